@@ -1,0 +1,34 @@
+#pragma once
+// The program's access to one serial port, opened as "COM" + number + ":" at 8N1.
+// Writes send at most 600 bytes, reads ask for at most 600.
+#include "SerialPort.h"
+
+#include <QByteArray>
+#include <QString>
+
+class cPort {
+public:
+    static constexpr int kBufferSize = 600;
+
+    cPort(quint8 portNumber, int baudRate);
+    ~cPort();
+    cPort(const cPort&) = delete;
+    cPort& operator=(const cPort&) = delete;
+
+    bool Open();
+    void Close();
+    // True when every byte handed over (the first 600 of a longer text) was written.
+    bool Write(const QByteArray& text);
+    // One read of at most count bytes (1 to 600); true when at least one byte came.
+    bool Read(QByteArray& text, int count);
+
+    QString DeviceName() const;  // "COM3:"
+    bool IsOpen() const { return serial_.IsOpen(); }
+    quint8 PortNumber() const { return portNumber_; }
+    int BaudRate() const { return baudRate_; }
+
+private:
+    SerialPort serial_;
+    quint8 portNumber_;
+    int baudRate_;
+};

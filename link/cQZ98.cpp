@@ -1,0 +1,349 @@
+#include "cQZ98.h"
+
+#include "Ansi.h"
+#include "Clock.h"
+#include "Messages.h"
+
+#include <QFile>
+
+namespace {
+const char kCR = '\r';
+
+double DeadlineAfter(quint16 count)
+{
+    return Clock::Now() + count * Clock::kLinkUnit;
+}
+}  // namespace
+
+cQZ98::cQZ98(quint8 portNumber, int baudRate) : Port(std::make_unique<cPort>(portNumber, baudRate)) {}
+
+cQZ98::~cQZ98() = default;
+
+bool cQZ98::Open()
+{
+    return Port && Port->Open();
+}
+
+void cQZ98::Close()
+{
+    if (Port)
+        Port->Close();
+}
+
+void cQZ98::Delay(quint16 count)
+{
+    Clock::SleepUntil(DeadlineAfter(count));
+}
+
+void cQZ98::Fail(const QString& text)
+{
+    Messages().Beep();
+    Messages().Error(text);
+}
+
+bool cQZ98::SendCommand(const QString& text, int echoMode)
+{
+    const QByteArray bytes = Ansi::Encode(text);
+    const int n = bytes.size();
+    int attempt = 1;
+    for (;;) {
+        if (attempt > 5)
+            return false;
+        int stop = n + 1;  // 1-based position at which the pass ended
+        for (int i = 0; i < n; ++i) {
+            const char c = bytes[i];
+            if (!Port->Write(QByteArray(1, c)))
+                continue;
+            if (c == kCR) {
+                if (echoMode == 1) {
+                    QByteArray echo;
+                    bool ok = false;
+                    const double deadline = DeadlineAfter(kEcho);
+                    while (Clock::Now() <= deadline) {
+                        QByteArray chunk;
+                        Port->Read(chunk, n + 5);
+                        echo += chunk;
+                        if (echo == bytes) {
+                            ok = true;
+                            break;
+                        }
+                    }
+                    if (!ok) {
+                        Port->Write(QByteArray(1, kCR));
+                        ++attempt;
+                    }
+                }
+                stop = i + 1;
+                break;
+            }
+            if (echoMode == 0) {
+                bool echoed = false;
+                const double deadline = DeadlineAfter(kEcho);
+                while (Clock::Now() <= deadline) {
+                    QByteArray b;
+                    if (Port->Read(b, 1) && b.at(0) == c) {
+                        echoed = true;
+                        break;
+                    }
+                }
+                if (!echoed) {
+                    Port->Write(QByteArray(1, kCR));
+                    ++attempt;
+                    stop = i + 1;
+                    break;
+                }
+            }
+        }
+        if (stop < n - 1)
+            continue;
+        return true;
+    }
+}
+
+bool cQZ98::CollectReply(QByteArray& reply, quint16 timeout)
+{
+    const double deadline = DeadlineAfter(timeout);
+    while (Clock::Now() <= deadline) {
+        QByteArray chunk;
+        Port->Read(chunk, cPort::kBufferSize);
+        reply += chunk;
+        if (!reply.isEmpty() && reply.endsWith(kCR))
+            return true;
+    }
+    return false;
+}
+
+bool cQZ98::PauseAndCollect(quint16 pause, quint16 timeout, QString& reply)
+{
+    Delay(pause);
+    QByteArray bytes;
+    const bool ok = CollectReply(bytes, timeout);
+    reply = Ansi::Decode(bytes);
+    return ok;
+}
+
+void cQZ98::SendSimple(const QString& letter, const QString& argument)
+{
+    if (!SendCommand(letter + argument + QChar(kCR), 0))
+        Fail(QStringLiteral("Il comando %1 non è andato a buon fine").arg(letter));
+}
+
+void cQZ98::AppendTraceLog(const QString& text)
+{
+    QFile file(QStringLiteral("oscilloscopio.log"));
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadWrite))
+        return;
+    file.seek(file.size());
+    file.write(Ansi::Encode(text));
+    file.close();
+}
+
+void cQZ98::ParseState(const QString& reply, rcStateMachine& state)
+{
+    state.State = reply.mid(0, 1);
+    state.Program = reply.mid(1, 2);
+    state.Speed = reply.mid(3, 3);
+    state.Flag = reply.mid(6, 1);
+    state.Cup = reply.mid(7, 3);
+    state.BadCups = reply.mid(10, 4);
+    const bool hasFc = reply.size() >= 15 && reply.at(14).unicode() > 13;
+    for (int i = 0; i < 5; ++i)
+        state.Fc[i] = hasFc ? reply.mid(14 + 3 * i, 3) : QString();
+}
+
+void cQZ98::ParseTotals(const QString& reply, rcRichiestaTotali& totals)
+{
+    totals.Tipo = reply.mid(1, 1);
+    for (int i = 1; i <= 15; ++i)
+        totals.Totali[i] = reply.mid(8 * i - 8, 8);
+}
+
+bool cQZ98::ReadState(quint16 timeout)
+{
+    SendCommand(QStringLiteral("A\r"), 0);
+    Delay(kPause);
+    QByteArray bytes;
+    if (!CollectReply(bytes, timeout)) {
+        LastStatusReply = Ansi::Decode(bytes);
+        return false;
+    }
+    ParseState(Ansi::Decode(bytes), State);
+    return true;
+}
+
+bool cQZ98::ReadVersion(quint16 timeout)
+{
+    if (!SendCommand(QStringLiteral(">0\r"), 0))
+        return false;
+    QString reply;
+    if (!PauseAndCollect(kPause, timeout, reply)) {
+        Messages().Beep();
+        return false;
+    }
+    VersionReply = reply;
+    return true;
+}
+
+void cQZ98::GetVersion(QString& out) const
+{
+    out = VersionReply.isEmpty() ? QString() : VersionReply.left(VersionReply.size() - 1);
+}
+
+bool cQZ98::ReadTwoStep(const QString& first, const QString& second, quint16 timeout, QString& reply)
+{
+    QByteArray bytes;
+    QByteArray chunk;
+    SendCommand(first, 0);
+    Port->Read(chunk, cPort::kBufferSize);
+    bytes += chunk;
+    SendCommand(second, 0);
+    Port->Read(chunk, cPort::kBufferSize);
+    bytes += chunk;
+    SendCommand(QString(QChar(kCR)), 0);
+    Delay(kPause);
+    const bool ok = CollectReply(bytes, timeout);
+    reply = Ansi::Decode(bytes);
+    return ok;
+}
+
+bool cQZ98::ReadType(quint16 timeout)
+{
+    QString reply;
+    if (!ReadTwoStep(QStringLiteral(">"), QStringLiteral("1"), timeout, reply)) {
+        Fail(QStringLiteral("Il comando di type non ha ricevuto una risposta corretta"));
+        return false;
+    }
+    TypeReply = reply;
+    return true;
+}
+
+qint32 cQZ98::GetType() const
+{
+    if (TypeReply.isEmpty() || TypeReply.at(0).unicode() <= 48 || TypeReply.size() < 2)
+        return 0;
+    return qint32(TypeReply.at(1).unicode()) - 48 + 1;
+}
+
+void cQZ98::ApplyRotationReply(const QString& reply)
+{
+    // The character just before the final CR: '0' anticlockwise, anything else clockwise.
+    Rotation = (reply.size() >= 2 && reply.at(reply.size() - 2) == QLatin1Char('0')) ? 0 : 1;
+}
+
+bool cQZ98::ReadRotation(quint16 timeout)
+{
+    QString reply;
+    if (!ReadTwoStep(QStringLiteral("-"), QStringLiteral("2"), timeout, reply)) {
+        Fail(QStringLiteral("Il comando di rotazione non ha ricevuto una risposta corretta"));
+        return false;
+    }
+    ApplyRotationReply(reply);
+    return true;
+}
+
+bool cQZ98::SetRotation(quint16 timeout, qint32 direction)
+{
+    const QString command = direction != 0 ? QStringLiteral("-1\r") : QStringLiteral("-0\r");
+    if (!SendCommand(command, 0)) {
+        Fail(QStringLiteral("Il comando di Set rotazione non è stato trasmesso correttamente"));
+        return false;
+    }
+    QString reply;
+    if (!PauseAndCollect(kPause, timeout, reply)) {
+        Fail(QStringLiteral("Il comando di Set rotazione non ha ricevuto una risposta corretta"));
+        return false;
+    }
+    ApplyRotationReply(reply);
+    return true;
+}
+
+QString cQZ98::TareDelayFields(qint32 tareDelay, qint32 fcDistance, qint32 thirdValue)
+{
+    // Each field right-aligned; a value out of range takes the field's fallback.
+    QString delay = (tareDelay < 256) ? QStringLiteral("%1").arg(tareDelay, 3) : QStringLiteral("000");
+    QString fc = (fcDistance < 999) ? QStringLiteral("%1").arg(fcDistance, 3) : QStringLiteral("000");
+    QString third = (thirdValue >= 1 && thirdValue <= 99) ? QStringLiteral("%1").arg(thirdValue, 2)
+                                                         : QStringLiteral("01");
+    for (QString* f : {&delay, &fc, &third})
+        for (int i = 0; i < f->size() && f->at(i) == QLatin1Char(' '); ++i)
+            (*f)[i] = QLatin1Char('0');
+    return delay + fc + third;
+}
+
+bool cQZ98::SetTareDelay(quint16 timeout, qint32 tareDelay, qint32 fcDistance, qint32 thirdValue)
+{
+    Q_UNUSED(timeout);
+    if (!SendCommand(QStringLiteral("-3") + TareDelayFields(tareDelay, fcDistance, thirdValue) + QChar(kCR), 0)) {
+        Fail(QStringLiteral("Il comando di Set Delay Tara non è stato trasmesso correttamente"));
+        return false;
+    }
+    Delay(kPause);
+    return true;
+}
+
+bool cQZ98::SetMagnetType(quint16 timeout, qint32 mode)
+{
+    Q_UNUSED(timeout);
+    if (!SendCommand(mode == 1 ? QStringLiteral("-41\r") : QStringLiteral("-40\r"), 0)) {
+        Fail(QStringLiteral("Il comando di Set Tipo Magneti non è stato trasmesso correttamente"));
+        return false;
+    }
+    Delay(kPause);
+    return true;
+}
+
+bool cQZ98::RequestTotals(quint16 timeout, const QString& argument)
+{
+    if (!SendCommand(QStringLiteral("V") + argument + QChar(kCR), 0)) {
+        Fail(QStringLiteral("Il comando V non è stato trasmesso correttamente"));
+        return false;
+    }
+    QString reply;
+    if (!PauseAndCollect(kPauseTotals, timeout, reply)) {
+        Fail(QStringLiteral("Il comando V non ha ricevuto una risposta corretta"));
+        return false;
+    }
+    ParseTotals(reply, Totals);
+    return true;
+}
+
+bool cQZ98::RequestTotals2(quint16 timeout, const QString& argument)
+{
+    if (!SendCommand(QStringLiteral("v") + argument + QChar(kCR), 0)) {
+        Fail(QStringLiteral("Il comando v non è stato trasmesso correttamente"));
+        return false;
+    }
+    QString reply;
+    if (!PauseAndCollect(kPause, timeout, reply)) {
+        Fail(QStringLiteral("Il comando V non ha ricevuto una risposta corretta"));
+        return false;
+    }
+    ParseTotals(reply, Totals2);
+    return true;
+}
+
+bool cQZ98::SetTotalsCounter(quint16 timeout, const QString& data)
+{
+    Q_UNUSED(timeout);
+    QString d = data;
+    d.replace(QLatin1Char(' '), QLatin1Char('0'));
+    if (!SendCommand(QStringLiteral("V") + d + QChar(kCR), 0)) {
+        Fail(QStringLiteral("Il comando V non è stato trasmesso correttamente"));
+        return false;
+    }
+    return true;
+}
+
+bool cQZ98::SendKappaValues(quint16 timeout, const QString& data)
+{
+    Q_UNUSED(timeout);
+    QString d = data;
+    d.replace(QLatin1Char(' '), QLatin1Char('0'));
+    if (!SendCommand(QStringLiteral("(") + d + QChar(kCR), 0)) {
+        Fail(QStringLiteral("Il comando ( non è stato trasmesso correttamente"));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Windows-1252 at the boundary: files, the INI, the serial line and the database carry these bytes.
+#include <QByteArray>
+#include <QString>
+
+namespace Ansi {
+// Characters without a Windows-1252 byte become '?'.
+QByteArray Encode(const QString& text);
+QString Decode(const QByteArray& bytes);
+}

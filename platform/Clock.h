@@ -1,0 +1,33 @@
+#pragma once
+// Time as a day count with fractions, as the link counts it (its unit is 1e-8 day).
+// The real clock runs on a monotonic counter, so a wait that spans midnight ends on time.
+
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    virtual double Now() = 0;
+};
+
+// A clock that starts at a chosen day value and then runs at the real rate (tests: a wait across midnight).
+class OffsetClock : public ClockSource {
+public:
+    explicit OffsetClock(double startDay);
+    double Now() override;
+
+private:
+    double start_;
+    double origin_;
+};
+
+namespace Clock {
+constexpr double kLinkUnit = 1e-8;  // 0.864 ms
+constexpr double kSecondsPerDay = 86400.0;
+
+double Now();
+// Replaces the clock; nullptr restores the real one. The caller keeps ownership.
+void SetSource(ClockSource* source);
+// Sleeps in the kernel until Now() is past the deadline.
+void SleepUntil(double deadline);
+// Seconds of the monotonic counter, for measuring only.
+double MonotonicSeconds();
+}  // namespace Clock

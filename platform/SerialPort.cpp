@@ -1,0 +1,171 @@
+#include "SerialPort.h"
+
+#include "Clock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+speed_t SpeedFor(int baud)
+{
+    switch (baud) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
+    }
+}
+
+int Millis(double seconds)
+{
+    return seconds <= 0 ? 0 : static_cast<int>(seconds * 1000.0 + 0.999);
+}
+
+}  // namespace
+
+SerialPort::~SerialPort()
+{
+    Close();
+}
+
+QString SerialPort::PathForCom(int number)
+{
+    const QByteArray env = qgetenv(("ORVANE_COM" + QByteArray::number(number)).constData());
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    return QStringLiteral("/dev/ttyS%1").arg(number - 1);
+}
+
+bool SerialPort::Open(const QString& path, int baudRate)
+{
+    if (fd_ >= 0)
+        return false;
+    const speed_t speed = SpeedFor(baudRate);
+    if (speed == B0)
+        return false;
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // The advisory lock keeps out other users of this program and of lock-aware tools;
+    // TIOCEXCL keeps out any other unprivileged opener.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !::isatty(fd)) {
+        ::close(fd);
+        return false;
+    }
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0) {
+        ::close(fd);
+        return false;
+    }
+    ::cfmakeraw(&tio);
+    tio.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS | CSIZE);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    ::cfsetispeed(&tio, speed);
+    ::cfsetospeed(&tio, speed);
+    if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
+        ::close(fd);
+        return false;
+    }
+    ::ioctl(fd, TIOCEXCL);
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    ::ioctl(fd, TIOCMBIS, &lines);  // fails on a pseudo-terminal, which has no modem lines
+    fd_ = fd;
+    return true;
+}
+
+void SerialPort::Close()
+{
+    if (fd_ < 0)
+        return;
+    int lines = TIOCM_RTS;
+    ::ioctl(fd_, TIOCMBIC, &lines);
+    lines = TIOCM_DTR;
+    ::ioctl(fd_, TIOCMBIC, &lines);
+    ::ioctl(fd_, TIOCNXCL);
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+long SerialPort::Write(const char* data, long count)
+{
+    if (fd_ < 0)
+        return -1;
+    long done = 0;
+    const double limit = Clock::MonotonicSeconds() + 2.0;
+    while (done < count) {
+        const ssize_t n = ::write(fd_, data + done, size_t(count - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return done > 0 ? done : -1;
+        const int wait = Millis(limit - Clock::MonotonicSeconds());
+        if (wait <= 0)
+            break;
+        pollfd p{fd_, POLLOUT, 0};
+        ::poll(&p, 1, wait);
+    }
+    return done;
+}
+
+long SerialPort::Read(char* buffer, int count)
+{
+    if (fd_ < 0 || count <= 0)
+        return -1;
+    const double start = Clock::MonotonicSeconds();
+    const double total = start + (2.0 + count) / 1000.0;
+    long got = 0;
+    double lastByte = 0;
+    while (got < count) {
+        const double now = Clock::MonotonicSeconds();
+        double until = total;
+        if (got > 0 && lastByte + 0.005 < until)
+            until = lastByte + 0.005;
+        const double left = until - now;
+        if (left <= 0)
+            break;
+        pollfd p{fd_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, Millis(left));
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            return got > 0 ? got : -1;
+        }
+        if (ready == 0)
+            continue;  // the loop head decides whether time is up
+        if (p.revents & POLLIN) {
+            const ssize_t n = ::read(fd_, buffer + got, size_t(count - got));
+            if (n > 0) {
+                got += n;
+                lastByte = Clock::MonotonicSeconds();
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return got > 0 ? got : -1;
+        }
+        if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+            // A peer that hung up: wait out the time-out without spinning.
+            const int rest = Millis(until - Clock::MonotonicSeconds());
+            if (rest > 0)
+                ::poll(nullptr, 0, rest);
+            break;
+        }
+    }
+    return got;
+}

@@ -1,0 +1,215 @@
+#include "Clock.h"
+#include "ScaledClock.h"
+#include "SimLink.h"
+#include "cQZ98.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kTareCommand = QStringLiteral("-300504007\r");  // ten characters and the CR
+
+class FramingTest : public SimLinkTest {
+protected:
+    void SetUp() override
+    {
+        SimLinkTest::SetUp();
+        link = std::make_unique<cQZ98>(1, 19200);
+        ASSERT_TRUE(link->Open());
+    }
+    void TearDown() override
+    {
+        link.reset();
+        SimLinkTest::TearDown();
+    }
+    // The bytes the unit received once the line has settled.
+    std::string Settled(int ms = 50)
+    {
+        Clock::SleepUntil(Clock::Now() + ms / 0.864 * Clock::kLinkUnit);
+        return sim.Raw();
+    }
+    std::unique_ptr<cQZ98> link;
+};
+
+// Real time: the echo wait of a silent unit is 4.32 s, and the status poll is never repeated.
+TEST_F(FramingTest, SilentUnitStatusPollCostsOneEchoWait)
+{
+    sim.SetSilent(true);
+    const double t0 = Clock::MonotonicSeconds();
+    EXPECT_TRUE(link->SendCommand(QStringLiteral("A\r"), 0));
+    const double elapsed = Clock::MonotonicSeconds() - t0;
+    EXPECT_GE(elapsed, 4.32);
+    EXPECT_LT(elapsed, 6.0);
+    EXPECT_EQ(Settled(), "A\r");  // the cancelling CR; the command's own CR is never written
+}
+
+// Real time: five attempts of 4.32 s, a cancelling CR after each.
+TEST_F(FramingTest, SilentUnitLongCommandFailsAfterFiveAttempts)
+{
+    sim.SetSilent(true);
+    const double t0 = Clock::MonotonicSeconds();
+    EXPECT_FALSE(link->SetTareDelay(0, 5, 40, 7));
+    EXPECT_GE(Clock::MonotonicSeconds() - t0, 5 * 4.32);
+    EXPECT_EQ(Settled(), "-\r-\r-\r-\r-\r");
+    ASSERT_EQ(messages.Texts(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Il comando di Set Delay Tara non è stato trasmesso correttamente")});
+    EXPECT_EQ(messages.Count(MessageKind::Beep), 1);
+}
+
+TEST_F(FramingTest, EchoFailureRepeatsOnlyWithTwoCharactersBehind)
+{
+    ScaledClock fast(50);
+    struct Case {
+        int position;        // character whose echo is missing, once
+        bool wrongByte;      // echoed as another byte instead of not at all
+        std::string wire;    // what the unit receives
+    } cases[] = {
+        // Position 10 is the last character before the CR: the command ends with true, no repeat.
+        {10, false, "-300504007\r"},
+        // Position 9 still has two characters behind it: cancelled and repeated from the start.
+        {9, false, "-30050400\r-300504007\r"},
+        {2, true, "-3\r-300504007\r"},
+        {1, false, "-\r-300504007\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        sim.ClearLog();
+        if (c.wrongByte)
+            sim.WrongEchoAt(c.position, 1);
+        else
+            sim.DropEchoAt(c.position, 1);
+        EXPECT_TRUE(link->SendCommand(kTareCommand, 0));
+        EXPECT_EQ(Settled(), c.wire);
+    }
+    EXPECT_TRUE(messages.Entries().empty());
+}
+
+TEST_F(FramingTest, CommandsOfOneOrTwoCharactersAreNeverRepeated)
+{
+    ScaledClock fast(50);
+    sim.SetSilent(true);
+    for (const QString& text : {QStringLiteral("A\r"), QString(QChar(27)), QStringLiteral("\x1b\r"), QStringLiteral(">")}) {
+        sim.ClearLog();
+        EXPECT_TRUE(link->SendCommand(text, 0));
+        EXPECT_EQ(Settled(), std::string(1, char(text.at(0).unicode())) + "\r");
+    }
+}
+
+TEST_F(FramingTest, StrayBytesBeforeTheEchoAreDropped)
+{
+    sim.SetStatusLine("40512300170002");
+    sim.StrayBeforeEcho("x\r9");
+    ASSERT_TRUE(link->ReadState(cQZ98::kShortReply));
+    EXPECT_EQ(link->State.State, QStringLiteral("4"));
+    EXPECT_EQ(link->State.Program, QStringLiteral("05"));
+    EXPECT_EQ(sim.Lines(), std::vector<std::string>{"A"});
+}
+
+TEST_F(FramingTest, EchoModesOneAndTwo)
+{
+    ScaledClock fast(50);
+    // Mode 2 writes without looking at any echo.
+    EXPECT_TRUE(link->SendCommand(QStringLiteral("Z\r"), 2));
+    EXPECT_EQ(Settled(), "Z\r");
+    // Mode 1 waits for the whole line back; this unit does not echo the CR, so the check fails:
+    // a cancelling CR follows and the command still ends with true.
+    sim.ClearLog();
+    EXPECT_TRUE(link->SendCommand(QStringLiteral("O1\r"), 1));
+    EXPECT_EQ(Settled(), "O1\r\r");
+    // With the whole line echoed (CR included) mode 1 succeeds without the cancelling CR.
+    sim.ClearLog();
+    sim.SetLineHandler([this](const std::string& line) -> std::optional<std::string> {
+        if (line == "O2")
+            sim.SendRaw("\r");
+        return std::nullopt;
+    });
+    const double t0 = Clock::MonotonicSeconds();
+    EXPECT_TRUE(link->SendCommand(QStringLiteral("O2\r"), 1));
+    EXPECT_LT(Clock::MonotonicSeconds() - t0, 2.0);
+    EXPECT_EQ(Settled(), "O2\r");
+}
+
+TEST_F(FramingTest, EmptyCommandWritesNothing)
+{
+    EXPECT_TRUE(link->SendCommand(QString(), 0));
+    EXPECT_EQ(Settled(), "");
+}
+
+TEST_F(FramingTest, SplitReplyIsJoinedAndReplyWithoutFinalCrFails)
+{
+    sim.SetStatusLine("40512300170002");
+    sim.SplitNextReply(6, 100);
+    ASSERT_TRUE(link->ReadState(cQZ98::kShortReply));
+    EXPECT_EQ(link->State.BadCups, QStringLiteral("0002"));
+
+    // The CR never comes: the poll fails silently and keeps what it collected.
+    sim.SetStatusLine("1000000000000X");
+    sim.LateReplyCR(-1);
+    EXPECT_FALSE(link->ReadState(cQZ98::kShortReply));
+    EXPECT_EQ(link->LastStatusReply, QStringLiteral("1000000000000X"));
+    EXPECT_EQ(link->State.State, QStringLiteral("4"));  // the last good state is kept
+    EXPECT_TRUE(messages.Entries().empty());
+
+    // A CR that comes 800 ms late misses the 432 ms of the poll but not the 4.32 s of the totals.
+    Clock::SleepUntil(Clock::Now() + 200 * Clock::kLinkUnit);
+    sim.SetStatusLine("50512300170002");
+    sim.LateReplyCR(800);
+    EXPECT_FALSE(link->ReadState(cQZ98::kShortReply));
+    Clock::SleepUntil(Clock::Now() + 1000 * Clock::kLinkUnit);
+    sim.LateReplyCR(800);
+    EXPECT_TRUE(link->RequestTotals(cQZ98::kOperatorTotals, QStringLiteral("2")));
+}
+
+TEST_F(FramingTest, ReplyCountsOnlyWhenCrIsTheLastByte)
+{
+    // A CR followed by more bytes in the same burst does not end the reply; no later CR comes.
+    sim.LateReplyCR(-1);
+    sim.SetLineHandler([](const std::string& line) -> std::optional<std::string> {
+        if (line == "A")
+            return std::string("40512300170002\rXY");
+        return std::nullopt;
+    });
+    EXPECT_FALSE(link->ReadState(cQZ98::kShortReply));
+    EXPECT_EQ(link->LastStatusReply, QStringLiteral("40512300170002\rXY"));
+}
+
+TEST_F(FramingTest, DelayEndsOnTimeAcrossMidnight)
+{
+    // One second before midnight, a wait of 1200 units (1.0368 s) runs into the next day.
+    const double beforeMidnight = 46000.0 + 1.0 - 1.0 / Clock::kSecondsPerDay;
+    OffsetClock clock(beforeMidnight);
+    Clock::SetSource(&clock);
+    const double t0 = Clock::MonotonicSeconds();
+    link->Delay(1200);
+    const double elapsed = Clock::MonotonicSeconds() - t0;
+    const double after = Clock::Now();
+    Clock::SetSource(nullptr);
+    EXPECT_GT(after, 46001.0);
+    EXPECT_GE(elapsed, 1.0368);
+    EXPECT_LT(elapsed, 2.0);
+}
+
+TEST(TraceLog, AppendsOnlyToAnExistingFile)
+{
+    QTemporaryDir dir;
+    const QString old = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    cQZ98 link(1, 19200);
+    link.AppendTraceLog(QStringLiteral("O0001\r"));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("oscilloscopio.log")));
+
+    QFile f(QStringLiteral("oscilloscopio.log"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("start|");
+    f.close();
+    link.AppendTraceLog(QStringLiteral("O0001 è\r"));
+    link.AppendTraceLog(QStringLiteral("O0002\r"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("start|O0001 \xE8\rO0002\r"));
+    f.close();
+    QDir::setCurrent(old);
+}
+
+}  // namespace

@@ -1,0 +1,331 @@
+#include "UnitSim.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+const char kCR = '\r';
+const char kESC = 27;
+
+void SleepMs(int ms)
+{
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::string Pad8(long value)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%08ld", value);
+    return std::string(buf).substr(0, 8);
+}
+}  // namespace
+
+UnitSim::UnitSim() = default;
+
+UnitSim::~UnitSim()
+{
+    Stop();
+    if (slave_ >= 0)
+        ::close(slave_);
+    if (master_ >= 0)
+        ::close(master_);
+}
+
+bool UnitSim::Start()
+{
+    if (running_)
+        return true;
+    if (master_ < 0) {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+            return false;
+        const char* name = ::ptsname(master_);
+        if (!name)
+            return false;
+        slavePath_ = name;
+        // Our own descriptor on the slave keeps the master free of EIO and POLLHUP while the
+        // program closes and reopens the port; the slave is raw before anyone opens it.
+        slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (slave_ < 0)
+            return false;
+        termios tio{};
+        ::tcgetattr(slave_, &tio);
+        ::cfmakeraw(&tio);
+        ::tcsetattr(slave_, TCSANOW, &tio);
+        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    }
+    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    running_ = true;
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void UnitSim::Stop()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    const char b = 0;
+    [[maybe_unused]] ssize_t n = ::write(wake_[1], &b, 1);
+    if (thread_.joinable())
+        thread_.join();
+    ::close(wake_[0]);
+    ::close(wake_[1]);
+    wake_[0] = wake_[1] = -1;
+}
+
+void UnitSim::Run()
+{
+    while (running_) {
+        pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        const int ready = ::poll(fds, 2, 200);
+        if (ready <= 0)
+            continue;
+        if (fds[1].revents)
+            break;
+        if (fds[0].revents & POLLIN) {
+            unsigned char buf[256];
+            const ssize_t n = ::read(master_, buf, sizeof buf);
+            for (ssize_t i = 0; i < n; ++i)
+                OnByte(buf[i]);
+        }
+    }
+}
+
+void UnitSim::WriteAll(const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += size_t(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd p{master_, POLLOUT, 0};
+            ::poll(&p, 1, 50);
+        } else {
+            return;
+        }
+    }
+}
+
+bool UnitSim::Applies(const LineFault& f, int position)
+{
+    return f.lines != 0 && f.position == position;
+}
+
+void UnitSim::Consume(LineFault& f)
+{
+    if (f.lines > 0)
+        --f.lines;
+}
+
+void UnitSim::OnByte(unsigned char byte)
+{
+    const char c = char(byte);
+    std::string echo;
+    bool silent;
+    {
+        std::lock_guard lock(mutex_);
+        raw_.push_back(c);
+        silent = silent_;
+        if (c != kCR && !silent) {
+            const int position = int(current_.size()) + 1;
+            echo = stray_;
+            stray_.clear();
+            if (c == kESC)
+                echo.push_back(c);
+            else if (Applies(dropEcho_, position))
+                ;
+            else if (Applies(wrongEcho_, position))
+                echo.push_back(c == '#' ? '$' : '#');
+            else
+                echo.push_back(c);
+        }
+    }
+    if (!echo.empty())
+        WriteAll(echo);
+    if (c == kESC) {
+        current_.clear();
+        OnLine(std::string(1, kESC));
+        return;
+    }
+    if (c != kCR) {
+        current_.push_back(c);
+        return;
+    }
+    const std::string line = current_;
+    current_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        Consume(dropEcho_);
+        Consume(wrongEcho_);
+    }
+    OnLine(line);
+}
+
+void UnitSim::OnLine(const std::string& line)
+{
+    std::optional<std::string> reply;
+    LineHandler handler;
+    bool silent;
+    {
+        std::lock_guard lock(mutex_);
+        lines_.push_back(line);
+        handler = handler_;
+        silent = silent_;
+    }
+    linesChanged_.notify_all();
+    if (handler)
+        reply = handler(line);
+    if (!reply)
+        reply = Answer(line);
+    if (reply && !silent)
+        WriteReply(*reply + kCR);
+}
+
+void UnitSim::WriteReply(const std::string& reply)
+{
+    int delay, lateMs = 0, splitPause = 0;
+    bool late, split;
+    size_t splitAt = 0;
+    {
+        std::lock_guard lock(mutex_);
+        delay = replyDelayMs_;
+        late = lateCrNext_;
+        lateMs = lateCrMs_;
+        lateCrNext_ = false;
+        split = splitNext_;
+        splitAt = splitAt_;
+        splitPause = splitPauseMs_;
+        splitNext_ = false;
+    }
+    SleepMs(delay);
+    std::string body = reply;
+    if (late) {
+        body.pop_back();  // the CR comes later, or never
+    }
+    if (split && splitAt < body.size()) {
+        WriteAll(body.substr(0, splitAt));
+        SleepMs(splitPause);
+        WriteAll(body.substr(splitAt));
+    } else {
+        WriteAll(body);
+    }
+    if (late && lateMs >= 0) {
+        SleepMs(lateMs);
+        WriteAll(std::string(1, kCR));
+    }
+}
+
+std::optional<std::string> UnitSim::Answer(const std::string& line)
+{
+    std::lock_guard lock(mutex_);
+    if (line == "A")
+        return status_;
+    if (line == ">0")
+        return version_;
+    if (line == ">1")
+        return type_;
+    if (line == "-2")
+        return std::string("ROT") + char('0' + rotation_);
+    if (line == "-1" || line == "-0") {
+        rotation_ = line[1] - '0';
+        return std::string("ROT") + char('0' + rotation_);
+    }
+    if (line.rfind("-3", 0) == 0) {
+        tareDelay_ = line.substr(2);
+        return std::nullopt;
+    }
+    if (line == "-41" || line == "-40") {
+        magnetType_ = line[2] - '0';
+        return std::nullopt;
+    }
+    if (line == "V2" || line == "v2") {
+        std::string out;
+        for (long t : totals_)
+            out += Pad8(t);
+        return out;
+    }
+    if (line == "V1" || line == "v1") {
+        totals_.fill(0);
+        return std::nullopt;
+    }
+    if (line.size() == 13 && line.rfind("V8C", 0) == 0) {
+        const int grade = std::atoi(line.substr(3, 2).c_str());
+        if (grade >= 1 && grade <= 15)
+            totals_[size_t(grade - 1)] = std::atol(line.substr(5, 8).c_str());
+        return std::nullopt;
+    }
+    if (!line.empty() && line[0] == '(') {
+        kappa_ = line.substr(1);
+        return std::nullopt;
+    }
+    if (!line.empty() && line[0] == 'C') {
+        config_ = line.substr(1);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void UnitSim::SetStatusLine(const std::string& line) { std::lock_guard l(mutex_); status_ = line; }
+std::string UnitSim::StatusLine() const { std::lock_guard l(mutex_); return status_; }
+void UnitSim::SetVersion(const std::string& text) { std::lock_guard l(mutex_); version_ = text; }
+void UnitSim::SetType(const std::string& text) { std::lock_guard l(mutex_); type_ = text; }
+void UnitSim::SetRotation(int direction) { std::lock_guard l(mutex_); rotation_ = direction ? 1 : 0; }
+int UnitSim::RotationSetting() const { std::lock_guard l(mutex_); return rotation_; }
+void UnitSim::SetTotals(const std::array<long, 15>& totals) { std::lock_guard l(mutex_); totals_ = totals; }
+std::array<long, 15> UnitSim::Totals() const { std::lock_guard l(mutex_); return totals_; }
+std::string UnitSim::TareDelayFields() const { std::lock_guard l(mutex_); return tareDelay_; }
+std::string UnitSim::KappaData() const { std::lock_guard l(mutex_); return kappa_; }
+std::string UnitSim::ConfigString() const { std::lock_guard l(mutex_); return config_; }
+int UnitSim::MagnetType() const { std::lock_guard l(mutex_); return magnetType_; }
+
+void UnitSim::SetSilent(bool silent) { std::lock_guard l(mutex_); silent_ = silent; }
+void UnitSim::DropEchoAt(int position, int lines) { std::lock_guard l(mutex_); dropEcho_ = {position, lines}; }
+void UnitSim::WrongEchoAt(int position, int lines) { std::lock_guard l(mutex_); wrongEcho_ = {position, lines}; }
+void UnitSim::StrayBeforeEcho(const std::string& bytes) { std::lock_guard l(mutex_); stray_ = bytes; }
+
+void UnitSim::SplitNextReply(size_t at, int pauseMs)
+{
+    std::lock_guard l(mutex_);
+    splitNext_ = true;
+    splitAt_ = at;
+    splitPauseMs_ = pauseMs;
+}
+
+void UnitSim::LateReplyCR(int delayMs)
+{
+    std::lock_guard l(mutex_);
+    lateCrNext_ = true;
+    lateCrMs_ = delayMs;
+}
+
+void UnitSim::SetReplyDelay(int delayMs) { std::lock_guard l(mutex_); replyDelayMs_ = delayMs; }
+void UnitSim::SendRaw(const std::string& bytes) { WriteAll(bytes); }
+
+std::vector<std::string> UnitSim::Lines() const { std::lock_guard l(mutex_); return lines_; }
+std::string UnitSim::Raw() const { std::lock_guard l(mutex_); return raw_; }
+
+void UnitSim::ClearLog()
+{
+    std::lock_guard l(mutex_);
+    lines_.clear();
+    raw_.clear();
+}
+
+bool UnitSim::WaitForLines(size_t count, int timeoutMs) const
+{
+    std::unique_lock lock(mutex_);
+    return linesChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [&] { return lines_.size() >= count; });
+}
+
+void UnitSim::SetLineHandler(LineHandler handler) { std::lock_guard l(mutex_); handler_ = std::move(handler); }

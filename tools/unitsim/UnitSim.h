@@ -1,0 +1,121 @@
+#pragma once
+// The control-unit simulator: stands where the control unit stands, on the master side of a
+// pseudo-terminal. It echoes each character, answers the link's commands with the unit's reply
+// layouts, records every command line, and injects faults on request.
+//
+// Echo rule: every character is echoed at once, except the CR that ends a command (the program
+// parses replies from their first byte); ESC is echoed.
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class UnitSim {
+public:
+    UnitSim();
+    virtual ~UnitSim();
+    UnitSim(const UnitSim&) = delete;
+    UnitSim& operator=(const UnitSim&) = delete;
+
+    // Creates the pseudo-terminal (if not yet) and starts serving it; false when no terminal could be had.
+    bool Start();
+    void Stop();
+    // The device the program opens.
+    std::string SlavePath() const { return slavePath_; }
+
+    // --- the unit's state ---
+    // The status reply without its CR: state, program (2), speed (3), flag, cup (3), bad cups (4),
+    // optionally five 3-character fc values.
+    void SetStatusLine(const std::string& line);
+    std::string StatusLine() const;
+    void SetVersion(const std::string& text);
+    void SetType(const std::string& text);  // e.g. "13" for a QZ7 6Linee board
+    void SetRotation(int direction);
+    int RotationSetting() const;
+    void SetTotals(const std::array<long, 15>& totals);
+    std::array<long, 15> Totals() const;
+    // The last tare-delay fields received ("-3" stripped), the last magnet type, Kappa data, config string.
+    std::string TareDelayFields() const;
+    std::string KappaData() const;
+    std::string ConfigString() const;
+    int MagnetType() const;
+
+    // --- faults (each applies to the next `lines` command lines; -1 for all of them) ---
+    void SetSilent(bool silent);                 // neither echo nor reply
+    void DropEchoAt(int position, int lines = 1);  // 1-based character of the line left unechoed
+    void WrongEchoAt(int position, int lines = 1); // that character echoed as another byte
+    void StrayBeforeEcho(const std::string& bytes); // written before the next echo
+    void SplitNextReply(size_t at, int pauseMs);  // the next reply in two writes
+    void LateReplyCR(int delayMs);               // the next reply's CR after delayMs; -1 never
+    void SetReplyDelay(int delayMs);             // every reply after this pause (a slow unit)
+    void SendRaw(const std::string& bytes);      // unsolicited bytes to the program now
+
+    // --- what the program sent ---
+    std::vector<std::string> Lines() const;  // command lines without their CR; ESC is a line of its own
+    std::string Raw() const;                 // every byte received, in order
+    void ClearLog();
+    // Waits until at least count lines were received; false on time-out.
+    bool WaitForLines(size_t count, int timeoutMs) const;
+
+    // A hook for tests and later machine models: a reply (without CR) for a line, or nothing
+    // to let the built-in table answer. Called on the simulator thread.
+    using LineHandler = std::function<std::optional<std::string>(const std::string& line)>;
+    void SetLineHandler(LineHandler handler);
+
+protected:
+    // The built-in command table; returns the reply without its CR, or nothing for no reply.
+    virtual std::optional<std::string> Answer(const std::string& line);
+    mutable std::mutex mutex_;
+
+private:
+    struct LineFault {
+        int position = 0;
+        int lines = 0;
+    };
+    void Run();
+    void OnByte(unsigned char byte);
+    void OnLine(const std::string& line);
+    void WriteAll(const std::string& bytes);
+    void WriteReply(const std::string& reply);
+    static bool Applies(const LineFault& f, int position);
+    static void Consume(LineFault& f);
+
+    int master_ = -1;
+    int slave_ = -1;
+    int wake_[2] = {-1, -1};
+    std::string slavePath_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+
+    // guarded by mutex_
+    std::string status_ = "00000000000000";
+    std::string version_ = "QZ98 SIM 1.0";
+    std::string type_ = "13";
+    int rotation_ = 1;
+    std::array<long, 15> totals_{};
+    std::string tareDelay_;
+    std::string kappa_;
+    std::string config_;
+    int magnetType_ = 0;
+    bool silent_ = false;
+    LineFault dropEcho_;
+    LineFault wrongEcho_;
+    std::string stray_;
+    size_t splitAt_ = 0;
+    int splitPauseMs_ = 0;
+    bool splitNext_ = false;
+    int lateCrMs_ = 0;
+    bool lateCrNext_ = false;
+    int replyDelayMs_ = 0;
+    std::vector<std::string> lines_;
+    std::string raw_;
+    LineHandler handler_;
+    mutable std::condition_variable linesChanged_;
+
+    std::string current_;  // the line being received (simulator thread only)
+};
