@@ -31,6 +31,7 @@ UnitSim::UnitSim() = default;
 
 UnitSim::~UnitSim()
 {
+    StopScript();
     Stop();
     if (slave_ >= 0)
         ::close(slave_);
@@ -229,7 +230,7 @@ std::optional<std::string> UnitSim::Answer(const std::string& line)
 {
     std::lock_guard lock(mutex_);
     if (line == "A")
-        return status_;
+        return StatusLineLocked();
     if (line == ">0")
         return version_;
     if (line == ">1")
@@ -275,8 +276,85 @@ std::optional<std::string> UnitSim::Answer(const std::string& line)
     return std::nullopt;
 }
 
-void UnitSim::SetStatusLine(const std::string& line) { std::lock_guard l(mutex_); status_ = line; }
-std::string UnitSim::StatusLine() const { std::lock_guard l(mutex_); return status_; }
+void UnitSim::SetStatusLine(const std::string& line) { std::lock_guard l(mutex_); fixedStatus_ = line; }
+void UnitSim::ClearStatusLine() { std::lock_guard l(mutex_); fixedStatus_.reset(); }
+std::string UnitSim::StatusLine() const { std::lock_guard l(mutex_); return StatusLineLocked(); }
+
+std::string UnitSim::StatusLineLocked() const
+{
+    if (fixedStatus_)
+        return *fixedStatus_;
+    const Machine& m = machine_;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%1d%02d%03d%1d%03d%04d", m.state % 10, m.program % 100, m.speed % 1000,
+                  m.flag % 10, m.cup % 1000, m.badCups % 10000);
+    std::string line = buf;
+    if (m.hasFc) {
+        for (int v : m.fc) {
+            std::snprintf(buf, sizeof buf, "%03d", v % 1000);
+            line += buf;
+        }
+    }
+    return line;
+}
+
+void UnitSim::SetMachine(const Machine& machine) { std::lock_guard l(mutex_); machine_ = machine; fixedStatus_.reset(); }
+UnitSim::Machine UnitSim::GetMachine() const { std::lock_guard l(mutex_); return machine_; }
+void UnitSim::SetState(int state) { std::lock_guard l(mutex_); machine_.state = state; }
+void UnitSim::SetProgram(int program) { std::lock_guard l(mutex_); machine_.program = program; }
+void UnitSim::SetSpeed(int speed) { std::lock_guard l(mutex_); machine_.speed = speed; }
+void UnitSim::SetCup(int cup) { std::lock_guard l(mutex_); machine_.cup = cup; }
+
+void UnitSim::SetFc(const std::array<int, 5>& fc)
+{
+    std::lock_guard l(mutex_);
+    machine_.fc = fc;
+    machine_.hasFc = true;
+}
+
+void UnitSim::AddTotals(const std::array<long, 15>& increments)
+{
+    std::lock_guard l(mutex_);
+    for (size_t g = 0; g < totals_.size(); ++g)
+        totals_[g] += increments[g];
+}
+
+void UnitSim::RunScript(const std::vector<Step>& steps, bool loop)
+{
+    StopScript();
+    scriptStop_ = false;
+    script_ = std::thread([this, steps, loop] {
+        do {
+            for (const Step& step : steps) {
+                SetState(step.state);
+                for (int t = 0; t < step.millis && !scriptStop_; t += 100) {
+                    SleepMs(100);
+                    AddTotals(step.perTick);
+                    std::lock_guard l(mutex_);
+                    if (step.state == 4)
+                        machine_.cup = (machine_.cup + 1) % 1000;
+                }
+                if (scriptStop_)
+                    return;
+            }
+        } while (loop && !scriptStop_);
+    });
+}
+
+void UnitSim::StopScript()
+{
+    scriptStop_ = true;
+    if (script_.joinable())
+        script_.join();
+}
+
+std::vector<UnitSim::Step> UnitSim::DemoLot()
+{
+    std::array<long, 15> grow{};
+    for (size_t g = 0; g < grow.size(); ++g)
+        grow[g] = long(3 + (g * 7) % 11);
+    return {{0, 5000, {}}, {1, 5000, {}}, {4, 60000, grow}, {5, 10000, {}}};
+}
 void UnitSim::SetVersion(const std::string& text) { std::lock_guard l(mutex_); version_ = text; }
 void UnitSim::SetType(const std::string& text) { std::lock_guard l(mutex_); type_ = text; }
 void UnitSim::SetRotation(int direction) { std::lock_guard l(mutex_); rotation_ = direction ? 1 : 0; }

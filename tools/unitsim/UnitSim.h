@@ -29,10 +29,45 @@ public:
     std::string SlavePath() const { return slavePath_; }
 
     // --- the unit's state ---
-    // The status reply without its CR: state, program (2), speed (3), flag, cup (3), bad cups (4),
-    // optionally five 3-character fc values.
+    // The machine as the status reply shows it.
+    struct Machine {
+        int state = 0;       // 0 switched on .. 5 end of lot
+        int program = 0;     // program loaded, 0 none
+        int speed = 0;       // tenths of a cup per second
+        int flag = 0;
+        int cup = 0;
+        int badCups = 0;
+        bool hasFc = false;  // the optional block of five values
+        std::array<int, 5> fc{};
+    };
+    void SetMachine(const Machine& machine);
+    Machine GetMachine() const;
+    void SetState(int state);
+    void SetProgram(int program);
+    void SetSpeed(int speed);
+    void SetCup(int cup);
+    void SetFc(const std::array<int, 5>& fc);
+    // Adds to the grade totals (a working unit weighs).
+    void AddTotals(const std::array<long, 15>& increments);
+    // A fixed status reply without its CR, in place of the one built from the machine;
+    // an empty optional goes back to the machine.
     void SetStatusLine(const std::string& line);
+    void ClearStatusLine();
+    // The status reply without its CR: state, program (2), speed (3), flag, cup (3), bad cups (4),
+    // and the five 3-character fc values when present.
     std::string StatusLine() const;
+
+    // A scripted run: each step holds a state for a time, adding its increments to the totals
+    // every 100 ms. Runs on a thread of its own; a new script replaces the old one.
+    struct Step {
+        int state = 0;
+        int millis = 0;
+        std::array<long, 15> perTick{};
+    };
+    void RunScript(const std::vector<Step>& steps, bool loop = false);
+    void StopScript();
+    // The demo lot of the run command: on, stand-by, a minute of work with growing totals, end of lot.
+    static std::vector<Step> DemoLot();
     void SetVersion(const std::string& text);
     void SetType(const std::string& text);  // e.g. "13" for a QZ7 6Linee board
     void SetRotation(int direction);
@@ -78,6 +113,7 @@ private:
         int lines = 0;
     };
     void Run();
+    std::string StatusLineLocked() const;
     void OnByte(unsigned char byte);
     void OnLine(const std::string& line);
     void WriteAll(const std::string& bytes);
@@ -93,7 +129,8 @@ private:
     std::atomic<bool> running_{false};
 
     // guarded by mutex_
-    std::string status_ = "00000000000000";
+    Machine machine_;
+    std::optional<std::string> fixedStatus_;
     std::string version_ = "QZ98 SIM 1.0";
     std::string type_ = "13";
     int rotation_ = 1;
@@ -118,4 +155,7 @@ private:
     mutable std::condition_variable linesChanged_;
 
     std::string current_;  // the line being received (simulator thread only)
+
+    std::thread script_;
+    std::atomic<bool> scriptStop_{false};
 };

@@ -1,20 +1,51 @@
 // The control-unit simulator as a program: serves a pseudo-terminal until it is stopped.
 //   unitsim [--link PATH] [--demo]
-// --link makes PATH a symbolic link to the terminal; --demo runs a lot: the unit works (state 4)
-// with totals growing every second.
+// --link makes PATH a symbolic link to the terminal; --demo plays a lot over and over
+// (on, stand-by, a minute of work with growing totals, end of lot).
+// Lines on standard input change the unit while it runs:
+//   state N | program N | speed N | cup N | fc A B C D E | silent 0|1 | demo | stop
 #include "UnitSim.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <poll.h>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+
+void Control(UnitSim& sim, const std::string& line)
+{
+    std::istringstream in(line);
+    std::string word;
+    in >> word;
+    int value = 0;
+    if (word == "state" && in >> value)
+        sim.SetState(value);
+    else if (word == "program" && in >> value)
+        sim.SetProgram(value);
+    else if (word == "speed" && in >> value)
+        sim.SetSpeed(value);
+    else if (word == "cup" && in >> value)
+        sim.SetCup(value);
+    else if (word == "silent" && in >> value)
+        sim.SetSilent(value != 0);
+    else if (word == "fc") {
+        std::array<int, 5> fc{};
+        for (int& v : fc)
+            in >> v;
+        sim.SetFc(fc);
+    } else if (word == "demo")
+        sim.RunScript(UnitSim::DemoLot(), true);
+    else if (word == "stop")
+        sim.StopScript();
+    else if (!word.empty())
+        std::fprintf(stderr, "unitsim: comando sconosciuto: %s\n", word.c_str());
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -48,22 +79,34 @@ int main(int argc, char** argv)
     }
     std::printf("%s\n", sim.SlavePath().c_str());
     std::fflush(stdout);
-
-    long cup = 0;
-    while (!g_stop) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        if (!demo)
-            continue;
-        // State 4, program 01, 12.3 cups/s, cup counter running.
-        cup = (cup + 12) % 1000;
-        char status[32];
-        std::snprintf(status, sizeof status, "401123%c%03ld0000", '0', cup);
-        sim.SetStatusLine(status);
-        auto totals = sim.Totals();
-        for (size_t g = 0; g < totals.size(); ++g)
-            totals[g] += long(g + 1) * 37;
-        sim.SetTotals(totals);
+    if (demo) {
+        sim.SetSpeed(123);
+        sim.RunScript(UnitSim::DemoLot(), true);
     }
+
+    bool input = true;
+    std::string pending;
+    while (!g_stop) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (!input || ::poll(&p, 1, 200) <= 0) {
+            if (!input)
+                ::poll(nullptr, 0, 200);
+            continue;
+        }
+        char buf[256];
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) {
+            input = false;  // no more control input: keep serving
+            continue;
+        }
+        pending.append(buf, size_t(n));
+        size_t eol;
+        while ((eol = pending.find('\n')) != std::string::npos) {
+            Control(sim, pending.substr(0, eol));
+            pending.erase(0, eol + 1);
+        }
+    }
+    sim.StopScript();
     sim.Stop();
     if (!link.empty())
         ::unlink(link.c_str());
