@@ -1,0 +1,210 @@
+#include "IniFile.h"
+
+#include "Ansi.h"
+#include "NumberText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+const QByteArray kCrLf("\r\n");
+
+bool SameName(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// The section name of a header line "[name]"; nothing for any other line.
+std::optional<QString> HeaderName(const QByteArray& bytes)
+{
+    const QString text = Ansi::Decode(bytes).trimmed();
+    if (!text.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype close = text.indexOf(QLatin1Char(']'));
+    return (close < 0 ? text.mid(1) : text.mid(1, close - 1)).trimmed();
+}
+
+// Position of the '=' of a key line; nothing for comments, headers and lines without '='.
+std::optional<qsizetype> EqualsOf(const QByteArray& bytes)
+{
+    const QString text = Ansi::Decode(bytes);
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return std::nullopt;
+    return eq;
+}
+
+QString Unquote(const QString& value)
+{
+    if (value.size() >= 2 && value.front() == value.back() &&
+        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+}  // namespace
+
+IniFile::IniFile(const QString& fileName) : fileName_(fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        unreadable_ = file.exists();
+        return;
+    }
+    const QByteArray all = file.readAll();
+    qsizetype start = 0;
+    while (start < all.size()) {
+        const qsizetype nl = all.indexOf('\n', start);
+        if (nl < 0) {
+            lines_.push_back({all.mid(start), QByteArray()});
+            break;
+        }
+        const bool cr = nl > start && all[nl - 1] == '\r';
+        lines_.push_back({all.mid(start, nl - start - (cr ? 1 : 0)), cr ? kCrLf : QByteArray("\n")});
+        start = nl + 1;
+    }
+}
+
+std::optional<qsizetype> IniFile::FindSection(const QString& section) const
+{
+    for (qsizetype i = 0; i < qsizetype(lines_.size()); ++i) {
+        const auto name = HeaderName(lines_[i].bytes);
+        if (name && SameName(*name, section))
+            return i;
+    }
+    return std::nullopt;
+}
+
+qsizetype IniFile::SectionEnd(qsizetype header) const
+{
+    qsizetype i = header + 1;
+    while (i < qsizetype(lines_.size()) && !HeaderName(lines_[i].bytes))
+        ++i;
+    return i;
+}
+
+std::optional<IniFile::KeyLine> IniFile::FindKey(const QString& section, const QString& key) const
+{
+    const auto header = FindSection(section);
+    if (!header)
+        return std::nullopt;
+    const qsizetype end = SectionEnd(*header);
+    for (qsizetype i = *header + 1; i < end; ++i) {
+        const QByteArray& bytes = lines_[i].bytes;
+        const auto eq = EqualsOf(bytes);
+        if (!eq || !SameName(Ansi::Decode(bytes.left(*eq)), key))
+            continue;
+        qsizetype v = *eq + 1;
+        while (v < bytes.size() && (bytes[v] == ' ' || bytes[v] == '\t'))
+            ++v;
+        return KeyLine{i, v};
+    }
+    return std::nullopt;
+}
+
+QString IniFile::SystemFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/orvane");
+}
+
+bool IniFile::ValueExists(const QString& section, const QString& key) const
+{
+    return FindKey(section, key).has_value();
+}
+
+QString IniFile::ReadString(const QString& section, const QString& key, const QString& def) const
+{
+    const auto found = FindKey(section, key);
+    if (!found)
+        return def;
+    return Unquote(Ansi::Decode(lines_[found->line].bytes.mid(found->valueStart)).trimmed());
+}
+
+int IniFile::ReadInteger(const QString& section, const QString& key, int def) const
+{
+    const QString value = ReadString(section, key, QString());
+    if (value.isEmpty())
+        return def;
+    return LeadingNumber(value);
+}
+
+bool IniFile::ReadBool(const QString& section, const QString& key, bool def) const
+{
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    const QByteArray encoded = Ansi::Encode(value);
+    if (const auto found = FindKey(section, key)) {
+        Line& line = lines_[found->line];
+        line.bytes = line.bytes.left(found->valueStart) + encoded;
+        return;
+    }
+    const Line keyLine{Ansi::Encode(key.trimmed()) + '=' + encoded, kCrLf};
+    if (const auto header = FindSection(section)) {
+        qsizetype after = *header;
+        const qsizetype end = SectionEnd(*header);
+        for (qsizetype i = *header + 1; i < end; ++i)
+            if (EqualsOf(lines_[i].bytes))
+                after = i;
+        if (lines_[after].eol.isEmpty())
+            lines_[after].eol = kCrLf;
+        lines_.insert(lines_.begin() + after + 1, keyLine);
+        return;
+    }
+    if (!lines_.empty() && lines_.back().eol.isEmpty())
+        lines_.back().eol = kCrLf;
+    lines_.push_back({'[' + Ansi::Encode(section.trimmed()) + ']', kCrLf});
+    lines_.push_back(keyLine);
+}
+
+void IniFile::WriteInteger(const QString& section, const QString& key, int value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+void IniFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QByteArray IniFile::Bytes() const
+{
+    QByteArray out;
+    for (const Line& line : lines_)
+        out += line.bytes + line.eol;
+    return out;
+}
+
+bool IniFile::UpdateFile()
+{
+    error_.clear();
+    const QFileInfo info(fileName_);
+    if (unreadable_) {
+        error_ = QStringLiteral("the file could not be read");  // writing would lose its keys
+        return false;
+    }
+    if (info.exists() && (!info.isFile() || !info.isWritable())) {
+        error_ = QStringLiteral("the file is not writable");
+        return false;
+    }
+    if (!QDir().mkpath(info.absolutePath())) {
+        error_ = QStringLiteral("cannot create the folder");
+        return false;
+    }
+    QSaveFile file(fileName_);
+    const QByteArray bytes = Bytes();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error_ = file.errorString();
+        return false;
+    }
+    return true;
+}

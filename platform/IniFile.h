@@ -1,0 +1,66 @@
+#pragma once
+// An INI file with the Windows profile rules the program was built on:
+// - section and key names compared without regard to case, blanks around them ignored;
+// - the first matching section, and in it the first matching key, wins;
+// - values trimmed, one pair of matching surrounding quotes (" or ') removed;
+// - lines without '=' and lines starting with ';' are kept but are no keys;
+// - a missing file, section or key gives the caller's default;
+// - writing a key replaces its value in place, adds a new key after the last key of its section
+//   and a new section at the end of the file, and keeps every other byte (CR LF line ends included).
+// The file is Windows-1252. Writes change the copy in memory; UpdateFile puts the whole file in place.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class IniFile {
+public:
+    // Reads the file; a missing or unreadable file reads as empty.
+    explicit IniFile(const QString& fileName);
+
+    const QString& FileName() const { return fileName_; }
+
+    // The folder a file name without a folder stands for (the profile functions' system folder):
+    // the user's configuration folder of the program, ~/.config/orvane unless XDG_CONFIG_HOME says else.
+    static QString SystemFolder();
+
+    bool ValueExists(const QString& section, const QString& key) const;
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    // The number at the start of the value (optional sign); 0 when the value starts with no digit;
+    // the default when the key is missing or its value empty.
+    int ReadInteger(const QString& section, const QString& key, int def) const;
+    // ReadInteger other than 0.
+    bool ReadBool(const QString& section, const QString& key, bool def) const;
+
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+
+    // Writes the whole file to a temporary file beside it and renames that into place, creating the
+    // folder when it is missing. False when the file cannot be written; the old file is then intact.
+    bool UpdateFile();
+    QString ErrorString() const { return error_; }
+
+    // The file as UpdateFile would write it.
+    QByteArray Bytes() const;
+
+private:
+    struct Line {
+        QByteArray bytes;  // without its line end
+        QByteArray eol;    // "\r\n", "\n" or empty for a last line without one
+    };
+    struct KeyLine {
+        qsizetype line;
+        qsizetype valueStart;  // byte offset of the value after '=' and its blanks
+    };
+
+    std::optional<qsizetype> FindSection(const QString& section) const;
+    // The end of the section starting at header: the next header or the end of the file.
+    qsizetype SectionEnd(qsizetype header) const;
+    std::optional<KeyLine> FindKey(const QString& section, const QString& key) const;
+
+    QString fileName_;
+    std::vector<Line> lines_;
+    QString error_;
+    bool unreadable_ = false;
+};
