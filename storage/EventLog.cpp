@@ -1,0 +1,63 @@
+#include "EventLog.h"
+
+#include "Ansi.h"
+#include "Messages.h"
+#include "SharedState.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kRotateAbove = 2000000;
+constexpr int kLineMax = 255;
+
+// A rename that fails when the target exists; link and unlink where the file system lacks renameat2.
+bool RenameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    return ::unlink(from.constData()) == 0;
+}
+
+}  // namespace
+
+void AddLog(const QString& message)
+{
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QByteArray path = QFile::encodeName(ProgramFile(QStringLiteral("qz8_6l.log")));
+        struct stat st {};
+        if (::stat(path.constData(), &st) == 0 && st.st_size > kRotateAbove) {
+            const QString rotated = now.date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000.log");
+            if (!RenameNoReplace(path, QFile::encodeName(ProgramFile(rotated))))
+                Messages().Beep();
+        }
+        const QString line = now.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QStringLiteral(" | ") + message;
+        const QByteArray bytes = Ansi::Encode(line.left(kLineMax));
+        const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return;
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        ::close(fd);
+    } catch (...) {
+        // The log never stops its caller.
+    }
+}

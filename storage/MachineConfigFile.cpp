@@ -1,0 +1,231 @@
+#include "MachineConfigFile.h"
+
+#include "Messages.h"
+#include "NumberText.h"
+#include "SharedState.h"
+#include "TextHelpers.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace {
+
+struct Layout {
+    int lines;      // lines with a reading window and a Kappa
+    int windows;    // position of the first reading window
+    int kappa;      // position of the first Kappa
+    int opening;    // position of the magnet opening point
+    int distances;  // position of the first exit distance
+    int size;
+    int stringExits;  // exit distances carried by the configuration string
+};
+
+constexpr Layout kSixLines{6, 20, 44, 106, 108, 167, 30};
+constexpr Layout kFourLines{4, 20, 36, 90, 92, 151, 16};
+constexpr int kExits = 30;
+// Between the Kappas and the opening point; never read back.
+const QByteArray kFiller = QByteArray("1000").repeated(8) + "000000";
+
+QString FileName()
+{
+    return DataFile(QStringLiteral("c31.cfg"));
+}
+
+void SetDefaults(TMachineConfig& m, const Layout& layout)
+{
+    m.ControlPortIndex = 1;
+    m.AuxPortIndex = 0;
+    m.LineCount = 4;
+    m.ExitCount = 15;
+    m.CupsPerLine = 100;
+    m.MagnetActivationType = 2;
+    m.TotalsInGrams = 1;
+    m.PrintGramWeights = 1;
+    m.ArchivingEnabled = 1;
+    m.PrintLotAtEnd = 1;
+    m.RemoteTransmission = 1;
+    m.EncoderZeroPhase = 0;
+    for (int i = 1; i <= layout.lines; ++i) {
+        m.ReadWindowStart[i] = 20;
+        m.ReadWindowEnd[i] = 60;
+        m.LineKappa[i] = 1000;
+    }
+    m.MagnetOpening = 10;
+    for (int e = 1; e <= kExits; ++e)
+        m.ExitDistance[e] = 2;
+}
+
+void ReadNumber(const QByteArray& record, int position, int length, int& value)
+{
+    if (const auto v = WholeNumber(QString::fromLatin1(record.mid(position - 1, length))))
+        value = *v;
+}
+
+char At(const QByteArray& record, int position)
+{
+    return position <= record.size() ? record[position - 1] : '\0';
+}
+
+void ReadRecord(TMachineConfig& m, const QByteArray& record, const Layout& layout)
+{
+    ReadNumber(record, 2, 1, m.ControlPortIndex);
+    ReadNumber(record, 4, 1, m.AuxPortIndex);
+    ReadNumber(record, 5, 1, m.LineCount);
+    ReadNumber(record, 6, 2, m.ExitCount);
+    ReadNumber(record, 8, 4, m.CupsPerLine);
+    if (At(record, 12) == '0')
+        m.MagnetActivationType = 1;
+    else if (At(record, 12) == '1')
+        m.MagnetActivationType = 2;
+    m.TotalsInGrams = At(record, 13) == '1' ? 1 : 0;
+    m.PrintGramWeights = At(record, 14) == 'S' ? 1 : 0;
+    m.ArchivingEnabled = At(record, 15) == 'S' ? 1 : 0;
+    m.PrintLotAtEnd = At(record, 16) == 'S' ? 1 : 0;
+    m.RemoteTransmission = At(record, 17) == 'S' ? 1 : 0;
+    ReadNumber(record, 18, 2, m.EncoderZeroPhase);
+    for (int i = 1; i <= layout.lines; ++i) {
+        ReadNumber(record, layout.windows + 4 * (i - 1), 2, m.ReadWindowStart[i]);
+        ReadNumber(record, layout.windows + 2 + 4 * (i - 1), 2, m.ReadWindowEnd[i]);
+        ReadNumber(record, layout.kappa + 4 * (i - 1), 4, m.LineKappa[i]);
+    }
+    ReadNumber(record, layout.opening, 2, m.MagnetOpening);
+    for (int e = 1; e <= kExits; ++e)
+        ReadNumber(record, layout.distances + 2 * (e - 1), 2, m.ExitDistance[e]);
+}
+
+QString Field(int value, int width)
+{
+    return PadLeft(QString::number(value), width);
+}
+
+QString BuildString(const TMachineConfig& m, const Layout& layout)
+{
+    QString s = Field(m.LineCount, 1) + Field(m.ExitCount, 2) + Field(m.CupsPerLine, 3) +
+                Field(m.EncoderZeroPhase, 2);
+    for (int i = 1; i <= layout.lines; ++i)
+        s += Field(m.ReadWindowStart[i], 2) + Field(m.ReadWindowEnd[i], 2);
+    for (int i = 1; i <= layout.lines; ++i)
+        s += Field(m.LineKappa[i], 4);
+    s += m.MagnetActivationType == 2 ? QLatin1Char('1') : QLatin1Char('0');
+    s += Field(m.MagnetOpening, 2);
+    for (int e = 1; e <= layout.stringExits; ++e)
+        s += Field(m.ExitDistance[e], 2);
+    return SpacesToZeros(s);
+}
+
+QByteArray Zeroed(int value, int width)
+{
+    return QByteArray::number(value).rightJustified(width, '0');
+}
+
+QByteArray BuildRecord(const TMachineConfig& m, const Layout& layout)
+{
+    QByteArray r;
+    r += '1';
+    r += Zeroed(m.ControlPortIndex, 1);
+    r += '9';
+    r += Zeroed(m.AuxPortIndex, 1);
+    r += char('0' + m.LineCount);
+    r += Zeroed(m.ExitCount, 2) + Zeroed(m.CupsPerLine, 4);
+    r += m.MagnetActivationType == 1 ? '0' : '1';
+    r += m.TotalsInGrams == 1 ? '1' : '0';
+    for (int flag : {m.PrintGramWeights, m.ArchivingEnabled, m.PrintLotAtEnd, m.RemoteTransmission})
+        r += flag == 1 ? 'S' : 'N';
+    r += Zeroed(m.EncoderZeroPhase, 2);
+    for (int i = 1; i <= layout.lines; ++i)
+        r += Zeroed(m.ReadWindowStart[i], 2) + Zeroed(m.ReadWindowEnd[i], 2);
+    for (int i = 1; i <= layout.lines; ++i)
+        r += Zeroed(m.LineKappa[i], 4);
+    r += kFiller;
+    r += Zeroed(m.MagnetOpening, 2);
+    for (int e = 1; e <= kExits; ++e)
+        r += Zeroed(m.ExitDistance[e], 2);
+    return r;
+}
+
+void Load(const Layout& layout)
+{
+    TMachineConfig& m = Shared().Machine;
+    QFile file(FileName());
+    if (!file.exists()) {
+        SetDefaults(m, layout);
+    } else if (file.open(QIODevice::ReadOnly)) {
+        ReadRecord(m, file.read(layout.size), layout);
+    } else {
+        Messages().Error(QStringLiteral("Cannot open file %1").arg(FileName()));
+    }
+    m.MachineConfigString = BuildString(m, layout);
+}
+
+bool Save(const Layout& layout)
+{
+    TMachineConfig& m = Shared().Machine;
+    ClampMachineConfig(m);
+    const QByteArray record = BuildRecord(m, layout);
+    QFile file(FileName());
+    // ReadWrite keeps what lies past the record.
+    const bool written = file.open(QIODevice::ReadWrite) && file.write(record) == record.size();
+    file.close();
+    m.MachineConfigString = BuildString(m, layout);
+    if (!written)
+        Messages().Error(QStringLiteral("Cannot write file %1").arg(FileName()));
+    return written;
+}
+
+}  // namespace
+
+void LoadMachineConfig()
+{
+    Load(kSixLines);
+}
+
+void LoadMachineConfig4()
+{
+    Load(kFourLines);
+}
+
+bool SaveMachineConfig()
+{
+    return Save(kSixLines);
+}
+
+bool SaveMachineConfig4()
+{
+    return Save(kFourLines);
+}
+
+void ClampMachineConfig(TMachineConfig& m)
+{
+    m.ControlPortIndex = std::clamp(m.ControlPortIndex, 0, 9);
+    m.AuxPortIndex = std::clamp(m.AuxPortIndex, 0, 9);
+    m.LineCount = std::clamp(m.LineCount, 1, 6);
+    m.ExitCount = std::clamp(m.ExitCount, 1, 30);
+    m.CupsPerLine = std::clamp(m.CupsPerLine, 0, 999);
+    m.EncoderZeroPhase = std::clamp(m.EncoderZeroPhase, 0, 99);
+    for (int i = 1; i <= 6; ++i) {
+        m.ReadWindowStart[i] = std::clamp(m.ReadWindowStart[i], 0, 99);
+        m.ReadWindowEnd[i] = std::clamp(m.ReadWindowEnd[i], 0, 99);
+        m.LineKappa[i] = std::clamp(m.LineKappa[i], 0, 9999);
+    }
+    m.MagnetOpening = std::clamp(m.MagnetOpening, 0, 99);
+    for (int e = 1; e <= kExits; ++e)
+        m.ExitDistance[e] = std::clamp(m.ExitDistance[e], 0, 99);
+}
+
+QString MachineConfigSuffix(bool tarePerCup, bool tareIncremental, int tareIncStep, int magnetDuration)
+{
+    QString mode;
+    if (!tarePerCup)
+        mode = QStringLiteral("L");
+    else if (!tareIncremental)
+        mode = QStringLiteral("T");
+    else
+        mode = QString::number(tareIncStep);
+    return mode + SpacesToZeros(PadLeft(QString::number(magnetDuration), 2));
+}
+
+void AppendMachineConfigSuffix(bool tarePerCup, bool tareIncremental, int tareIncStep, int magnetDuration)
+{
+    Shared().Machine.MachineConfigString +=
+        MachineConfigSuffix(tarePerCup, tareIncremental, tareIncStep, magnetDuration);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// c31.cfg in DataDir, in its 6-line layout (167 characters) and the older 4-line layout
+// (151 characters), and the configuration string of command C built from the same values.
+#include "TMachineConfig.h"
+
+#include <QString>
+
+// Read the file into Shared().Machine (the defaults when it is missing) and rebuild
+// MachineConfigString without its suffix. An invalid field leaves its value as it was.
+void LoadMachineConfig();
+void LoadMachineConfig4();
+
+// Limit the values into their ranges and write the record from the start of the file without
+// truncating it; then rebuild MachineConfigString without its suffix. False (after an error box)
+// when the file cannot be written.
+bool SaveMachineConfig();
+bool SaveMachineConfig4();
+
+// Every value into the range its field holds, so that no field shifts the ones after it.
+void ClampMachineConfig(TMachineConfig& config);
+
+// The three characters that follow the 6-line string: tare mode ("L" per line, "T" per cup, else
+// the incremental step digit) and the magnet pulse duration in two digits (more when larger).
+QString MachineConfigSuffix(bool tarePerCup, bool tareIncremental, int tareIncStep, int magnetDuration);
+void AppendMachineConfigSuffix(bool tarePerCup, bool tareIncremental, int tareIncStep, int magnetDuration);

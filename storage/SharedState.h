@@ -1,0 +1,41 @@
+#pragma once
+// The program-wide state every subsystem reads and writes, in the GUI thread only.
+#include "TCompanyHeader.h"
+#include "TCostRecord.h"
+#include "TLotList.h"
+#include "TLotRecord.h"
+#include "TMachineConfig.h"
+#include "TProducerList.h"
+#include "TProgramList.h"
+#include "TProgramRecord.h"
+#include "TRunState.h"
+#include "TTraceRecord.h"
+
+#include <QString>
+
+struct TSharedState {
+    TLotRecord Lot;
+    TProgramRecord Program;
+    TMachineConfig Machine;
+    TProgramList Programs;
+    TProducerList Producers;
+    TLotList Lots;
+    TTraceRecord Trace;
+    TRunState Run;
+    TCompanyHeader Company;
+    TCostRecord Costs;
+
+    // Folders, without a trailing separator.
+    QString ProgramDir;
+    QString DataDir;
+    QString TraceabilityDir;
+    QString SecondTraceabilityDir;
+
+    int LongLotRecords = 0;  // 1: bolle.dat has 257-byte records, 0: 195-byte records
+};
+
+TSharedState& Shared();
+
+// ProgramDir + "/" + name, and the same in DataDir; an unset folder stands for the executable's.
+QString ProgramFile(const QString& name);
+QString DataFile(const QString& name);

@@ -1,0 +1,8 @@
+#pragma once
+#include <QStringList>
+
+struct TLotList {
+    int LotCount = 0;
+    QStringList LotLines;
+    QStringList LotNumbers;
+};
