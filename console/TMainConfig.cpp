@@ -1,0 +1,327 @@
+// TMain: reading and writing the operator configuration.
+#include "TMain.h"
+
+#include "EventLog.h"
+#include "IniFile.h"
+#include "MachineConfigFile.h"
+#include "NumberText.h"
+#include "SecretBox.h"
+#include "SharedState.h"
+#include "TCalibCorret.h"
+#include "TCalibrazione_Linee.h"
+#include "TFrame1.h"
+#include "TInstallazione.h"
+#include "TNewBolla.h"
+#include "TNewProgram.h"
+#include "TParProg.h"
+#include "TTestTazzeVuote.h"
+#include "Tcalimgplani.h"
+#include "TextHelpers.h"
+#include "Messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kCustom = QStringLiteral("custom");
+const QString kPassword = QStringLiteral("password");
+const QString kEncoder = QStringLiteral("encoder");
+const QString kPrint = QStringLiteral("print");
+const QString kMappa = QStringLiteral("mappa");
+const QString kMysql = QStringLiteral("mysql");
+const QString kCorrect = QStringLiteral("correct");
+const QString kFolderDefault = QStringLiteral("F:\\");
+
+// Deployment setting of the installation password used when [password] installazione is missing.
+constexpr const char* kInstallPasswordVariable = "ORVANE_INSTALL_PASSWORD";
+
+QString ConfigFileName()
+{
+    const QString local = ProgramFile(QStringLiteral("qz8l.ini"));
+    if (QFile::exists(local))
+        return local;
+    return IniFile::SystemFolder() + QStringLiteral("/qz8.ini");
+}
+
+QString PasswordKeyFile()
+{
+    return DataFile(QStringLiteral("qz8l.key"));
+}
+
+bool FirstLetterYes(const QString& value)
+{
+    return value.startsWith(QLatin1Char('s')) || value.startsWith(QLatin1Char('S'));
+}
+
+// A whole-number key; a value that is not one is logged and takes the default.
+int WholeNumberKey(const IniFile& ini, const QString& section, const QString& key, int def)
+{
+    const QString value = ini.ReadString(section, key, QString::number(def));
+    if (const auto n = WholeNumber(value))
+        return *n;
+    AddLog(QStringLiteral("Configurazione: [%1] %2 non numerico, usato %3\r\n").arg(section, key).arg(def));
+    return def;
+}
+
+int LeadingNumberKey(const IniFile& ini, const QString& section, const QString& key, const QString& def)
+{
+    return LeadingNumber(ini.ReadString(section, key, def));
+}
+
+// One item of the font style list: the text before the first comma, or all but the closing character.
+QString StyleItem(const QString& list)
+{
+    const qsizetype comma = list.indexOf(QLatin1Char(','));
+    return comma >= 0 ? list.left(comma) : list.left(list.size() - 1);
+}
+
+QFont ReadPrintFont(const IniFile& ini)
+{
+    QFont font;
+    font.setFamily(ini.ReadString(kPrint, QStringLiteral("font_name"), QStringLiteral("Arial")));
+    const int size = WholeNumberKey(ini, kPrint, QStringLiteral("font_size"), 8);
+    if (size > 0)
+        font.setPointSize(size);
+    const QString styles = ini.ReadString(kPrint, QStringLiteral("font_set"), QStringLiteral("fsBold."));
+    font.setBold(false);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    const QString first = StyleItem(styles);
+    font.setBold(first == QLatin1String("fsBold"));
+    font.setItalic(StyleItem(styles.mid(first.size() + 1)) == QLatin1String("fsItalic"));
+    return font;
+}
+
+QString StyleList(const QFont& font)
+{
+    QString list = font.bold() ? QStringLiteral("fsBold") : QString();
+    if (font.italic())
+        list += QStringLiteral(",fsItalic");
+    if (font.underline())
+        list += QStringLiteral(",fsUnderline");
+    if (font.strikeOut())
+        list += QStringLiteral(",fsStrikeout");
+    return list + QLatin1Char('.');
+}
+
+struct MapDefault {
+    int ypos;
+    int yposf;
+    int lpos;
+};
+
+// Exits 1..12 lie one under the other; 13 to 24 are empty.
+MapDefault MapDefaults(int exit)
+{
+    static const MapDefault kFirst[12] = {{36, 62, 12},   {63, 89, 11},   {90, 116, 10},  {117, 143, 9},
+                                          {144, 171, 8},  {172, 197, 7},  {198, 224, 6},  {225, 252, 5},
+                                          {253, 281, 4},  {282, 304, 3},  {305, 334, 2},  {335, 552, 1}};
+    if (exit <= 12)
+        return kFirst[exit - 1];
+    return {553, 553, exit == 13 ? 99 : 0};
+}
+
+QString MapKey(const char* name, int exit)
+{
+    return QLatin1String(name) + QString::number(exit);
+}
+
+}  // namespace
+
+void TMain::LoadConfig()
+{
+    Q_ASSERT(Forms.Complete());
+    TParProg& parProg = *Forms.ParProg;
+    TNewProgram& newProgram = *Forms.NewProgram;
+    const IniFile ini(ConfigFileName());
+
+    ShowHourlyProduction = ini.ReadString(kCustom, QStringLiteral("prod-oraria"), QStringLiteral("si")) ==
+                           QLatin1String("si");
+    parProg.BarcodeDir = ini.ReadString(kCustom, QStringLiteral("corveniadir"), kFolderDefault);
+    parProg.TraceDir = ini.ReadString(kCustom, QStringLiteral("tracciabilitadir"), kFolderDefault);
+    parProg.SecondTraceDir = ini.ReadString(kCustom, QStringLiteral("trdir_vk"), kFolderDefault);
+    Shared().TraceabilityDir = parProg.TraceDir;
+    Shared().SecondTraceabilityDir = parProg.SecondTraceDir;
+
+    if (ini.ValueExists(kPassword, QStringLiteral("installazione"))) {
+        InstallPassword = ini.ReadString(kPassword, QStringLiteral("installazione"), QString());
+    } else {
+        const QString deployed = qEnvironmentVariable(kInstallPasswordVariable);
+        InstallPassword = deployed.isEmpty() ? std::nullopt : std::optional<QString>(deployed);
+    }
+    AboutNotice = ini.ReadString(kCustom, QStringLiteral("copyrigth"),
+                                 QStringLiteral("Orvane - programma operatore della calibratrice"));
+
+    EncoderDirection =
+        ini.ReadString(kEncoder, QStringLiteral("rotation direction"), QStringLiteral("left")) == QLatin1String("rigth")
+            ? 1
+            : 0;
+    TareDelay = LeadingNumberKey(ini, kEncoder, QStringLiteral("delay tara"), QStringLiteral("0"));
+    FcDistance = LeadingNumberKey(ini, kEncoder, QStringLiteral("distanza fc"), QStringLiteral("0"));
+    PointGest = LeadingNumberKey(ini, kEncoder, QStringLiteral("point gest"), QStringLiteral("0"));
+    MagnetThreeStep =
+        ini.ReadString(kEncoder, QStringLiteral("3 step"), QStringLiteral("no")) == QLatin1String("no") ? 0 : 1;
+    MagnetDuration = LeadingNumberKey(ini, kEncoder, QStringLiteral("durata magneti"), QStringLiteral("50"));
+    SetServerActive(FirstLetterYes(ini.ReadString(kCustom, QStringLiteral("server-on"), QStringLiteral("no"))));
+
+    WeightMultiplier = WholeNumberKey(ini, kCustom, QStringLiteral("xmoltiply"), 0);
+    newProgram.WeightStep = WeightMultiplier;
+    Forms.NewBolla->WeightMultiplier = WeightMultiplier > 0 ? WeightMultiplier : 1;
+    Forms.Calibrazione_Linee->WeightStep = WeightMultiplier;
+    Forms.TestTazzeVuote->WeightStep = WeightMultiplier;
+    if (WeightMultiplier > 1) {
+        for (int g = 1; g <= 12; ++g) {
+            newProgram.PesoCalMin[g]->setMaxLength(TNewProgram::kBoundLength + 1);
+            newProgram.PesoCalMax[g]->setMaxLength(TNewProgram::kBoundLength + 1);
+        }
+    }
+
+    TareIncStep = WholeNumberKey(ini, kCustom, QStringLiteral("lev_dtara"), 1);
+    if (TareIncStep < 1 || TareIncStep > 6)
+        TareIncStep = 1;
+    TarePerCup = FirstLetterYes(ini.ReadString(kCustom, QStringLiteral("taratazza"), QStringLiteral("0")));
+    TareIncremental = FirstLetterYes(ini.ReadString(kCustom, QStringLiteral("tarainc"), QStringLiteral("0")));
+    Forms.Installazione->tiptara->setCurrentIndex(!TarePerCup ? 0 : !TareIncremental ? 1 : TareIncStep + 1);
+
+    parProg.PrintFont = ReadPrintFont(ini);
+
+    if (ini.ReadString(kCustom, QStringLiteral("barcode_thr"), QStringLiteral("1")) == QLatin1String("1")) {
+        const QList<QWidget*> traceControls = {
+            Blocco_tracc,          Frame11->barcodeView,   Frame11->BarcodeCView, Frame11->Label56,
+            Frame11->Label57,      parProg.bardirectory,   parProg.Button3,       parProg.Label2,
+            parProg.delay_update,  parProg.UpDown2,        parProg.Label3,        parProg.Tracciabilita_dir,
+            parProg.tracciabilita_dir_vk, parProg.Button4, parProg.Button5,       parProg.Label4,
+            parProg.Label5};
+        for (QWidget* control : traceControls)
+            control->hide();
+    }
+    parProg.AutoRefreshMinutes = WholeNumberKey(ini, kCustom, QStringLiteral("autorefresh"), 0);
+    parProg.AutoUpdateMinutes = WholeNumberKey(ini, kCustom, QStringLiteral("autoupdate"), 0);
+    BarcodeReaderAddress = ini.ReadString(kCustom, QStringLiteral("ip-tracc"), QStringLiteral("192.168.1.100"));
+
+    Tcalimgplani& plan = *Forms.calimgplani;
+    for (int k = 1; k <= 24; ++k) {
+        const MapDefault def = MapDefaults(k);
+        newProgram.ypos[k] = ini.ReadInteger(kMappa, MapKey("ypos", k), def.ypos);
+        newProgram.yposf[k] = ini.ReadInteger(kMappa, MapKey("yposf", k), def.yposf);
+        newProgram.xpos[k] = ini.ReadInteger(kMappa, MapKey("xpos", k), 0);
+        newProgram.xposf[k] = ini.ReadInteger(kMappa, MapKey("xposf", k), 800);
+        newProgram.lpos[k] = ini.ReadInteger(kMappa, MapKey("lpos", k), def.lpos);
+        plan.ExitCorners[k] = {newProgram.xpos[k], newProgram.ypos[k], newProgram.xposf[k], newProgram.yposf[k]};
+    }
+    plan.ShowPlantPoints();
+
+    LotsInMySQL = ini.ReadBool(kMysql, QStringLiteral("enabled"), false);
+    ProducersInMySQL = ini.ReadBool(kMysql, QStringLiteral("enabledprd"), false);
+    ProgramsInMySQL = ini.ReadBool(kMysql, QStringLiteral("enabledprg"), false);
+    MySqlHost = ini.ReadString(kMysql, QStringLiteral("host"), QStringLiteral("127.0.0.1"));
+    MySqlUser = ini.ReadString(kMysql, QStringLiteral("user"), QStringLiteral("root"));
+    const QString storedPassword = ini.ReadString(kMysql, QStringLiteral("passw"), QString());
+    if (SecretBox::IsSealed(storedPassword)) {
+        const auto opened = SecretBox::Open(storedPassword, PasswordKeyFile());
+        MySqlPassword = opened.value_or(QString());
+        if (!opened)
+            AddLog(QStringLiteral("Configurazione: password MySQL non leggibile con la chiave di qz8l.key\r\n"));
+    } else {
+        MySqlPassword = storedPassword;  // typed by hand in clear
+    }
+    LotTableName = ini.ReadString(kMysql, QStringLiteral("bolletable"), QStringLiteral("bolle"));
+    ProgramTableName = ini.ReadString(kMysql, QStringLiteral("progtable"), QStringLiteral("programmi"));
+    ProducerTableName = ini.ReadString(kMysql, QStringLiteral("prodtable"), QStringLiteral("produttori"));
+
+    for (int g = 1; g <= 15; ++g)
+        Forms.CalibCorret->Calck[g]->setChecked(ini.ReadBool(kCorrect, QStringLiteral("cal%1").arg(g), false));
+
+    if (OldBoardMode) {
+        LoadMachineConfig4();
+    } else {
+        LoadMachineConfig();
+        AppendMachineConfigSuffix();
+    }
+}
+
+bool TMain::SaveConfig()
+{
+    Q_ASSERT(Forms.Complete());
+    const TParProg& parProg = *Forms.ParProg;
+    const TNewProgram& newProgram = *Forms.NewProgram;
+    IniFile ini(ConfigFileName());
+
+    QString sealedPassword;
+    if (!MySqlPassword.isEmpty()) {
+        const auto sealed = SecretBox::Seal(MySqlPassword, PasswordKeyFile());
+        if (!sealed) {
+            Messages().Error(QStringLiteral("Unable to write to %1").arg(PasswordKeyFile()));
+            return false;
+        }
+        sealedPassword = *sealed;
+    }
+
+    ini.WriteString(kEncoder, QStringLiteral("rotation direction"),
+                    EncoderDirection == 0 ? QStringLiteral("left") : QStringLiteral("rigth"));
+    ini.WriteString(kEncoder, QStringLiteral("3 step"), MagnetThreeStep == 0 ? QStringLiteral("no") : QStringLiteral("yes"));
+    ini.WriteString(kCustom, QStringLiteral("corveniadir"), parProg.BarcodeDir);
+    ini.WriteString(kCustom, QStringLiteral("tracciabilitadir"), parProg.TraceDir);
+    ini.WriteString(kCustom, QStringLiteral("trdir_vk"), parProg.SecondTraceDir);
+    if (TareDelay >= 0)
+        ini.WriteString(kEncoder, QStringLiteral("delay tara"),
+                        TareDelay <= 255 ? PadLeft(QString::number(TareDelay), 3) : QStringLiteral("255"));
+    ini.WriteString(kEncoder, QStringLiteral("distanza fc"),
+                    FcDistance < 1000 ? PadLeft(QString::number(FcDistance), 3) : QStringLiteral("999"));
+    ini.WriteString(kEncoder, QStringLiteral("point gest"),
+                    PointGest < 100 ? PadLeft(QString::number(PointGest), 2) : QStringLiteral("94"));
+    const bool incremental = TarePerCup && TareIncremental;
+    ini.WriteString(kCustom, QStringLiteral("taratazza"), TarePerCup ? QStringLiteral("S") : QStringLiteral("N"));
+    ini.WriteString(kCustom, QStringLiteral("tarainc"), incremental ? QStringLiteral("S") : QStringLiteral("N"));
+    ini.WriteString(kCustom, QStringLiteral("lev_dtara"),
+                    incremental ? QString::number(TareIncStep) : QStringLiteral("1"));
+    if (MagnetDuration >= 0)
+        ini.WriteString(kEncoder, QStringLiteral("durata magneti"),
+                        MagnetDuration <= 100 ? PadLeft(QString::number(MagnetDuration), 3) : QStringLiteral("255"));
+    ini.WriteString(kPrint, QStringLiteral("font_name"), parProg.PrintFont.family());
+    ini.WriteInteger(kPrint, QStringLiteral("font_size"), parProg.PrintFont.pointSize());
+    ini.WriteString(kPrint, QStringLiteral("font_set"), StyleList(parProg.PrintFont));
+    ini.WriteInteger(kCustom, QStringLiteral("autorefresh"), parProg.AutoRefreshMinutes);
+    ini.WriteInteger(kCustom, QStringLiteral("autoupdate"), parProg.AutoUpdateMinutes);
+    for (int k = 1; k <= 24; ++k) {
+        ini.WriteInteger(kMappa, MapKey("ypos", k), newProgram.ypos[k]);
+        ini.WriteInteger(kMappa, MapKey("yposf", k), newProgram.yposf[k]);
+        ini.WriteInteger(kMappa, MapKey("xpos", k), newProgram.xpos[k]);
+        ini.WriteInteger(kMappa, MapKey("xposf", k), newProgram.xposf[k]);
+        ini.WriteInteger(kMappa, MapKey("lpos", k), newProgram.lpos[k]);
+    }
+    ini.WriteBool(kMysql, QStringLiteral("enabled"), LotsInMySQL);
+    ini.WriteBool(kMysql, QStringLiteral("enabledprd"), ProducersInMySQL);
+    ini.WriteBool(kMysql, QStringLiteral("enabledprg"), ProgramsInMySQL);
+    ini.WriteString(kMysql, QStringLiteral("host"), MySqlHost);
+    ini.WriteString(kMysql, QStringLiteral("user"), MySqlUser);
+    ini.WriteString(kMysql, QStringLiteral("passw"), sealedPassword);
+    ini.WriteString(kMysql, QStringLiteral("bolletable"), LotTableName);
+    ini.WriteString(kMysql, QStringLiteral("progtable"), ProgramTableName);
+    ini.WriteString(kMysql, QStringLiteral("prodtable"), ProducerTableName);
+
+    if (!ini.UpdateFile()) {
+        Messages().Error(QStringLiteral("Unable to write to %1").arg(ini.FileName()));
+        return false;
+    }
+    return true;
+}
+
+bool TMain::SaveMachineConfig()
+{
+    return OldBoardMode ? ::SaveMachineConfig4() : ::SaveMachineConfig();
+}
+
+void TMain::AppendMachineConfigSuffix()
+{
+    if (!OldBoardMode)
+        ::AppendMachineConfigSuffix(TarePerCup, TareIncremental, TareIncStep, MagnetDuration);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The long-lived forms the main window reads and fills; the program body creates them after TMain.
+class TCalibCorret;
+class TCalibrazione_Linee;
+class TInstallazione;
+class TNewBolla;
+class TNewProgram;
+class TParProg;
+class TTestTazzeVuote;
+class Tcalimgplani;
+
+struct TMainForms {
+    TParProg* ParProg = nullptr;
+    TInstallazione* Installazione = nullptr;
+    Tcalimgplani* calimgplani = nullptr;
+    TCalibrazione_Linee* Calibrazione_Linee = nullptr;
+    TTestTazzeVuote* TestTazzeVuote = nullptr;
+    TCalibCorret* CalibCorret = nullptr;
+    TNewProgram* NewProgram = nullptr;
+    TNewBolla* NewBolla = nullptr;
+
+    bool Complete() const
+    {
+        return ParProg && Installazione && calimgplani && Calibrazione_Linee && TestTazzeVuote && CalibCorret &&
+               NewProgram && NewBolla;
+    }
+};

@@ -1,0 +1,7 @@
+#include "TCalibrazione_Linee.h"
+
+TCalibrazione_Linee::TCalibrazione_Linee(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Calibrazione_Linee"));
+    setWindowTitle(QStringLiteral("Calibrazione Linee"));
+}
