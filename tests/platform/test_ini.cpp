@@ -1,0 +1,162 @@
+#include "IniFile.h"
+
+#include "TempDir.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+QString DataPath(const QString& name)
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data/") + name;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A scratch copy of a fixture.
+QString CopyFixture(const TempDir& dir, const QString& name)
+{
+    const QString path = dir.File(name);
+    EXPECT_TRUE(dir.Write(name, ReadAll(DataPath(name))));
+    return path;
+}
+
+struct StringCase {
+    const char* section;
+    const char* key;
+    const char* expected;
+};
+
+TEST(IniFile, ReadsStringsWithTheProfileRules)
+{
+    const IniFile ini(DataPath(QStringLiteral("mixed.ini")));
+    const StringCase cases[] = {
+        {"custom", "prod-oraria", "si"},              // case and blanks around names and value
+        {" CUSTOM ", "Prod-Oraria ", "si"},
+        {"custom", "corveniadir", "D:\\barcode"},     // double quotes removed
+        {"custom", "tracciabilitadir", "T:\\trace"},  // single quotes after trimming
+        {"custom", "xmoltiply", "10"},                // first key wins, first section wins
+        {"custom", "lev_dtara", "<none>"},            // only in the second [custom]
+        {"custom", "autoupdate", "<none>"},           // commented out
+        {"custom", "this line has no equals", "<none>"},
+        {"unknown section", "foo", "bar ; not a comment"},
+        {"encoder", "rotation direction", "rigth"},   // a header with blanks inside the brackets
+        {"encoder", "copyrigth", "(c) caff\u00e8"},   // Windows-1252 on disk
+        {"mappa", "ypos2", ""},
+        {"nosuch", "key", "<none>"},
+    };
+    for (const StringCase& c : cases) {
+        EXPECT_EQ(ini.ReadString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("<none>")),
+                  QString::fromUtf8(c.expected))
+            << c.section << " / " << c.key;
+    }
+    EXPECT_TRUE(ini.ValueExists(QStringLiteral("mappa"), QStringLiteral("ypos2")));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("custom"), QStringLiteral("lev_dtara")));
+}
+
+TEST(IniFile, ReadsIntegersFromTheLeadingDigits)
+{
+    const IniFile ini(DataPath(QStringLiteral("mixed.ini")));
+    struct Case {
+        const char* section;
+        const char* key;
+        int expected;
+    } const cases[] = {
+        {"encoder", "delay tara", 12},  // "12abc"
+        {"mappa", "ypos1", -12},        // "-12x"
+        {"mappa", "xpos1", 0},          // "abc": no digit at the start
+        {"mappa", "xposf1", 7},         // "+7"
+        {"mappa", "ypos2", 553},        // empty value: the default
+        {"mappa", "lpos1", 553},        // missing
+        {"custom", "xmoltiply", 10},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.ReadInteger(QString::fromUtf8(c.section), QString::fromUtf8(c.key), 553), c.expected)
+            << c.key;
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("custom"), QStringLiteral("xmoltiply"), false));
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("mappa"), QStringLiteral("xpos1"), true));
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("mappa"), QStringLiteral("missing"), true));
+}
+
+TEST(IniFile, MissingFileGivesDefaults)
+{
+    TempDir dir;
+    const IniFile ini(dir.File(QStringLiteral("none.ini")));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("custom"), QStringLiteral("x"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("custom"), QStringLiteral("x"), 42), 42);
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("custom"), QStringLiteral("x"), false));
+}
+
+TEST(IniFile, UnchangedFileIsWrittenBackByteForByte)
+{
+    TempDir dir;
+    const QString path = CopyFixture(dir, QStringLiteral("mixed.ini"));
+    IniFile ini(path);
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadAll(path), ReadAll(DataPath(QStringLiteral("mixed.ini"))));
+}
+
+TEST(IniFile, WritesReplaceInPlaceAndAppendTheRest)
+{
+    TempDir dir;
+    const QString path = CopyFixture(dir, QStringLiteral("mixed.ini"));
+    IniFile ini(path);
+    ini.WriteInteger(QStringLiteral("CUSTOM"), QStringLiteral("xmoltiply"), 5);          // first of two keys
+    ini.WriteInteger(QStringLiteral("custom"), QStringLiteral("autoupdate"), 3);         // new, after the last key
+    ini.WriteString(QStringLiteral("encoder"), QStringLiteral("delay tara"), QStringLiteral("255"));
+    ini.WriteInteger(QStringLiteral("mappa"), QStringLiteral("ypos2"), 553);             // empty value
+    ini.WriteString(QStringLiteral("print"), QStringLiteral("font_set"), QStringLiteral("fsBold,fsItalic."));
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadAll(path), ReadAll(DataPath(QStringLiteral("mixed_saved.ini"))));
+
+    const IniFile again(path);
+    EXPECT_EQ(again.ReadInteger(QStringLiteral("custom"), QStringLiteral("xmoltiply"), 0), 5);
+    EXPECT_EQ(again.ReadInteger(QStringLiteral("custom"), QStringLiteral("autoupdate"), 0), 3);
+}
+
+TEST(IniFile, WritingAFileWithoutFinalLineEnd)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.Write(QStringLiteral("a.ini"), "[s]\nk=1"));
+    IniFile ini(dir.File(QStringLiteral("a.ini")));
+    ini.WriteString(QStringLiteral("s"), QStringLiteral("j"), QStringLiteral("2"));
+    ini.WriteString(QStringLiteral("t"), QStringLiteral("k"), QStringLiteral("caff\u00e8"));
+    EXPECT_EQ(ini.Bytes(), QByteArray("[s]\nk=1\r\nj=2\r\n[t]\r\nk=caff\xe8\r\n"));
+
+    IniFile fresh(dir.File(QStringLiteral("sub/new.ini")));
+    fresh.WriteBool(QStringLiteral("mysql"), QStringLiteral("enabled"), true);
+    ASSERT_TRUE(fresh.UpdateFile());  // the folder is created
+    EXPECT_EQ(dir.Read(QStringLiteral("sub/new.ini")), QByteArray("[mysql]\r\nenabled=1\r\n"));
+}
+
+TEST(IniFile, FailedWriteOnAFolder)
+{
+    TempDir dir;
+    ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("folder.ini")));
+    IniFile onFolder(dir.File(QStringLiteral("folder.ini")));
+    onFolder.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_FALSE(onFolder.UpdateFile());
+    EXPECT_FALSE(onFolder.ErrorString().isEmpty());
+}
+
+TEST(IniFile, ReadOnlyFileIsNotReplaced)
+{
+    TempDir dir;
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind root";
+    const QString path = CopyFixture(dir, QStringLiteral("mixed.ini"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+    IniFile readOnly(path);
+    readOnly.WriteString(QStringLiteral("custom"), QStringLiteral("xmoltiply"), QStringLiteral("1"));
+    EXPECT_FALSE(readOnly.UpdateFile());
+    EXPECT_EQ(ReadAll(path), ReadAll(DataPath(QStringLiteral("mixed.ini"))));
+}
+
+}  // namespace
