@@ -101,10 +101,7 @@ std::optional<IniFile::KeyLine> IniFile::FindKey(const QString& section, const Q
         const auto eq = EqualsOf(bytes);
         if (!eq || !SameName(Ansi::Decode(bytes.left(*eq)), key))
             continue;
-        qsizetype v = *eq + 1;
-        while (v < bytes.size() && (bytes[v] == ' ' || bytes[v] == '\t'))
-            ++v;
-        return KeyLine{i, v};
+        return KeyLine{i, *eq + 1};
     }
     return std::nullopt;
 }

@@ -51,7 +51,7 @@ private:
     };
     struct KeyLine {
         qsizetype line;
-        qsizetype valueStart;  // byte offset of the value after '=' and its blanks
+        qsizetype valueStart;  // byte offset just after the '='
     };
 
     std::optional<qsizetype> FindSection(const QString& section) const;

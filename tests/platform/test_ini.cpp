@@ -121,6 +121,18 @@ TEST(IniFile, WritesReplaceInPlaceAndAppendTheRest)
     EXPECT_EQ(again.ReadInteger(QStringLiteral("custom"), QStringLiteral("autoupdate"), 0), 3);
 }
 
+TEST(IniFile, ValueWithLeadingBlanksIsRewrittenTheSameEachTime)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.Write(QStringLiteral("a.ini"), "[encoder]\r\ndelay tara = 12\r\n"));
+    IniFile ini(dir.File(QStringLiteral("a.ini")));
+    for (int i = 0; i < 3; ++i) {
+        ini.WriteString(QStringLiteral("encoder"), QStringLiteral("delay tara"), QStringLiteral("  5"));
+        EXPECT_EQ(ini.Bytes(), QByteArray("[encoder]\r\ndelay tara =  5\r\n"));
+    }
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("encoder"), QStringLiteral("delay tara"), 0), 5);
+}
+
 TEST(IniFile, WritingAFileWithoutFinalLineEnd)
 {
     TempDir dir;

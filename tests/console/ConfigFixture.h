@@ -1,0 +1,72 @@
+#pragma once
+// The main window with every form its configuration reader fills, on a scratch program folder.
+#include "SharedState.h"
+#include "TCalibCorret.h"
+#include "TCalibrazione_Linee.h"
+#include "TInstallazione.h"
+#include "TMain.h"
+#include "TNewBolla.h"
+#include "TNewProgram.h"
+#include "TParProg.h"
+#include "TTestTazzeVuote.h"
+#include "Tcalimgplani.h"
+
+#include "RecordingMessages.h"
+#include "TempDir.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+class ConfigFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Shared() = TSharedState{};
+        Shared().ProgramDir = dir.Path();
+        Shared().DataDir = dir.Path();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path()));
+        qunsetenv("ORVANE_INSTALL_PASSWORD");
+        main.Forms.ParProg = &parProg;
+        main.Forms.Installazione = &installazione;
+        main.Forms.calimgplani = &calimgplani;
+        main.Forms.Calibrazione_Linee = &calibrazioneLinee;
+        main.Forms.TestTazzeVuote = &testTazzeVuote;
+        main.Forms.CalibCorret = &calibCorret;
+        main.Forms.NewProgram = &newProgram;
+        main.Forms.NewBolla = &newBolla;
+    }
+    void TearDown() override { qunsetenv("ORVANE_INSTALL_PASSWORD"); }
+
+    QString IniPath() const { return dir.File(QStringLiteral("qz8l.ini")); }
+    QByteArray Ini() const { return dir.Read(QStringLiteral("qz8l.ini")); }
+    // Writes qz8l.ini from lines joined with CR LF and reads the configuration.
+    void Load(const QByteArray& text)
+    {
+        QByteArray bytes = text;
+        bytes.replace("\n", "\r\n");
+        ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), bytes));
+        main.LoadConfig();
+    }
+    static QByteArray Data(const char* name)
+    {
+        QFile f(QStringLiteral(ORVANE_CONSOLE_DATA "/") + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        return f.readAll();
+    }
+
+    TempDir dir;
+    TempDir home;  // stands for the system folder of qz8.ini
+    RecordingMessages messages;
+    TMain main;
+    TParProg parProg;
+    TInstallazione installazione;
+    Tcalimgplani calimgplani;
+    TCalibrazione_Linee calibrazioneLinee;
+    TTestTazzeVuote testTazzeVuote;
+    TCalibCorret calibCorret;
+    TNewProgram newProgram;
+    TNewBolla newBolla;
+};

@@ -1,0 +1,298 @@
+#include "ConfigFixture.h"
+
+#include "IniFile.h"
+#include "TFrame1.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <functional>
+
+namespace {
+
+const QString kDefaultMachineString = QStringLiteral("41510000") + QStringLiteral("2060").repeated(6) +
+                                      QStringLiteral("1000").repeated(6) + QStringLiteral("110") +
+                                      QStringLiteral("02").repeated(30);
+
+class LoadConfig : public ConfigFixture {
+protected:
+    // The twelve program-parameter controls and the five of the main window that barcode_thr hides.
+    int VisibleTraceControls() const
+    {
+        const QList<QWidget*> pp = {parProg.Button3, parProg.bardirectory, parProg.Label2, parProg.delay_update,
+                                    parProg.UpDown2, parProg.Label3, parProg.Tracciabilita_dir, parProg.Label4,
+                                    parProg.Button4, parProg.Label5, parProg.tracciabilita_dir_vk, parProg.Button5};
+        const QList<QWidget*> mw = {main.Blocco_tracc, main.Frame11->barcodeView, main.Frame11->BarcodeCView,
+                                    main.Frame11->Label56, main.Frame11->Label57};
+        int visible = 0;
+        for (QWidget* w : pp)
+            visible += w->isVisibleTo(&parProg) ? 1 : 0;
+        for (QWidget* w : mw)
+            visible += w->isVisibleTo(&main) ? 1 : 0;
+        return visible;
+    }
+};
+
+TEST_F(LoadConfig, WithoutAnyFileEveryKeyTakesItsDefault)
+{
+    EXPECT_EQ(VisibleTraceControls(), 17);
+    main.LoadConfig();
+    EXPECT_TRUE(main.ShowHourlyProduction);
+    EXPECT_EQ(VisibleTraceControls(), 0);
+    EXPECT_FALSE(main.LotsInMySQL);
+    EXPECT_FALSE(main.ProducersInMySQL);
+    EXPECT_FALSE(main.ProgramsInMySQL);
+    EXPECT_EQ(parProg.PrintFont.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(parProg.PrintFont.pointSize(), 8);
+    EXPECT_TRUE(parProg.PrintFont.bold());
+    EXPECT_FALSE(parProg.PrintFont.italic());
+    EXPECT_EQ(main.MagnetDuration, 50);
+    EXPECT_FALSE(main.TarePerCup);
+    EXPECT_EQ(installazione.tiptara->currentIndex(), 0);
+    EXPECT_EQ(Shared().Machine.MachineConfigString, kDefaultMachineString + QStringLiteral("L50"));
+
+    EXPECT_EQ(parProg.BarcodeDir, QStringLiteral("F:\\"));
+    EXPECT_EQ(Shared().TraceabilityDir, QStringLiteral("F:\\"));
+    EXPECT_EQ(Shared().SecondTraceabilityDir, QStringLiteral("F:\\"));
+    EXPECT_EQ(main.EncoderDirection, 0);
+    EXPECT_EQ(main.MagnetThreeStep, 0);
+    EXPECT_EQ(main.TareIncStep, 1);
+    EXPECT_FALSE(main.ServerActive());
+    EXPECT_EQ(main.WeightMultiplier, 0);
+    EXPECT_EQ(newBolla.WeightMultiplier, 1);
+    EXPECT_EQ(main.MySqlHost, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(main.MySqlUser, QStringLiteral("root"));
+    EXPECT_EQ(main.MySqlPassword, QString());
+    EXPECT_EQ(main.LotTableName, QStringLiteral("bolle"));
+    EXPECT_EQ(main.ProgramTableName, QStringLiteral("programmi"));
+    EXPECT_EQ(main.ProducerTableName, QStringLiteral("produttori"));
+    for (int g = 1; g <= 15; ++g)
+        EXPECT_FALSE(calibCorret.Calck[g]->isChecked());
+
+    // The plant map: exits 1 to 12 stacked, 13 to 24 empty, 800 pixels wide.
+    EXPECT_EQ(newProgram.ypos[1], 36);
+    EXPECT_EQ(newProgram.yposf[5], 171);
+    EXPECT_EQ(newProgram.yposf[12], 552);
+    EXPECT_EQ(newProgram.lpos[1], 12);
+    EXPECT_EQ(newProgram.lpos[13], 99);
+    EXPECT_EQ(newProgram.lpos[14], 0);
+    EXPECT_EQ(newProgram.ypos[24], 553);
+    EXPECT_EQ(newProgram.xposf[24], 800);
+    EXPECT_EQ(calimgplani.ExitCorners[12].Bottom, 552);
+    EXPECT_EQ(calimgplani.xfin[1]->text(), QStringLiteral("800"));
+    EXPECT_EQ(calimgplani.yini[13]->text(), QStringLiteral("553"));
+    EXPECT_EQ(calimgplani.xini[24]->text(), QStringLiteral("0"));
+}
+
+TEST_F(LoadConfig, InstallationPasswordHasNoBuiltInDefault)
+{
+    main.LoadConfig();
+    EXPECT_FALSE(main.InstallPassword.has_value());
+    EXPECT_FALSE(main.InstallPasswordMatches(QString()));
+    EXPECT_FALSE(main.InstallPasswordMatches(QStringLiteral("0")));
+
+    qputenv("ORVANE_INSTALL_PASSWORD", "7");
+    main.LoadConfig();
+    EXPECT_TRUE(main.InstallPasswordMatches(QStringLiteral("7")));
+    EXPECT_FALSE(main.InstallPasswordMatches(QStringLiteral("8")));
+
+    Load("[password]\ninstallazione=Q\n");  // the file's own wins over the deployment's
+    EXPECT_TRUE(main.InstallPasswordMatches(QStringLiteral("Q")));
+    EXPECT_FALSE(main.InstallPasswordMatches(QStringLiteral("7")));
+}
+
+TEST_F(LoadConfig, FallsBackToQz8IniInTheSystemFolder)
+{
+    IniFile system(IniFile::SystemFolder() + QStringLiteral("/qz8.ini"));
+    system.WriteString(QStringLiteral("mysql"), QStringLiteral("user"), QStringLiteral("fromsystem"));
+    ASSERT_TRUE(system.UpdateFile());
+    EXPECT_TRUE(system.FileName().startsWith(home.Path()));
+    main.LoadConfig();
+    EXPECT_EQ(main.MySqlUser, QStringLiteral("fromsystem"));
+
+    Load("[mysql]\nuser=local\n");  // qz8l.ini beside the program comes first
+    EXPECT_EQ(main.MySqlUser, QStringLiteral("local"));
+}
+
+TEST_F(LoadConfig, MinimalFileWithWeightMultiplierAndIncrementalTare)
+{
+    Load("[custom]\nxmoltiply=10\nbarcode_thr=0\ntaratazza=Si\ntarainc=s\nlev_dtara=3\n"
+         "[encoder]\ndurata magneti=5\n");
+    EXPECT_EQ(main.WeightMultiplier, 10);
+    EXPECT_EQ(newProgram.WeightStep, 10);
+    EXPECT_EQ(newBolla.WeightMultiplier, 10);
+    EXPECT_EQ(calibrazioneLinee.WeightStep, 10);
+    EXPECT_EQ(testTazzeVuote.WeightStep, 10);
+    EXPECT_EQ(VisibleTraceControls(), 17);
+    EXPECT_TRUE(main.TarePerCup);
+    EXPECT_TRUE(main.TareIncremental);
+    EXPECT_EQ(installazione.tiptara->currentIndex(), 4);
+    EXPECT_EQ(installazione.tiptara->currentText(), QStringLiteral("TARA INC.(3gr)"));
+    EXPECT_TRUE(Shared().Machine.MachineConfigString.endsWith(QStringLiteral("305")));
+    EXPECT_EQ(Shared().Machine.MachineConfigString.size(), 122);
+
+    main.LoadConfig();  // however often it is read
+    for (int g = 1; g <= 15; ++g) {
+        EXPECT_EQ(newProgram.PesoCalMin[g]->maxLength(), g <= 12 ? 5 : 4) << g;
+        EXPECT_EQ(newProgram.PesoCalMax[g]->maxLength(), g <= 12 ? 5 : 4) << g;
+    }
+    EXPECT_EQ(Shared().Machine.MachineConfigString.size(), 122);  // one suffix only
+}
+
+TEST_F(LoadConfig, FullFile)
+{
+    ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), Data("full.ini")));
+    main.LoadConfig();
+    EXPECT_FALSE(main.ShowHourlyProduction);
+    EXPECT_EQ(parProg.BarcodeDir, QStringLiteral("D:\\barcode\\"));
+    EXPECT_EQ(parProg.TraceDir, QStringLiteral("E:\\trace"));
+    EXPECT_EQ(parProg.SecondTraceDir, QStringLiteral("E:\\vk"));
+    EXPECT_EQ(Shared().TraceabilityDir, QStringLiteral("E:\\trace"));
+    EXPECT_EQ(Shared().SecondTraceabilityDir, QStringLiteral("E:\\vk"));
+    EXPECT_TRUE(main.InstallPasswordMatches(QStringLiteral("Z")));
+    EXPECT_EQ(main.AboutNotice, QStringLiteral("Copyright Rossi & C."));
+    EXPECT_EQ(main.EncoderDirection, 1);
+    EXPECT_EQ(main.TareDelay, 12);
+    EXPECT_EQ(main.FcDistance, 345);
+    EXPECT_EQ(main.PointGest, 33);
+    EXPECT_EQ(main.MagnetThreeStep, 1);
+    EXPECT_EQ(main.MagnetDuration, 60);
+    EXPECT_TRUE(main.ServerActive());
+    EXPECT_EQ(main.WeightMultiplier, 2);
+    EXPECT_EQ(main.TareIncStep, 4);
+    EXPECT_EQ(installazione.tiptara->currentIndex(), 5);
+    EXPECT_EQ(parProg.PrintFont.family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(parProg.PrintFont.pointSize(), 10);
+    EXPECT_TRUE(parProg.PrintFont.bold());
+    EXPECT_TRUE(parProg.PrintFont.italic());
+    EXPECT_EQ(VisibleTraceControls(), 17);
+    EXPECT_EQ(parProg.AutoRefreshMinutes, 5);
+    EXPECT_EQ(parProg.AutoUpdateMinutes, 7);
+    EXPECT_EQ(main.BarcodeReaderAddress, QStringLiteral("10.0.0.9"));
+    EXPECT_EQ(newProgram.ypos[1], 10);
+    EXPECT_EQ(newProgram.yposf[1], 20);
+    EXPECT_EQ(newProgram.xpos[1], 30);
+    EXPECT_EQ(newProgram.xposf[1], 40);
+    EXPECT_EQ(newProgram.lpos[1], 5);
+    EXPECT_EQ(newProgram.lpos[24], 6);
+    EXPECT_EQ(newProgram.ypos[2], 63);  // missing: default
+    const TExitCorners& c24 = calimgplani.ExitCorners[24];
+    EXPECT_EQ(QList<int>({c24.Left, c24.Top, c24.Right, c24.Bottom}), QList<int>({300, 100, 400, 200}));
+    EXPECT_EQ(calimgplani.yfin[24]->text(), QStringLiteral("200"));
+    EXPECT_TRUE(main.LotsInMySQL);
+    EXPECT_FALSE(main.ProducersInMySQL);
+    EXPECT_TRUE(main.ProgramsInMySQL);
+    EXPECT_EQ(main.MySqlHost, QStringLiteral("db.local"));
+    EXPECT_EQ(main.MySqlUser, QStringLiteral("operatore"));
+    EXPECT_EQ(main.MySqlPassword, QStringLiteral("segreto"));  // typed in clear by hand
+    EXPECT_EQ(main.LotTableName, QStringLiteral("bolle2"));
+    EXPECT_EQ(main.ProgramTableName, QStringLiteral("programmi2"));
+    EXPECT_EQ(main.ProducerTableName, QStringLiteral("produttori2"));
+    for (int g = 1; g <= 15; ++g)
+        EXPECT_EQ(calibCorret.Calck[g]->isChecked(), g == 3 || g == 15) << g;  // cal5=yes is no
+    EXPECT_TRUE(Shared().Machine.MachineConfigString.endsWith(QStringLiteral("460")));
+    EXPECT_EQ(messages.Entries().size(), 0u);
+}
+
+TEST_F(LoadConfig, ValueRules)
+{
+    struct Case {
+        const char* ini;
+        std::function<bool(const TMain&)> holds;
+        const char* what;
+    } const cases[] = {
+        {"[custom]\nprod-oraria=Si\n", [](const TMain& m) { return !m.ShowHourlyProduction; }, "Si is no"},
+        {"[custom]\nprod-oraria=yes\n", [](const TMain& m) { return !m.ShowHourlyProduction; }, "yes is no"},
+        {"[custom]\nprod-oraria=\n", [](const TMain& m) { return !m.ShowHourlyProduction; }, "empty is no"},
+        {"[encoder]\nrotation direction=right\n", [](const TMain& m) { return m.EncoderDirection == 0; }, "right"},
+        {"[encoder]\n3 step=NO\n", [](const TMain& m) { return m.MagnetThreeStep == 1; }, "3 step NO"},
+        {"[encoder]\ndelay tara=12abc\n", [](const TMain& m) { return m.TareDelay == 12; }, "12abc"},
+        {"[encoder]\ndelay tara=abc\n", [](const TMain& m) { return m.TareDelay == 0; }, "abc"},
+        {"[encoder]\ndurata magneti=\n", [](const TMain& m) { return m.MagnetDuration == 0; }, "empty duration"},
+        {"[custom]\nlev_dtara=0\n", [](const TMain& m) { return m.TareIncStep == 1; }, "lev_dtara 0"},
+        {"[custom]\nlev_dtara=7\n", [](const TMain& m) { return m.TareIncStep == 1; }, "lev_dtara 7"},
+        {"[custom]\nlev_dtara=-2\n", [](const TMain& m) { return m.TareIncStep == 1; }, "lev_dtara -2"},
+        {"[custom]\nlev_dtara=6\n", [](const TMain& m) { return m.TareIncStep == 6; }, "lev_dtara 6"},
+        {"[custom]\nserver-on=s\n", [](const TMain& m) { return m.ServerActive(); }, "server-on s"},
+        {"[custom]\ntaratazza=N\ntarainc=S\n", [](const TMain& m) { return !m.TarePerCup && m.TareIncremental; },
+         "tarainc alone"},
+        {"[mysql]\nenabled=yes\nenabledprg=2\n", [](const TMain& m) { return !m.LotsInMySQL && m.ProgramsInMySQL; },
+         "INI booleans"},
+    };
+    for (const Case& c : cases) {
+        Load(c.ini);
+        EXPECT_TRUE(c.holds(main)) << c.what;
+    }
+}
+
+TEST_F(LoadConfig, NumbersThatAreNotWholeTakeTheirDefaultAndAreLogged)
+{
+    Load("[custom]\nxmoltiply=abc\nlev_dtara=2.5\nautorefresh=5x\nautoupdate=x\n[print]\nfont_size=big\n"
+         "[encoder]\ndurata magneti=7\n");
+    EXPECT_EQ(main.WeightMultiplier, 0);
+    EXPECT_EQ(main.TareIncStep, 1);
+    EXPECT_EQ(parProg.AutoRefreshMinutes, 0);
+    EXPECT_EQ(parProg.AutoUpdateMinutes, 0);
+    EXPECT_EQ(parProg.PrintFont.pointSize(), 8);
+    EXPECT_EQ(main.MagnetDuration, 7);  // reading went on
+    EXPECT_TRUE(Shared().Machine.MachineConfigString.endsWith(QStringLiteral("L07")));
+    const QByteArray log = dir.Read(QStringLiteral("qz8_6l.log"));
+    for (const char* key : {"xmoltiply", "lev_dtara", "autorefresh", "autoupdate", "font_size"})
+        EXPECT_TRUE(log.contains(key)) << key;
+}
+
+TEST_F(LoadConfig, WeightMultiplierCopies)
+{
+    for (const char* value : {"0", "-2"}) {
+        Load(QByteArray("[custom]\nxmoltiply=") + value + "\n");
+        EXPECT_EQ(newBolla.WeightMultiplier, 1) << value;
+        EXPECT_EQ(calibrazioneLinee.WeightStep, QByteArray(value).toInt());
+        EXPECT_EQ(testTazzeVuote.WeightStep, QByteArray(value).toInt());
+        EXPECT_EQ(newProgram.PesoCalMin[1]->maxLength(), 4);
+    }
+    Load("[custom]\nxmoltiply=1\n");
+    EXPECT_EQ(newBolla.WeightMultiplier, 1);
+    EXPECT_EQ(newProgram.PesoCalMax[12]->maxLength(), 4);
+}
+
+TEST_F(LoadConfig, FontStyleList)
+{
+    struct Case {
+        const char* fontSet;
+        bool bold;
+        bool italic;
+    } const cases[] = {
+        {"fsBold,fsItalic.", true, true}, {",fsItalic.", false, true}, {".", false, false},
+        {"fsBold,fsUnderline.", true, false}, {"fsBold.", true, false}, {"", false, false},
+        {"fsBold,fsUnderline,fsItalic.", true, false},
+    };
+    for (const Case& c : cases) {
+        Load(QByteArray("[print]\nfont_set=") + c.fontSet + "\n");
+        EXPECT_EQ(parProg.PrintFont.bold(), c.bold) << c.fontSet;
+        EXPECT_EQ(parProg.PrintFont.italic(), c.italic) << c.fontSet;
+        EXPECT_FALSE(parProg.PrintFont.underline()) << c.fontSet;
+        EXPECT_FALSE(parProg.PrintFont.strikeOut()) << c.fontSet;
+    }
+}
+
+TEST_F(LoadConfig, HiddenControlsStayHiddenAndCorrectFlagsFollowTheFile)
+{
+    Load("[custom]\nbarcode_thr=1\n[correct]\ncal3=1\n");
+    EXPECT_EQ(VisibleTraceControls(), 0);
+    EXPECT_TRUE(calibCorret.Calck[3]->isChecked());
+    Load("[custom]\nbarcode_thr=0\n[correct]\ncal3=yes\n");
+    EXPECT_EQ(VisibleTraceControls(), 0);
+    EXPECT_FALSE(calibCorret.Calck[3]->isChecked());
+}
+
+TEST_F(LoadConfig, OldBoardReadsTheFourLineLayoutWithoutSuffix)
+{
+    main.OldBoardMode = true;
+    main.LoadConfig();
+    EXPECT_EQ(Shared().Machine.MachineConfigString.size(), 75);
+    main.AppendMachineConfigSuffix();
+    EXPECT_EQ(Shared().Machine.MachineConfigString.size(), 75);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include "ConfigFixture.h"
+
+#include "IniFile.h"
+
+#include <QRegularExpression>
+#include <sys/stat.h>
+
+namespace {
+
+class SaveConfig : public ConfigFixture {
+protected:
+    QString Value(const char* section, const char* key) const
+    {
+        return IniFile(IniPath()).ReadString(QLatin1String(section), QLatin1String(key), QStringLiteral("<none>"));
+    }
+    // The raw text after '=' of the first line starting with the key, blanks kept.
+    QByteArray Raw(const char* key) const
+    {
+        for (const QByteArray& line : Ini().split('\n'))
+            if (line.startsWith(QByteArray(key) + '='))
+                return line.mid(qsizetype(qstrlen(key)) + 1).chopped(1);
+        return "<none>";
+    }
+};
+
+TEST_F(SaveConfig, FullFileKeepsEveryOtherByte)
+{
+    ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), Data("full.ini")));
+    main.LoadConfig();
+    ASSERT_TRUE(main.SaveConfig());
+    QByteArray saved = Ini();
+    const QRegularExpression sealed(QStringLiteral("passw=\\{sb1\\}[A-Za-z0-9+/=]+\r\n"));
+    const QString text = QString::fromLatin1(saved);
+    ASSERT_TRUE(sealed.match(text).hasMatch()) << saved.constData();
+    saved = QString(text).replace(sealed, QStringLiteral("passw=<sealed>\r\n")).toLatin1();
+    EXPECT_EQ(saved, Data("full_saved.ini"));
+    EXPECT_FALSE(Ini().contains("segreto"));
+
+    // The key lives beside the data, owner only, and the password reads back.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.File(QStringLiteral("qz8l.key"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    main.MySqlPassword.clear();
+    main.LoadConfig();
+    EXPECT_EQ(main.MySqlPassword, QStringLiteral("segreto"));
+    EXPECT_FALSE(dir.Read(QStringLiteral("qz8_6l.log")).contains("segreto"));
+}
+
+TEST_F(SaveConfig, LimitsOfTheEncoderKeys)
+{
+    Load("");
+    struct Case {
+        int tareDelay, fcDistance, pointGest, magnetDuration;
+        const char *delay, *fc, *gest, *duration;
+    } const cases[] = {
+        {300, 1000, 120, 101, "255", "999", "94", "255"},
+        {5, 999, 99, 100, "  5", "999", "99", "100"},
+        {256, 12, 100, 0, "255", " 12", "94", "  0"},
+        {255, 0, 7, 50, "255", "  0", " 7", " 50"},
+    };
+    for (const Case& c : cases) {
+        main.TareDelay = c.tareDelay;
+        main.FcDistance = c.fcDistance;
+        main.PointGest = c.pointGest;
+        main.MagnetDuration = c.magnetDuration;
+        ASSERT_TRUE(main.SaveConfig());
+        EXPECT_EQ(Raw("delay tara"), QByteArray(c.delay)) << c.tareDelay;
+        EXPECT_EQ(Raw("distanza fc"), QByteArray(c.fc)) << c.fcDistance;
+        EXPECT_EQ(Raw("point gest"), QByteArray(c.gest)) << c.pointGest;
+        EXPECT_EQ(Raw("durata magneti"), QByteArray(c.duration)) << c.magnetDuration;
+    }
+    main.TareDelay = -1;  // a negative value leaves the key's text alone
+    main.MagnetDuration = -4;
+    ASSERT_TRUE(main.SaveConfig());
+    EXPECT_EQ(Raw("delay tara"), QByteArray("255"));
+    EXPECT_EQ(Raw("durata magneti"), QByteArray(" 50"));
+}
+
+TEST_F(SaveConfig, TareKeys)
+{
+    Load("");
+    struct Case {
+        bool perCup, incremental;
+        int step;
+        const char *taratazza, *tarainc, *lev;
+        int entry;
+    } const cases[] = {
+        {false, false, 3, "N", "N", "1", 0},
+        {false, true, 3, "N", "N", "1", 0},
+        {true, false, 3, "S", "N", "1", 1},
+        {true, true, 4, "S", "S", "4", 5},
+    };
+    for (const Case& c : cases) {
+        main.TarePerCup = c.perCup;
+        main.TareIncremental = c.incremental;
+        main.TareIncStep = c.step;
+        ASSERT_TRUE(main.SaveConfig());
+        EXPECT_EQ(Value("custom", "taratazza"), QLatin1String(c.taratazza));
+        EXPECT_EQ(Value("custom", "tarainc"), QLatin1String(c.tarainc));
+        EXPECT_EQ(Value("custom", "lev_dtara"), QLatin1String(c.lev));
+        main.LoadConfig();
+        EXPECT_EQ(installazione.tiptara->currentIndex(), c.entry);
+    }
+}
+
+TEST_F(SaveConfig, FontStyleListRoundTrip)
+{
+    Load("");
+    struct Case {
+        bool bold, italic, underline, strikeOut;
+        const char* written;
+        bool boldBack, italicBack;
+    } const cases[] = {
+        {false, false, false, false, ".", false, false},
+        {true, true, false, false, "fsBold,fsItalic.", true, true},
+        {true, false, true, false, "fsBold,fsUnderline.", true, false},
+        {false, true, true, true, ",fsItalic,fsUnderline,fsStrikeout.", false, true},
+    };
+    for (const Case& c : cases) {
+        parProg.PrintFont.setFamily(QStringLiteral("Courier New"));
+        parProg.PrintFont.setPointSize(11);
+        parProg.PrintFont.setBold(c.bold);
+        parProg.PrintFont.setItalic(c.italic);
+        parProg.PrintFont.setUnderline(c.underline);
+        parProg.PrintFont.setStrikeOut(c.strikeOut);
+        ASSERT_TRUE(main.SaveConfig());
+        EXPECT_EQ(Value("print", "font_set"), QLatin1String(c.written));
+        main.LoadConfig();
+        EXPECT_EQ(parProg.PrintFont.family(), QStringLiteral("Courier New"));
+        EXPECT_EQ(parProg.PrintFont.pointSize(), 11);
+        EXPECT_EQ(parProg.PrintFont.bold(), c.boldBack) << c.written;
+        EXPECT_EQ(parProg.PrintFont.italic(), c.italicBack) << c.written;
+        EXPECT_FALSE(parProg.PrintFont.underline());
+    }
+}
+
+TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
+{
+    Load("");
+    main.EncoderDirection = 1;
+    main.MagnetThreeStep = 1;
+    main.ProducersInMySQL = true;  // each archive switch under its own key
+    main.ProgramsInMySQL = false;
+    main.LotsInMySQL = false;
+    main.MySqlHost = QStringLiteral("10.1.1.1");
+    main.MySqlUser = QStringLiteral("u");
+    main.MySqlPassword = QString();
+    main.LotTableName = QStringLiteral("l");
+    main.ProgramTableName = QStringLiteral("p");
+    main.ProducerTableName = QStringLiteral("r");
+    parProg.BarcodeDir = QStringLiteral("C:\\bar");
+    parProg.TraceDir = QStringLiteral("C:\\tr");
+    parProg.SecondTraceDir = QStringLiteral("C:\\vk");
+    parProg.AutoRefreshMinutes = 59;
+    parProg.AutoUpdateMinutes = 3;
+    newProgram.xpos[24] = 17;
+    newProgram.lpos[7] = 70;
+    ASSERT_TRUE(main.SaveConfig());
+    EXPECT_EQ(Value("mysql", "passw"), QString());  // empty stays empty
+
+    TMain other;
+    other.Forms = main.Forms;
+    other.LoadConfig();
+    EXPECT_EQ(other.EncoderDirection, 1);
+    EXPECT_EQ(other.MagnetThreeStep, 1);
+    EXPECT_TRUE(other.ProducersInMySQL);
+    EXPECT_FALSE(other.ProgramsInMySQL);
+    EXPECT_FALSE(other.LotsInMySQL);
+    EXPECT_EQ(other.MySqlHost, QStringLiteral("10.1.1.1"));
+    EXPECT_EQ(other.MySqlUser, QStringLiteral("u"));
+    EXPECT_EQ(other.LotTableName + other.ProgramTableName + other.ProducerTableName, QStringLiteral("lpr"));
+    EXPECT_EQ(Shared().TraceabilityDir, QStringLiteral("C:\\tr"));
+    EXPECT_EQ(parProg.BarcodeDir, QStringLiteral("C:\\bar"));
+    EXPECT_EQ(parProg.SecondTraceDir, QStringLiteral("C:\\vk"));
+    EXPECT_EQ(parProg.AutoRefreshMinutes, 59);
+    EXPECT_EQ(parProg.AutoUpdateMinutes, 3);
+    EXPECT_EQ(calimgplani.ExitCorners[24].Left, 17);
+    EXPECT_EQ(newProgram.lpos[7], 70);
+}
+
+TEST_F(SaveConfig, NeverWritesTheKeysItDoesNotOwn)
+{
+    Load("[custom]\nprod-oraria=NO\ncopyrigth=c\nserver-on=si\nxmoltiply=3\nbarcode_thr=0\nip-tracc=h\n"
+         "[password]\ninstallazione=P\n[correct]\ncal1=1\n");
+    calibCorret.Calck[2]->setChecked(true);
+    main.ShowHourlyProduction = true;
+    main.WeightMultiplier = 9;
+    ASSERT_TRUE(main.SaveConfig());
+    EXPECT_TRUE(Ini().startsWith("[custom]\r\nprod-oraria=NO\r\ncopyrigth=c\r\nserver-on=si\r\nxmoltiply=3\r\n"
+                                 "barcode_thr=0\r\nip-tracc=h\r\n"));
+    EXPECT_TRUE(Ini().contains("[password]\r\ninstallazione=P\r\n[correct]\r\ncal1=1\r\n["));
+    EXPECT_EQ(Value("correct", "cal2"), QStringLiteral("<none>"));
+}
+
+TEST_F(SaveConfig, WithoutQz8lIniWritesQz8IniInTheSystemFolder)
+{
+    main.LoadConfig();
+    ASSERT_TRUE(main.SaveConfig());
+    EXPECT_FALSE(dir.Exists(QStringLiteral("qz8l.ini")));
+    const IniFile system(IniFile::SystemFolder() + QStringLiteral("/qz8.ini"));
+    EXPECT_TRUE(system.FileName().startsWith(home.Path()));
+    EXPECT_EQ(system.ReadString(QStringLiteral("print"), QStringLiteral("font_name"), QString()), QStringLiteral("Arial"));
+}
+
+TEST_F(SaveConfig, UnwritableFileShowsTheErrorAndChangesNothing)
+{
+    ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("qz8l.ini")));
+    main.LoadConfig();
+    main.MySqlUser = QStringLiteral("changed");
+    EXPECT_FALSE(main.SaveConfig());
+    EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("Unable to write to ") + IniPath()});
+    EXPECT_EQ(main.MySqlUser, QStringLiteral("changed"));
+}
+
+}  // namespace
