@@ -1,0 +1,232 @@
+#include "cBarcodeFolder.h"
+
+#include "Ansi.h"
+
+#include <QFile>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+int OpenFolder(const QByteArray& path)
+{
+    // An empty setting opens nothing: joined with a name it would point into the root folder.
+    if (path.isEmpty())
+        return -1;
+    return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+void CloseFd(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+std::string SortKey(const std::string& name)
+{
+    std::string key = name;
+    for (char& ch : key) {
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    return key;
+}
+
+// The regular files of the folder whose names match, in name order.
+std::vector<std::string> ListMatches(int folder, char extension)
+{
+    std::vector<std::string> names;
+    const int listFd = ::dup(folder);
+    if (listFd < 0)
+        return names;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!cBarcodeFolder::Matches(name, extension))
+            continue;
+        struct stat st {};
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string ka = SortKey(a), kb = SortKey(b);
+        return ka != kb ? ka < kb : a < b;
+    });
+    return names;
+}
+
+bool WriteAll(int fd, const char* data, ssize_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// Copies everything from in to out; head gets the first kCodeBytes bytes.
+bool CopyAll(int in, int out, QByteArray& head, off_t& total)
+{
+    char buffer[65536];
+    total = 0;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (head.size() < cBarcodeFolder::kCodeBytes)
+            head.append(buffer, std::min<qsizetype>(n, cBarcodeFolder::kCodeBytes - head.size()));
+        if (!WriteAll(out, buffer, n))
+            return false;
+        total += n;
+    }
+}
+
+std::string TempName()
+{
+    static std::atomic<unsigned> counter{0};
+    return ".orvane-barcode-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+}
+
+}  // namespace
+
+cBarcodeFolder::cBarcodeFolder(const QString& sourceFolder, const QString& archiveFolder, char extension)
+    : source_(QFile::encodeName(sourceFolder)), archive_(QFile::encodeName(archiveFolder)), extension_(extension)
+{
+}
+
+bool cBarcodeFolder::Matches(const std::string& name, char extension)
+{
+    const size_t n = name.size();
+    if (n < 2 || name[n - 2] != '.')
+        return false;
+    const char last = name[n - 1];
+    const char lower = (last >= 'A' && last <= 'Z') ? static_cast<char>(last - 'A' + 'a') : last;
+    return lower == extension;
+}
+
+QString cBarcodeFolder::CodeOf(const QByteArray& head)
+{
+    QByteArray kept;
+    for (qsizetype i = 0; i < head.size() && i < kCodeBytes; ++i) {
+        if (static_cast<unsigned char>(head[i]) > 32)
+            kept.append(head[i]);
+    }
+    return Ansi::Decode(kept);
+}
+
+cBarcodeFolder::Outcome cBarcodeFolder::TakeOne(QString& code)
+{
+    const int sourceDir = OpenFolder(source_);
+    if (sourceDir < 0)
+        return Outcome::NoFile;
+    const std::vector<std::string> names = ListMatches(sourceDir, extension_);
+    if (names.empty()) {
+        tried_.clear();
+        CloseFd(sourceDir);
+        return Outcome::NoFile;
+    }
+
+    // Forget the files that have gone, then take the first one not yet tried in this round.
+    const std::set<std::string> present(names.begin(), names.end());
+    std::erase_if(tried_, [&present](const std::string& n) { return !present.count(n); });
+    auto pick = std::find_if(names.begin(), names.end(), [this](const std::string& n) { return !tried_.count(n); });
+    if (pick == names.end()) {
+        tried_.clear();
+        pick = names.begin();
+    }
+    const std::string name = *pick;
+
+    Outcome outcome = Outcome::LeftFailed;
+    const int archiveDir = OpenFolder(archive_);
+    struct stat src {}, arc {};
+    // An archive folder that is the exchange folder itself would turn the copy into the file it
+    // copies, and the deletion would then remove the only copy.
+    if (archiveDir >= 0 && ::fstat(sourceDir, &src) == 0 && ::fstat(archiveDir, &arc) == 0 &&
+        !(src.st_dev == arc.st_dev && src.st_ino == arc.st_ino))
+        outcome = Take(sourceDir, archiveDir, name, code);
+    CloseFd(archiveDir);
+    CloseFd(sourceDir);
+
+    if (outcome == Outcome::Taken)
+        tried_.erase(name);
+    else
+        tried_.insert(name);
+    return outcome;
+}
+
+cBarcodeFolder::Outcome cBarcodeFolder::Take(int sourceDir, int archiveDir, const std::string& name, QString& code)
+{
+    const int in = ::openat(sourceDir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
+        return Outcome::LeftFailed;
+    struct stat before {};
+    if (::fstat(in, &before) != 0 || !S_ISREG(before.st_mode)) {
+        ::close(in);
+        return Outcome::LeftFailed;
+    }
+
+    // The copy is written under a hidden temporary name and renamed over the archive's file only
+    // when complete: no half copy is ever seen there, and a link of that name is replaced, not
+    // followed.
+    const std::string temp = TempName();
+    const int out = ::openat(archiveDir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
+        return Outcome::LeftFailed;
+    }
+    QByteArray head;
+    off_t total = 0;
+    bool ok = CopyAll(in, out, head, total);
+    struct stat after {};
+    // A file that grew or changed while it was read is still being written: try again later.
+    ok = ok && ::fstat(in, &after) == 0 && SameFile(before, after) && total == after.st_size;
+    if (ok) {
+        const timespec times[2] = {after.st_atim, after.st_mtim};
+        ::futimens(out, times);  // the copy keeps the file's time, as a Windows copy does
+        ok = ::fsync(out) == 0;
+    }
+    ok = (::close(out) == 0) && ok;
+    ::close(in);
+    if (!ok || ::renameat(archiveDir, temp.c_str(), archiveDir, name.c_str()) != 0) {
+        ::unlinkat(archiveDir, temp.c_str(), 0);
+        return Outcome::LeftFailed;
+    }
+
+    const QString found = CodeOf(head);
+    if (found.isEmpty())
+        return Outcome::LeftEmpty;
+    // Delete only the file that was copied: a file rewritten under the same name since is left.
+    struct stat now {};
+    if (::fstatat(sourceDir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(before, now))
+        return Outcome::LeftFailed;
+    if (::unlinkat(sourceDir, name.c_str(), 0) != 0)
+        return Outcome::LeftFailed;
+    code = found;
+    return Outcome::Taken;
+}

@@ -1,0 +1,465 @@
+// The barcode-folder poller against real temporary folders (Part 1.105).
+#include "TempDir.h"
+#include "cBarcodeFolder.h"
+#include "tPolling.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Outcome = cBarcodeFolder::Outcome;
+
+class PollingTest : public ::testing::Test {
+protected:
+    TempDir source;
+    TempDir archive;
+
+    QString CodeP(tPolling& p, qint32 i)
+    {
+        QString code = QStringLiteral("unchanged");
+        p.GetCodeP(i, code);
+        return code;
+    }
+    QString CodeC(tPolling& p, qint32 i)
+    {
+        QString code = QStringLiteral("unchanged");
+        p.GetCodeC(i, code);
+        return code;
+    }
+};
+
+// Polls until the condition holds or the time runs out.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+TEST_F(PollingTest, TwoGroupsOfDigitsAreJoinedCopiedAndDeleted)
+{
+    const QByteArray content = "1234 5678\r\n";
+    ASSERT_TRUE(source.Write("lotto.p", content));
+    tPolling poller(source.Path(), archive.Path());
+    poller.Scan();
+    ASSERT_EQ(poller.CountP(), 1);
+    EXPECT_EQ(CodeP(poller, 1), QStringLiteral("12345678"));
+    EXPECT_EQ(poller.CountC(), 0);
+    EXPECT_EQ(archive.Read("lotto.p"), content);
+    EXPECT_FALSE(source.Exists("lotto.p"));
+}
+
+TEST_F(PollingTest, OnlyTheFirst24BytesMakeTheCodeButTheCopyIsWhole)
+{
+    const QByteArray content = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";  // 30 bytes
+    ASSERT_TRUE(source.Write("a.c", content));
+    tPolling poller(source.Path(), archive.Path());
+    poller.Scan();
+    ASSERT_EQ(poller.CountC(), 1);
+    EXPECT_EQ(CodeC(poller, 1), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX"));
+    EXPECT_EQ(archive.Read("a.c"), content);
+    EXPECT_FALSE(source.Exists("a.c"));
+}
+
+TEST_F(PollingTest, ControlCharactersAndBlanksAreDroppedAndBytesAreWindows1252)
+{
+    ASSERT_TRUE(source.Write("x.p", QByteArray("\t\x80 A\x01" "B\xC8\x7F\r\n", 10)));
+    tPolling poller(source.Path(), archive.Path());
+    poller.Scan();
+    ASSERT_EQ(poller.CountP(), 1);
+    EXPECT_EQ(CodeP(poller, 1), QString::fromUtf8("\xE2\x82\xAC" "AB\xC3\x88\x7F"));  // €ABÈ DEL
+}
+
+TEST_F(PollingTest, AnEmptyFileIsCopiedAtEveryScanAndStays)
+{
+    ASSERT_TRUE(source.Write("vuoto.c", QByteArray()));
+    ASSERT_TRUE(source.Write("blank.p", " \r\n"));
+    tPolling poller(source.Path(), archive.Path());
+    poller.Scan();
+    EXPECT_EQ(poller.CountC(), 0);
+    EXPECT_EQ(poller.CountP(), 0);
+    EXPECT_TRUE(source.Exists("vuoto.c"));
+    EXPECT_TRUE(source.Exists("blank.p"));
+    EXPECT_TRUE(archive.Exists("vuoto.c"));
+    EXPECT_EQ(archive.Read("blank.p"), QByteArray(" \r\n"));
+
+    ASSERT_TRUE(QFile::remove(archive.File("vuoto.c")));
+    poller.Scan();
+    EXPECT_TRUE(archive.Exists("vuoto.c"));
+    EXPECT_TRUE(source.Exists("vuoto.c"));
+    EXPECT_EQ(poller.CountC(), 0);
+
+    // Once the barcode system has written the code, the next scan takes it.
+    ASSERT_TRUE(source.Write("vuoto.c", "77\r\n"));
+    poller.Scan();
+    EXPECT_EQ(CodeC(poller, 1), QStringLiteral("77"));
+    EXPECT_FALSE(source.Exists("vuoto.c"));
+    EXPECT_EQ(archive.Read("vuoto.c"), QByteArray("77\r\n"));
+}
+
+TEST_F(PollingTest, OneFilePerExtensionPerScanInNameOrder)
+{
+    ASSERT_TRUE(source.Write("003.p", "C"));
+    ASSERT_TRUE(source.Write("001.p", "A"));
+    ASSERT_TRUE(source.Write("002.p", "B"));
+    ASSERT_TRUE(source.Write("001.c", "X"));
+    tPolling poller(source.Path(), archive.Path());
+    poller.Scan();
+    EXPECT_EQ(poller.CountP(), 1);
+    EXPECT_EQ(poller.CountC(), 1);
+    EXPECT_TRUE(source.Exists("002.p"));
+    EXPECT_TRUE(source.Exists("003.p"));
+    poller.Scan();
+    poller.Scan();
+    ASSERT_EQ(poller.CountP(), 3);
+    EXPECT_EQ(CodeP(poller, 1), QStringLiteral("A"));
+    EXPECT_EQ(CodeP(poller, 2), QStringLiteral("B"));
+    EXPECT_EQ(CodeP(poller, 3), QStringLiteral("C"));
+    EXPECT_EQ(poller.CountC(), 1);
+    EXPECT_EQ(QDir(source.Path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    EXPECT_EQ(QDir(archive.Path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+TEST_F(PollingTest, ThreeFilesAreTakenAboutTwoSecondsApart)
+{
+    ASSERT_TRUE(source.Write("1.p", "A"));
+    ASSERT_TRUE(source.Write("2.p", "B"));
+    ASSERT_TRUE(source.Write("3.p", "C"));
+    const auto start = std::chrono::steady_clock::now();
+    tPolling poller(source.Path(), archive.Path());
+    poller.start();
+    std::vector<double> seconds;
+    for (qint32 n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(WaitFor([&] { return poller.CountP() >= n; }, 4000ms)) << n;
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    EXPECT_NEAR(seconds[0], 2.0, 0.4);
+    EXPECT_NEAR(seconds[1], 4.0, 0.4);
+    EXPECT_NEAR(seconds[2], 6.0, 0.4);
+    EXPECT_EQ(CodeP(poller, 3), QStringLiteral("C"));
+    poller.RequestEnd();
+    EXPECT_TRUE(poller.wait(2000));
+}
+
+TEST_F(PollingTest, AnEmptySourceFolderTakesNothing)
+{
+    // Not the working folder either.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(source.Path()));
+    ASSERT_TRUE(source.Write("a.p", "123"));
+    {
+        tPolling poller(QString(), archive.Path(), 10ms);
+        poller.Scan();
+        poller.start();
+        std::this_thread::sleep_for(150ms);
+        EXPECT_EQ(poller.CountP(), 0);
+        poller.RequestEnd();
+        EXPECT_TRUE(poller.wait(1000));
+    }
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(source.Exists("a.p"));
+    EXPECT_FALSE(archive.Exists("a.p"));
+}
+
+TEST_F(PollingTest, TakingMovesTheRestUp)
+{
+    ASSERT_TRUE(source.Write("1.p", "A"));
+    ASSERT_TRUE(source.Write("2.p", "B"));
+    ASSERT_TRUE(source.Write("3.p", "C"));
+    tPolling poller(source.Path(), archive.Path());
+    for (int k = 0; k < 3; ++k)
+        poller.Scan();
+    ASSERT_EQ(poller.CountP(), 3);
+    QString code;
+    poller.TakeNextCodeP(code);
+    EXPECT_EQ(code, QStringLiteral("A"));
+    EXPECT_EQ(poller.CountP(), 2);
+    EXPECT_EQ(CodeP(poller, 1), QStringLiteral("B"));
+    EXPECT_EQ(CodeP(poller, 2), QStringLiteral("C"));
+    EXPECT_EQ(CodeP(poller, 3), QString());
+    EXPECT_EQ(CodeP(poller, 10), QString());
+    EXPECT_EQ(CodeP(poller, 0), QStringLiteral("unchanged"));
+    EXPECT_EQ(CodeP(poller, 11), QStringLiteral("unchanged"));
+    EXPECT_EQ(CodeP(poller, -1), QStringLiteral("unchanged"));
+}
+
+TEST_F(PollingTest, TakingFromAnEmptyQueueLeavesTheText)
+{
+    tPolling poller(source.Path(), archive.Path());
+    QString code = QStringLiteral("keep");
+    poller.TakeNextCodeP(code);
+    EXPECT_EQ(code, QStringLiteral("keep"));
+    poller.TakeNextCodeC(code);
+    EXPECT_EQ(code, QStringLiteral("keep"));
+    EXPECT_EQ(CodeP(poller, 1), QString());
+}
+
+TEST_F(PollingTest, AFullQueueLeavesTheFileUncopiedUntilACodeIsTaken)
+{
+    for (int k = 1; k <= 11; ++k)
+        ASSERT_TRUE(source.Write(QStringLiteral("%1.p").arg(k, 2, 10, QLatin1Char('0')), QByteArray::number(k)));
+    tPolling poller(source.Path(), archive.Path());
+    for (int k = 0; k < 12; ++k)
+        poller.Scan();
+    ASSERT_EQ(poller.CountP(), 10);
+    EXPECT_EQ(CodeP(poller, 10), QStringLiteral("10"));
+    EXPECT_EQ(CodeP(poller, 1), QStringLiteral("1"));
+    EXPECT_TRUE(source.Exists("11.p"));
+    EXPECT_FALSE(archive.Exists("11.p"));
+
+    QString code;
+    poller.TakeNextCodeP(code);
+    EXPECT_EQ(code, QStringLiteral("1"));
+    poller.Scan();
+    ASSERT_EQ(poller.CountP(), 10);
+    EXPECT_EQ(CodeP(poller, 10), QStringLiteral("11"));
+    EXPECT_FALSE(source.Exists("11.p"));
+    EXPECT_TRUE(archive.Exists("11.p"));
+}
+
+TEST_F(PollingTest, TheQueuesFillAndEmptyIndependently)
+{
+    ASSERT_TRUE(source.Write("a.c", "C1"));
+    tPolling poller(source.Path(), archive.Path());
+    poller.Scan();
+    EXPECT_EQ(poller.CountP(), 0);
+    ASSERT_EQ(poller.CountC(), 1);
+    QString code;
+    poller.TakeNextCodeC(code);
+    EXPECT_EQ(code, QStringLiteral("C1"));
+    EXPECT_EQ(poller.CountC(), 0);
+
+    ASSERT_TRUE(source.Write("a.p", "P1"));
+    poller.Scan();
+    code = QStringLiteral("keep");
+    poller.TakeNextCodeC(code);
+    EXPECT_EQ(code, QStringLiteral("keep"));
+    EXPECT_EQ(poller.CountP(), 1);
+}
+
+TEST_F(PollingTest, ExtensionsMatchInEitherCaseAndNothingElseMatches)
+{
+    ASSERT_TRUE(source.Write("UP.P", "U"));
+    ASSERT_TRUE(source.Write("UP.C", "V"));
+    for (const char* other : {"a.pp", "a.p.bak", "ap", "a.cp", "a.txt", "p", "a.p~"})
+        ASSERT_TRUE(source.Write(other, "Z"));
+    ASSERT_TRUE(source.Write(".p", "H"));  // hidden on Linux, but "*.p" on Windows
+    tPolling poller(source.Path(), archive.Path());
+    for (int k = 0; k < 4; ++k)
+        poller.Scan();
+    ASSERT_EQ(poller.CountP(), 2);
+    EXPECT_EQ(CodeP(poller, 1), QStringLiteral("H"));
+    EXPECT_EQ(CodeP(poller, 2), QStringLiteral("U"));
+    EXPECT_EQ(CodeC(poller, 1), QStringLiteral("V"));
+    EXPECT_EQ(poller.CountC(), 1);
+    EXPECT_TRUE(archive.Exists("UP.P"));
+    EXPECT_EQ(QDir(source.Path()).entryList(QDir::Files | QDir::Hidden).size(), 7);
+}
+
+TEST_F(PollingTest, LinksFoldersAndFifosAreNeverTaken)
+{
+    TempDir outside;
+    ASSERT_TRUE(outside.Write("secret.txt", "SECRET"));
+    ASSERT_TRUE(QFile::link(outside.File("secret.txt"), source.File("link.p")));
+    ASSERT_TRUE(QDir(source.Path()).mkdir("folder.p"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(source.File("fifo.c")).constData(), 0600), 0);
+    ASSERT_TRUE(source.Write("z.p", "OK"));
+    tPolling poller(source.Path(), archive.Path());
+    poller.Scan();
+    poller.Scan();
+    ASSERT_EQ(poller.CountP(), 1);
+    EXPECT_EQ(CodeP(poller, 1), QStringLiteral("OK"));
+    EXPECT_EQ(poller.CountC(), 0);
+    EXPECT_FALSE(archive.Exists("link.p"));
+    EXPECT_FALSE(archive.Exists("fifo.c"));
+    EXPECT_TRUE(QFileInfo(source.File("link.p")).isSymLink());
+    EXPECT_EQ(outside.Read("secret.txt"), QByteArray("SECRET"));
+}
+
+TEST_F(PollingTest, TheCopyReplacesALinkInTheArchiveInsteadOfWritingThroughIt)
+{
+    TempDir outside;
+    ASSERT_TRUE(outside.Write("target", "KEEP"));
+    ASSERT_TRUE(QFile::link(outside.File("target"), archive.File("x.p")));
+    ASSERT_TRUE(archive.Write("y.c", "old copy that is longer"));
+    ASSERT_TRUE(source.Write("x.p", "NEW"));
+    ASSERT_TRUE(source.Write("y.c", "C2"));
+    tPolling poller(source.Path(), archive.Path());
+    poller.Scan();
+    EXPECT_EQ(CodeP(poller, 1), QStringLiteral("NEW"));
+    EXPECT_EQ(outside.Read("target"), QByteArray("KEEP"));
+    EXPECT_FALSE(QFileInfo(archive.File("x.p")).isSymLink());
+    EXPECT_EQ(archive.Read("x.p"), QByteArray("NEW"));
+    EXPECT_EQ(archive.Read("y.c"), QByteArray("C2"));
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(archive.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
+TEST_F(PollingTest, WithoutAnArchiveCopyTheFileStaysAndGivesNoCode)
+{
+    const QString missing = archive.File("not-yet");
+    ASSERT_TRUE(source.Write("a.p", "A1"));
+    {
+        tPolling poller(source.Path(), missing);
+        poller.Scan();
+        EXPECT_EQ(poller.CountP(), 0);
+        EXPECT_TRUE(source.Exists("a.p"));
+        ASSERT_TRUE(QDir().mkdir(missing));
+        poller.Scan();
+        EXPECT_EQ(CodeP(poller, 1), QStringLiteral("A1"));
+        EXPECT_EQ(QFile(missing + "/a.p").size(), 2);
+    }
+    // An empty archive setting is no folder, not the root folder.
+    ASSERT_TRUE(source.Write("b.p", "B1"));
+    tPolling poller(source.Path(), QString());
+    poller.Scan();
+    EXPECT_EQ(poller.CountP(), 0);
+    EXPECT_TRUE(source.Exists("b.p"));
+    EXPECT_FALSE(QFile::exists("/b.p"));
+}
+
+TEST_F(PollingTest, AnArchiveThatIsTheExchangeFolderTakesNothing)
+{
+    ASSERT_TRUE(source.Write("a.p", "A1"));
+    tPolling poller(source.Path(), source.Path() + "/.");
+    poller.Scan();
+    EXPECT_EQ(poller.CountP(), 0);
+    EXPECT_EQ(source.Read("a.p"), QByteArray("A1"));
+}
+
+TEST_F(PollingTest, AFileLeftInPlaceDoesNotHoldUpTheOthers)
+{
+    ASSERT_TRUE(source.Write("a.p", ""));
+    ASSERT_TRUE(source.Write("b.p", "B"));
+    ASSERT_TRUE(source.Write("c.p", "C"));
+    cBarcodeFolder folder(source.Path(), archive.Path(), 'p');
+    QString code;
+    EXPECT_EQ(folder.TakeOne(code), Outcome::LeftEmpty);
+    EXPECT_EQ(folder.TakeOne(code), Outcome::Taken);
+    EXPECT_EQ(code, QStringLiteral("B"));
+    EXPECT_EQ(folder.TakeOne(code), Outcome::Taken);
+    EXPECT_EQ(code, QStringLiteral("C"));
+    // Only the empty one is left: it is tried again at every scan.
+    EXPECT_EQ(folder.TakeOne(code), Outcome::LeftEmpty);
+    EXPECT_EQ(folder.TakeOne(code), Outcome::LeftEmpty);
+    ASSERT_TRUE(source.Write("d.p", "D"));
+    EXPECT_EQ(folder.TakeOne(code), Outcome::Taken);
+    EXPECT_EQ(code, QStringLiteral("D"));
+    EXPECT_TRUE(source.Exists("a.p"));
+    EXPECT_EQ(folder.TakeOne(code), Outcome::LeftEmpty);
+    QDir(source.Path()).remove("a.p");
+    EXPECT_EQ(folder.TakeOne(code), Outcome::NoFile);
+}
+
+TEST_F(PollingTest, NamesThatAreNotUtf8AreTakenAndKeptByteForByte)
+{
+    const QByteArray name = "lotto\xE8.p";  // Windows-1252 è
+    const QByteArray path = QFile::encodeName(source.Path()) + "/" + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "99", 2), 2);
+    ::close(fd);
+    tPolling poller(source.Path(), archive.Path());
+    poller.Scan();
+    EXPECT_EQ(CodeP(poller, 1), QStringLiteral("99"));
+    struct stat st {};
+    EXPECT_NE(::stat(path.constData(), &st), 0);
+    const QByteArray copy = QFile::encodeName(archive.Path()) + "/" + name;
+    ASSERT_EQ(::stat(copy.constData(), &st), 0);
+    EXPECT_EQ(st.st_size, 2);
+    // QTemporaryDir cannot remove a name it cannot decode.
+    EXPECT_EQ(::unlink(copy.constData()), 0);
+}
+
+TEST_F(PollingTest, TheCopyKeepsTheFileTime)
+{
+    ASSERT_TRUE(source.Write("t.c", "T"));
+    const QByteArray path = QFile::encodeName(source.File("t.c"));
+    const timespec times[2] = {{1600000000, 0}, {1600000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+    tPolling poller(source.Path(), archive.Path());
+    poller.Scan();
+    EXPECT_EQ(QFileInfo(archive.File("t.c")).lastModified().toSecsSinceEpoch(), 1600000000);
+}
+
+TEST_F(PollingTest, TheThreadEndsPromptlyAndTheQueuesStayReadable)
+{
+    ASSERT_TRUE(source.Write("a.p", "A"));
+    ASSERT_TRUE(source.Write("a.c", "Z"));
+    tPolling poller(source.Path(), archive.Path(), 20ms);
+    poller.start();
+    ASSERT_TRUE(WaitFor([&] { return poller.CountP() == 1 && poller.CountC() == 1; }, 3000ms));
+    ASSERT_TRUE(source.Write("b.p", "B"));
+    ASSERT_TRUE(WaitFor([&] { return poller.CountP() == 2; }, 3000ms));
+    poller.RequestEnd();
+    EXPECT_TRUE(poller.EndRequested());
+    EXPECT_TRUE(poller.wait(2000));
+    EXPECT_TRUE(poller.isFinished());
+    EXPECT_EQ(CodeP(poller, 2), QStringLiteral("B"));
+    QString code;
+    poller.TakeNextCodeC(code);
+    EXPECT_EQ(code, QStringLiteral("Z"));
+
+    // A waiting poller with the real cadence ends at once, not after its 2 seconds.
+    tPolling slow(source.Path(), archive.Path());
+    slow.start();
+    std::this_thread::sleep_for(50ms);
+    const auto t0 = std::chrono::steady_clock::now();
+    slow.RequestEnd();
+    EXPECT_TRUE(slow.wait(2000));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
+}
+
+TEST_F(PollingTest, DestroyingARunningPollerEndsAndWaitsForIt)
+{
+    ASSERT_TRUE(source.Write("a.p", "A"));
+    auto poller = std::make_unique<tPolling>(source.Path(), archive.Path(), 10ms);
+    poller->start();
+    ASSERT_TRUE(WaitFor([&] { return poller->CountP() == 1; }, 3000ms));
+    const auto t0 = std::chrono::steady_clock::now();
+    poller.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
+}
+
+TEST_F(PollingTest, TheBodyStartsWithEmptyQueues)
+{
+    ASSERT_TRUE(source.Write("a.p", "A"));
+    tPolling poller(source.Path(), archive.Path(), 10s);
+    poller.Scan();
+    ASSERT_EQ(poller.CountP(), 1);
+    poller.start();
+    ASSERT_TRUE(WaitFor([&] { return poller.CountP() == 0; }, 2000ms));
+    poller.RequestEnd();
+    EXPECT_TRUE(poller.wait(2000));
+}
+
+TEST(PollingFolderTest, CodeAndMatchRules)
+{
+    EXPECT_EQ(cBarcodeFolder::CodeOf("12 34\r\n"), QStringLiteral("1234"));
+    EXPECT_EQ(cBarcodeFolder::CodeOf(QByteArray(30, '7')), QString(24, '7'));
+    EXPECT_EQ(cBarcodeFolder::CodeOf(QByteArray()), QString());
+    EXPECT_TRUE(cBarcodeFolder::Matches("a.p", 'p'));
+    EXPECT_TRUE(cBarcodeFolder::Matches("a.b.P", 'p'));
+    EXPECT_TRUE(cBarcodeFolder::Matches(".c", 'c'));
+    EXPECT_FALSE(cBarcodeFolder::Matches("a.c", 'p'));
+    EXPECT_FALSE(cBarcodeFolder::Matches("p", 'p'));
+    EXPECT_FALSE(cBarcodeFolder::Matches("a.pc", 'c'));
+    EXPECT_FALSE(cBarcodeFolder::Matches("a.pp", 'p'));
+}
+
+}  // namespace
