@@ -1,5 +1,5 @@
 #pragma once
-// The file-system half of the barcode-folder poller (Part 1.105): one scan of the exchange folder
+// The file-system half of the barcode-folder poller: one scan of the exchange folder
 // for one extension takes at most one dropped file, copies it whole into the archive folder,
 // extracts the code of its first 24 bytes and deletes it. No queue, no thread, no lock: tPolling
 // owns one of these per extension and calls it from its thread body.

@@ -1,5 +1,5 @@
 #pragma once
-// The barcode-folder poller (Part 1.105): a background thread that every 2 seconds takes at most
+// The barcode-folder poller: a background thread that every 2 seconds takes at most
 // one "*.p" and one "*.c" file dropped by the barcode data system into the exchange folder, keeps
 // a copy in the archive folder, and queues the file's code for the GUI thread, one queue of at
 // most 10 codes per extension. It uses no serial port, shows no message and writes no log line.

@@ -1,4 +1,4 @@
-// The barcode-folder poller against real temporary folders (Part 1.105).
+// The barcode-folder poller against real temporary folders.
 #include "TempDir.h"
 #include "cBarcodeFolder.h"
 #include "tPolling.h"
