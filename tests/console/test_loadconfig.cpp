@@ -293,6 +293,14 @@ TEST_F(LoadConfig, OldBoardReadsTheFourLineLayoutWithoutSuffix)
     EXPECT_EQ(Shared().Machine.MachineConfigString.size(), 75);
     main.AppendMachineConfigSuffix();
     EXPECT_EQ(Shared().Machine.MachineConfigString.size(), 75);
+    ASSERT_TRUE(main.SaveMachineConfig());  // stored in the layout it is read in
+    EXPECT_EQ(dir.Read(QStringLiteral("c31.cfg")).size(), 151);
+
+    main.OldBoardMode = false;
+    ASSERT_TRUE(main.SaveMachineConfig());
+    main.AppendMachineConfigSuffix();
+    EXPECT_EQ(dir.Read(QStringLiteral("c31.cfg")).size(), 167);
+    EXPECT_EQ(Shared().Machine.MachineConfigString.size(), 122);
 }
 
 }  // namespace
