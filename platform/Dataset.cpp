@@ -1,0 +1,813 @@
+#include "Dataset.h"
+
+#include "Ansi.h"
+#include "Messages.h"
+#include "MySqlConnection.h"
+#include "SqlName.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+const QString kClosed = QStringLiteral("Cannot perform this operation on a closed dataset");
+const QString kNotEditing = QStringLiteral("Dataset not in edit or insert mode");
+const QString kReadOnly = QStringLiteral("Cannot modify a read-only dataset");
+const QString kEmpty = QStringLiteral("Cannot perform this operation on an empty dataset");
+const QString kChanged = QStringLiteral("Record not found or changed by another user");
+
+QString ErrorText(const QSqlError& e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t.isEmpty() ? QStringLiteral("MySQL error") : t;
+}
+
+QVariant NullOf(DbType type)
+{
+    switch (type) {
+    case DbType::Text: return QVariant(QMetaType::fromType<QString>());
+    case DbType::Integer: return QVariant(QMetaType::fromType<qlonglong>());
+    case DbType::Float: return QVariant(QMetaType::fromType<double>());
+    case DbType::DateTime: return QVariant(QMetaType::fromType<QDateTime>());
+    case DbType::Date: return QVariant(QMetaType::fromType<QDate>());
+    }
+    return {};
+}
+
+bool IsNull(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool SameValue(const QVariant& a, const QVariant& b)
+{
+    if (IsNull(a) || IsNull(b))
+        return IsNull(a) && IsNull(b);
+    return a == b;
+}
+
+// DATA_TYPE of information_schema.COLUMNS to the field type.
+DbType TypeOf(const QString& dataType, bool* single)
+{
+    const QString t = dataType.toLower();
+    *single = t == QLatin1String("float");
+    static const QStringList ints = {"tinyint", "smallint", "mediumint", "int", "integer", "bigint", "year", "bit"};
+    static const QStringList floats = {"float", "double", "real", "decimal", "numeric"};
+    if (ints.contains(t))
+        return DbType::Integer;
+    if (floats.contains(t))
+        return DbType::Float;
+    if (t == QLatin1String("datetime") || t == QLatin1String("timestamp"))
+        return DbType::DateTime;
+    if (t == QLatin1String("date"))
+        return DbType::Date;
+    return DbType::Text;
+}
+}  // namespace
+
+Dataset::Dataset(MySqlConnection& connection, const QString& table, const QList<DbColumn>& fields)
+    : connection_(&connection), table_(table), declared_(fields), persistent_(true)
+{
+    connection_->Attach(this);
+}
+
+Dataset::Dataset(MySqlConnection& connection, const QString& table)
+    : connection_(&connection), table_(table), persistent_(false)
+{
+    connection_->Attach(this);
+}
+
+Dataset::~Dataset()
+{
+    if (connection_) {
+        Close();
+        connection_->Detach(this);
+    }
+}
+
+void Dataset::ConnectionGone()
+{
+    Close();
+    connection_ = nullptr;
+}
+
+void Dataset::ShowError() const
+{
+    Messages().Error(error_);
+}
+
+bool Dataset::Fail(const QString& text) const
+{
+    error_ = text;
+    return false;
+}
+
+void Dataset::SetFieldError(const QString& text) const
+{
+    error_ = text;
+}
+
+bool Dataset::CheckActive() const
+{
+    return Active() || Fail(kClosed);
+}
+
+bool Dataset::CheckModify() const
+{
+    if (!CheckActive())
+        return false;
+    return !readOnly_ || Fail(kReadOnly);
+}
+
+void Dataset::DropPending()
+{
+    if (state_ == State::Insert && insertFrom_ >= -1)
+        current_ = insertFrom_;
+    if (state_ == State::Edit || state_ == State::Insert)
+        state_ = State::Browse;
+    pending_.clear();
+    assigned_.clear();
+    pendingError_.clear();
+    insertFrom_ = -1;
+}
+
+int Dataset::IndexOf(const QString& name) const
+{
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString Dataset::ColumnName(int index) const { return columns_.value(index).name; }
+DbType Dataset::ColumnType(int index) const { return columns_.value(index).type; }
+int Dataset::ColumnSize(int index) const { return columns_.value(index).type == DbType::Text ? columns_.value(index).length : 0; }
+
+QStringList Dataset::FieldNames() const
+{
+    QStringList names;
+    for (const Column& c : columns_)
+        names << c.name;
+    return names;
+}
+
+bool Dataset::ReadColumns()
+{
+    QSqlQuery q(connection_->Database());
+    q.prepare(QStringLiteral(
+        "SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, CHARACTER_SET_NAME, COLUMN_KEY, EXTRA "
+        "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+        "ORDER BY ORDINAL_POSITION"));
+    q.addBindValue(table_);
+    if (!q.exec())
+        return Fail(ErrorText(q.lastError()));
+    QList<Column> server;
+    while (q.next()) {
+        Column c;
+        c.name = q.value(0).toString();
+        c.type = TypeOf(q.value(1).toString(), &c.single);
+        const QString dataType = q.value(1).toString().toLower();
+        if (dataType == QLatin1String("varchar") || dataType == QLatin1String("char"))
+            c.length = q.value(2).toInt();
+        c.latin1 = q.value(3).toString().compare(QLatin1String("latin1"), Qt::CaseInsensitive) == 0;
+        c.key = q.value(4).toString() == QLatin1String("PRI");
+        c.autoIncrement = q.value(5).toString().contains(QLatin1String("auto_increment"), Qt::CaseInsensitive);
+        server << c;
+    }
+    if (server.isEmpty())
+        return Fail(QStringLiteral("Table '%1.%2' doesn't exist").arg(QLatin1String(MySqlConnection::DatabaseName), table_));
+
+    columns_.clear();
+    if (!persistent_) {
+        for (const Column& c : server) {
+            // Only names that the identifier pattern accepts can be fields.
+            if (SqlName::IsValid(c.name))
+                columns_ << c;
+        }
+        return true;
+    }
+    bool declaredKey = false;
+    for (const DbColumn& d : declared_)
+        declaredKey = declaredKey || d.primaryKey || d.autoIncrement;
+    for (const DbColumn& d : declared_) {
+        if (!SqlName::IsValid(d.name))
+            return Fail(QStringLiteral("Invalid field name '%1'").arg(d.name));
+        const Column* found = nullptr;
+        for (const Column& s : server)
+            if (s.name.compare(d.name, Qt::CaseInsensitive) == 0)
+                found = &s;
+        if (!found)
+            return Fail(QStringLiteral("%1: Field '%2' not found").arg(table_, d.name));
+        for (const Column& c : columns_)
+            if (c.name.compare(d.name, Qt::CaseInsensitive) == 0)
+                return Fail(QStringLiteral("%1: Duplicate field name '%2'").arg(table_, d.name));
+        Column c = *found;
+        c.name = d.name;
+        c.type = d.type;
+        if (d.type == DbType::Text && d.length > 0)
+            c.length = c.length > 0 ? qMin(c.length, d.length) : d.length;
+        if (d.type != DbType::Text)
+            c.length = 0;
+        c.single = c.single && d.type == DbType::Float;
+        if (declaredKey)
+            c.key = d.primaryKey || d.autoIncrement;
+        c.autoIncrement = found->autoIncrement;
+        columns_ << c;
+    }
+    return true;
+}
+
+QString Dataset::SelectList() const
+{
+    QStringList names;
+    for (const Column& c : columns_)
+        names << SqlName::Quote(c.name);
+    return names.join(QLatin1Char(','));
+}
+
+QString Dataset::OrderBy() const
+{
+    QStringList keys;
+    for (const Column& c : columns_)
+        if (c.key)
+            keys << SqlName::Quote(c.name);
+    return keys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QLatin1Char(','));
+}
+
+QVariant Dataset::Normalize(const Column& c, const QVariant& v) const
+{
+    if (IsNull(v))
+        return {};
+    QVariant out;
+    QString error;
+    if (!DatasetField::Convert(c.type, v, &out, &error))
+        return {};
+    if (c.single && !IsNull(out))
+        out = QString::number(out.toDouble(), 'g', 6).toDouble();
+    return out;
+}
+
+bool Dataset::ReadRow(QSqlQuery& q, QVariantList* row) const
+{
+    row->clear();
+    for (int i = 0; i < columns_.size(); ++i)
+        row->append(Normalize(columns_[i], q.value(i)));
+    return true;
+}
+
+bool Dataset::LoadRows()
+{
+    QSqlQuery q(connection_->Database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2%3").arg(SelectList(), SqlName::Quote(table_), OrderBy())))
+        return Fail(ErrorText(q.lastError()));
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        ReadRow(q, &row);
+        rows << row;
+    }
+    if (q.lastError().isValid())
+        return Fail(ErrorText(q.lastError()));
+    rows_ = rows;
+    return true;
+}
+
+bool Dataset::Open()
+{
+    Begin();
+    if (Active())
+        return true;
+    if (!connection_)
+        return Fail(QStringLiteral("The table has no connection"));
+    if (!SqlName::IsValid(table_))
+        return Fail(QStringLiteral("Invalid table name '%1'").arg(table_));
+    if (persistent_ && declared_.isEmpty())
+        return Fail(QStringLiteral("%1: no fields").arg(table_));
+    if (!connection_->IsConnected() && !connection_->Connect())
+        return Fail(connection_->LastError());
+    if (!ReadColumns())
+        return false;
+    if (exclusive_) {
+        QString error;
+        if (!connection_->LockTable(table_, &error))
+            return Fail(error);
+        locked_ = true;
+    }
+    if (!LoadRows()) {
+        if (locked_) {
+            connection_->UnlockTable(table_);
+            locked_ = false;
+        }
+        return false;
+    }
+    state_ = State::Browse;
+    current_ = rows_.isEmpty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+    return true;
+}
+
+bool Dataset::Close()
+{
+    Begin();
+    DropPending();
+    if (locked_ && connection_)
+        connection_->UnlockTable(table_);
+    locked_ = false;
+    state_ = State::Inactive;
+    rows_.clear();
+    current_ = -1;
+    eof_ = bof_ = true;
+    return true;
+}
+
+bool Dataset::Refresh()
+{
+    Begin();
+    if (!CheckActive())
+        return false;
+    DropPending();
+    QVariantList keep = current_ >= 0 ? rows_[current_] : QVariantList();
+    const int old = current_;
+    if (!LoadRows())
+        return false;
+    current_ = -1;
+    if (!keep.isEmpty() && !OrderBy().isEmpty()) {
+        for (int r = 0; r < rows_.size() && current_ < 0; ++r) {
+            bool same = true;
+            for (int i = 0; i < columns_.size(); ++i)
+                if (columns_[i].key && !SameValue(rows_[r][i], keep[i]))
+                    same = false;
+            if (same)
+                current_ = r;
+        }
+    }
+    if (current_ < 0 && !rows_.isEmpty())
+        current_ = qBound(0, old, int(rows_.size()) - 1);
+    eof_ = bof_ = rows_.isEmpty();
+    return true;
+}
+
+bool Dataset::First()
+{
+    Begin();
+    if (!CheckActive())
+        return false;
+    DropPending();
+    current_ = rows_.isEmpty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+    return true;
+}
+
+bool Dataset::Last()
+{
+    Begin();
+    if (!CheckActive())
+        return false;
+    DropPending();
+    current_ = int(rows_.size()) - 1;
+    eof_ = true;
+    bof_ = rows_.isEmpty();
+    return true;
+}
+
+bool Dataset::Next()
+{
+    Begin();
+    if (!CheckActive())
+        return false;
+    DropPending();
+    bof_ = false;
+    if (current_ + 1 < rows_.size())
+        ++current_;
+    else
+        eof_ = true;
+    return true;
+}
+
+bool Dataset::Prior()
+{
+    Begin();
+    if (!CheckActive())
+        return false;
+    DropPending();
+    eof_ = false;
+    if (current_ > 0)
+        --current_;
+    else
+        bof_ = true;
+    eof_ = rows_.isEmpty();
+    return true;
+}
+
+bool Dataset::Eof() const
+{
+    if (!Active()) {
+        Fail(kClosed);
+        return true;
+    }
+    return eof_ || rows_.isEmpty();
+}
+
+bool Dataset::Bof() const
+{
+    if (!Active()) {
+        Fail(kClosed);
+        return true;
+    }
+    return bof_ || rows_.isEmpty();
+}
+
+int Dataset::RecordCount() const
+{
+    if (!Active()) {
+        Fail(kClosed);
+        return 0;
+    }
+    return int(rows_.size());
+}
+
+int Dataset::RecNo() const
+{
+    return Active() && current_ >= 0 ? current_ + 1 : 0;
+}
+
+bool Dataset::Locate(const QString& field, const QVariant& value, int options)
+{
+    Begin();
+    if (!CheckActive())
+        return false;
+    const int index = IndexOf(field);
+    if (index < 0)
+        return Fail(QStringLiteral("%1: Field '%2' not found").arg(table_, field));
+    DropPending();
+    const Column& c = columns_[index];
+    const bool textual = c.type == DbType::Text || (options & PartialKey);
+    QVariant key;
+    QString error;
+    if (textual) {
+        DatasetField::Convert(DbType::Text, value, &key, &error);
+    } else if (!DatasetField::Convert(c.type, value, &key, &error)) {
+        return false;  // a value that the field cannot hold matches no row
+    }
+    const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int r = 0; r < rows_.size(); ++r) {
+        const QVariant& v = rows_[r][index];
+        bool match;
+        if (IsNull(key)) {
+            match = IsNull(v);
+        } else if (textual) {
+            QVariant text;
+            DatasetField::Convert(DbType::Text, v, &text, &error);
+            const QString s = IsNull(text) ? QString() : text.toString();
+            match = (options & PartialKey) ? s.startsWith(key.toString(), cs) : s.compare(key.toString(), cs) == 0;
+        } else {
+            match = SameValue(v, key);
+        }
+        if (match) {
+            current_ = r;
+            eof_ = bof_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Dataset::Edit()
+{
+    Begin();
+    if (!CheckModify())
+        return false;
+    if (state_ == State::Edit || state_ == State::Insert)
+        return true;
+    if (rows_.isEmpty())
+        return Append();
+    pending_ = rows_[current_];
+    assigned_ = QList<bool>(columns_.size(), false);
+    pendingError_.clear();
+    state_ = State::Edit;
+    return true;
+}
+
+bool Dataset::Append()
+{
+    Begin();
+    if (!CheckModify())
+        return false;
+    DropPending();
+    insertFrom_ = current_;
+    pending_ = QVariantList(columns_.size());
+    assigned_ = QList<bool>(columns_.size(), false);
+    pendingError_.clear();
+    state_ = State::Insert;
+    eof_ = true;
+    return true;
+}
+
+void Dataset::Cancel()
+{
+    Begin();
+    DropPending();
+}
+
+QVariant Dataset::ReadValue(int index) const
+{
+    if (!Active()) {
+        Fail(kClosed);
+        return {};
+    }
+    if (index < 0 || index >= columns_.size())
+        return {};
+    if (state_ == State::Edit || state_ == State::Insert)
+        return pending_.value(index);
+    if (current_ < 0)
+        return {};
+    return rows_[current_].value(index);
+}
+
+bool Dataset::AssignValue(int index, const QVariant& value)
+{
+    if (!Active())
+        return Fail(kClosed);
+    if (state_ != State::Edit && state_ != State::Insert)
+        return Fail(kNotEditing);
+    if (index < 0 || index >= columns_.size())
+        return false;
+    const Column& c = columns_[index];
+    QVariant v;
+    QString error;
+    if (!DatasetField::Convert(c.type, value, &v, &error)) {
+        if (pendingError_.isEmpty())
+            pendingError_ = error;
+        return Fail(error);
+    }
+    if (c.type == DbType::Text && !IsNull(v)) {
+        QString s = v.toString();
+        if (c.latin1)
+            s = Ansi::Decode(Ansi::Encode(s));
+        if (c.length > 0 && s.size() > c.length)
+            s.truncate(c.length);
+        v = s;
+    }
+    pending_[index] = v;
+    assigned_[index] = true;
+    return true;
+}
+
+DatasetField Dataset::FindField(const QString& name)
+{
+    const int index = IndexOf(name);
+    return index < 0 ? DatasetField() : DatasetField(this, index);
+}
+
+DatasetField Dataset::FieldByName(const QString& name)
+{
+    if (!Active()) {
+        Fail(kClosed);
+        return {};
+    }
+    const int index = IndexOf(name);
+    if (index < 0) {
+        const QString error = QStringLiteral("%1: Field '%2' not found").arg(table_, name);
+        if ((state_ == State::Edit || state_ == State::Insert) && pendingError_.isEmpty())
+            pendingError_ = error;
+        Fail(error);
+        return {};
+    }
+    return DatasetField(this, index);
+}
+
+bool Dataset::Identity(const QVariantList& row, QString* where, QVariantList* binds) const
+{
+    QStringList parts;
+    binds->clear();
+    bool keyed = false;
+    for (const Column& c : columns_)
+        keyed = keyed || c.key;
+    for (int i = 0; i < columns_.size(); ++i) {
+        const Column& c = columns_[i];
+        if (keyed ? !c.key : (c.type == DbType::Float))
+            continue;
+        parts << SqlName::Quote(c.name) + QStringLiteral(" <=> ?");
+        *binds << (IsNull(row[i]) ? NullOf(c.type) : row[i]);
+    }
+    if (parts.isEmpty())
+        return Fail(QStringLiteral("%1: no field identifies a row").arg(table_));
+    *where = parts.join(QStringLiteral(" AND "));
+    return true;
+}
+
+bool Dataset::ReReadRow(const QVariantList& keyRow, QVariantList* row)
+{
+    QString where;
+    QVariantList binds;
+    if (!Identity(keyRow, &where, &binds))
+        return false;
+    QSqlQuery q(connection_->Database());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(SelectList(), SqlName::Quote(table_), where)))
+        return Fail(ErrorText(q.lastError()));
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        return Fail(ErrorText(q.lastError()));
+    if (!q.next())
+        return false;
+    return ReadRow(q, row);
+}
+
+bool Dataset::KeysAreIntegers() const
+{
+    bool any = false;
+    for (const Column& c : columns_) {
+        if (!c.key)
+            continue;
+        if (c.type != DbType::Integer)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+int Dataset::SortedPosition(const QVariantList& row) const
+{
+    if (!KeysAreIntegers())
+        return int(rows_.size());
+    auto less = [&](const QVariantList& a, const QVariantList& b) {
+        for (int i = 0; i < columns_.size(); ++i) {
+            if (!columns_[i].key)
+                continue;
+            const qint64 x = a[i].toLongLong();
+            const qint64 y = b[i].toLongLong();
+            if (x != y)
+                return x < y;
+        }
+        return false;
+    };
+    int pos = int(rows_.size());
+    while (pos > 0 && less(row, rows_[pos - 1]))
+        --pos;
+    return pos;
+}
+
+bool Dataset::Post()
+{
+    Begin();
+    if (!CheckActive())
+        return false;
+    if (state_ == State::Browse)
+        return true;
+    if (!pendingError_.isEmpty()) {
+        const QString error = pendingError_;
+        DropPending();
+        return Fail(error);
+    }
+    QSqlQuery q(connection_->Database());
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (!assigned_[i])
+            continue;
+        names << SqlName::Quote(columns_[i].name);
+        values << (IsNull(pending_[i]) ? NullOf(columns_[i].type) : pending_[i]);
+    }
+
+    if (state_ == State::Insert) {
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(SqlName::Quote(table_), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        if (!q.prepare(sql)) {
+            const QString error = ErrorText(q.lastError());
+            DropPending();
+            return Fail(error);
+        }
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        if (!q.exec()) {
+            const QString error = ErrorText(q.lastError());
+            DropPending();
+            return Fail(error);
+        }
+        QVariantList row = pending_;
+        for (int i = 0; i < columns_.size(); ++i) {
+            if (columns_[i].autoIncrement && !assigned_[i] && q.lastInsertId().isValid())
+                row[i] = QVariant::fromValue<qlonglong>(q.lastInsertId().toLongLong());
+        }
+        QVariantList stored;
+        if (KeysAreIntegers() && ReReadRow(row, &stored))
+            row = stored;
+        error_.clear();
+        const int pos = SortedPosition(row);
+        rows_.insert(pos, row);
+        pending_.clear();
+        assigned_.clear();
+        insertFrom_ = -1;
+        state_ = State::Browse;
+        current_ = pos;
+        eof_ = bof_ = false;
+        return true;
+    }
+
+    // Edit.
+    if (names.isEmpty()) {
+        DropPending();
+        return true;
+    }
+    QString where;
+    QVariantList binds;
+    if (!Identity(rows_[current_], &where, &binds)) {
+        const QString error = error_;
+        DropPending();
+        return Fail(error);
+    }
+    QStringList sets;
+    for (const QString& n : names)
+        sets << n + QStringLiteral(" = ?");
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 LIMIT 1").arg(SqlName::Quote(table_), sets.join(QLatin1Char(',')), where);
+    if (!q.prepare(sql)) {
+        const QString error = ErrorText(q.lastError());
+        DropPending();
+        return Fail(error);
+    }
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    for (const QVariant& v : binds)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        const QString error = ErrorText(q.lastError());
+        DropPending();
+        return Fail(error);
+    }
+    if (q.numRowsAffected() < 1) {
+        DropPending();
+        return Fail(kChanged);
+    }
+    QVariantList row = pending_;
+    QVariantList stored;
+    if (KeysAreIntegers() && ReReadRow(row, &stored))
+        row = stored;
+    error_.clear();
+    rows_[current_] = row;
+    pending_.clear();
+    assigned_.clear();
+    state_ = State::Browse;
+    return true;
+}
+
+bool Dataset::Delete()
+{
+    Begin();
+    if (!CheckModify())
+        return false;
+    if (state_ == State::Insert) {
+        DropPending();
+        return true;
+    }
+    DropPending();
+    if (rows_.isEmpty())
+        return Fail(kEmpty);
+    QString where;
+    QVariantList binds;
+    if (!Identity(rows_[current_], &where, &binds))
+        return false;
+    QSqlQuery q(connection_->Database());
+    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 LIMIT 1").arg(SqlName::Quote(table_), where)))
+        return Fail(ErrorText(q.lastError()));
+    for (const QVariant& v : binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        return Fail(ErrorText(q.lastError()));
+    if (q.numRowsAffected() < 1)
+        return Fail(kChanged);
+    rows_.removeAt(current_);
+    if (current_ >= rows_.size())
+        current_ = int(rows_.size()) - 1;
+    eof_ = bof_ = rows_.isEmpty();
+    return true;
+}
+
+bool Dataset::EmptyTable()
+{
+    Begin();
+    if (readOnly_)
+        return Fail(kReadOnly);
+    if (!connection_)
+        return Fail(QStringLiteral("The table has no connection"));
+    if (!SqlName::IsValid(table_))
+        return Fail(QStringLiteral("Invalid table name '%1'").arg(table_));
+    if (!connection_->IsConnected() && !connection_->Connect())
+        return Fail(connection_->LastError());
+    DropPending();
+    QSqlQuery q(connection_->Database());
+    if (!q.exec(QStringLiteral("DELETE FROM %1").arg(SqlName::Quote(table_))))
+        return Fail(ErrorText(q.lastError()));
+    rows_.clear();
+    current_ = -1;
+    eof_ = bof_ = true;
+    return true;
+}

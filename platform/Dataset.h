@@ -1,0 +1,165 @@
+#pragma once
+// A table cursor on a MySqlConnection, in place of the Windows table dataset on persistent fields.
+//
+//   Dataset t(connection, "produttori", {DbColumn::AutoIncrement("num_prod"), DbColumn::Text("cod_prod", 6), ...});
+//   t.SetExclusive(true);
+//   if (!t.Open()) { Messages().Error(t.LastError()); return; }
+//   t.First();
+//   if (t.Locate("cod_prod", code, Dataset::CaseInsensitive)) { t.Edit(); ... } else { t.Append(); ... }
+//   t.FieldByName("nome_prod").SetAsString(name);
+//   if (!t.Post()) { t.ShowError(); return; }
+//   for (t.First(); !t.Eof(); t.Next()) list << t.FieldByName("cod_prod").AsString();
+//
+// Open reads the whole table, in the order of its key, into memory; every cursor operation works on
+// that copy, and Post, Delete and EmptyTable write through to the server at once (each statement with
+// bound values; table and field names come only from the code and are checked by SqlName). Refresh
+// reads the table again. Opening while the connection is closed connects it first.
+//
+// Fields. With a field list (the persistent fields) the table must have those columns (any order, more
+// allowed); their declared types decide the conversions (DatasetField.h). Without one, every column of
+// the table is a field, typed as the server reports it.
+//
+// Row identity (which row Post and Delete change): the key fields of the field list (primaryKey or
+// autoIncrement); with none declared, the table's primary key; a table with neither is matched on all
+// its fields but the floating-point ones, first match only (LIMIT 1).
+//
+// Exclusive mode: Open takes LOCK TABLES ... WRITE for the table, kept by the connection together with
+// the other tables opened exclusively on it; Close releases it. While any table is locked the session
+// can use only the locked tables (MySQL rule): open all tables of a connection exclusively, or none, and
+// create tables before. A lock that another client holds is waited for (MySqlConnection::SetLockWaitSeconds, 10 s), then Open fails.
+//
+// Errors. Nothing is thrown. Every operation clears LastError() when it starts and returns false when it
+// fails (Locate: false also when nothing matches; Failed() tells an error from "not found"), keeping the
+// text: the server's message or the Windows layer's ("Cannot perform this operation on a closed
+// dataset", "Dataset not in edit or insert mode", "<table>: Field 'x' not found", ...). The caller shows
+// it with ShowError() (Messages().Error) and ends its command, as the Windows program's exception did.
+// A failed Post leaves the table unchanged and the cursor in browse state with the pending row dropped.
+// Moving (First, Next, Locate, Refresh, Close) while a row is pending drops it instead of posting it.
+// GUI thread only.
+#include "DatasetField.h"
+#include "DbColumn.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class MySqlConnection;
+class QSqlQuery;
+
+class Dataset {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum LocateOption { NoLocateOptions = 0, CaseInsensitive = 1, PartialKey = 2 };
+
+    Dataset(MySqlConnection& connection, const QString& table, const QList<DbColumn>& fields);
+    Dataset(MySqlConnection& connection, const QString& table);
+    ~Dataset();
+    Dataset(const Dataset&) = delete;
+    Dataset& operator=(const Dataset&) = delete;
+
+    QString TableName() const { return table_; }
+    // Take effect at the next Open.
+    void SetExclusive(bool on) { exclusive_ = on; }
+    bool Exclusive() const { return exclusive_; }
+    // A read-only table refuses Edit, Append, Delete and EmptyTable.
+    void SetReadOnly(bool on) { readOnly_ = on; }
+    bool ReadOnly() const { return readOnly_; }
+    bool CanModify() const { return Active() && !readOnly_; }
+
+    bool Open();
+    bool Close();
+    bool Active() const { return state_ != State::Inactive; }
+    State GetState() const { return state_; }
+    bool Refresh();
+
+    bool First();
+    bool Last();
+    bool Next();
+    bool Prior();
+    // True on an empty table and after Next on the last row (closed: true, with the error).
+    bool Eof() const;
+    bool Bof() const;
+    int RecordCount() const;  // closed: 0, with the error
+    int RecNo() const;        // 1-based; 0 on an empty or closed table
+
+    // The first row, from the first row on, whose field equals the value (converted to the field's
+    // type; CaseInsensitive and PartialKey compare texts). Found: the cursor moves there and true;
+    // not found: the cursor stays and false.
+    bool Locate(const QString& field, const QVariant& value, int options = NoLocateOptions);
+
+    bool Edit();    // the current row becomes pending; on an empty table Append
+    bool Append();  // a new pending row, every field null; the server numbers an unassigned auto-increment
+    bool Post();    // stores the pending row; the cursor stays on it (a new row takes its key's place)
+    void Cancel();  // drops the pending row
+    bool Delete();  // deletes the current row; the cursor goes to the next row (or the new last)
+    bool EmptyTable();  // deletes every row (also on a closed table)
+
+    DatasetField FieldByName(const QString& name);  // missing: an invalid field and the error
+    DatasetField FindField(const QString& name);    // missing: an invalid field, no error
+    QStringList FieldNames() const;
+
+    QString LastError() const { return error_; }
+    bool Failed() const { return !error_.isEmpty(); }
+    void ShowError() const;
+
+private:
+    friend class DatasetField;
+    friend class MySqlConnection;
+
+    struct Column {
+        QString name;
+        DbType type = DbType::Text;
+        int length = 0;
+        bool key = false;
+        bool autoIncrement = false;
+        bool latin1 = false;
+        bool single = false;  // FLOAT column: values kept at 6 significant digits, as the server shows them
+    };
+
+    // For DatasetField.
+    QString ColumnName(int index) const;
+    DbType ColumnType(int index) const;
+    int ColumnSize(int index) const;
+    QVariant ReadValue(int index) const;
+    bool AssignValue(int index, const QVariant& value);
+    void SetFieldError(const QString& text) const;
+    // For MySqlConnection.
+    void ConnectionGone();
+
+    void Begin() const { error_.clear(); }
+    bool Fail(const QString& text) const;
+    bool CheckActive() const;
+    bool CheckModify() const;
+    void DropPending();
+    bool ReadColumns();
+    QString SelectList() const;
+    QString OrderBy() const;
+    QVariant Normalize(const Column& c, const QVariant& v) const;
+    bool ReadRow(QSqlQuery& q, QVariantList* row) const;
+    bool Identity(const QVariantList& row, QString* where, QVariantList* binds) const;
+    bool ReReadRow(const QVariantList& keyRow, QVariantList* row);
+    bool KeysAreIntegers() const;
+    int SortedPosition(const QVariantList& row) const;
+    bool LoadRows();
+    int IndexOf(const QString& name) const;
+
+    MySqlConnection* connection_;
+    QString table_;
+    QList<DbColumn> declared_;
+    bool persistent_;
+    bool exclusive_ = false;
+    bool readOnly_ = false;
+    bool locked_ = false;
+    State state_ = State::Inactive;
+    QList<Column> columns_;
+    QList<QVariantList> rows_;
+    int current_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    QVariantList pending_;
+    QList<bool> assigned_;
+    QString pendingError_;
+    int insertFrom_ = -1;
+    mutable QString error_;
+};

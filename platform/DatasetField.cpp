@@ -1,0 +1,264 @@
+#include "DatasetField.h"
+
+#include "Dataset.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+QString TypeName(DbType type)
+{
+    switch (type) {
+    case DbType::Text: return QStringLiteral("String");
+    case DbType::Integer: return QStringLiteral("Integer");
+    case DbType::Float: return QStringLiteral("Float");
+    case DbType::DateTime: return QStringLiteral("DateTime");
+    case DbType::Date: return QStringLiteral("Date");
+    }
+    return {};
+}
+
+bool ParseInteger(const QString& text, qint64* out)
+{
+    static const QRegularExpression re(QStringLiteral("^ *[+-]?[0-9]+$"));
+    if (!re.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    *out = text.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+bool ParseFloat(const QString& text, double* out)
+{
+    static const QRegularExpression re(QStringLiteral("^ *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!re.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    *out = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(*out);
+}
+
+QDateTime ParseDateTime(const QString& text)
+{
+    static const char* const formats[] = {"d/M/yyyy H:m:s", "d/M/yyyy H:m", "d/M/yyyy",
+                                          "yyyy-M-d H:m:s", "yyyy-M-dTH:m:s", "yyyy-M-d H:m", "yyyy-M-d"};
+    const QString t = text.trimmed();
+    for (const char* f : formats) {
+        QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (dt.isValid())
+            return dt;
+    }
+    return {};
+}
+
+QString FloatText(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+QString DateTimeText(const QDateTime& dt)
+{
+    if (dt.time() == QTime(0, 0))
+        return dt.toString(QStringLiteral("dd/MM/yyyy"));
+    return dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+}  // namespace
+
+bool DatasetField::Convert(DbType type, const QVariant& in, QVariant* out, QString* error)
+{
+    if (!in.isValid() || in.isNull()) {
+        *out = QVariant();
+        return true;
+    }
+    const int from = in.typeId();
+    const bool isText = from == QMetaType::QString || from == QMetaType::QByteArray || from == QMetaType::QChar;
+    const bool isInt = from == QMetaType::Int || from == QMetaType::UInt || from == QMetaType::LongLong ||
+                       from == QMetaType::ULongLong || from == QMetaType::Long || from == QMetaType::ULong ||
+                       from == QMetaType::Short || from == QMetaType::UShort || from == QMetaType::Bool;
+    const bool isFloat = from == QMetaType::Double || from == QMetaType::Float;
+    const bool isDateTime = from == QMetaType::QDateTime;
+    const bool isDate = from == QMetaType::QDate;
+    const QString text = isText ? in.toString() : QString();
+    auto refuse = [&](const QString& message) {
+        *error = message;
+        return false;
+    };
+    switch (type) {
+    case DbType::Text:
+        if (isText) *out = text;
+        else if (isInt) *out = QString::number(in.toLongLong());
+        else if (isFloat) *out = FloatText(in.toDouble());
+        else if (isDateTime) *out = DateTimeText(in.toDateTime());
+        else if (isDate) *out = in.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        else *out = in.toString();
+        return true;
+    case DbType::Integer:
+        if (isText) {
+            if (text.isEmpty()) {
+                *out = QVariant();
+                return true;
+            }
+            qint64 v = 0;
+            if (!ParseInteger(text, &v))
+                return refuse(QStringLiteral("'%1' is not a valid integer value").arg(text));
+            *out = QVariant::fromValue<qlonglong>(v);
+            return true;
+        }
+        if (isInt) {
+            *out = QVariant::fromValue<qlonglong>(in.toLongLong());
+            return true;
+        }
+        if (isFloat) {
+            const double d = in.toDouble();
+            if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
+                return refuse(QStringLiteral("'%1' is not a valid integer value").arg(FloatText(d)));
+            *out = QVariant::fromValue<qlonglong>(std::llround(d));
+            return true;
+        }
+        return refuse(QStringLiteral("Cannot access a %1 value as Integer").arg(TypeName(isDate ? DbType::Date : DbType::DateTime)));
+    case DbType::Float:
+        if (isText) {
+            if (text.isEmpty()) {
+                *out = QVariant();
+                return true;
+            }
+            double v = 0;
+            if (!ParseFloat(text, &v))
+                return refuse(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+            *out = v;
+            return true;
+        }
+        if (isInt || isFloat) {
+            *out = in.toDouble();
+            return true;
+        }
+        return refuse(QStringLiteral("Cannot access a %1 value as Float").arg(TypeName(isDate ? DbType::Date : DbType::DateTime)));
+    case DbType::DateTime:
+    case DbType::Date: {
+        QDateTime dt;
+        if (isDateTime) {
+            dt = in.toDateTime();
+        } else if (isDate) {
+            dt = QDateTime(in.toDate(), QTime(0, 0));
+        } else if (isText) {
+            if (text.trimmed().isEmpty()) {
+                *out = QVariant();
+                return true;
+            }
+            dt = ParseDateTime(text);
+            if (!dt.isValid())
+                return refuse(type == DbType::Date ? QStringLiteral("'%1' is not a valid date").arg(text)
+                                                   : QStringLiteral("'%1' is not a valid date and time").arg(text));
+        } else {
+            return refuse(QStringLiteral("Cannot access a number as %1").arg(TypeName(type)));
+        }
+        if (!dt.isValid()) {
+            *out = QVariant();
+            return true;
+        }
+        if (type == DbType::Date)
+            *out = dt.date();
+        else
+            *out = dt;
+        return true;
+    }
+    }
+    return refuse(QStringLiteral("Unknown field type"));
+}
+
+QString DatasetField::FieldName() const
+{
+    return dataset_ ? dataset_->ColumnName(index_) : QString();
+}
+
+DbType DatasetField::DataType() const
+{
+    return dataset_ ? dataset_->ColumnType(index_) : DbType::Text;
+}
+
+int DatasetField::Size() const
+{
+    return dataset_ ? dataset_->ColumnSize(index_) : 0;
+}
+
+QVariant DatasetField::Value() const
+{
+    if (!dataset_)
+        return {};
+    return dataset_->ReadValue(index_);
+}
+
+bool DatasetField::IsNull() const
+{
+    const QVariant v = Value();
+    return !v.isValid() || v.isNull();
+}
+
+QVariant DatasetField::ReadAs(DbType type) const
+{
+    if (!dataset_)
+        return {};
+    const QVariant v = dataset_->ReadValue(index_);
+    QVariant out;
+    QString error;
+    if (!Convert(type, v, &out, &error)) {
+        dataset_->SetFieldError(error);
+        return {};
+    }
+    return out;
+}
+
+QString DatasetField::AsString() const
+{
+    return ReadAs(DbType::Text).toString();
+}
+
+int DatasetField::AsInteger() const
+{
+    return static_cast<int>(ReadAs(DbType::Integer).toLongLong());
+}
+
+qint64 DatasetField::AsLargeInt() const
+{
+    return ReadAs(DbType::Integer).toLongLong();
+}
+
+double DatasetField::AsFloat() const
+{
+    return ReadAs(DbType::Float).toDouble();
+}
+
+QDateTime DatasetField::AsDateTime() const
+{
+    return ReadAs(DbType::DateTime).toDateTime();
+}
+
+bool DatasetField::SetValue(const QVariant& value)
+{
+    return dataset_ && dataset_->AssignValue(index_, value);
+}
+
+bool DatasetField::SetAsString(const QString& text)
+{
+    return SetValue(QVariant(text));
+}
+
+bool DatasetField::SetAsInteger(qint64 value)
+{
+    return SetValue(QVariant::fromValue<qlonglong>(value));
+}
+
+bool DatasetField::SetAsFloat(double value)
+{
+    return SetValue(QVariant(value));
+}
+
+bool DatasetField::SetAsDateTime(const QDateTime& value)
+{
+    return SetValue(value.isValid() ? QVariant(value) : QVariant());
+}
+
+bool DatasetField::Clear()
+{
+    return SetValue(QVariant());
+}

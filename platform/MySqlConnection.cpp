@@ -1,0 +1,277 @@
+#include "MySqlConnection.h"
+
+#include "Dataset.h"
+#include "SqlName.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+int g_connectionCounter = 0;
+
+QString Text(const QSqlError& e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t.isEmpty() ? QStringLiteral("MySQL error") : t;
+}
+
+QString ColumnSql(const DbColumn& c, QString* error)
+{
+    QString type;
+    switch (c.type) {
+    case DbType::Text:
+        if (c.length < 0 || c.length > 16383) {
+            *error = QStringLiteral("Invalid size %1 of field '%2'").arg(c.length).arg(c.name);
+            return {};
+        }
+        type = c.length > 0 ? QStringLiteral("VARCHAR(%1)").arg(c.length) : QStringLiteral("TEXT");
+        break;
+    case DbType::Integer: type = QStringLiteral("INT"); break;
+    case DbType::Float: type = QStringLiteral("DOUBLE"); break;
+    case DbType::DateTime: type = QStringLiteral("DATETIME"); break;
+    case DbType::Date: type = QStringLiteral("DATE"); break;
+    }
+    if (c.autoIncrement) {
+        if (c.type != DbType::Integer) {
+            *error = QStringLiteral("Auto-increment field '%1' is not an integer").arg(c.name);
+            return {};
+        }
+        type += QStringLiteral(" NOT NULL AUTO_INCREMENT");
+    } else if (c.primaryKey) {
+        type += QStringLiteral(" NOT NULL");
+    } else {
+        type += QStringLiteral(" NULL");
+    }
+    return SqlName::Quote(c.name) + QLatin1Char(' ') + type;
+}
+}  // namespace
+
+MySqlConnection::MySqlConnection(const QString& host)
+    : connectionName_(QStringLiteral("orvane-mysql-%1").arg(++g_connectionCounter)), host_(host)
+{
+    QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName_);
+}
+
+MySqlConnection::~MySqlConnection()
+{
+    Disconnect();
+    for (Dataset* d : datasets_)
+        d->ConnectionGone();
+    datasets_.clear();
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+void MySqlConnection::SetHost(const QString& host) { host_ = host; }
+void MySqlConnection::SetUser(const QString& user) { user_ = user; }
+void MySqlConnection::SetPassword(const QString& password) { password_ = password; }
+void MySqlConnection::SetLockWaitSeconds(int seconds) { lockWaitSeconds_ = seconds > 0 ? seconds : 1; }
+
+QString MySqlConnection::EffectiveSocket() const
+{
+    return qEnvironmentVariable("ORVANE_MYSQL_SOCKET");
+}
+
+QString MySqlConnection::EffectiveHost() const
+{
+    const QString env = qEnvironmentVariable("ORVANE_MYSQL_HOST").trimmed();
+    if (!env.isEmpty())
+        return env;
+    if (!EffectiveSocket().isEmpty())
+        return QStringLiteral("localhost");
+    return host_.trimmed().isEmpty() ? QStringLiteral("127.0.0.1") : host_.trimmed();
+}
+
+int MySqlConnection::EffectivePort() const
+{
+    bool ok = false;
+    const int port = qEnvironmentVariable("ORVANE_MYSQL_PORT").trimmed().toInt(&ok);
+    return ok && port > 0 && port < 65536 ? port : DefaultPort;
+}
+
+QSqlDatabase MySqlConnection::Database() const
+{
+    return QSqlDatabase::database(connectionName_, false);
+}
+
+bool MySqlConnection::IsConnected() const
+{
+    return Database().isOpen();
+}
+
+bool MySqlConnection::Connect()
+{
+    error_.clear();
+    if (IsConnected())
+        return true;
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL"))) {
+        SetError(QStringLiteral("The QMYSQL driver is not installed (libqt6sql6-mysql)"));
+        return false;
+    }
+    QSqlDatabase db = Database();
+    db.setDatabaseName(QString::fromLatin1(DatabaseName));
+    db.setHostName(EffectiveHost());
+    db.setPort(EffectivePort());
+    db.setUserName(user_);
+    db.setPassword(password_);
+    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;CLIENT_FOUND_ROWS=1").arg(ConnectTimeoutSeconds);
+    const QString socket = EffectiveSocket();
+    if (!socket.isEmpty()) {
+        if (socket.contains(QLatin1Char(';')) || socket.contains(QLatin1Char('='))) {
+            SetError(QStringLiteral("Invalid socket path in ORVANE_MYSQL_SOCKET"));
+            return false;
+        }
+        options += QStringLiteral(";UNIX_SOCKET=") + socket;
+    }
+    db.setConnectOptions(options);
+    const bool ok = db.open();
+    db.setPassword(QString());  // the handle keeps no copy once the session is open
+    if (!ok) {
+        SetError(Text(db.lastError()));
+        db.close();
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("SET SESSION lock_wait_timeout = ?"))) {
+        SetError(Text(q.lastError()));
+        db.close();
+        return false;
+    }
+    q.addBindValue(lockWaitSeconds_);
+    if (!q.exec()) {
+        SetError(Text(q.lastError()));
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+void MySqlConnection::Disconnect()
+{
+    const QList<Dataset*> open = datasets_;
+    for (Dataset* d : open)
+        d->Close();
+    locked_.clear();
+    QSqlDatabase db = Database();
+    if (db.isOpen())
+        db.close();
+}
+
+bool MySqlConnection::CreateTable(const QString& table, const QList<DbColumn>& columns)
+{
+    error_.clear();
+    if (!SqlName::IsValid(table)) {
+        SetError(QStringLiteral("Invalid table name '%1'").arg(table));
+        return false;
+    }
+    if (columns.isEmpty()) {
+        SetError(QStringLiteral("Table '%1' has no fields").arg(table));
+        return false;
+    }
+    QStringList parts;
+    QStringList keys;
+    QStringList seen;
+    for (const DbColumn& c : columns) {
+        if (!SqlName::IsValid(c.name)) {
+            SetError(QStringLiteral("Invalid field name '%1'").arg(c.name));
+            return false;
+        }
+        if (seen.contains(c.name, Qt::CaseInsensitive)) {
+            SetError(QStringLiteral("Duplicate field name '%1'").arg(c.name));
+            return false;
+        }
+        seen << c.name;
+        QString err;
+        const QString sql = ColumnSql(c, &err);
+        if (sql.isEmpty()) {
+            SetError(err);
+            return false;
+        }
+        parts << sql;
+        if (c.primaryKey || c.autoIncrement)
+            keys << SqlName::Quote(c.name);
+    }
+    if (!keys.isEmpty())
+        parts << QStringLiteral("PRIMARY KEY (%1)").arg(keys.join(QLatin1Char(',')));
+    if (!IsConnected() && !Connect())
+        return false;
+    QSqlQuery q(Database());
+    const QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2) ENGINE=InnoDB DEFAULT CHARSET=latin1")
+                            .arg(SqlName::Quote(table), parts.join(QStringLiteral(", ")));
+    if (!q.exec(sql)) {
+        SetError(Text(q.lastError()));
+        return false;
+    }
+    return true;
+}
+
+bool MySqlConnection::TableExists(const QString& table)
+{
+    error_.clear();
+    if (!SqlName::IsValid(table)) {
+        SetError(QStringLiteral("Invalid table name '%1'").arg(table));
+        return false;
+    }
+    if (!IsConnected() && !Connect())
+        return false;
+    QSqlQuery q(Database());
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                             "AND TABLE_NAME = ?"));
+    q.addBindValue(table);
+    if (!q.exec() || !q.next()) {
+        SetError(Text(q.lastError()));
+        return false;
+    }
+    return q.value(0).toInt() > 0;
+}
+
+void MySqlConnection::Attach(Dataset* dataset)
+{
+    if (!datasets_.contains(dataset))
+        datasets_ << dataset;
+}
+
+void MySqlConnection::Detach(Dataset* dataset)
+{
+    datasets_.removeAll(dataset);
+}
+
+bool MySqlConnection::ApplyLocks(QString* error)
+{
+    QSqlQuery q(Database());
+    bool ok;
+    if (locked_.isEmpty()) {
+        ok = q.exec(QStringLiteral("UNLOCK TABLES"));
+    } else {
+        QStringList parts;
+        for (const QString& t : locked_)
+            parts << SqlName::Quote(t) + QStringLiteral(" WRITE");
+        ok = q.exec(QStringLiteral("LOCK TABLES ") + parts.join(QStringLiteral(", ")));
+    }
+    if (!ok && error)
+        *error = Text(q.lastError());
+    return ok;
+}
+
+bool MySqlConnection::LockTable(const QString& table, QString* error)
+{
+    if (locked_.contains(table, Qt::CaseInsensitive))
+        return true;
+    locked_ << table;
+    if (ApplyLocks(error))
+        return true;
+    // A failed LOCK TABLES has released the locks held before: take them again.
+    locked_.removeAll(table);
+    ApplyLocks(nullptr);
+    return false;
+}
+
+void MySqlConnection::UnlockTable(const QString& table)
+{
+    const qsizetype before = locked_.size();
+    locked_.removeIf([&](const QString& t) { return t.compare(table, Qt::CaseInsensitive) == 0; });
+    if (locked_.size() != before && IsConnected())
+        ApplyLocks(nullptr);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The connection to the MySQL archives (in place of the Windows MySQL connection component):
+// database qz9, port 3306, 30 s connection time-out, user and password from the caller (the INI).
+// ORVANE_MYSQL_HOST, ORVANE_MYSQL_PORT and ORVANE_MYSQL_SOCKET override host, port and socket; with a
+// socket and no ORVANE_MYSQL_HOST the host is "localhost", so that the client library uses the socket.
+//
+// Nothing is thrown: Connect and CreateTable return false and keep LastError(), the server's text
+// (never the password). Tables opened on the connection are Dataset objects; Disconnect closes them.
+// GUI thread only.
+#include "DbColumn.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+class Dataset;
+
+class MySqlConnection {
+public:
+    static constexpr const char* DatabaseName = "qz9";
+    static constexpr int DefaultPort = 3306;
+    static constexpr int ConnectTimeoutSeconds = 30;
+    // How long LOCK TABLES (exclusive open) and statements wait for another client's lock.
+    static constexpr int DefaultLockWaitSeconds = 10;
+
+    explicit MySqlConnection(const QString& host = QStringLiteral("127.0.0.1"));
+    ~MySqlConnection();
+    MySqlConnection(const MySqlConnection&) = delete;
+    MySqlConnection& operator=(const MySqlConnection&) = delete;
+
+    // Take effect at the next Connect.
+    void SetHost(const QString& host);
+    void SetUser(const QString& user);
+    void SetPassword(const QString& password);
+    void SetLockWaitSeconds(int seconds);
+
+    // The values Connect uses, after the environment overrides.
+    QString EffectiveHost() const;
+    int EffectivePort() const;
+    QString EffectiveSocket() const;
+    QString User() const { return user_; }
+
+    bool Connect();
+    // Closes every Dataset of the connection (their exclusive locks go with them), then the session.
+    void Disconnect();
+    bool IsConnected() const;
+    QString LastError() const { return error_; }
+
+    // CREATE TABLE IF NOT EXISTS from a column list of the code (names checked, latin1 = Windows-1252
+    // text, InnoDB). Connects first when needed. An existing table is left as it is.
+    bool CreateTable(const QString& table, const QList<DbColumn>& columns);
+    // Whether the table exists in qz9 (false also on an error; LastError() tells them apart).
+    bool TableExists(const QString& table);
+
+    // The Qt handle, for the Dataset layer and for tests.
+    QSqlDatabase Database() const;
+
+    // Used by Dataset.
+    void Attach(Dataset* dataset);
+    void Detach(Dataset* dataset);
+    // The exclusive mode: the connection holds LOCK TABLES ... WRITE on every table opened exclusively.
+    bool LockTable(const QString& table, QString* error);
+    void UnlockTable(const QString& table);
+
+private:
+    bool ApplyLocks(QString* error);
+    void SetError(const QString& text) { error_ = text; }
+
+    QString connectionName_;
+    QString host_;
+    QString user_;
+    QString password_;
+    int lockWaitSeconds_ = DefaultLockWaitSeconds;
+    QString error_;
+    QList<Dataset*> datasets_;
+    QStringList locked_;
+};
