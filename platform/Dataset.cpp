@@ -40,6 +40,16 @@ bool IsNull(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
+// A value as it is bound to a statement: date-times as text, which the server reads as wall clock.
+QVariant Bindable(DbType type, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return NullOf(type);
+    if (type == DbType::DateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return v;
+}
+
 bool SameValue(const QVariant& a, const QVariant& b)
 {
     if (IsNull(a) || IsNull(b))
@@ -221,8 +231,13 @@ bool Dataset::ReadColumns()
 QString Dataset::SelectList() const
 {
     QStringList names;
-    for (const Column& c : columns_)
-        names << SqlName::Quote(c.name);
+    for (const Column& c : columns_) {
+        // Date-times come as text: the driver would make local QDateTimes, invalid in a skipped hour.
+        if (c.type == DbType::DateTime)
+            names << QStringLiteral("DATE_FORMAT(%1, '%Y-%m-%d %H:%i:%s')").arg(SqlName::Quote(c.name));
+        else
+            names << SqlName::Quote(c.name);
+    }
     return names.join(QLatin1Char(','));
 }
 
@@ -592,7 +607,7 @@ bool Dataset::Identity(const QVariantList& row, QString* where, QVariantList* bi
         if (keyed ? !c.key : (c.type == DbType::Float))
             continue;
         parts << SqlName::Quote(c.name) + QStringLiteral(" <=> ?");
-        *binds << (IsNull(row[i]) ? NullOf(c.type) : row[i]);
+        *binds << Bindable(c.type, row[i]);
     }
     if (parts.isEmpty())
         return Fail(QStringLiteral("%1: no field identifies a row").arg(table_));
@@ -672,7 +687,7 @@ bool Dataset::Post()
         if (!assigned_[i])
             continue;
         names << SqlName::Quote(columns_[i].name);
-        values << (IsNull(pending_[i]) ? NullOf(columns_[i].type) : pending_[i]);
+        values << Bindable(columns_[i].type, pending_[i]);
     }
 
     if (state_ == State::Insert) {

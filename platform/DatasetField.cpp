@@ -38,17 +38,35 @@ bool ParseFloat(const QString& text, double* out)
     return ok && std::isfinite(*out);
 }
 
+// Date and time read as wall-clock values (held with Qt::UTC, so that a time that the local zone
+// skips at a daylight-saving change stays valid).
 QDateTime ParseDateTime(const QString& text)
 {
-    static const char* const formats[] = {"d/M/yyyy H:m:s", "d/M/yyyy H:m", "d/M/yyyy",
-                                          "yyyy-M-d H:m:s", "yyyy-M-dTH:m:s", "yyyy-M-d H:m", "yyyy-M-d"};
-    const QString t = text.trimmed();
-    for (const char* f : formats) {
-        QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (dt.isValid())
-            return dt;
+    QString t = text.trimmed();
+    t.replace(QLatin1Char('T'), QLatin1Char(' '));
+    const int blank = t.indexOf(QLatin1Char(' '));
+    const QString datePart = blank < 0 ? t : t.left(blank);
+    const QString timePart = blank < 0 ? QString() : t.mid(blank + 1).trimmed();
+    QDate date;
+    for (const char* f : {"d/M/yyyy", "yyyy-M-d"}) {
+        date = QDate::fromString(datePart, QString::fromLatin1(f));
+        if (date.isValid())
+            break;
     }
-    return {};
+    if (!date.isValid())
+        return {};
+    QTime time(0, 0);
+    if (!timePart.isEmpty()) {
+        time = QTime();
+        for (const char* f : {"H:m:s", "H:m", "H:m:s.z"}) {
+            time = QTime::fromString(timePart, QString::fromLatin1(f));
+            if (time.isValid())
+                break;
+        }
+        if (!time.isValid())
+            return {};
+    }
+    return QDateTime(date, time, Qt::UTC);
 }
 
 QString FloatText(double v)
@@ -137,9 +155,11 @@ bool DatasetField::Convert(DbType type, const QVariant& in, QVariant* out, QStri
     case DbType::Date: {
         QDateTime dt;
         if (isDateTime) {
-            dt = in.toDateTime();
+            const QDateTime given = in.toDateTime();
+            if (given.isValid())
+                dt = QDateTime(given.date(), given.time(), Qt::UTC);
         } else if (isDate) {
-            dt = QDateTime(in.toDate(), QTime(0, 0));
+            dt = QDateTime(in.toDate(), QTime(0, 0), Qt::UTC);
         } else if (isText) {
             if (text.trimmed().isEmpty()) {
                 *out = QVariant();
@@ -230,7 +250,11 @@ double DatasetField::AsFloat() const
 
 QDateTime DatasetField::AsDateTime() const
 {
-    return ReadAs(DbType::DateTime).toDateTime();
+    const QDateTime wall = ReadAs(DbType::DateTime).toDateTime();
+    if (!wall.isValid())
+        return {};
+    const QDateTime local(wall.date(), wall.time());
+    return local.isValid() ? local : wall;
 }
 
 bool DatasetField::SetValue(const QVariant& value)

@@ -15,6 +15,9 @@
 //  - AsString of a float is its shortest text with up to 15 significant digits (12.5, 1200); of a
 //    date-time "dd/mm/yyyy hh:nn:ss" (the date alone at midnight); of null "". AsInteger of a float
 //    rounds; AsInteger/AsFloat of null give 0.
+//  - a date-time is a wall-clock value: SetAsDateTime stores the date and time the QDateTime shows,
+//    AsDateTime gives them back in local time, or with Qt::UTC for a time that the local zone skips
+//    at a daylight-saving change; date() and time() are right in both cases.
 // A read that fails (no such field, a closed table, a text that is not a number) returns 0 or empty
 // and sets the table's LastError().
 #include "DbColumn.h"
@@ -36,7 +39,7 @@ public:
     int Size() const;  // text fields: characters; 0 otherwise
 
     bool IsNull() const;
-    QVariant Value() const;  // QString, qlonglong, double, QDateTime or QDate; invalid for null
+    QVariant Value() const;  // QString, qlonglong, double, QDateTime (Qt::UTC: wall clock) or QDate; invalid for null
     QString AsString() const;
     int AsInteger() const;
     qint64 AsLargeInt() const;

@@ -7,6 +7,7 @@
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <time.h>
 
 namespace {
 
@@ -723,4 +724,36 @@ TEST_F(DatasetTest, EditOnAnEmptyTableAppends)
     t.FieldByName("cod_prod").SetAsString("N1");
     ASSERT_TRUE(t.Post());
     EXPECT_EQ(t.RecordCount(), 1);
+}
+
+TEST_F(DatasetTest, KeepsAWallClockTimeThatTheLocalZoneSkips)
+{
+    const QList<DbColumn> cols = {DbColumn::AutoIncrement("num_bolla"), DbColumn::DateTime("data_bolla")};
+    ASSERT_TRUE(conn_->CreateTable(table_, cols));
+    struct TzReset {
+        ~TzReset() { tzset(); }  // after the zone below is put back
+    } reset;
+    ScopedEnv tz("TZ", "Europe/Rome");
+    tzset();
+    ASSERT_FALSE(QDateTime(QDate(2024, 3, 31), QTime(2, 30)).isValid()) << "no daylight-saving gap here";
+    Dataset t(*conn_, table_, cols);
+    ASSERT_TRUE(t.Open());
+    ASSERT_TRUE(t.Append());
+    ASSERT_TRUE(t.FieldByName("data_bolla").SetAsString("31/03/2024 02:30:00"));
+    ASSERT_TRUE(t.Post()) << t.LastError().toStdString();
+    EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT DATE_FORMAT(data_bolla, '%Y-%m-%d %H:%i:%s') FROM %1").arg(table_)),
+              "2024-03-31 02:30:00");
+    Dataset u(*conn_, table_, cols);
+    ASSERT_TRUE(u.Open());
+    EXPECT_EQ(u.FieldByName("data_bolla").AsString(), "31/03/2024 02:30:00");
+    EXPECT_EQ(u.FieldByName("data_bolla").AsDateTime().date(), QDate(2024, 3, 31));
+    EXPECT_EQ(u.FieldByName("data_bolla").AsDateTime().time(), QTime(2, 30));
+    ASSERT_TRUE(u.Locate("data_bolla", "31/03/2024 02:30"));
+    // An ordinary time comes back as local time.
+    ASSERT_TRUE(u.Edit());
+    ASSERT_TRUE(u.FieldByName("data_bolla").SetAsDateTime(QDateTime(QDate(2024, 4, 2), QTime(14, 15))));
+    ASSERT_TRUE(u.Post());
+    EXPECT_EQ(u.FieldByName("data_bolla").AsDateTime(), QDateTime(QDate(2024, 4, 2), QTime(14, 15)));
+    EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT DATE_FORMAT(data_bolla, '%Y-%m-%d %H:%i:%s') FROM %1").arg(table_)),
+              "2024-04-02 14:15:00");
 }
