@@ -13,6 +13,8 @@ public:
     virtual void Information(const QString& text) = 0;
     // A Yes/No question; true for Yes.
     virtual bool YesNo(const QString& text) = 0;
+    // An information box with OK and Annulla; true for OK.
+    virtual bool OkCancel(const QString& text) = 0;
 };
 
 // The messages in use; by default the Qt boxes. The caller of SetMessages keeps ownership;

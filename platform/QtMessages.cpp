@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
 
 namespace {
@@ -57,4 +58,16 @@ bool QtMessages::YesNo(const QString& text)
     }
     return QMessageBox::question(QApplication::activeWindow(), Title(), text,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool QtMessages::OkCancel(const QString& text)
+{
+    if (!HaveWidgets()) {
+        ToStderr("Informazione", text);
+        return false;
+    }
+    QMessageBox box(QMessageBox::Information, Title(), text, QMessageBox::Ok | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
+    return box.exec() == QMessageBox::Ok;
 }

@@ -10,4 +10,5 @@ public:
     void Warning(const QString& text) override;
     void Information(const QString& text) override;
     bool YesNo(const QString& text) override;
+    bool OkCancel(const QString& text) override;
 };

@@ -21,9 +21,20 @@ void RecordingMessages::Error(const QString& text) { Add(MessageKind::Error, tex
 void RecordingMessages::Warning(const QString& text) { Add(MessageKind::Warning, text); }
 void RecordingMessages::Information(const QString& text) { Add(MessageKind::Information, text); }
 
+bool RecordingMessages::OkCancel(const QString& text)
+{
+    Add(MessageKind::Information, text);
+    return NextAnswer();
+}
+
 bool RecordingMessages::YesNo(const QString& text)
 {
     Add(MessageKind::Confirmation, text);
+    return NextAnswer();
+}
+
+bool RecordingMessages::NextAnswer()
+{
     std::lock_guard lock(mutex_);
     if (answers_.empty())
         return false;

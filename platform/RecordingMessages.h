@@ -22,8 +22,10 @@ public:
     void Warning(const QString& text) override;
     void Information(const QString& text) override;
     bool YesNo(const QString& text) override;
+    bool OkCancel(const QString& text) override;
 
-    // Answers of the next questions, in order; without one a question is answered No.
+    // Answers of the next questions (Yes/No and OK/Annulla), in order; without one a question
+    // is answered No (or Annulla).
     void AnswerNext(bool yes);
 
     std::vector<Entry> Entries() const;
@@ -33,6 +35,7 @@ public:
 
 private:
     void Add(MessageKind kind, const QString& text);
+    bool NextAnswer();
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
     std::deque<bool> answers_;
