@@ -1,0 +1,15 @@
+#pragma once
+// Cell-test display "Test Celle": one reading per line, written by the main loop.
+#include <QDialog>
+#include <array>
+
+class QLabel;
+
+class TTestCelle : public QDialog {
+    Q_OBJECT
+public:
+    explicit TTestCelle(QWidget* parent = nullptr);
+
+    // Lines 1 to 6: Cella1..Cella4, cella5, cella6 (index 0 unused).
+    std::array<QLabel*, 7> Cella{};
+};

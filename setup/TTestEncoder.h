@@ -1,0 +1,16 @@
+#pragma once
+// Encoder-test display "Test Encoder": turn, value and the last five errors.
+#include <QDialog>
+#include <array>
+
+class QLabel;
+
+class TTestEncoder : public QDialog {
+    Q_OBJECT
+public:
+    explicit TTestEncoder(QWidget* parent = nullptr);
+
+    QLabel* NGiro = nullptr;
+    QLabel* Valore = nullptr;
+    std::array<QLabel*, 6> Errore{};  // Errore1..Errore5 (index 0 unused)
+};
