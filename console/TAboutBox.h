@@ -1,0 +1,24 @@
+#pragma once
+// About box "Informazioni Programma", with the control unit's firmware and board type.
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+
+    QLabel* ProgramIcon = nullptr;
+    QLabel* ProductName = nullptr;
+    QLabel* Version = nullptr;
+    QLabel* Copyright = nullptr;
+    QLabel* Comments = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* OKButton = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* firmware = nullptr;
+    QLabel* TypeHard = nullptr;
+};

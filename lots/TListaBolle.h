@@ -1,0 +1,33 @@
+#pragma once
+// Lot list "Lista Bolle" with its producer, program and date filters.
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class TListaBolle : public QDialog {
+    Q_OBJECT
+public:
+    explicit TListaBolle(QWidget* parent = nullptr);
+
+    QLabel* Label2 = nullptr;
+    QLineEdit* NumMax = nullptr;
+    QLabel* Label1 = nullptr;
+    QCheckBox* Part = nullptr;
+    QCheckBox* Scart = nullptr;
+    QPushButton* Button1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* Prodlist = nullptr;
+    QLabel* Label6 = nullptr;
+    QComboBox* ProgList = nullptr;
+    QLabel* Label3 = nullptr;
+    QDateEdit* Date_ini = nullptr;
+    QLabel* Label4 = nullptr;
+    QDateEdit* Date_fin = nullptr;
+    QListWidget* ListaBox = nullptr;
+};

@@ -1,0 +1,56 @@
+#include "TModDati.h"
+
+#include "CaptionedControl.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// An edit of MaxLength m keeps m - 1 characters.
+QLineEdit* Edit(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* edit = NamedControl<QLineEdit>(parent, name);
+    edit->setMaxLength(maxLength - 1);
+    return edit;
+}
+
+}  // namespace
+
+TModDati::TModDati(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ModDati"));
+    setWindowTitle(QStringLiteral("Dati Bolla"));
+    auto* form = new QFormLayout(this);
+    Numero = Edit(this, QStringLiteral("Numero"), 7);
+    Codice = Edit(this, QStringLiteral("Codice"), 7);
+    Descrizione = Edit(this, QStringLiteral("Descrizione"), 21);
+    produttori = NamedControl<QComboBox>(this, QStringLiteral("produttori"));
+    Note = Edit(this, QStringLiteral("Note"), 31);
+    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Salva"));
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    form->addRow(QStringLiteral("Codice Lotto:"), Numero);
+    form->addRow(QStringLiteral("Codice :"), Codice);
+    form->addRow(QStringLiteral("Descrizione :"), Descrizione);
+    form->addRow(QStringLiteral("seleziona da database :"), produttori);
+    form->addRow(QStringLiteral("Note :"), Note);
+    form->addRow(Button1);
+}
+
+void TModDati::FormActivate()
+{
+    SavedNumero = Numero->text();
+    SavedCodice = Codice->text();
+    SavedDescrizione = Descrizione->text();
+    SavedNote = Note->text();
+}
+
+bool TModDati::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QDialog::event(e);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Lot data during a run "Dati Bolla": lot code, producer and note.
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class TModDati : public QDialog {
+    Q_OBJECT
+public:
+    explicit TModDati(QWidget* parent = nullptr);
+
+    // Keeps the four edits' texts, each time the dialog becomes active.
+    void FormActivate();
+
+    QLineEdit* Numero = nullptr;
+    QLineEdit* Codice = nullptr;
+    QLineEdit* Descrizione = nullptr;
+    QComboBox* produttori = nullptr;
+    QLineEdit* Note = nullptr;
+    QPushButton* Button1 = nullptr;
+
+    QString SavedNumero;
+    QString SavedCodice;
+    QString SavedDescrizione;
+    QString SavedNote;
+
+protected:
+    bool event(QEvent* e) override;
+};

@@ -1,0 +1,26 @@
+#include "TNewProduttore.h"
+
+#include "CaptionedControl.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+TNewProduttore::TNewProduttore(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("NewProduttore"));
+    setWindowTitle(QStringLiteral("Nuovo Produttore"));
+    auto* form = new QFormLayout(this);
+    num_prod = NamedControl<QLineEdit>(this, QStringLiteral("num_prod"));
+    num_prod->setEnabled(false);
+    Cod_Prod = NamedControl<QLineEdit>(this, QStringLiteral("Cod_Prod"));
+    nome_prod = NamedControl<QLineEdit>(this, QStringLiteral("nome_prod"));
+    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Salva"));
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    form->addRow(QStringLiteral("Numero"), num_prod);
+    form->addRow(QStringLiteral("Codice"), Cod_Prod);
+    form->addRow(QStringLiteral("Nome"), nome_prod);
+    form->addRow(Button1);
+    setTabOrder(nome_prod, Button1);
+    setTabOrder(Button1, Cod_Prod);
+}
