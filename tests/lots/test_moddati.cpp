@@ -1,0 +1,45 @@
+#include "TModDati.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ModDati, EditsKeepOneCharacterLessThanTheirMaxLength)
+{
+    TModDati form;
+    const struct {
+        QLineEdit* edit;
+        int kept;
+    } cases[] = {{form.Numero, 6}, {form.Codice, 6}, {form.Descrizione, 20}, {form.Note, 30}};
+    const QString typed(40, QLatin1Char('x'));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit->objectName().toStdString());
+        QTest::keyClicks(c.edit, typed);
+        EXPECT_EQ(c.edit->text().size(), c.kept);
+        EXPECT_TRUE(c.edit->isModified());
+        c.edit->setText(QStringLiteral("ab"));
+        EXPECT_FALSE(c.edit->isModified());
+    }
+}
+
+TEST(ModDati, ActivationKeepsACopyOfTheFourEdits)
+{
+    TModDati form;
+    form.Numero->setText(QStringLiteral("L123"));
+    form.Codice->setText(QStringLiteral("P01"));
+    form.Descrizione->setText(QStringLiteral("Rossi"));
+    form.Note->setText(QStringLiteral("bio"));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Numero->setText(QStringLiteral("changed"));
+    EXPECT_EQ(form.SavedNumero, QStringLiteral("L123"));
+    EXPECT_EQ(form.SavedCodice, QStringLiteral("P01"));
+    EXPECT_EQ(form.SavedDescrizione, QStringLiteral("Rossi"));
+    EXPECT_EQ(form.SavedNote, QStringLiteral("bio"));
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include "SimLink.h"
+#include "TContrCal.h"
+#include "TImpCosti.h"
+#include "TTestCelle.h"
+#include "TTestEncoder.h"
+#include "TTestMem.h"
+#include "TTestOscilloscopio.h"
+#include "Tpasswd.h"
+#include "cQZ98.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CostCase {
+    const char* persons[3];
+    const char* lire[3];
+    const char* compL;
+    const char* compE;
+    const char* minutoL;
+    const char* minutoE;
+};
+
+void Fill(TImpCosti& form, const CostCase& c)
+{
+    QLineEdit* persons[3] = {form.NPers1, form.NPers2, form.NPers3};
+    QLineEdit* lire[3] = {form.CostoL1, form.CostoL2, form.CostoL3};
+    for (int i = 0; i < 3; ++i) {
+        persons[i]->setText(QString::fromLatin1(c.persons[i]));
+        lire[i]->setText(QString::fromLatin1(c.lire[i]));
+    }
+}
+
+TEST(ImpCosti, RecalcCostsShowsTotalsPerHourAndMinute)
+{
+    const CostCase cases[] = {
+        {{"2", "1", "0"}, {"12000", "15000", "9000"}, "  39000", "20.142", "    650", "0.336"},
+        // A category with a text that is not a number adds nothing.
+        {{"2", "3x", "1"}, {"12000", "15000", "6000"}, "  30000", "15.494", "    500", "0.258"},
+        {{"1", "1", "1"}, {"abc", "", "1936.27"}, "   1936", "1.000", "     32", "0.017"},
+        // A decimal lire text counts as its number.
+        {{"4", "0", "0"}, {"12000.5", "0", "0"}, "  48002", "24.791", "    800", "0.413"},
+        {{"", "", ""}, {"", "", ""}, "      0", "0.000", "      0", "0.000"},
+        // Wider than seven characters: not cut.
+        {{"99", "99", "0"}, {"999999", "999999", "0"}, "197999802", "102258.364", "3299997", "1704.306"},
+    };
+    TImpCosti form;
+    for (const CostCase& c : cases) {
+        SCOPED_TRACE(c.compL);
+        Fill(form, c);
+        form.RecalcCosts();
+        EXPECT_EQ(form.CostoCompL->text(), QString::fromLatin1(c.compL));
+        EXPECT_EQ(form.CostoCompE->text(), QString::fromLatin1(c.compE));
+        EXPECT_EQ(form.CostoMinutoL->text(), QString::fromLatin1(c.minutoL));
+        EXPECT_EQ(form.CostoMinutoE->text(), QString::fromLatin1(c.minutoE));
+    }
+}
+
+TEST(ImpCosti, ShowEuroCostsConvertsWholeLireAndLeavesTheRest)
+{
+    TImpCosti form;
+    form.CostoE1->setText(QStringLiteral("old1"));
+    form.CostoE2->setText(QStringLiteral("old2"));
+    form.CostoE3->setText(QStringLiteral("old3"));
+    form.CostoL1->setText(QStringLiteral("12000"));
+    form.CostoL2->setText(QStringLiteral("12000.5"));  // not a whole number
+    form.CostoL3->setText(QStringLiteral("1000"));
+    form.ShowEuroCosts();
+    EXPECT_EQ(form.CostoE1->text(), QStringLiteral("6.20"));
+    EXPECT_EQ(form.CostoE2->text(), QStringLiteral("old2"));
+    EXPECT_EQ(form.CostoE3->text(), QStringLiteral("0.52"));
+
+    form.CostoL1->setText(QStringLiteral("1"));
+    form.CostoL2->setText(QStringLiteral("193627"));
+    form.CostoL3->setText(QStringLiteral("x"));
+    form.ShowEuroCosts();
+    EXPECT_EQ(form.CostoE1->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(form.CostoE2->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(form.CostoE3->text(), QStringLiteral("0.52"));
+}
+
+TEST(ContrCal, ShowExitInUseColoursTheExitField)
+{
+    TContrCal form;
+    form.UpDown_Usc->setMaximum(30);
+    form.ExitInUse[5] = true;
+    form.ExitInUse[16] = true;
+    struct {
+        int exit;
+        bool red;
+    } cases[] = {{5, true}, {16, true}, {1, false}, {4, false}, {17, false}, {30, false}, {5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exit);
+        form.UpDown_Usc->setValue(c.exit);
+        form.ShowExitInUse();
+        const QPalette palette = form.Num_Usc->palette();
+        EXPECT_EQ(palette.color(QPalette::Window), c.red ? QColor(Qt::red) : QColor(Qt::white));
+        EXPECT_EQ(palette.color(QPalette::WindowText), c.red ? QColor(Qt::white) : QColor(Qt::black));
+    }
+}
+
+class ContrCalSend : public SimLinkTest {
+protected:
+    void SetUp() override
+    {
+        SimLinkTest::SetUp();
+        link = std::make_unique<cQZ98>(1, 19200);
+        ASSERT_TRUE(link->Open());
+        form.UnitLinkRef = &link;
+    }
+    void TearDown() override
+    {
+        link.reset();
+        SimLinkTest::TearDown();
+    }
+    std::unique_ptr<cQZ98> link;
+    TContrCal form;
+};
+
+TEST_F(ContrCalSend, IniziaSendsGradeExitAndPiecesWithBlanksAsZeros)
+{
+    const struct {
+        const char* cal;
+        const char* usc;
+        const char* pezzi;
+        const char* line;
+    } cases[] = {
+        {" 1", " 1", "  10", "I01010010"},
+        {"12", "30", "3000", "I12303000"},
+        {" 3", " 5", "  10", "I03050010"},
+    };
+    size_t sent = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        form.Num_Cal->setText(QString::fromLatin1(c.cal));
+        form.Num_Usc->setText(QString::fromLatin1(c.usc));
+        form.Num_Pezzi->setText(QString::fromLatin1(c.pezzi));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        ++sent;
+        ASSERT_TRUE(sim.WaitForLines(sent, 2000));
+        EXPECT_EQ(sim.Lines().back(), c.line);
+        EXPECT_EQ(messages.Texts(MessageKind::Information).back(), QStringLiteral("Messaggio inviato!"));
+    }
+    EXPECT_EQ(messages.Count(MessageKind::Information), 3);
+    EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+}
+
+TEST_F(ContrCalSend, NoLinkSendsNothingAndReportsNothing)
+{
+    link.reset();
+    form.Num_Cal->setText(QStringLiteral(" 1"));
+    form.Num_Usc->setText(QStringLiteral(" 1"));
+    form.Num_Pezzi->setText(QStringLiteral("  10"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_FALSE(sim.WaitForLines(1, 200));
+    EXPECT_EQ(messages.Count(MessageKind::Information), 0);
+}
+
+TEST(Passwd, EntraAcceptsOnlyATypedPassword)
+{
+    Tpasswd form;
+    for (const auto& [typed, result] : {std::pair{"", QDialog::Rejected}, {"x", QDialog::Accepted}}) {
+        SCOPED_TRACE(typed);
+        form.passwd->setText(QString::fromLatin1(typed));
+        QTimer::singleShot(0, &form, [&form] { QTest::mouseClick(form.Button1, Qt::LeftButton); });
+        EXPECT_EQ(form.exec(), result);
+    }
+    EXPECT_EQ(form.passwd->echoMode(), QLineEdit::Password);
+}
+
+template <typename Form, typename Control>
+void ExpectNamed(const Form& form, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        EXPECT_NE(form.template findChild<Control*>(QString::fromLatin1(name)), nullptr) << name;
+}
+
+TEST(TestDisplays, NumberedControlsCarryTheirNames)
+{
+    TTestCelle celle;
+    ExpectNamed<TTestCelle, QLabel>(celle, {"Cella1", "Cella2", "Cella3", "Cella4", "cella5", "cella6"});
+    EXPECT_EQ(celle.findChild<QLabel*>(QStringLiteral("Cella5")), nullptr);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(celle.Cella[size_t(i)]->text(), QStringLiteral("0000"));
+
+    TTestMem mem;
+    ExpectNamed<TTestMem, QLabel>(mem, {"Ntazza1", "Ntazza2", "Ntazza3", "Ntazza4", "NTazza5", "NTazza6"});
+    ExpectNamed<TTestMem, QLabel>(mem, {"Tara1", "Tara2", "Tara3", "Tara4", "Tara5", "Tara6"});
+    ExpectNamed<TTestMem, QLabel>(mem, {"Netto1", "Netto2", "Netto3", "Netto4", "Netto5", "Netto6"});
+    EXPECT_EQ(mem.Ntazza[5], mem.findChild<QLabel*>(QStringLiteral("NTazza5")));
+    EXPECT_EQ(mem.Netto[6], mem.findChild<QLabel*>(QStringLiteral("Netto6")));
+
+    TTestEncoder encoder;
+    ExpectNamed<TTestEncoder, QLabel>(encoder,
+                                      {"NGiro", "Valore", "Errore1", "Errore2", "Errore3", "Errore4", "Errore5"});
+    EXPECT_EQ(encoder.NGiro->text(), QStringLiteral("000"));
+    EXPECT_EQ(encoder.Errore[5]->text(), QStringLiteral("0000"));
+
+    TTestOscilloscopio osc;
+    ExpectNamed<TTestOscilloscopio, QLineEdit>(
+        osc, {"inizio1", "Inizio2", "Inizio6", "Fine1", "Fine6", "copertura", "Fase"});
+    ExpectNamed<TTestOscilloscopio, QLabel>(osc, {"Linea", "Limite", "Tazza", "Minimo", "Massimo"});
+    EXPECT_EQ(osc.Inizio[1], osc.findChild<QLineEdit*>(QStringLiteral("inizio1")));
+}
+
+}  // namespace
