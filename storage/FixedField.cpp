@@ -1,0 +1,18 @@
+#include "FixedField.h"
+
+#include "TextHelpers.h"
+
+QString RightField(const QString& text, int width)
+{
+    if (text.size() <= width)
+        return PadLeft(text, width);
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text[blanks] == QLatin1Char(' '))
+        ++blanks;
+    return PadLeft(text.mid(blanks).left(width), width);
+}
+
+QString LeftField(const QString& text, int width)
+{
+    return PadRight(text.left(width), width);
+}

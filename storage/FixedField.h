@@ -1,0 +1,9 @@
+#pragma once
+// Fields of the fixed-width records: every field keeps its width, so no field shifts the next.
+#include <QString>
+
+// Right-justified with blanks in width characters. A longer text loses its leading blanks
+// first and is then cut to its first width characters.
+QString RightField(const QString& text, int width);
+// Left-justified with blanks in width characters; a longer text is cut to its first width characters.
+QString LeftField(const QString& text, int width);
