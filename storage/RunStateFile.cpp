@@ -1,0 +1,94 @@
+#include "RunStateFile.h"
+
+#include "Ansi.h"
+#include "NumberText.h"
+#include "SafeFile.h"
+#include "SharedState.h"
+#include "TextHelpers.h"
+#include "WeightText.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <array>
+
+namespace {
+
+constexpr int kLines = 21;
+constexpr int kGrades = 12;
+constexpr int kFirstWeightLine = 8;
+constexpr int kLineMax = 255;  // the line end included
+
+QString FileName()
+{
+    return DataFile(QStringLiteral("qz7.tmp"));
+}
+
+// The text fields of lines 3 to 21, in file order.
+std::array<QString*, kLines - 2> TextFields(TLotRecord& lot)
+{
+    std::array<QString*, kLines - 2> fields{&lot.LotProducerCode, &lot.LotProducerName, &lot.LotCode,
+                                            &lot.LotNote,         &lot.LotDeclaredWeight, &lot.LotSortingRejects,
+                                            &lot.LotBenchRejects};
+    for (int k = 1; k <= kGrades; ++k)
+        fields[size_t(6 + k)] = &lot.GradeTotals[size_t(k)];
+    return fields;
+}
+
+int Number(const QString& line)
+{
+    return WholeNumber(line).value_or(0);
+}
+
+}  // namespace
+
+bool LoadRunState()
+{
+    const QString path = FileName();
+    if (!QFileInfo::exists(path))
+        return false;
+    QByteArray data;
+    if (!ReadFileBytes(path, data))
+        return false;
+    if (data.isEmpty())
+        return true;
+    QList<QByteArray> lines = data.split('\n');
+    // What follows the last LF is a line without its end, or nothing.
+    const bool lastLineOpen = !lines.back().isEmpty();
+    lines.removeLast();
+    QStringList texts;
+    for (int i = 0; i < kLines && i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        texts.append(Ansi::Decode(line));
+    }
+    const bool complete = texts.size() == kLines || !lastLineOpen;
+    while (texts.size() < kLines)
+        texts.append(QString());
+
+    TRunState& run = Shared().Run;
+    TLotRecord& lot = Shared().Lot;
+    run.RunLotNumber = Number(texts[0]);
+    lot.LotProgramCode = texts[1];
+    run.RunProgramNumber = Number(texts[1]);
+    const auto fields = TextFields(lot);
+    for (size_t i = 0; i < fields.size(); ++i)
+        *fields[i] = texts[qsizetype(i) + 2];
+    return complete;
+}
+
+bool SaveRunState()
+{
+    const TRunState& run = Shared().Run;
+    const int program = run.RunProgramNumber > 99 ? 0 : run.RunProgramNumber;
+    QStringList texts{PadLeft(QString::number(run.RunLotNumber), 4), PadLeft(QString::number(program), 4)};
+    const auto fields = TextFields(Shared().Lot);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const int line = int(i) + 3;
+        texts.append(line >= kFirstWeightLine ? WeightTextToGrams(*fields[i]) : *fields[i]);
+    }
+    QString file;
+    for (const QString& text : texts)
+        file += text.left(kLineMax - 2) + QLatin1String("\r\n");  // a long text never costs its line end
+    return ReplaceFile(FileName(), Ansi::Encode(file), FileName() + QStringLiteral(".new"));
+}
