@@ -1,21 +1,45 @@
 #pragma once
-// The main window and the run state that every subsystem consults.
+// The main window: the run console and the run state that every subsystem consults.
+#include "Global.h"
 #include "TMainForms.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <array>
+#include <memory>
 #include <optional>
 
+class QAction;
 class QLabel;
+class QMenu;
+class QTextEdit;
+class QTimer;
 class TFrame1;
+class cQZ98;
+class tPolling;
+class MySqlConnection;
+class Dataset;
 
 class TMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMain(QWidget* parent = nullptr);
+    ~TMain() override;
 
     TMainForms Forms;
 
+    // --- start-up and shut-down ---
+    // Brings the console from nothing to polling: configuration, run state, link, lists, database.
+    // Runs once, when the window is first shown; the timer starts when it has finished.
+    void FormShow();
+    // Releases the poller, the database and the link; the unit receives nothing.
+    void FormClose();
+    // Menu Fine: final totals, end of a resumed lot, run state, then the window closes.
+    void FineClick();
+    // The command-line parameters after the program name (start-up reads "-o" from the first).
+    QStringList Arguments;
+
+    // --- configuration ---
     // Operator configuration (qz8l.ini, else qz8.ini in IniFile::SystemFolder()), then c31.cfg.
     void LoadConfig();
     // Writes the settings the program edits; false after an error box when the file cannot be written.
@@ -23,17 +47,54 @@ public:
     // c31.cfg in the layout of the board in use, and the suffix the 6-line string carries.
     bool SaveMachineConfig();
     void AppendMachineConfigSuffix();
-
     // True when the entry is the installation password; with no password configured nothing matches.
     bool InstallPasswordMatches(const QString& entry) const;
     // The remote-control server listens while this is on.
     void SetServerActive(bool on);
     bool ServerActive() const { return serverActive_; }
 
-    bool OldBoardMode = false;  // "-o": older control unit, 4-line c31.cfg
+    // --- main loop ---
+    void Timer1Timer();
+    QTimer* Timer1;
+
+    // --- run commands ---
+    void Totali1Click();
+    void Start1Click();
+    void Costi1Click();
+    void Partita1Click();
+    // Hooks of the commands that later parts of the console complete; empty ones do nothing.
+    void TransferStep();
+    void StartLot(int lotNumber);
+    void Tracciabilita1Click();
+    void uploadfirmwareClick();
+
+    // --- the lot and program stores ---
+    void LoadProgramList();
+    void FillProgramList();
+    void FillProducerList();
+    void FillProducerComboData();
+    void FillLotList();
+    int NextFreeLotNumber();
+    bool SaveLot(int number);
+    void PrintLotReport(int number, const QString& title);
+
+    // --- grade table ---
+    void ShowProgram();
+    void ShowTotals();
+    void ShowProgramInStatusBar(int number);
+    // Loads a program into the current-program record; false when it cannot be loaded.
+    bool LoadProgram(int number);
+
+    // --- status bar ---
+    QLabel* StatusPanel(int index) const { return panels_[size_t(index)]; }
+    void SetStatusText(int index, const QString& text);
+
+    // --- settings read from the configuration ---
+    bool OldBoardMode = false;  // "-o": older control unit, 9600 baud, 4-line c31.cfg
     int WeightMultiplier = 0;   // grams per control-unit weight unit; 0 none
     bool ShowHourlyProduction = false;
     std::optional<QString> InstallPassword;
+    bool InstallLoggedIn = false;
     QString AboutNotice;
     int EncoderDirection = 0;  // 0 anticlockwise, 1 clockwise
     int TareDelay = 0;
@@ -55,9 +116,116 @@ public:
     QString ProgramTableName;
     QString ProducerTableName;
 
-    QLabel* Blocco_tracc;
+    // --- run state ---
+    std::unique_ptr<cQZ98> UnitLink;
+    std::unique_ptr<tPolling> BarcodeThread;
+    QString ExePath;
+    int LoopMode = 0;     // 0 poll, 1..6 a test display, 99 hold
+    int PollTick = 1;
+    int ControlUnitOn = 0;
+    rcStateMachine StateRecord;
+    int MachineState = 0;
+    int BoardIdentified = 0;
+    QString FirmwareVersion;
+    int BoardType = 0;
+    QString BoardTypeName;
+    int BoardInitPending = 0;
+    int LineCountChanged = 0;
+    int CurrentProgramNumber = 9999;  // 9999 no program known yet, 0 none
+    int ResumeLotPending = 0;
+    int ResumeLotNumber = 0;
+    int ZeroAfterEndOfLot = 1;
+    int EndStateSeen = 0;
+    int AutoEndOfLot = 0;
+    int EndOfLotBusy = 0;
+    int TotalsCountdown = 0;
+    int TraceCountdown = 44;
+    int TraceRecordCounter = 1;
+    int KappaSendPending = 0;
+    QString KappaString;
+    int ShownCodeCountP = 0;
+    int ShownCodeCountC = 0;
+    QString LastBarcodeText;
+    int PingCountdown = 100;
+    int BarcodeReaderOk = 0;
+    // program and lot transfer
+    int SendMode = 0;
+    int SendStep = 0;
+    int SendIndex = 0;
+    int SendProgress = 0;
+    std::array<QString, 13> PreloadCmds;  // [1..12]
+    // run figures
+    std::array<qint32, 16> RunGradeTotals{};  // [1..15], grams
+    qint32 RunWorkedTotal = 0;
+    qint32 RunBenchRejects = 0;
+    qint32 RunSortingRejects = 0;
+    qint32 RunGrandTotal = 0;
+    std::array<qint32, 17> ExitWeights{};  // [1..16], control-unit units
+    std::array<qint32, 17> ExitPieces{};   // [1..16]
+    std::array<qint32, 17> TraceBaseWeights{};
+    std::array<qint32, 17> TraceBasePieces{};
+    std::array<QString, 17> ExitNames;     // [1..16]
+    QString ShownProgramName;
+    double RunStartMinutes = 0;
+    double RateLastMinutes = 0;
+    qint32 RateBaseTotal = 0;
+    qint32 RateLastTotal = 0;
+    double CostPerMinute = 0;
+    qint32 RunCostLire = 0;
+    bool CostEnabled = false;  // the labour cost is worked out: set with the costs, kept for the run
+    double CostPerKgLire = 0;
+    double CostPerKgEuro = 0;
+    double LastTraceTime = 0;
+    bool LastTotalsRead = false;  // the last totals request was answered
+    int AutoEndCounter = 0;
+    QString CostTextTitle;
+    QString CostTextLire;
+    QString CostTextEuro;
+    QString ProductionText;
+
+    // --- database ---
+    std::unique_ptr<MySqlConnection> DatabaseBolle;
+    std::unique_ptr<Dataset> Tablebolle;
+    std::unique_ptr<Dataset> tableprod;
+    std::unique_ptr<Dataset> tableprog;
+    // Opens the connection and the three tables, as start-up does; false when it gave up.
+    bool OpenDatabase();
+    void CloseDatabase();
+
+    // --- components ---
     TFrame1* Frame11;
+    QTextEdit* Memo1;
+    QLabel* Blocco_tracc;
+    QLabel* cntfinlav;
+    // Menus and menu items by component name.
+    QAction* Item(const QString& name) const;
+    QMenu* Lavorazione;
+    QMenu* Assistenza1;
+    QMenu* Produttori1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void BuildMenus();
+    void BuildStatusBar();
+    void PollStatus();
+    void AnsweredPoll();
+    void IdentifyBoard();
+    void BoardSetUp();
+    void InitialiseBoard();
+    void WorkingState(int state);
+    void UnansweredPoll();
+    void ShowBarcodes();
+    void LoadLogos();
+    void TakeCosts();
+
+    std::array<QLabel*, 4> panels_{};
     bool serverActive_ = false;
+    bool shown_ = false;
+    bool started_ = false;
+    bool closed_ = false;
+    bool inTick_ = false;
 };

@@ -1,8 +1,12 @@
 #pragma once
 // The long-lived forms the main window reads and fills; the program body creates them after TMain.
+class TAboutBox;
 class TCalibCorret;
 class TCalibrazione_Linee;
+class TImpCosti;
 class TInstallazione;
+class TListaProgrammi;
+class TModDati;
 class TNewBolla;
 class TNewProgram;
 class TParProg;
@@ -18,7 +22,12 @@ struct TMainForms {
     TCalibCorret* CalibCorret = nullptr;
     TNewProgram* NewProgram = nullptr;
     TNewBolla* NewBolla = nullptr;
+    TImpCosti* ImpCosti = nullptr;
+    TModDati* ModDati = nullptr;
+    TListaProgrammi* ListaProgrammi = nullptr;
+    TAboutBox* AboutBox = nullptr;
 
+    // The forms the configuration reader fills.
     bool Complete() const
     {
         return ParProg && Installazione && calimgplani && Calibrazione_Linee && TestTazzeVuote && CalibCorret &&

@@ -1,3 +1,5 @@
+#include <QLabel>
+#include "NamedControl.h"
 #include "TNewProgram.h"
 
 #include "NamedControl.h"
@@ -18,4 +20,5 @@ TNewProgram::TNewProgram(QWidget* parent) : QDialog(parent)
         grid->addWidget(PesoCalMin[g], g, 0);
         grid->addWidget(PesoCalMax[g], g, 1);
     }
+    Image1 = NamedControl<QLabel>(this, QStringLiteral("Image1"));
 }

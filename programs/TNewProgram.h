@@ -1,6 +1,8 @@
 #pragma once
 // Program editor "Nuovo programma": the working copy of one sorting program.
 #include <QDialog>
+
+class QLabel;
 #include <array>
 
 class QLineEdit;
@@ -9,6 +11,8 @@ class TNewProgram : public QDialog {
     Q_OBJECT
 public:
     explicit TNewProgram(QWidget* parent = nullptr);
+
+    QLabel* Image1;  // the plant picture
 
     static constexpr int kBoundLength = 4;  // design length of the weight-bound edits
 

@@ -1,3 +1,5 @@
+#include <QLabel>
+#include "NamedControl.h"
 #include "Tcalimgplani.h"
 
 #include "NamedControl.h"
@@ -26,6 +28,8 @@ Tcalimgplani::Tcalimgplani(QWidget* parent) : QDialog(parent)
         grid->addWidget(xfin[k], k, 2);
         grid->addWidget(yfin[k], k, 3);
     }
+    Image1 = NamedControl<QLabel>(this, QStringLiteral("Image1"));
+    grid->addWidget(Image1, 0, 4, 25, 1);
 }
 
 void Tcalimgplani::ShowPlantPoints()

@@ -1,6 +1,8 @@
 #pragma once
 // Plant-map calibration: the rectangle of each exit 1..24 on the plant picture, in picture pixels.
 #include <QDialog>
+
+class QLabel;
 #include <array>
 
 class QLineEdit;
@@ -16,6 +18,8 @@ class Tcalimgplani : public QDialog {
     Q_OBJECT
 public:
     explicit Tcalimgplani(QWidget* parent = nullptr);
+
+    QLabel* Image1;  // the plant picture
 
     // Writes ExitCorners into the 96 edits as decimal texts.
     void ShowPlantPoints();

@@ -1,0 +1,76 @@
+#include "AppForms.h"
+
+#include "TAboutBox.h"
+#include "TCalibCorret.h"
+#include "TCalibrazione_Linee.h"
+#include "TConteggioTaz.h"
+#include "TContrCal.h"
+#include "TImpAzienda.h"
+#include "TImpCosti.h"
+#include "TInstallazione.h"
+#include "TListaBolle.h"
+#include "TListaProgrammi.h"
+#include "TMain.h"
+#include "TModDati.h"
+#include "TNewBolla.h"
+#include "TNewProduttore.h"
+#include "TNewProgram.h"
+#include "TOptionArchivio.h"
+#include "TParProg.h"
+#include "TTestCelle.h"
+#include "TTestEncoder.h"
+#include "TTestMagneti.h"
+#include "TTestMem.h"
+#include "TTestOscilloscopio.h"
+#include "TTestTazzeVuote.h"
+#include "TTrasfView.h"
+#include "Tcalimgplani.h"
+#include "Tpasswd.h"
+#include "Ttabtara.h"
+#include "Tupload_firmware.h"
+
+AppForms::AppForms(TMain& main)
+    : NewProgram(std::make_unique<TNewProgram>()),
+      ListaBolle(std::make_unique<TListaBolle>()),
+      TestCelle(std::make_unique<TTestCelle>()),
+      TestMem(std::make_unique<TTestMem>()),
+      Installazione(std::make_unique<TInstallazione>()),
+      Calibrazione_Linee(std::make_unique<TCalibrazione_Linee>()),
+      TestEncoder(std::make_unique<TTestEncoder>()),
+      TestMagneti(std::make_unique<TTestMagneti>()),
+      TestTazzeVuote(std::make_unique<TTestTazzeVuote>()),
+      TestOscilloscopio(std::make_unique<TTestOscilloscopio>()),
+      ImpAzienda(std::make_unique<TImpAzienda>()),
+      ImpCosti(std::make_unique<TImpCosti>()),
+      NewBolla(std::make_unique<TNewBolla>()),
+      AboutBox(std::make_unique<TAboutBox>()),
+      ModDati(std::make_unique<TModDati>()),
+      ContrCal(std::make_unique<TContrCal>()),
+      ParProg(std::make_unique<TParProg>()),
+      passwd(std::make_unique<Tpasswd>()),
+      tabtara(std::make_unique<Ttabtara>()),
+      TrasfView(std::make_unique<TTrasfView>()),
+      calimgplani(std::make_unique<Tcalimgplani>()),
+      OptionArchivio(std::make_unique<TOptionArchivio>()),
+      upload_firmware(std::make_unique<Tupload_firmware>()),
+      ConteggioTaz(std::make_unique<TConteggioTaz>()),
+      NewProduttore(std::make_unique<TNewProduttore>()),
+      ListaProgrammi(std::make_unique<TListaProgrammi>()),
+      CalibCorret(std::make_unique<TCalibCorret>())
+{
+    TMainForms& f = main.Forms;
+    f.ParProg = ParProg.get();
+    f.Installazione = Installazione.get();
+    f.calimgplani = calimgplani.get();
+    f.Calibrazione_Linee = Calibrazione_Linee.get();
+    f.TestTazzeVuote = TestTazzeVuote.get();
+    f.CalibCorret = CalibCorret.get();
+    f.NewProgram = NewProgram.get();
+    f.NewBolla = NewBolla.get();
+    f.ImpCosti = ImpCosti.get();
+    f.ModDati = ModDati.get();
+    f.ListaProgrammi = ListaProgrammi.get();
+    f.AboutBox = AboutBox.get();
+}
+
+AppForms::~AppForms() = default;

@@ -1,0 +1,333 @@
+// The main loop: one tick every 100 ms in the GUI thread.
+#include "TMain.h"
+
+#include "EventLog.h"
+#include "MachineConfigFile.h"
+#include "SharedState.h"
+#include "TAboutBox.h"
+#include "TFrame1.h"
+#include "TParProg.h"
+#include "cQZ98.h"
+#include "tPolling.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+constexpr quint16 kPollTimeout = 500;
+constexpr quint16 kKappaTimeout = 1000;
+
+void Log(const QString& text)
+{
+    AddLog(text + QStringLiteral("\r\n"));
+}
+
+// The number in a two-digit field, or nothing when it is not a number.
+std::optional<int> FieldNumber(const QString& text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+// Clears a flag when the scope ends, however it ends.
+class FlagScope {
+public:
+    explicit FlagScope(int& flag) : flag_(flag) { flag_ = 1; }
+    ~FlagScope() { flag_ = 0; }
+
+private:
+    int& flag_;
+};
+}  // namespace
+
+void TMain::ShowBarcodes()
+{
+    const int countP = BarcodeThread->CountP();
+    const int countC = BarcodeThread->CountC();
+    // Logged only when the queues changed: a line per tick would fill the log in minutes.
+    if (countP != ShownCodeCountP || countC != ShownCodeCountC)
+        Log(QStringLiteral("check Barcode...."));
+    struct Queue {
+        int count;
+        int& shown;
+        QTreeWidget* view;
+        const char* logText;
+        void (tPolling::*get)(qint32, QString&) const;
+    } queues[] = {
+        {countP, ShownCodeCountP, Frame11->barcodeView, "Barcode Reading....", &tPolling::GetCodeP},
+        {countC, ShownCodeCountC, Frame11->BarcodeCView, "Barcode C Reading....", &tPolling::GetCodeC},
+    };
+    for (Queue& q : queues) {
+        if (q.count <= 0 || q.count == q.shown)
+            continue;
+        Log(QString::fromLatin1(q.logText));
+        q.view->clear();
+        for (int i = 1; i <= q.count; ++i) {
+            QString code;
+            (BarcodeThread.get()->*q.get)(i, code);
+            q.view->addTopLevelItem(new QTreeWidgetItem(QStringList{code}));
+            LastBarcodeText = code;
+        }
+        q.shown = q.count;
+    }
+    if (Frame11->barcodeView->isVisible()) {
+        if (PingCountdown > 1) {
+            --PingCountdown;
+        } else {
+            const bool wasOne = PingCountdown == 1;
+            PingCountdown = 100;
+            if (wasOne) {
+                const QString colour = BarcodeReaderOk ? QStringLiteral("color: black") : QStringLiteral("color: red");
+                Frame11->Label56->setStyleSheet(colour);
+                Frame11->Label57->setStyleSheet(colour);
+                Blocco_tracc->setVisible(!BarcodeReaderOk);
+            }
+            BarcodeReaderOk = 1;
+            // The echo itself goes out with the barcode reader's watch.
+        }
+    }
+}
+
+void TMain::Timer1Timer()
+{
+    // A link box opens a nested event loop in which the timer fires again: that tick does nothing.
+    if (inTick_)
+        return;
+    inTick_ = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{inTick_};
+
+    if (BarcodeThread)
+        ShowBarcodes();
+    SetStatusText(2, QString());
+    const bool on = ControlUnitOn == 1;
+    Lavorazione->menuAction()->setEnabled(on);
+    Assistenza1->menuAction()->setEnabled(on);
+    if (!on)
+        BoardIdentified = 0;
+    Item(QStringLiteral("Cancella2"))->setEnabled(!(ResumeLotPending == 1 && ResumeLotNumber > 0));
+    if (!UnitLink)
+        return;
+
+    if (KappaSendPending == 1 && UnitLink->SendKappaValues(kKappaTimeout, KappaString))
+        KappaSendPending = 0;
+
+    if (SendMode > 0) {
+        TransferStep();
+    } else {
+        if (LoopMode == 0) {
+            if (PollTick < 12) {
+                ++PollTick;
+            } else {
+                PollTick = 1;
+                PollStatus();
+            }
+        }
+        // Loop modes 1 to 6 belong to the service tools' displays.
+    }
+
+    if (AutoEndOfLot == 1 && EndOfLotBusy == 0) {
+        FlagScope busy(EndOfLotBusy);
+        Partita1Click();
+    }
+}
+
+void TMain::PollStatus()
+{
+    if (UnitLink->ReadState(kPollTimeout))
+        AnsweredPoll();
+    else
+        UnansweredPoll();
+}
+
+void TMain::UnansweredPoll()
+{
+    if (UnitLink->LastStatusReply.contains(QLatin1String("$>"))) {
+        uploadfirmwareClick();
+        if (!UnitLink)
+            return;
+    }
+    StatusPanel(3)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetStatusText(3, QStringLiteral("0 - Centralina off"));
+    ControlUnitOn = 0;
+}
+
+void TMain::AnsweredPoll()
+{
+    ControlUnitOn = 1;
+    UnitLink->GetState(StateRecord);
+    const rcStateMachine& s = StateRecord;
+    if (!s.Fc[0].isEmpty()) {
+        Memo1->setVisible(true);
+        const QString tree = QStringLiteral("ALBERO - ") + s.Cup;
+        const QString fc = QStringLiteral("FC - %1/%2/%3/%4/%5").arg(s.Fc[0], s.Fc[1], s.Fc[2], s.Fc[3], s.Fc[4]);
+        Memo1->append(tree);
+        Memo1->append(fc);
+        Log(tree);
+        Log(fc);
+    }
+    StatusPanel(3)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (BoardIdentified == 0) {
+        IdentifyBoard();
+        BoardSetUp();
+    }
+
+    const QChar state = s.State.isEmpty() ? QChar() : s.State.at(0);
+    static const char* const kStateTexts[] = {"0 - Accesa    ", "1 - Stand By", "2 - Attesa Encoder",
+                                              "3 - Tara iniziale", "4 - Lavorazione", "5 - Fine partita"};
+    if (state >= QLatin1Char('0') && state <= QLatin1Char('5'))
+        SetStatusText(3, QString::fromLatin1(kStateTexts[state.unicode() - '0']));
+    if (state >= QLatin1Char('0') && state <= QLatin1Char('3'))
+        Frame11->Label53->show();
+    if (state == QLatin1Char('4'))
+        EndStateSeen = 0;
+    if (state == QLatin1Char('5') && EndStateSeen == 0) {
+        EndStateSeen = 1;
+        AutoEndOfLot = 1;
+    }
+    if (state == QLatin1Char('4') || state == QLatin1Char('5'))
+        WorkingState(state.unicode() - '0');
+
+    MachineState = state.unicode() - 48;
+    SetStatusText(1, s.Speed.left(2) + QLatin1Char(',') + s.Speed.mid(2, 1) + QStringLiteral(" tz/s"));
+    Frame11->tazzebad->setText(s.BadCups);
+    Frame11->numtazza->setText(s.Cup);
+
+    const std::optional<int> program = FieldNumber(s.Program);
+    if (program && *program != CurrentProgramNumber && (state == QLatin1Char('4') || state == QLatin1Char('5'))) {
+        CurrentProgramNumber = *program;
+        ShowProgramInStatusBar(*program);
+        ShowProgram();
+        Totali1Click();
+        Log(QStringLiteral("Reload program"));
+    }
+
+    if (state == QLatin1Char('0') || BoardInitPending == 1)
+        InitialiseBoard();
+}
+
+void TMain::IdentifyBoard()
+{
+    if (!UnitLink->ReadVersion(kPollTimeout))
+        return;
+    BoardIdentified = 1;
+    FirmwareVersion = QStringLiteral("old board");
+    QString version;
+    UnitLink->GetVersion(version);
+    if (!version.isEmpty())
+        FirmwareVersion = version;
+    static const char* const kTypeNames[] = {"QZ4", "QZ4mod", "QZ5", "QZ5-1", "QZ7 6Linee"};
+    if (UnitLink->ReadType(kPollTimeout)) {
+        BoardType = UnitLink->GetType();
+        if (BoardType >= 0 && BoardType <= 4)
+            BoardTypeName = QString::fromLatin1(kTypeNames[BoardType]);
+    } else {
+        BoardType = 0;
+    }
+    if (Forms.AboutBox) {
+        Forms.AboutBox->firmware->setText(FirmwareVersion);
+        Forms.AboutBox->TypeHard->setText(BoardTypeName);
+    }
+}
+
+void TMain::BoardSetUp()
+{
+    QAction* tareTable = Item(QStringLiteral("TabellaTara1"));
+    switch (BoardType) {
+    case 1:
+        UnitLink->SetTareDelay(kPollTimeout, TareDelay, 0, 94);
+        [[fallthrough]];
+    case 0:
+        tareTable->setEnabled(false);
+        for (QWidget* w : {static_cast<QWidget*>(Frame11->Label54), static_cast<QWidget*>(Frame11->Label55),
+                           static_cast<QWidget*>(Frame11->numtazza), static_cast<QWidget*>(Frame11->tazzebad)})
+            w->hide();
+        break;
+    case 2:
+    case 3:
+    case 4:
+        tareTable->setEnabled(true);
+        Frame11->Label54->show();
+        Frame11->numtazza->show();
+        Frame11->Label55->hide();
+        Frame11->tazzebad->hide();
+        UnitLink->SetTareDelay(kPollTimeout, TareDelay, FcDistance, PointGest);
+        if (UnitLink->HasVersion() && UnitLink->ReadRotation(kPollTimeout)) {
+            const int reported = UnitLink->GetRotation() > 0 ? 1 : 0;
+            SetStatusText(2, reported ? QStringLiteral("set Encoder orario") : QStringLiteral("set Encoder antiorario"));
+            // The unit keeps the direction it reports; the initialisation in state 0 imposes the configured one.
+            if (reported != EncoderDirection)
+                UnitLink->SetRotation(kPollTimeout, reported);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TMain::InitialiseBoard()
+{
+    if (BoardType > 0)
+        UnitLink->SetTareDelay(kPollTimeout, TareDelay, FcDistance, PointGest);
+    if (BoardType > 1)
+        UnitLink->SetMagnetType(kPollTimeout, MagnetThreeStep > 0 ? 1 : 0);
+    UnitLink->SendSimple(QStringLiteral("C"), Shared().Machine.MachineConfigString);
+    BoardInitPending = 0;
+    if (UnitLink->HasVersion())
+        UnitLink->SetRotation(kPollTimeout, EncoderDirection);
+    if (LineCountChanged == 1) {
+        UnitLink->SendSimple(QStringLiteral("Z"), QString());
+        LineCountChanged = 0;
+    }
+    ShowTotals();
+    Log(QStringLiteral("init Qz5 board"));
+}
+
+void TMain::WorkingState(int state)
+{
+    Q_UNUSED(state);
+    const int p = FieldNumber(StateRecord.Program).value_or(99);
+    if (p > 0 && p < 99)
+        Frame11->Label53->hide();
+    if (p == 0) {
+        TRunState& run = Shared().Run;
+        if (ResumeLotPending == 1) {
+            LoopMode = 99;
+            StartLot(ResumeLotNumber);
+            LoopMode = 0;
+            Log(QStringLiteral("Reload Bolla x "));
+        } else if (run.RunProgramNumber > 0) {
+            // Only a program that is still in the list is sent again.
+            if (Shared().Programs.ProgramNumbers.contains(run.RunProgramNumber)) {
+                LoopMode = 99;
+                StartLot(0);
+                LoopMode = 0;
+                ResumeLotPending = 0;
+                Log(QStringLiteral("reload Bolla (0)"));
+            } else {
+                run.RunProgramNumber = 0;
+            }
+        }
+    }
+    if (TotalsCountdown == 0) {
+        TotalsCountdown = Forms.ParProg->AutoRefreshMinutes * 44;
+        if (Forms.ParProg->AutoRefreshMinutes > 0)
+            Totali1Click();
+    } else {
+        --TotalsCountdown;
+    }
+    if (TraceCountdown == 0) {
+        TraceCountdown = Forms.ParProg->AutoUpdateMinutes * 44;
+        if (Forms.ParProg->AutoUpdateMinutes > 0)
+            Tracciabilita1Click();
+    } else {
+        --TraceCountdown;
+    }
+}

@@ -1,0 +1,151 @@
+#include "TMain.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// One entry of the menu tree: a submenu when it has no handler of its own and others name it
+// as their parent. Hidden items exist with their names and stay invisible.
+struct MenuEntry {
+    const char* parent;  // component name of the parent menu; "" for the menu bar
+    const char* name;    // component name; "-" for a separator
+    const char* caption;
+    bool submenu;
+    bool visible;
+    bool enabled;
+};
+
+const MenuEntry kMenus[] = {
+    {"", "Programmi", "&Programmi", true, true, true},
+    {"Programmi", "Modifica1", "&Modifica", false, true, true},
+    {"Programmi", "Nuovo1", "&Nuovo", false, true, true},
+    {"Programmi", "Copia1", "Co&pia", false, true, true},
+    {"Programmi", "Cancella1", "&Cancella", false, true, true},
+    {"Programmi", "Stampa1", "&Stampa", false, true, true},
+    {"Programmi", "OpzioniArchivio2", "&Opzioni Archivio", false, true, true},
+    {"Programmi", "-", "", false, true, true},
+    {"Programmi", "SalvasuUsbPen2", "Salva su &Usb Pen", false, false, true},
+    {"Programmi", "AzzeramentoBolle3", "&Azzeramento Programmi", false, true, true},
+
+    {"", "Bolle1", "&Bolle", true, true, true},
+    {"Bolle1", "Modifica2", "&Modifica", false, true, true},
+    {"Bolle1", "Nuova1", "&Nuova", false, true, true},
+    {"Bolle1", "Cancella2", "&Cancella", false, true, true},
+    {"Bolle1", "Stampa2", "&Stampa", false, true, true},
+    {"Bolle1", "PropArchivio1", "&Opzioni Archivio", false, true, true},
+    {"Bolle1", "-", "", false, true, true},
+    {"Bolle1", "SalvaarchiviosuFD1", "Salva su &Usb Pen", false, false, true},
+    {"Bolle1", "AzzeramentoBolle1", "&Azzeramento Bolle", false, true, true},
+    {"Bolle1", "ConvertiaNuovoform1", "Con&verti a Nuovo formato", false, false, true},
+    {"Bolle1", "CorrezioneCalibri1", "Correzione Calibri", false, true, true},
+
+    {"", "Produttori1", "Produttori", true, true, true},
+    {"Produttori1", "Modifica3", "&Modifica", false, true, true},
+    {"Produttori1", "Nuovo2", "&Nuovo", false, true, true},
+    {"Produttori1", "cancella3", "&Cancella", false, true, true},
+    {"Produttori1", "Stampa4", "&Stampa", false, false, true},
+    {"Produttori1", "opzioniArchivio1", "opzioni &Archivio", false, true, true},
+    {"Produttori1", "N5", "", false, true, true},
+    {"Produttori1", "SalvasuUsbPen1", "Salva su &Usb Pen", false, false, true},
+    {"Produttori1", "AzzeramentoBolle2", "&Azzeramento Produttori", false, true, true},
+
+    {"", "Lavorazione", "&Lavorazione", true, true, false},
+    {"Lavorazione", "Programma1", "Programma      (F2)", false, true, true},
+    {"Lavorazione", "Dati1", "&Dati                  (F3)", false, true, true},
+    {"Lavorazione", "ModificaPU1", "&Modifica P/U    (F6)", false, true, true},
+    {"Lavorazione", "Start1", "&Azzeramento   (F8)", false, true, true},
+    {"Lavorazione", "Totali1", "&Totali ", false, true, true},
+    {"Lavorazione", "Costi1", "C&osti", false, false, true},
+    {"Lavorazione", "Partita1", "&Fine Lavorazione   (F9)", false, true, true},
+    {"Lavorazione", "Riprende1", "&Riprende Bolla", false, false, true},
+    {"Lavorazione", "Controllo1", "&Controllo", false, true, true},
+    {"Lavorazione", "Tracciabilita1", "T&racciabilità", false, true, true},
+    {"Lavorazione", "Stampa3", "&Stampa", false, true, true},
+    {"Lavorazione", "Stampacosti1", "Stampa costi", false, false, true},
+
+    {"", "Servizio1", "&Servizio", true, true, true},
+    {"Servizio1", "Assistenza1", "&Assistenza", true, true, false},
+    {"Assistenza1", "ControlloCELLE1", "Controllo CE&LLE", false, true, true},
+    {"Assistenza1", "Memorizzato1", "&Memorizzato", false, true, true},
+    {"Assistenza1", "Calibrazione1", "&Calibrazione", false, true, true},
+    {"Assistenza1", "Encoder1", "&Encoder", false, true, true},
+    {"Assistenza1", "ControlloTazze1", "Co&ntrollo Tazze", false, true, true},
+    {"Assistenza1", "TestMagneti1", "&Test Magneti", false, true, true},
+    {"Assistenza1", "Oscilloscopio1", "&Oscilloscopio", false, true, true},
+    {"Assistenza1", "TabellaTara1", "Ta&bella Tara", false, true, true},
+    {"Assistenza1", "ResetCentralina1", "&Reset Centralina", false, true, true},
+    {"Assistenza1", "ConteggioTazze1", "Conteggio Tazze", false, true, true},
+    {"Assistenza1", "FaseCatena1", "Fase Catena", false, false, false},
+    {"Assistenza1", "ControlloRemoto1", "Controllo Remoto", true, false, false},
+    {"ControlloRemoto1", "ctrl_rem_menu1", "Settaggi", false, true, true},
+    {"ControlloRemoto1", "ctrl_rem_menu2", "Connesione", false, true, true},
+    {"ControlloRemoto1", "ctrl_rem_menu3", "Disconnetti", false, true, true},
+    {"Servizio1", "Installazione1", "&Installazione", true, true, true},
+    {"Installazione1", "Impostazione1", "&Calibratrice", false, true, true},
+    {"Installazione1", "Programma2", "&Programma", false, true, true},
+    {"Installazione1", "Azienda1", "&Azienda", false, true, true},
+    {"Installazione1", "Costi2", "C&osti", false, false, true},
+    {"Installazione1", "CalibrazionePianta1", "Calibrazione Pianta", false, true, true},
+    {"Installazione1", "uploadfirmware", "Upload Firmware", false, false, true},
+    {"Installazione1", "Salvasu1", "Salva su .......", false, false, true},
+    {"Installazione1", "RipristinadaCDROM1", "Ripris&tina da CDROM/....", false, false, true},
+
+    {"", "Aiuto2", "&Aiuto", true, true, true},
+    {"Aiuto2", "Aiuto1", "&Aiuto", false, true, true},
+    {"Aiuto2", "Informazioni1", "&Informazioni", false, true, true},
+    {"Aiuto2", "ControlloAggiornamenti1", "&Controllo Aggiornamenti", false, true, true},
+    {"Aiuto2", "AccessoriOnLine1", "Accessori &On-Line", false, true, true},
+
+    {"", "Fine1", "&Fine", true, true, true},
+    {"Fine1", "Fine", "&Fine", false, true, true},
+};
+
+}  // namespace
+
+void TMain::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QHash<QString, QMenu*> menus;
+    for (const MenuEntry& e : kMenus) {
+        const QString parentName = QString::fromLatin1(e.parent);
+        const QString name = QString::fromLatin1(e.name);
+        QMenu* parent = parentName.isEmpty() ? nullptr : menus.value(parentName);
+        if (name == QLatin1String("-") || name == QLatin1String("N5")) {
+            QAction* sep = parent->addSeparator();
+            if (name == QLatin1String("N5"))
+                sep->setObjectName(name);
+            continue;
+        }
+        const QString caption = QString::fromUtf8(e.caption);
+        QAction* action;
+        if (e.submenu) {
+            QMenu* menu = parent ? parent->addMenu(caption) : bar->addMenu(caption);
+            menu->setObjectName(name);
+            menus.insert(name, menu);
+            action = menu->menuAction();
+        } else {
+            action = parent->addAction(caption);
+        }
+        action->setObjectName(name);
+        action->setVisible(e.visible);
+        action->setEnabled(e.enabled);
+    }
+    Lavorazione = menus.value(QStringLiteral("Lavorazione"));
+    Assistenza1 = menus.value(QStringLiteral("Assistenza1"));
+    Produttori1 = menus.value(QStringLiteral("Produttori1"));
+
+    const std::pair<const char*, void (TMain::*)()> handlers[] = {
+        {"Start1", &TMain::Start1Click},
+        {"Totali1", &TMain::Totali1Click},
+        {"Costi1", &TMain::Costi1Click},
+        {"Partita1", &TMain::Partita1Click},
+        {"Tracciabilita1", &TMain::Tracciabilita1Click},
+        {"uploadfirmware", &TMain::uploadfirmwareClick},
+        {"Fine", &TMain::FineClick},
+    };
+    for (const auto& [name, handler] : handlers)
+        connect(Item(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+}

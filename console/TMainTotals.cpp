@@ -1,0 +1,237 @@
+// Totals, production rate and cost; the grade table display.
+#include "TMain.h"
+
+#include "Clock.h"
+#include "Messages.h"
+#include "NumberHelpers.h"
+#include "NumberText.h"
+#include "SharedState.h"
+#include "TFrame1.h"
+#include "TextHelpers.h"
+#include "cQZ98.h"
+
+#include <QLabel>
+#include <cmath>
+
+namespace {
+const QString kUnitOff = QStringLiteral("La centralina è spenta, accenderla per favore!");
+
+qint64 WholeOrZero(const QString& text)
+{
+    return WholeNumber(text).value_or(0);
+}
+
+double NowMinutes()
+{
+    return Clock::Now() * 1440.0;
+}
+
+// Mean weight of grade g in control-unit units, from its two bounds.
+qint64 MeanWeight(const TProgramRecord& p, int g)
+{
+    const qint64 lo = WholeOrZero(p.GradeWeights[size_t(g - 1)]);
+    const qint64 hi = WholeOrZero(p.GradeWeights[size_t(g)]);
+    if (hi < 999)
+        return (lo + hi) / 2;
+    if (lo < 999)
+        return (2 * lo + 15) / 2;
+    return 250;
+}
+}  // namespace
+
+void TMain::Totali1Click()
+{
+    if (ControlUnitOn == 0) {
+        Messages().Error(kUnitOff);
+        return;
+    }
+    LoopMode = 99;
+    rcRichiestaTotali totals;
+    bool read = false;
+    if (UnitLink) {
+        if (AutoEndOfLot == 1) {
+            read = UnitLink->RequestTotals2(cQZ98::kAutoTotals, QStringLiteral("2"));
+            UnitLink->GetTotals2(totals);
+        } else {
+            read = UnitLink->RequestTotals(cQZ98::kOperatorTotals, QStringLiteral("2"));
+            UnitLink->GetTotals(totals);
+        }
+    }
+    LastTotalsRead = read;
+    if (read) {
+        const TProgramRecord& program = Shared().Program;
+        RunWorkedTotal = 0;
+        ExitWeights.fill(0);
+        ExitPieces.fill(0);
+        for (int g = 1; g <= 15; ++g) {
+            const qint64 c = WholeOrZero(totals.Totali[size_t(g)]);
+            RunGradeTotals[size_t(g)] = qint32(WeightMultiplier > 0 ? c * WeightMultiplier : c);
+            const auto& exitSlots = program.GradeExits[size_t(g)];
+            int n = 0;
+            for (int a = 1; a <= 16; ++a)
+                if (exitSlots[size_t(a)] != QLatin1String("00"))
+                    ++n;
+            if (n > 0) {
+                const qint64 share = c / n;
+                const qint64 mean = MeanWeight(program, g);
+                for (int a = 1; a <= 16; ++a) {
+                    const QString& code = exitSlots[size_t(a)];
+                    if (code == QLatin1String("00"))
+                        continue;
+                    const auto e = WholeNumber(code);
+                    if (!e || *e < 1 || *e > 16)
+                        continue;
+                    ExitWeights[size_t(*e)] += qint32(share);
+                    ExitPieces[size_t(*e)] += qint32(mean > 0 ? share / mean : 0);
+                }
+            }
+            RunWorkedTotal += RunGradeTotals[size_t(g)];
+        }
+        RunGrandTotal = RunWorkedTotal + RunBenchRejects + RunSortingRejects;
+        ShowTotals();
+    }
+    LoopMode = 0;
+
+    if (RateBaseTotal == 0)
+        RateBaseTotal = RunGrandTotal;
+    RateLastTotal = RunGrandTotal;
+    RateLastMinutes = NowMinutes();
+    const double t = RateLastMinutes - RunStartMinutes;
+    const double d = double(RateLastTotal) - double(RateBaseTotal);
+    qint64 q = 0;
+    if (t > 0 && d > 0)
+        q = qint64(std::nearbyint(d / (t / 60.0) / 100000.0));
+    Frame11->Production->setText(QStringLiteral("Produzione oraria = ") + PadLeft(QString::number(q), 4) +
+                                 QStringLiteral(" ql/h"));
+    if (CostEnabled) {
+        // A cost that rounds to 0 for a short window does not switch the figures off for the run.
+        RunCostLire = qint32(std::nearbyint(t * CostPerMinute));
+        if (d > 0 && RunCostLire > 0) {
+            CostPerKgLire = double(RunCostLire) / (d / 1000.0);
+            CostPerKgEuro = CostPerKgLire / 1936.27;
+        }
+    }
+    Frame11->Costo->clear();
+}
+
+void TMain::Start1Click()
+{
+    const bool automatic = AutoEndOfLot == 1;
+    if (!automatic) {
+        Messages().Beep();
+        if (!Messages().YesNo(QStringLiteral("I totali verranno azzerati, vuoi continuare ?")))
+            return;
+        if (ControlUnitOn == 0) {
+            Messages().Error(kUnitOff);
+            return;
+        }
+    }
+    LoopMode = 99;
+    if (UnitLink) {
+        UnitLink->Delay(400);  // 4e-6 day
+        UnitLink->SendSimple(automatic ? QStringLiteral("v") : QStringLiteral("V"), QStringLiteral("1"));
+        UnitLink->Delay(400);
+    }
+    LoopMode = 0;
+    Totali1Click();
+    RunStartMinutes = NowMinutes();
+    RateBaseTotal = 1;
+    TraceBaseWeights.fill(0);
+    TraceBasePieces.fill(0);
+}
+
+void TMain::Costi1Click()
+{
+    Totali1Click();
+    RateBaseTotal = RunGrandTotal;
+    RunStartMinutes = NowMinutes();
+    Clock::SleepUntil(Clock::Now() + 4.6296296e-6);
+    Totali1Click();
+}
+
+void TMain::ShowTotals()
+{
+    const bool grams = Shared().Machine.TotalsInGrams == 1 && RunGrandTotal < 1000000;
+    const QString current = Frame11->UnitLabels.first()->text();
+    if (grams && current == QLatin1String("Kg"))
+        Frame11->SetUnitLabels(true);
+    else if (!grams && current == QLatin1String("gr"))
+        Frame11->SetUnitLabels(false);
+    auto weight = [grams](qint64 v) {
+        return grams ? PadLeft(QString::number(v), 8) : PadLeft(QString::number(double(v) / 1000.0, 'f', 1), 6);
+    };
+    auto percent = [this](qint64 v) {
+        return QStringLiteral("%1").arg(double(v) / double(RunGrandTotal) * 100.0, 3, 'f', 2);
+    };
+    for (int g = 1; g <= 15; ++g)
+        Frame11->TotC[size_t(g)]->setText(weight(RunGradeTotals[size_t(g)]));
+    Frame11->Lavorato->setText(weight(RunWorkedTotal));
+    Frame11->Pesato->setText(weight(RunBenchRejects));
+    Frame11->NonPesato->setText(weight(RunSortingRejects));
+    Frame11->Totale->setText(weight(RunGrandTotal));
+    const bool any = RunGrandTotal > 0;
+    for (int g = 1; g <= 15; ++g)
+        Frame11->TotP[size_t(g)]->setText(any ? percent(RunGradeTotals[size_t(g)]) : QString());
+    Frame11->LavoratoP->setText(any ? percent(RunWorkedTotal) : QString());
+    Frame11->PesatoP->setText(any ? percent(RunBenchRejects) : QString());
+    Frame11->NonPesatoP->setText(any ? percent(RunSortingRejects) : QString());
+}
+
+void TMain::ShowProgramInStatusBar(int number)
+{
+    SetStatusText(0, PadLeft(QString::number(number), 2) + QStringLiteral(" - ") + Shared().Program.ProgramName);
+}
+
+void TMain::ShowProgram()
+{
+    if (CurrentProgramNumber <= 0) {
+        for (int g = 1; g <= 15; ++g) {
+            Frame11->NomeCal[size_t(g)]->clear();
+            Frame11->PesoCal[size_t(g)]->clear();
+            Frame11->Uscite[size_t(g)]->clear();
+            Frame11->TotC[size_t(g)]->setText(QStringLiteral("0"));
+            Frame11->TotP[size_t(g)]->setText(QStringLiteral("0"));
+        }
+        for (QLabel* l : {Frame11->Lavorato, Frame11->LavoratoP, Frame11->Pesato, Frame11->PesatoP,
+                          Frame11->NonPesato, Frame11->NonPesatoP, Frame11->Totale})
+            l->setText(QStringLiteral("0"));
+        RunGradeTotals.fill(0);
+        RunWorkedTotal = RunBenchRejects = RunSortingRejects = RunGrandTotal = 0;
+        return;
+    }
+    LoadProgram(CurrentProgramNumber);
+    const TProgramRecord& p = Shared().Program;
+    for (int e = 1; e <= 16; ++e) {
+        int best = 0;
+        for (int g = 1; g <= 15; ++g) {
+            bool uses = false;
+            for (int a = 1; a <= 16 && !uses; ++a) {
+                const QString& code = p.GradeExits[size_t(g)][size_t(a)];
+                uses = !code.isEmpty() && WholeNumber(code) == e;
+            }
+            if (uses && RunGradeTotals[size_t(g)] > 0 &&
+                (best == 0 || RunGradeTotals[size_t(g)] > RunGradeTotals[size_t(best)]))
+                best = g;
+        }
+        ExitNames[size_t(e)] = best > 0 ? p.GradeNames[size_t(best)] : QString();
+    }
+    ShownProgramName = p.ProgramName;
+    ShowProgramInStatusBar(CurrentProgramNumber);
+    for (int g = 1; g <= 15; ++g) {
+        Frame11->NomeCal[size_t(g)]->setText(p.GradeNames[size_t(g)]);
+        const QString& lo = p.GradeWeights[size_t(g - 1)];
+        const QString& hi = p.GradeWeights[size_t(g)];
+        if (WeightMultiplier > 0) {
+            auto scaled = [this](const QString& bound) {
+                return PadZeros(QString::number(WholeOrZero(bound) * WeightMultiplier), 4);
+            };
+            Frame11->PesoCal[size_t(g)]->setText(scaled(lo) + QLatin1Char('-') + scaled(hi));
+        } else {
+            Frame11->PesoCal[size_t(g)]->setText(lo + QLatin1Char('-') + hi);
+        }
+        QStringList exits;
+        for (int a = 1; a <= 16; ++a)
+            exits << p.GradeExits[size_t(g)][size_t(a)];
+        Frame11->Uscite[size_t(g)]->setText(exits.join(QLatin1Char(' ')));
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The whole console on a scratch program folder, with the control unit simulated on COM 1.
+#include "AppForms.h"
+#include "RecordingMessages.h"
+#include "SharedState.h"
+#include "TMain.h"
+#include "TempDir.h"
+#include "UnitSim.h"
+#include "cQZ98.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <memory>
+
+class ConsoleFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Shared() = TSharedState{};
+        qputenv("ORVANE_DIR", QFile::encodeName(dir.Path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path()));
+        ASSERT_TRUE(sim.Start());
+        ::setenv("ORVANE_COM1", sim.SlavePath().c_str(), 1);
+        main = std::make_unique<TMain>();
+        forms = std::make_unique<AppForms>(*main);
+    }
+    void TearDown() override
+    {
+        forms.reset();
+        main.reset();
+        sim.Stop();
+        ::unsetenv("ORVANE_COM1");
+        qunsetenv("ORVANE_DIR");
+    }
+
+    // Start-up as the window's first show runs it; the timer is stopped again so that the test
+    // drives the ticks itself.
+    void Start(const QStringList& arguments = {})
+    {
+        main->Arguments = arguments;
+        main->FormShow();
+        main->Timer1->stop();
+    }
+    void Ticks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            main->Timer1Timer();
+    }
+    // Runs ticks until the next status poll has been made (at most 12).
+    void NextPoll()
+    {
+        const size_t before = Polls();
+        for (int i = 0; i < 12 && Polls() == before; ++i)
+            main->Timer1Timer();
+    }
+    size_t Polls() const
+    {
+        size_t n = 0;
+        for (const auto& l : sim.Lines())
+            n += l == "A";
+        return n;
+    }
+    size_t Count(const std::string& line) const
+    {
+        size_t n = 0;
+        for (const auto& l : sim.Lines())
+            n += l == line;
+        return n;
+    }
+    QByteArray File(const QString& name) const { return dir.Read(name); }
+    QStringList LogTexts() const
+    {
+        QStringList texts;
+        for (const QByteArray& line : File(QStringLiteral("qz8_6l.log")).split('\n')) {
+            const int bar = line.indexOf(" | ");
+            if (bar >= 0)
+                texts << QString::fromLatin1(line.mid(bar + 3)).trimmed();
+        }
+        return texts;
+    }
+    QString Panel(int i) const { return main->StatusPanel(i)->text(); }
+
+    TempDir dir;
+    TempDir home;
+    UnitSim sim;
+    RecordingMessages messages;
+    std::unique_ptr<TMain> main;
+    std::unique_ptr<AppForms> forms;
+};
