@@ -36,7 +36,7 @@ protected:
 
 TEST_F(LoadConfig, WithoutAnyFileEveryKeyTakesItsDefault)
 {
-    EXPECT_EQ(VisibleTraceControls(), 17);
+    EXPECT_EQ(VisibleTraceControls(), 16);  // the barcode warning starts hidden
     main.LoadConfig();
     EXPECT_TRUE(main.ShowHourlyProduction);
     EXPECT_EQ(VisibleTraceControls(), 0);
@@ -124,7 +124,7 @@ TEST_F(LoadConfig, MinimalFileWithWeightMultiplierAndIncrementalTare)
     EXPECT_EQ(newBolla.WeightMultiplier, 10);
     EXPECT_EQ(calibrazioneLinee.WeightStep, 10);
     EXPECT_EQ(testTazzeVuote.WeightStep, 10);
-    EXPECT_EQ(VisibleTraceControls(), 17);
+    EXPECT_EQ(VisibleTraceControls(), 16);  // the barcode warning starts hidden
     EXPECT_TRUE(main.TarePerCup);
     EXPECT_TRUE(main.TareIncremental);
     EXPECT_EQ(installazione.tiptara->currentIndex(), 4);
@@ -166,7 +166,7 @@ TEST_F(LoadConfig, FullFile)
     EXPECT_EQ(parProg.PrintFont.pointSize(), 10);
     EXPECT_TRUE(parProg.PrintFont.bold());
     EXPECT_TRUE(parProg.PrintFont.italic());
-    EXPECT_EQ(VisibleTraceControls(), 17);
+    EXPECT_EQ(VisibleTraceControls(), 16);  // the barcode warning starts hidden
     EXPECT_EQ(parProg.AutoRefreshMinutes, 5);
     EXPECT_EQ(parProg.AutoUpdateMinutes, 7);
     EXPECT_EQ(main.BarcodeReaderAddress, QStringLiteral("10.0.0.9"));
