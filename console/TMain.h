@@ -62,28 +62,34 @@ public:
     void Start1Click();
     void Costi1Click();
     void Partita1Click();
-    // Hooks of the commands that later parts of the console complete; empty ones do nothing.
-    void TransferStep();
-    void StartLot(int lotNumber);
     void Tracciabilita1Click();
     void uploadfirmwareClick();
 
-    // --- the lot and program stores ---
+    // --- programs: the programs file and table, the editor, the program menu, the transfer
+    //     (TMainPrograms.cpp) ---
     void LoadProgramList();
     void FillProgramList();
+    // Loads a program into the current-program record and the editor; false when it cannot be loaded.
+    bool LoadProgram(int number);
+    // One line of a program or lot transfer per tick.
+    void TransferStep();
+    // Resends the program of a lot (0: the run state's program) and preloads its counters.
+    void StartLot(int lotNumber);
+    // --- end of programs ---
+
+    // --- lots: the lot file and table, the lot form, producers (TMainLots.cpp) ---
     void FillProducerList();
     void FillProducerComboData();
     void FillLotList();
     int NextFreeLotNumber();
     bool SaveLot(int number);
     void PrintLotReport(int number, const QString& title);
+    // --- end of lots ---
 
     // --- grade table ---
     void ShowProgram();
     void ShowTotals();
     void ShowProgramInStatusBar(int number);
-    // Loads a program into the current-program record; false when it cannot be loaded.
-    bool LoadProgram(int number);
 
     // --- status bar ---
     QLabel* StatusPanel(int index) const { return panels_[size_t(index)]; }
@@ -148,7 +154,7 @@ public:
     QString LastBarcodeText;
     int PingCountdown = 100;
     int BarcodeReaderOk = 0;
-    // program and lot transfer
+    // program and lot transfer (programs)
     int SendMode = 0;
     int SendStep = 0;
     int SendIndex = 0;

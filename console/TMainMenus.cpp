@@ -137,7 +137,8 @@ void TMain::BuildMenus()
     Assistenza1 = menus.value(QStringLiteral("Assistenza1"));
     Produttori1 = menus.value(QStringLiteral("Produttori1"));
 
-    const std::pair<const char*, void (TMain::*)()> handlers[] = {
+    using Handler = std::pair<const char*, void (TMain::*)()>;
+    const Handler runHandlers[] = {
         {"Start1", &TMain::Start1Click},
         {"Totali1", &TMain::Totali1Click},
         {"Costi1", &TMain::Costi1Click},
@@ -146,6 +147,20 @@ void TMain::BuildMenus()
         {"uploadfirmware", &TMain::uploadfirmwareClick},
         {"Fine", &TMain::FineClick},
     };
-    for (const auto& [name, handler] : handlers)
-        connect(Item(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+    // The program menu and the run menu's program commands.
+    const Handler programHandlers[] = {
+        {"Fine", nullptr},
+    };
+    // The lot and producer menus and the run menu's lot commands.
+    const Handler lotHandlers[] = {
+        {"Fine", nullptr},
+    };
+    auto wire = [this](const Handler* begin, const Handler* end) {
+        for (const Handler* h = begin; h != end; ++h)
+            if (h->second)
+                connect(Item(QString::fromLatin1(h->first)), &QAction::triggered, this, h->second);
+    };
+    wire(std::begin(runHandlers), std::end(runHandlers));
+    wire(std::begin(programHandlers), std::end(programHandlers));
+    wire(std::begin(lotHandlers), std::end(lotHandlers));
 }
