@@ -73,14 +73,6 @@ QString ListLine(int number, const QString& record)
            QLatin1Char(' ') + At(record, 30, 4) + QLatin1Char(' ') + At(record, 34, 20);
 }
 
-bool LongRecordEnd(const QByteArray& data, qsizetype end, bool& lineEnd)
-{
-    const char cr = data[end - 2];
-    const char lf = data[end - 1];
-    lineEnd = cr == '\r' && lf == '\n';
-    return lineEnd || (cr == '\0' && lf == '\0');
-}
-
 }  // namespace
 
 int LotFileHasLineEnds()
@@ -93,15 +85,18 @@ int LotFileHasLineEnds()
     QByteArray data;
     if (!ReadFileBytes(path, data))
         return 0;
-    // A short record may hold a CR (a note keeps a lone CR), so only the record ends tell.
-    bool anyLineEnd = false;
+    // A short record may hold a CR (a note keeps a lone CR), so only the record ends tell: most of
+    // the 257-byte records end in CR LF, leaving aside those a write past the end left zero.
+    int lineEnds = 0;
+    int others = 0;
     for (qsizetype end = kLongSize; end <= data.size(); end += kLongSize) {
-        bool lineEnd = false;
-        if (!LongRecordEnd(data, end, lineEnd))
-            return 0;
-        anyLineEnd = anyLineEnd || lineEnd;
+        const QByteArray last = data.mid(end - 2, 2);
+        if (last == "\r\n")
+            ++lineEnds;
+        else if (last != QByteArray(2, '\0'))
+            ++others;
     }
-    return anyLineEnd ? 1 : 0;
+    return lineEnds > 0 && lineEnds >= others ? 1 : 0;
 }
 
 int DetectLotRecordFormat()

@@ -66,6 +66,11 @@ TEST_F(LotFile, LayoutIsTakenFromTheRecordEndsNotFromAnyCr)
     ASSERT_EQ(shortFile[255], '\r');
     ASSERT_NE(shortFile[256], '\n');
     const QByteArray skipped = longFile.left(257) + QByteArray(257, '\0') + longFile.mid(257);
+    QByteArray damaged = longFile;
+    damaged[256] = ' ';
+    QByteArray crLfInNote = shortFile + shortFile;  // 1170 bytes, four 257-byte boundaries
+    crLfInNote[255] = '\r';
+    crLfInNote[256] = '\n';
     const struct {
         const char* name;
         QByteArray bytes;
@@ -77,6 +82,8 @@ TEST_F(LotFile, LayoutIsTakenFromTheRecordEndsNotFromAnyCr)
         {"long with a trailing fragment", longFile + QByteArray("fragment"), 1},
         {"long with a record left zero", skipped, 1},
         {"long, one record", longFile.left(257), 1},
+        {"long with one damaged record end", damaged, 1},
+        {"short with a CR LF in a note at one boundary", crLfInNote, 0},
         {"empty", QByteArray(), 0},
     };
     for (const auto& c : cases) {
