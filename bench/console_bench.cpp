@@ -1,0 +1,134 @@
+// The console against the simulated unit: start-up to the first poll on the wire, and the CPU an
+// idle console spends polling a healthy unit.
+#include "AppForms.h"
+#include "SharedState.h"
+#include "TMain.h"
+#include "UnitSim.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <sys/resource.h>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+double ProcessCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Console {
+    QTemporaryDir dir;
+    UnitSim sim;
+    std::unique_ptr<TMain> main;
+    std::unique_ptr<AppForms> forms;
+    QTimer closer;
+    bool Start()
+    {
+        Shared() = TSharedState{};
+        qputenv("ORVANE_DIR", QFile::encodeName(dir.path()));
+        if (!sim.Start())
+            return false;
+        qputenv("ORVANE_COM1", QByteArray::fromStdString(sim.SlavePath()));
+        main = std::make_unique<TMain>();
+        forms = std::make_unique<AppForms>(*main);
+        // Answers the start-up box about the missing run state.
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        closer.start();
+        return true;
+    }
+    // Runs the event loop until the condition holds (checked every 5 ms) or the time is up.
+    static void RunUntil(const std::function<bool()>& done, int ms)
+    {
+        QEventLoop loop;
+        QTimer check;
+        if (done) {
+            QObject::connect(&check, &QTimer::timeout, [&] {
+                if (done())
+                    loop.quit();
+            });
+            check.start(5);
+        }
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+};
+
+void BM_StartUpToFirstPoll(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Console c;
+        if (!c.Start()) {
+            state.SkipWithError("no pseudo-terminal");
+            return;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        // The first line on the wire is timed where the unit sees it: the GUI thread is busy in the poll.
+        std::chrono::steady_clock::time_point firstLine{};
+        std::atomic<bool> seen{false};
+        std::thread watcher([&] {
+            if (c.sim.WaitForLines(1, 10000))
+                firstLine = std::chrono::steady_clock::now();
+            seen = true;
+        });
+        c.main->show();
+        Console::RunUntil([&] { return c.main->Timer1->isActive(); }, 10000);
+        state.counters["startup_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        Console::RunUntil([&] { return seen.load(); }, 12000);
+        watcher.join();
+        state.SetIterationTime(std::chrono::duration<double>(firstLine - t0).count());
+        c.main->close();
+    }
+}
+BENCHMARK(BM_StartUpToFirstPoll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_IdlePollingCpu(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Console c;
+        if (!c.Start()) {
+            state.SkipWithError("no pseudo-terminal");
+            return;
+        }
+        c.main->show();
+        Console::RunUntil([&] { return !c.sim.Lines().empty(); }, 10000);
+        const double cpu0 = ProcessCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        Console::RunUntil(nullptr, int(state.range(0)) * 1000);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double cpu = ProcessCpuSeconds() - cpu0;
+        state.SetIterationTime(wall);
+        state.counters["cpu_pct_of_one_core"] = 100.0 * cpu / wall;
+        size_t polls = 0;
+        for (const auto& l : c.sim.Lines())
+            polls += l == "A";
+        state.counters["polls"] = double(polls);
+        c.main->close();
+    }
+}
+BENCHMARK(BM_IdlePollingCpu)->Arg(60)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
