@@ -173,6 +173,18 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value)
     WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+void IniFile::DeleteKey(const QString& section, const QString& key)
+{
+    if (const auto found = FindKey(section, key))
+        lines_.erase(lines_.begin() + found->line);
+}
+
+void IniFile::EraseSection(const QString& section)
+{
+    if (const auto header = FindSection(section))
+        lines_.erase(lines_.begin() + *header, lines_.begin() + SectionEnd(*header));
+}
+
 QByteArray IniFile::Bytes() const
 {
     QByteArray out;

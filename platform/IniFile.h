@@ -35,6 +35,10 @@ public:
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
+    // Removes the first matching key line; nothing when it is missing.
+    void DeleteKey(const QString& section, const QString& key);
+    // Removes the first matching section: its header and every line up to the next header.
+    void EraseSection(const QString& section);
 
     // Writes the whole file to a temporary file beside it and renames that into place, creating the
     // folder when it is missing. False when the file cannot be written; the old file is then intact.

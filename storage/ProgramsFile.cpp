@@ -1,0 +1,180 @@
+#include "ProgramsFile.h"
+
+#include "IniFile.h"
+#include "NumberText.h"
+#include "SharedState.h"
+#include "TextHelpers.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace {
+
+const QString kList = QStringLiteral("lista");
+const QString kDefaultExits = QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+
+QString Key(const char* name, int i)
+{
+    return QString::fromLatin1(name) + QString::number(i);
+}
+
+QString Section(int n)
+{
+    return Key("prog", n);
+}
+
+// The integer reader of the file: a value that is not a whole number reads as the default.
+int ReadWhole(const IniFile& ini, const QString& section, const QString& key, int def)
+{
+    return WholeNumber(ini.ReadString(section, key, QString())).value_or(def);
+}
+
+QString Bound(const IniFile& ini, const QString& section, int i)
+{
+    return PadLeft(QString::number(ReadWhole(ini, section, Key("peso_cal", i), 0)), 3);
+}
+
+QString TypeLetter(const QString& type)
+{
+    if (type.isEmpty() || type.startsWith(QLatin1Char('A')))
+        return QStringLiteral("A");
+    if (type.startsWith(QLatin1Char('N')))
+        return QStringLiteral("N");
+    if (type.startsWith(QLatin1Char('P')))
+        return QStringLiteral("P");
+    return QString();
+}
+
+}  // namespace
+
+QString ProgramsFileName()
+{
+    return DataFile(QStringLiteral("programmi.qz7"));
+}
+
+void LoadProgramList()
+{
+    TProgramList& list = Shared().Programs;
+    if (!QFile::exists(ProgramsFileName())) {
+        list.ProgramCount = 0;
+        return;
+    }
+    const IniFile ini(ProgramsFileName());
+    list.ProgramNames = QStringList(100);
+    list.ProgramNumbers = QList<int>(100, 0);
+    int count = 0;
+    for (int n = 1; n <= 999; ++n) {
+        const QString name = ini.ReadString(kList, Section(n), QString());
+        if (name.isEmpty())
+            continue;
+        ++count;
+        if (list.ProgramNames.size() <= count) {
+            list.ProgramNames.resize(count + 100);
+            list.ProgramNumbers.resize(count + 100);
+        }
+        list.ProgramNumbers[count] = n;
+        list.ProgramNames[count] = name;
+    }
+    list.ProgramCount = count;
+}
+
+bool LoadProgramFromFile(int n)
+{
+    const IniFile ini(ProgramsFileName());
+    const QString name = ini.ReadString(kList, Section(n), QString());
+    if (name.isEmpty())
+        return false;
+    TProgramRecord& p = Shared().Program;
+    const QString s = Section(n);
+    p.ProgramName = name;
+    p.GradeWeights[0] = Bound(ini, s, 1);
+    for (int i = 1; i <= 15; ++i) {
+        const size_t g = size_t(i);
+        p.GradeWeights[g] = Bound(ini, s, i + 1);
+        p.GradeNames[g] = ini.ReadString(s, Key("nome_cal", i), QString());
+        const QStringList pieces = ini.ReadString(s, Key("uscite_cal", i), kDefaultExits).split(QLatin1Char(','));
+        for (int j = 1; j <= 16; ++j) {
+            QString piece;
+            if (j < 16)
+                piece = pieces.value(j - 1);
+            else if (pieces.size() >= 16)
+                piece = pieces.mid(15).join(QLatin1Char(','));  // the rest of the text after the 15th comma
+            p.GradeExits[g][size_t(j)] = piece;
+        }
+        p.PackWeights[g] = ini.ReadString(s, Key("peso_conf", i), QStringLiteral("0"));
+        p.PackCounts[g] = ini.ReadString(s, Key("num_conf", i), QStringLiteral("0"));
+        const QString type = ini.ReadString(s, Key("tipo_conf", i), QStringLiteral("0"));
+        if (type.startsWith(QLatin1Char('A')))
+            p.PackTypes[g] = QStringLiteral("Alternato");
+        else if (type.startsWith(QLatin1Char('N')))
+            p.PackTypes[g] = QStringLiteral("Numero");
+        else if (type.startsWith(QLatin1Char('P')))
+            p.PackTypes[g] = QStringLiteral("Peso");
+    }
+    return true;
+}
+
+bool SaveProgramToFile(int n, QString* error)
+{
+    TProgramRecord& p = Shared().Program;
+    if (p.ProgramName.trimmed().isEmpty()) {
+        *error = QStringLiteral("Il programma deve avere un nome!");
+        return false;
+    }
+    std::array<int, 16> bounds{};
+    for (size_t i = 0; i <= 15; ++i) {
+        const auto v = WholeNumber(p.GradeWeights[i]);
+        if (!v) {
+            *error = QStringLiteral("'%1' is not a valid integer value").arg(p.GradeWeights[i]);
+            return false;
+        }
+        bounds[i] = *v;
+    }
+    for (int i = 1; i <= 15; ++i)
+        for (int j = 1; j <= 16; ++j) {
+            QString& slot = p.GradeExits[size_t(i)][size_t(j)];
+            if (slot.size() < 2)
+                slot = QString(2 - slot.size(), QLatin1Char('0')) + slot;
+        }
+
+    IniFile ini(ProgramsFileName());
+    const QString s = Section(n);
+    ini.WriteString(kList, s, p.ProgramName);
+    ini.WriteInteger(s, Key("peso_cal", 1), bounds[0]);
+    for (int i = 1; i <= 15; ++i) {
+        const size_t g = size_t(i);
+        ini.WriteInteger(s, Key("peso_cal", i + 1), bounds[g]);
+        ini.WriteString(s, Key("nome_cal", i), p.GradeNames[g]);
+        QStringList exits;
+        for (int j = 1; j <= 16; ++j)
+            exits << p.GradeExits[g][size_t(j)];
+        ini.WriteString(s, Key("uscite_cal", i), exits.join(QLatin1Char(',')));
+        ini.WriteString(s, Key("peso_conf", i), p.PackWeights[g]);
+        ini.WriteString(s, Key("num_conf", i), p.PackCounts[g]);
+        const QString letter = TypeLetter(p.PackTypes[g]);
+        if (!letter.isEmpty())
+            ini.WriteString(s, Key("tipo_conf", i), letter);
+    }
+    if (!ini.UpdateFile()) {
+        *error = ProgramsFileName() + QStringLiteral(": ") + ini.ErrorString();
+        return false;
+    }
+    return true;
+}
+
+bool DeleteProgramFromFile(int n, QString* error)
+{
+    if (!QFile::exists(ProgramsFileName()))
+        return true;
+    IniFile ini(ProgramsFileName());
+    const QByteArray before = ini.Bytes();
+    ini.DeleteKey(kList, Section(n));
+    ini.EraseSection(Section(n));
+    if (ini.Bytes() == before)
+        return true;
+    if (!ini.UpdateFile()) {
+        *error = ProgramsFileName() + QStringLiteral(": ") + ini.ErrorString();
+        return false;
+    }
+    return true;
+}
