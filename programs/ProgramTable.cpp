@@ -1,0 +1,137 @@
+#include "ProgramTable.h"
+
+#include "Dataset.h"
+#include "NumberHelpers.h"
+#include "NumberText.h"
+#include "TextHelpers.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace {
+
+QString Numbered(const char* name, int i)
+{
+    return QString::fromLatin1(name) + QString::number(i);
+}
+
+QString Bound(Dataset& t, const QString& field)
+{
+    return PadLeft(QString::number(qint64(std::nearbyint(t.FieldByName(field).AsFloat()))), 3);
+}
+
+// A packaging figure of a numeric column, widened on the left to the editor's six digits so that
+// the editor's own zero fill (on the right) does not change its value.
+QString Packaging(Dataset& t, const QString& field)
+{
+    const QString text = t.FieldByName(field).AsString();
+    return text.isEmpty() ? text : PadZeros(text, 6);
+}
+
+}  // namespace
+
+bool ProgramTable::Load(Dataset& t, int n, TProgramRecord& r)
+{
+    if (!t.First() && t.Failed())
+        return false;
+    if (!t.Locate(QStringLiteral("cod_prog"), QString::number(n), Dataset::CaseInsensitive))
+        return false;
+    r.ProgramName = t.FieldByName(QStringLiteral("nome_prog")).AsString();
+    r.GradeWeights[0] = Bound(t, QStringLiteral("pesomincal1"));
+    for (int i = 1; i <= 15; ++i)
+        r.GradeWeights[size_t(i)] = Bound(t, Numbered("pesomaxcal", i));
+    for (int i = 1; i <= 15; ++i)
+        r.GradeNames[size_t(i)] = t.FieldByName(Numbered("nomecal", i)).AsString();
+    for (int i = 1; i <= 15; ++i) {
+        const size_t g = size_t(i);
+        QString rest = t.FieldByName(Numbered("uscite", i)).AsString();
+        for (int j = 1; j <= 15; ++j) {
+            const qsizetype comma = rest.indexOf(QLatin1Char(','));
+            r.GradeExits[g][size_t(j)] = comma < 0 ? QString() : rest.left(comma);
+            if (comma >= 0)
+                rest.remove(0, comma + 1);
+        }
+        r.GradeExits[g][16] = rest.left(2);
+        r.PackWeights[g] = Packaging(t, Numbered("peso_conf", i));
+        r.PackCounts[g] = Packaging(t, Numbered("num_conf", i));
+        const QString type = t.FieldByName(Numbered("type_conf", i)).AsString();
+        if (type.startsWith(QLatin1Char('A')))
+            r.PackTypes[g] = QStringLiteral("Alternato");
+        else if (type.startsWith(QLatin1Char('N')))
+            r.PackTypes[g] = QStringLiteral("Numero");
+        else if (type.startsWith(QLatin1Char('P')))
+            r.PackTypes[g] = QStringLiteral("Peso");
+    }
+    return !t.Failed();
+}
+
+bool ProgramTable::Save(Dataset& t, int n, const TProgramRecord& r, QString* error)
+{
+    t.First();
+    bool ok;
+    QString why;
+    if (t.Locate(QStringLiteral("num_prog"), n, Dataset::CaseInsensitive)) {
+        ok = t.Edit();
+    } else {
+        if (t.Failed()) {
+            *error = t.LastError();
+            return false;
+        }
+        ok = t.Append() && t.FieldByName(QStringLiteral("num_prog")).SetAsInteger(n);
+    }
+    auto set = [&t, &ok](const QString& field, const QString& value) {
+        ok = ok && t.FieldByName(field).SetAsString(value);
+    };
+    auto bound = [&t, &ok, &why](const QString& field, const QString& value) {
+        if (!ok)
+            return;
+        const auto v = WholeNumber(value);
+        if (!v) {
+            why = QStringLiteral("'%1' is not a valid integer value").arg(value);
+            ok = false;
+            return;
+        }
+        ok = t.FieldByName(field).SetAsInteger(*v);
+    };
+    set(QStringLiteral("cod_prog"), QString::number(n));
+    set(QStringLiteral("nome_prog"), r.ProgramName);
+    for (int i = 1; i <= 15; ++i)
+        set(Numbered("nomecal", i), r.GradeNames[size_t(i)]);
+    bound(QStringLiteral("pesomincal1"), r.GradeWeights[0]);
+    for (int i = 1; i <= 15; ++i)
+        bound(Numbered("pesomaxcal", i), r.GradeWeights[size_t(i)]);
+    for (int i = 1; i <= 15; ++i) {
+        const size_t g = size_t(i);
+        QStringList exits;
+        for (int j = 1; j <= 16; ++j)
+            exits << r.GradeExits[g][size_t(j)];
+        set(Numbered("uscite", i), exits.join(QLatin1Char(',')));
+        set(Numbered("peso_conf", i), r.PackWeights[g]);
+        set(Numbered("num_conf", i), r.PackCounts[g]);
+        const QString& type = r.PackTypes[g];
+        if (type.isEmpty() || type.startsWith(QLatin1Char('A')))
+            set(Numbered("type_conf", i), QStringLiteral("A"));
+        else if (type.startsWith(QLatin1Char('N')))
+            set(Numbered("type_conf", i), QStringLiteral("N"));
+        else if (type.startsWith(QLatin1Char('P')))
+            set(Numbered("type_conf", i), QStringLiteral("P"));
+    }
+    if (!ok) {
+        *error = why.isEmpty() ? t.LastError() : why;
+        t.Cancel();
+        return false;
+    }
+    if (!t.Post()) {
+        *error = t.LastError();
+        return false;
+    }
+    return true;
+}
+
+bool ProgramTable::Delete(Dataset& t, int n)
+{
+    t.First();
+    if (!t.Locate(QStringLiteral("cod_prog"), QString::number(n), Dataset::CaseInsensitive))
+        return !t.Failed();
+    return t.Delete();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Programs in the table `programmi`: one row per program, found by its number in `cod_prog` (loads)
+// or `num_prog` (saves); both always hold the same number.
+#include "TProgramRecord.h"
+
+#include <QString>
+
+class Dataset;
+
+class ProgramTable {
+public:
+    // Program n into the record; false, with the record unchanged, when no row has it (or the table
+    // fails: table.Failed() then tells).
+    static bool Load(Dataset& table, int n, TProgramRecord& record);
+    // The record as program n: its row is updated, or a row is appended. A value that the table
+    // cannot take leaves the table unchanged; false with the reason in *error.
+    static bool Save(Dataset& table, int n, const TProgramRecord& record, QString* error);
+    // Deletes the row of program n (found by `cod_prog`); no such row changes nothing.
+    static bool Delete(Dataset& table, int n);
+};
