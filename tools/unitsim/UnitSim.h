@@ -80,6 +80,22 @@ public:
     std::string ConfigString() const;
     int MagnetType() const;
 
+    // The program received with the F, G and H lines, as the unit parses them. The F line sets the
+    // program number that the status reply reports.
+    struct Program {
+        std::string header;              // F payload
+        int number = 0;
+        std::vector<long> bounds;        // 16 bounds, four digits each in a 66-character payload, else three
+        std::array<std::string, 16> exitLines{};   // [1..15] G payloads
+        std::array<std::array<int, 17>, 16> exits{};  // [grade 1..15][slot 1..16]
+        std::array<std::string, 16> packLines{};   // [1..15] H payloads
+        std::array<int, 16> packMode{};  // [1..15] 1 weight, 2 count, 0 alternating, -1 none
+        std::array<long, 16> packValue{};
+    };
+    Program ReceivedProgram() const;
+    // The counter preloads received with "V8C" lines, [1..12]; -1 where none came.
+    std::array<long, 13> Preloads() const;
+
     // --- faults (each applies to the next `lines` command lines; -1 for all of them) ---
     void SetSilent(bool silent);                 // neither echo nor reply
     void DropEchoAt(int position, int lines = 1);  // 1-based character of the line left unechoed
@@ -139,6 +155,8 @@ private:
     std::string kappa_;
     std::string config_;
     int magnetType_ = 0;
+    Program program_;
+    std::array<long, 13> preloads_{};
     bool silent_ = false;
     LineFault dropEcho_;
     LineFault wrongEcho_;

@@ -1,0 +1,157 @@
+#include "ProgramsFile.h"
+
+#include "StorageFixture.h"
+#include "TextHelpers.h"
+
+namespace {
+
+QString PadLeftForTest(int n)
+{
+    return PadLeft(QString::number(n), 3);
+}
+
+// Program 3 of the golden file, as the current program holds it before a save.
+TProgramRecord Peaches()
+{
+    TProgramRecord p;
+    p.ProgramName = QStringLiteral("PESCHE GIALLE");
+    p.GradeWeights[0] = QStringLiteral(" 80");
+    for (int i = 1; i <= 13; ++i)
+        p.GradeWeights[size_t(i)] = PadLeftForTest(80 + 10 * i);
+    p.GradeWeights[14] = QStringLiteral("1200");
+    p.GradeWeights[15] = QStringLiteral("999");
+    for (int i = 1; i <= 15; ++i) {
+        p.GradeNames[size_t(i)] = QStringLiteral("CAL%1").arg(i);
+        p.PackWeights[size_t(i)] = QStringLiteral("005000");
+        p.PackCounts[size_t(i)] = QStringLiteral("000012");
+        p.PackTypes[size_t(i)] = QStringLiteral("Alternato");
+    }
+    p.GradeExits[1][1] = QStringLiteral("1");
+    p.GradeExits[1][2] = QStringLiteral("5");
+    for (int j = 1; j <= 16; ++j)
+        p.GradeExits[2][size_t(j)] = QString::number(j);
+    p.PackTypes[1] = QStringLiteral("Peso");
+    p.PackTypes[2] = QStringLiteral("Numero");
+    p.PackTypes[3] = QStringLiteral("Xyz");  // no type key is written for it
+    return p;
+}
+
+TProgramRecord Apples()
+{
+    TProgramRecord p;
+    p.ProgramName = QStringLiteral("MELE");
+    for (auto& w : p.GradeWeights)
+        w = QStringLiteral("0");
+    for (int i = 1; i <= 15; ++i) {
+        p.PackWeights[size_t(i)] = QStringLiteral("0");
+        p.PackCounts[size_t(i)] = QStringLiteral("0");
+    }
+    return p;
+}
+
+class ProgramsFile : public StorageTest {
+protected:
+    ProgramsFile() : StorageTest(QStringLiteral("programmi.qz7")) {}
+};
+
+TEST_F(ProgramsFile, MissingFileListsNothingLoadsNothingAndIsNotCreated)
+{
+    Shared().Programs.ProgramCount = 5;
+    LoadProgramList();
+    EXPECT_EQ(Shared().Programs.ProgramCount, 0);
+    EXPECT_FALSE(LoadProgramFromFile(3));
+    EXPECT_FALSE(dir.Exists(QStringLiteral("programmi.qz7")));
+}
+
+TEST_F(ProgramsFile, TwoSavesWriteTheGoldenFileByteForByte)
+{
+    QString error;
+    Shared().Program = Peaches();
+    ASSERT_TRUE(SaveProgramToFile(3, &error)) << error.toStdString();
+    Shared().Program = Apples();
+    ASSERT_TRUE(SaveProgramToFile(12, &error)) << error.toStdString();
+    EXPECT_EQ(File(), Golden("programs/programmi_3_12.qz7"));
+
+    // Saving the same program again replaces its keys in place.
+    Shared().Program = Peaches();
+    ASSERT_TRUE(SaveProgramToFile(3, &error));
+    EXPECT_EQ(File(), Golden("programs/programmi_3_12.qz7"));
+}
+
+TEST_F(ProgramsFile, ListHoldsTheProgramsInNumberOrderFromEntryOne)
+{
+    Put(Golden("programs/programmi_3_12.qz7"));
+    LoadProgramList();
+    const TProgramList& list = Shared().Programs;
+    EXPECT_EQ(list.ProgramCount, 2);
+    EXPECT_EQ(list.ProgramNumbers.value(1), 3);
+    EXPECT_EQ(list.ProgramNames.value(1), QStringLiteral("PESCHE GIALLE"));
+    EXPECT_EQ(list.ProgramNumbers.value(2), 12);
+    EXPECT_EQ(list.ProgramNames.value(2), QStringLiteral("MELE"));
+}
+
+TEST_F(ProgramsFile, LoadGivesTheFixedWidthFieldsAndKeepsATypeWithoutKey)
+{
+    Put(Golden("programs/programmi_3_12.qz7"));
+    Shared().Program.PackTypes[3] = QStringLiteral("Numero");
+    ASSERT_TRUE(LoadProgramFromFile(3));
+    const TProgramRecord& p = Shared().Program;
+    EXPECT_EQ(p.ProgramName, QStringLiteral("PESCHE GIALLE"));
+    EXPECT_EQ(p.GradeWeights[0], QStringLiteral(" 80"));
+    EXPECT_EQ(p.GradeWeights[14], QStringLiteral("1200"));
+    EXPECT_EQ(p.GradeExits[1][1], QStringLiteral("01"));
+    EXPECT_EQ(p.GradeExits[1][2], QStringLiteral("05"));
+    for (int j = 3; j <= 16; ++j)
+        EXPECT_EQ(p.GradeExits[1][size_t(j)], QStringLiteral("00")) << j;
+    EXPECT_EQ(p.GradeExits[2][16], QStringLiteral("16"));
+    EXPECT_EQ(p.PackTypes[1], QStringLiteral("Peso"));
+    EXPECT_EQ(p.PackTypes[2], QStringLiteral("Numero"));
+    EXPECT_EQ(p.PackTypes[3], QStringLiteral("Numero"));  // kept: no key for grade 3
+    EXPECT_EQ(p.PackTypes[4], QStringLiteral("Alternato"));
+    EXPECT_EQ(p.PackWeights[1], QStringLiteral("005000"));
+}
+
+TEST_F(ProgramsFile, SectionWithoutKeysLoadsTheDefaults)
+{
+    Put("[lista]\r\nprog7=VUOTO\r\n");
+    ASSERT_TRUE(LoadProgramFromFile(7));
+    const TProgramRecord& p = Shared().Program;
+    EXPECT_EQ(p.GradeWeights[0], QStringLiteral("  0"));
+    EXPECT_EQ(p.GradeExits[5][1], QStringLiteral("0"));
+    EXPECT_EQ(p.GradeExits[5][16], QStringLiteral("0"));
+    EXPECT_EQ(p.PackWeights[5], QStringLiteral("0"));
+}
+
+TEST_F(ProgramsFile, DeleteRemovesOnlyThatProgram)
+{
+    Put(Golden("programs/programmi_3_12.qz7"));
+    QString error;
+    ASSERT_TRUE(DeleteProgramFromFile(3, &error));
+    LoadProgramList();
+    EXPECT_EQ(Shared().Programs.ProgramCount, 1);
+    EXPECT_EQ(Shared().Programs.ProgramNumbers.value(1), 12);
+    EXPECT_FALSE(File().contains("[prog3]"));
+    EXPECT_TRUE(File().contains("[prog12]"));
+    EXPECT_TRUE(LoadProgramFromFile(12));
+
+    const QByteArray before = File();
+    EXPECT_TRUE(DeleteProgramFromFile(44, &error));
+    EXPECT_EQ(File(), before);
+}
+
+TEST_F(ProgramsFile, ProgramWithoutNameOrWithABadBoundIsNotWrittenAtAll)
+{
+    QString error;
+    Shared().Program = Peaches();
+    Shared().Program.ProgramName.clear();
+    EXPECT_FALSE(SaveProgramToFile(3, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    Shared().Program = Peaches();
+    Shared().Program.GradeWeights[9] = QStringLiteral("1x0");
+    EXPECT_FALSE(SaveProgramToFile(3, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("1x0")));
+    EXPECT_FALSE(dir.Exists(QStringLiteral("programmi.qz7")));
+}
+
+}  // namespace
