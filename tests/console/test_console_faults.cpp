@@ -1,0 +1,181 @@
+// The console's guards around start-up, nested ticks, the end of lot and shut-down.
+#include "ConsoleFixture.h"
+#include "RunStateFile.h"
+#include "ScaledClock.h"
+#include "TFrame1.h"
+
+#include <QThread>
+#include <functional>
+
+namespace {
+
+// Messages that run a hook when a box opens, as a modal box's event loop would run the timer.
+class HookedMessages : public RecordingMessages {
+public:
+    std::function<void(const QString&)> onBox;
+    void Error(const QString& text) override
+    {
+        RecordingMessages::Error(text);
+        if (onBox)
+            onBox(text);
+    }
+    void Information(const QString& text) override
+    {
+        RecordingMessages::Information(text);
+        if (onBox)
+            onBox(text);
+    }
+};
+
+class ConsoleFaults : public ConsoleFixture {
+protected:
+    HookedMessages hooked;  // installed after the fixture's recorder, so it is the one in use
+};
+
+TEST_F(ConsoleFaults, TimerStartsOnlyWhenStartUpHasFinished)
+{
+    std::vector<bool> activeDuringBoxes;
+    hooked.onBox = [&](const QString&) { activeDuringBoxes.push_back(main->Timer1->isActive()); };
+    main->FormShow();
+    EXPECT_EQ(activeDuringBoxes, std::vector<bool>{false});  // "Bolla temporanea non presente!"
+    EXPECT_TRUE(main->Timer1->isActive());
+    main->Timer1->stop();
+}
+
+TEST_F(ConsoleFaults, ATickInsideALinkBoxSendsNothing)
+{
+    ScaledClock fast(50);
+    Start();
+    sim.SetSilent(true);
+    main->KappaSendPending = 1;
+    main->KappaString = QStringLiteral("100010001000100010001000");
+    size_t bytesAtBox = 0;
+    size_t bytesAfterNestedTick = 0;
+    hooked.onBox = [&](const QString&) {
+        QThread::msleep(20);
+        bytesAtBox = sim.Raw().size();
+        main->Timer1Timer();  // the box's event loop fires the timer
+        QThread::msleep(20);
+        bytesAfterNestedTick = sim.Raw().size();
+    };
+    Ticks(1);
+    EXPECT_EQ(hooked.Texts(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Il comando ( non è stato trasmesso correttamente")});
+    EXPECT_GT(bytesAtBox, 0u);
+    EXPECT_EQ(bytesAfterNestedTick, bytesAtBox);
+    EXPECT_EQ(main->KappaSendPending, 1);  // resent at the next tick
+}
+
+TEST_F(ConsoleFaults, EndOfLotFlagsAreRestoredWhenTheFinalTotalsFail)
+{
+    UnitSim::Machine m;
+    m.program = 5;
+    m.state = 4;
+    sim.SetMachine(m);
+    Start();
+    NextPoll();
+    const int zeroesBefore = int(Count("v1") + Count("V1"));
+    sim.SetState(5);
+    // The final totals never complete.
+    sim.SetLineHandler([this](const std::string& line) -> std::optional<std::string> {
+        if (line == "v2")
+            sim.LateReplyCR(-1);
+        return std::nullopt;
+    });
+    {
+        ScaledClock fast(20);
+        NextPoll();
+    }
+    EXPECT_EQ(main->EndOfLotBusy, 0);
+    EXPECT_EQ(main->AutoEndOfLot, 0);
+    EXPECT_EQ(int(Count("v1") + Count("V1")), zeroesBefore);  // the unit keeps its totals
+    const auto errors = hooked.Texts(MessageKind::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), QStringLiteral("Totali finali non letti: la bolla non è stata archiviata e i totali "
+                                            "della centralina non sono stati azzerati."));
+    // Not retried at the next polls in state 5.
+    const size_t reads = Count("v2");
+    NextPoll();
+    EXPECT_EQ(Count("v2"), reads);
+}
+
+TEST_F(ConsoleFaults, EndOfLotWithNoProgramKnownIsNotRetried)
+{
+    UnitSim::Machine m;
+    m.program = 0;
+    m.state = 5;
+    sim.SetMachine(m);
+    Start();
+    main->ResumeLotPending = 0;
+    NextPoll();  // state 5 at the first poll: the end of lot runs once
+    const size_t reads = Count("v2");
+    EXPECT_GE(reads, 1u);
+    NextPoll();
+    NextPoll();
+    EXPECT_EQ(Count("v2"), reads);
+    EXPECT_EQ(Count("v1"), 0u);
+    EXPECT_EQ(main->AutoEndOfLot, 0);
+}
+
+TEST_F(ConsoleFaults, BarcodeCheckIsLoggedOnlyWhenSomethingChanges)
+{
+    Start();
+    Ticks(30);
+    EXPECT_EQ(LogTexts().count(QStringLiteral("check Barcode....")), 0);
+}
+
+TEST_F(ConsoleFaults, ShutDownStopsTheTimerBeforeTheLinkCloses)
+{
+    Start();
+    main->Timer1->start();
+    main->close();
+    EXPECT_FALSE(main->Timer1->isActive());
+    EXPECT_EQ(main->UnitLink, nullptr);
+    main->Timer1Timer();  // a late tick finds no link and sends nothing
+    EXPECT_EQ(sim.Raw(), "");
+}
+
+TEST_F(ConsoleFaults, RunStateProgramIsReloadedOnlyWhenItExists)
+{
+    // The run state names program 5, which the program list does not hold.
+    Shared().Run.RunLotNumber = 0;
+    Shared().Run.RunProgramNumber = 5;
+    ASSERT_TRUE(SaveRunState());
+    UnitSim::Machine m;
+    m.program = 0;
+    m.state = 4;
+    sim.SetMachine(m);
+    Start();
+    Shared().Programs.ProgramCount = 9;  // more programs than 5, but not program 5
+    Shared().Programs.ProgramNumbers = {0, 1, 2, 3, 4, 6, 7, 8, 9};
+    NextPoll();
+    EXPECT_EQ(Shared().Run.RunProgramNumber, 0);
+    EXPECT_FALSE(LogTexts().contains(QStringLiteral("reload Bolla (0)")));
+}
+
+TEST_F(ConsoleFaults, FineWritesTheLotThatIsReallyPending)
+{
+    ScaledClock fast(50);
+    sim.SetSilent(true);
+    Start();
+    main->ResumeLotPending = 1;
+    main->ResumeLotNumber = 12;
+    main->CurrentProgramNumber = 3;
+    main->FineClick();
+    const QList<QByteArray> lines = File(QStringLiteral("qz7.tmp")).split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], QByteArray("  12\r"));
+    EXPECT_EQ(lines[1], QByteArray("   3\r"));
+}
+
+TEST_F(ConsoleFaults, BootLoaderPromptInAnUnansweredPollIsLogged)
+{
+    Start();
+    sim.SetStatusLine("$>");
+    sim.LateReplyCR(-1);
+    NextPoll();
+    EXPECT_EQ(Panel(3), QStringLiteral("0 - Centralina off"));
+    EXPECT_TRUE(LogTexts().contains(QStringLiteral("Boot loader della centralina in attesa di firmware")));
+}
+
+}  // namespace
