@@ -103,6 +103,17 @@ TNewProgram::TNewProgram(QWidget* parent) : QDialog(parent)
     BuildWeightsSheet();
     BuildPackagingSheet();
     SetHelpContext(2);
+    // The fixed-width fields start in their fixed form.
+    for (int g = 1; g <= kGrades; ++g) {
+        for (int s = 1; s <= kSlots; ++s)
+            NomeProgrammaChange2(Uscita[size_t(g)][size_t(s)]);
+        NomeProgrammaChange2(Pconf[size_t(g)]);
+        NomeProgrammaChange2(Nconf[size_t(g)]);
+    }
+    for (int s = 1; s <= kSlots; ++s) {
+        NomeProgrammaChange2(GlobColumn[size_t(s)]);
+        NomeProgrammaChange2(ZeroColumn[size_t(s)]);
+    }
 }
 
 QLineEdit* TNewProgram::NewEdit(QWidget* parent, const QString& name, int maxLength, int pixelSize)
