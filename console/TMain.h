@@ -2,6 +2,7 @@
 // The main window: the run console and the run state that every subsystem consults.
 #include "Global.h"
 #include "TMainForms.h"
+#include "TProgramRecord.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -19,6 +20,7 @@ class cQZ98;
 class tPolling;
 class MySqlConnection;
 class Dataset;
+class TNewProgram;
 
 class TMain : public QMainWindow {
     Q_OBJECT
@@ -66,15 +68,49 @@ public:
     void uploadfirmwareClick();
 
     // --- programs: the programs file and table, the editor, the program menu, the transfer
-    //     (TMainPrograms.cpp) ---
+    //     (TMainPrograms.cpp, TMainProgramMenu.cpp, TMainTransfer.cpp) ---
     void LoadProgramList();
+    // The program list and the picker's entries from the store in use.
     void FillProgramList();
     // Loads a program into the current-program record and the editor; false when it cannot be loaded.
     bool LoadProgram(int number);
+    // The editor into the current-program record and the store in use; false after an error box.
+    bool SaveProgram(int number);
+    void ClearProgramEditor();
+    // The lowest program number the store in use does not hold; 100 when 1 to 99 are all taken,
+    // 0 after an error box.
+    int NextFreeProgramCode();
+    // True when a stored lot names the program; *failed (when given) is set when the lots could not be read.
+    bool ProgramUsedByLots(int number, bool* failed = nullptr);
+    // The F, G and H payloads of CurrentProgramNumber from the editor; false after an error box.
+    bool BuildProgramCommands();
+    void SendProgram(int number);
     // One line of a program or lot transfer per tick.
     void TransferStep();
     // Resends the program of a lot (0: the run state's program) and preloads its counters.
     void StartLot(int lotNumber);
+    void Programma1Click();
+    void Nuovo1Click();
+    void Modifica1Click();
+    void Copia1Click();
+    void Cancella1Click();
+    void ModificaPU1Click();
+    QString ProgramHeaderCmd;
+    std::array<QString, 16> ProgramExitCmds;  // [1..15]
+    std::array<QString, 16> ProgramPackCmds;  // [1..15]
+    QString SendLabel;
+    // The editor that loads fill and the transfer reads: the program editor, or while the operator
+    // has it open a spare one, so that nothing changes what the operator is editing.
+    TNewProgram* WorkingEditor();
+private:
+    void ArmProgramTransfer();
+    bool SendProgramLine(const QString& letter, const QString& payload);
+    bool ShowEditor();
+    int PickProgram(const QString& caption, int helpContext);
+    Dataset* OpenTable(const std::unique_ptr<Dataset>& table);
+    TNewProgram* spareEditor_ = nullptr;
+    TProgramRecord editorRecord_;  // the record the program editor was filled from
+public:
     // --- end of programs ---
 
     // --- lots: the lot file and table, the lot form, producers (TMainLots.cpp) ---
@@ -84,6 +120,8 @@ public:
     int NextFreeLotNumber();
     bool SaveLot(int number);
     void PrintLotReport(int number, const QString& title);
+    // Stored lot n into the current lot and the preload payloads; false when its program is gone.
+    bool LoadLot(int number);
     // --- end of lots ---
 
     // --- grade table ---

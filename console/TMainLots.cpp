@@ -29,3 +29,9 @@ void TMain::PrintLotReport(int number, const QString& title)
     Q_UNUSED(number);
     Q_UNUSED(title);
 }
+
+bool TMain::LoadLot(int number)
+{
+    Q_UNUSED(number);
+    return false;
+}

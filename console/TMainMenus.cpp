@@ -149,7 +149,9 @@ void TMain::BuildMenus()
     };
     // The program menu and the run menu's program commands.
     const Handler programHandlers[] = {
-        {"Fine", nullptr},
+        {"Modifica1", &TMain::Modifica1Click},   {"Nuovo1", &TMain::Nuovo1Click},
+        {"Copia1", &TMain::Copia1Click},         {"Cancella1", &TMain::Cancella1Click},
+        {"Programma1", &TMain::Programma1Click}, {"ModificaPU1", &TMain::ModificaPU1Click},
     };
     // The lot and producer menus and the run menu's lot commands.
     const Handler lotHandlers[] = {

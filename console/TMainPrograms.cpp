@@ -1,26 +1,208 @@
-// The main window's side of the sorting programs: lists, loading, the program menu and the transfer.
+// The main window's side of the sorting programs: the list, loading and storing, the numbers.
 #include "TMain.h"
+
+#include "Dataset.h"
+#include "LotFile.h"
+#include "Messages.h"
+#include "NumberText.h"
+#include "ProgramTable.h"
+#include "ProgramsFile.h"
+#include "SharedState.h"
+#include "TListaProgrammi.h"
+#include "TNewProgram.h"
+#include "TextHelpers.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+const QString kClosedTable = QStringLiteral("Cannot perform this operation on a closed dataset");
+}  // namespace
+
+Dataset* TMain::OpenTable(const std::unique_ptr<Dataset>& table)
+{
+    if (table && table->Active())
+        return table.get();
+    Messages().Error(kClosedTable);
+    return nullptr;
+}
+
+TNewProgram* TMain::WorkingEditor()
+{
+    TNewProgram* editor = Forms.NewProgram;
+    if (!editor->isVisible())
+        return editor;
+    if (!spareEditor_)
+        spareEditor_ = new TNewProgram(this);
+    spareEditor_->CopySettings(*editor);
+    return spareEditor_;
+}
 
 void TMain::LoadProgramList()
 {
+    ::LoadProgramList();
 }
 
 void TMain::FillProgramList()
 {
+    TListaProgrammi& picker = *Forms.ListaProgrammi;
+    TProgramList& list = Shared().Programs;
+    if (!ProgramsInMySQL) {
+        ::LoadProgramList();
+        picker.ListaBox->clear();
+        for (int k = 1; k <= list.ProgramCount; ++k)
+            picker.ListaBox->addItem(list.ProgramNames.value(k));
+        picker.NumMax->setText(PadLeft(QString::number(picker.ListaBox->count()), 4));
+        return;
+    }
+    Dataset* t = OpenTable(tableprog);
+    if (!t)
+        return;
+    picker.ListaBox->clear();
+    const int rows = t->RecordCount();
+    const int size = rows < 100 ? 100 : rows;
+    list.ProgramNames.resize(size);
+    list.ProgramNumbers.resize(size);
+    for (int k = 1; k < size; ++k) {
+        list.ProgramNames[k].clear();
+        list.ProgramNumbers[k] = 0;
+    }
+    int k = 1;
+    for (t->First(); !t->Eof(); t->Next()) {
+        if (list.ProgramNames.size() <= k) {
+            list.ProgramNames.resize(k + 100);
+            list.ProgramNumbers.resize(k + 100);
+        }
+        const QString code = t->FieldByName(QStringLiteral("cod_prog")).AsString();
+        const auto number = WholeNumber(code);
+        if (!number) {
+            Messages().Error(QStringLiteral("'%1' is not a valid integer value").arg(code));
+            break;
+        }
+        list.ProgramNames[k] = t->FieldByName(QStringLiteral("nome_prog")).AsString();
+        list.ProgramNumbers[k] = *number;
+        picker.ListaBox->addItem(list.ProgramNames[k]);
+        ++k;
+    }
+    list.ProgramCount = k;
+    picker.NumMax->setText(PadLeft(QString::number(rows), 4));
 }
 
 bool TMain::LoadProgram(int number)
 {
-    Q_UNUSED(number);
-    return false;
+    TProgramRecord& record = Shared().Program;
+    bool found = false;
+    if (ProgramsInMySQL) {
+        if (Dataset* t = OpenTable(tableprog)) {
+            TProgramRecord loaded = record;
+            found = ProgramTable::Load(*t, number, loaded);
+            if (found)
+                record = loaded;
+            else if (t->Failed())
+                t->ShowError();
+        }
+    } else {
+        found = LoadProgramFromFile(number);
+    }
+    TNewProgram* editor = WorkingEditor();
+    editor->ShowRecord(record, WeightMultiplier);
+    if (editor == Forms.NewProgram)
+        editorRecord_ = record;
+    return found;
 }
 
-void TMain::TransferStep()
+void TMain::ClearProgramEditor()
 {
-    SendMode = 0;
+    Forms.NewProgram->Clear();
+    editorRecord_ = Shared().Program;
 }
 
-void TMain::StartLot(int lotNumber)
+bool TMain::SaveProgram(int number)
 {
-    Q_UNUSED(lotNumber);
+    if (number < 1 || number > 99) {
+        Messages().Error(QStringLiteral("Il numero di programma %1 non è valido (da 1 a 99): il programma non è stato salvato!")
+                             .arg(number));
+        return false;
+    }
+    // The hidden packaging of grades 13 to 15 is that of the program the editor was filled with.
+    TProgramRecord record = editorRecord_;
+    Forms.NewProgram->TakeRecord(record, WeightMultiplier);
+    Shared().Program = record;
+    QString error;
+    bool saved = false;
+    if (ProgramsInMySQL) {
+        if (Dataset* t = OpenTable(tableprog))
+            saved = ProgramTable::Save(*t, number, Shared().Program, &error);
+        else
+            return false;
+    } else {
+        saved = SaveProgramToFile(number, &error);
+    }
+    if (!saved) {
+        Messages().Error(error);
+        return false;
+    }
+    editorRecord_ = Shared().Program;
+    return true;
+}
+
+int TMain::NextFreeProgramCode()
+{
+    if (!ProgramsInMySQL) {
+        ::LoadProgramList();
+        const TProgramList& list = Shared().Programs;
+        const QList<int> taken = list.ProgramNumbers.mid(1, list.ProgramCount);
+        for (int n = 1; n <= 99; ++n)
+            if (!taken.contains(n))
+                return n;
+        return 100;
+    }
+    Dataset* t = OpenTable(tableprog);
+    if (!t)
+        return 0;
+    for (int n = 1; n <= 99; ++n) {
+        t->First();
+        if (!t->Locate(QStringLiteral("cod_prog"), QString::number(n), Dataset::CaseInsensitive)) {
+            if (t->Failed()) {
+                t->ShowError();
+                return 0;
+            }
+            return n;
+        }
+    }
+    return 100;
+}
+
+bool TMain::ProgramUsedByLots(int number, bool* failed)
+{
+    if (failed)
+        *failed = false;
+    // A lot names its program in two digits ("07"); older records may hold " 7" or "7".
+    auto names = [number](const QString& code) { return WholeNumber(code.trimmed()) == number; };
+    if (LotsInMySQL) {
+        Dataset* t = OpenTable(Tablebolle);
+        if (!t) {
+            if (failed)
+                *failed = true;
+            return true;
+        }
+        for (t->First(); !t->Eof(); t->Next())
+            if (names(t->FieldByName(QStringLiteral("cod_program")).AsString()))
+                return true;
+        return false;
+    }
+    // The lot file is read record by record through the current lot, which is put back after.
+    const TLotRecord lot = Shared().Lot;
+    const TLotList lots = Shared().Lots;
+    bool used = false;
+    if (LoadLotList()) {
+        const int count = Shared().Lots.LotCount;
+        for (int n = 1; n <= count && !used; ++n)
+            used = ReadLotRecord(n) && names(Shared().Lot.LotProgramCode);
+    } else if (failed) {
+        *failed = true;
+    }
+    Shared().Lot = lot;
+    Shared().Lots = lots;
+    return used;
 }
