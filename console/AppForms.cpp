@@ -70,6 +70,7 @@ AppForms::AppForms(TMain& main)
     f.ImpCosti = ImpCosti.get();
     f.ModDati = ModDati.get();
     f.ListaProgrammi = ListaProgrammi.get();
+    f.ListaBolle = ListaBolle.get();
     f.AboutBox = AboutBox.get();
 }
 

@@ -122,6 +122,24 @@ public:
     void PrintLotReport(int number, const QString& title);
     // Stored lot n into the current lot and the preload payloads; false when its program is gone.
     bool LoadLot(int number);
+    // The same with the lot number as decimal text.
+    bool LoadLot(const QString& numberText);
+    // The lot form reset for a new lot.
+    void ClearNewLotForm();
+    // The lot form's program and producer combos, in the order of the program and producer lists.
+    void FillProgramCombo();
+    void FillProducerComboLot();
+    // Lavorazione > Dati (F3) and Lavorazione > Riprende Bolla.
+    void Dati1Click();
+    void Riprende1Click();
+    // The number the resumed lot is to be stored under: where its record stands now in bolle.dat,
+    // 0 when the lot is no longer there (it is then stored as a new lot).
+    int ResumedLotNumber();
+    // The declared weight the archive holds for lot n; empty when it holds no such lot.
+    QString StoredDeclaredWeight(int number);
+    // Keeps what record n of bolle.dat holds now, so that the lot is found again after a delete.
+    void RememberLotRecord(int number);
+    std::shared_ptr<class ResumedLotRecords> ResumedRecords;
     // --- end of lots ---
 
     // --- grade table ---

@@ -4,6 +4,7 @@
 #include "EventLog.h"
 #include "Messages.h"
 #include "SharedState.h"
+#include "TCalibCorret.h"
 #include "TFrame1.h"
 #include "TModDati.h"
 #include "TNewBolla.h"
@@ -72,10 +73,7 @@ void TMain::Partita1Click()
     lotForm->Totale->setText(Frame11->Totale->text());
     const QDateTime now = QDateTime::currentDateTime();
     lotForm->SetLotDateTime(now);
-    // A resumed lot keeps its declared weight; a new one starts at 0.
-    lotForm->TotalePart->setText(ResumeLotPending == 1 && !Shared().Run.RunLotWeight.isEmpty()
-                                     ? Shared().Run.RunLotWeight
-                                     : QStringLiteral("       0"));
+    lotForm->TotalePart->setText(QStringLiteral("       0"));
 
     int n = 0;
     bool stored = true;
@@ -83,9 +81,16 @@ void TMain::Partita1Click()
         lotForm->Numero->setText(Forms.ModDati->Numero->text());
         lotForm->NomeProd->setText(Forms.ModDati->Descrizione->text());
         lotForm->CodProd->setText(Forms.ModDati->Codice->text());
-        lotForm->Note->setText(Forms.ModDati->Note->text());
-        if (ResumeLotPending == 1) {
-            n = ResumeLotNumber;
+        lotForm->SetNoteText(Forms.ModDati->Note->text());
+        // In bolle.dat a delete may have moved the resumed lot, or removed it: it is stored where
+        // its record stands now, or as a new lot, never over another lot.
+        const int resumed = ResumeLotPending == 1 ? ResumedLotNumber() : 0;
+        if (resumed > 0) {
+            n = resumed;
+            // A resumed lot keeps the declared weight it was stored with.
+            const QString declared = StoredDeclaredWeight(n);
+            if (!declared.isEmpty())
+                lotForm->TotalePart->setText(declared);
             stored = SaveLot(n);
         } else {
             FillLotList();
@@ -94,15 +99,22 @@ void TMain::Partita1Click()
             if (stored)
                 ++Shared().Lots.LotCount;
         }
+        if (stored && ResumeLotPending == 1)
+            ResumeLotNumber = n;
     }
     if (!stored) {
         // The lot stays in the unit: it is not zeroed, so the operator can end it again.
         AddLog(QStringLiteral("Fine lavorazione: bolla non archiviata, totali non azzerati\r\n"));
+        Messages().Error(QStringLiteral("La bolla non è stata archiviata e i totali della centralina non sono "
+                                        "stati azzerati."));
         AutoEndOfLot = 0;
         return;
     }
-    if (Shared().Machine.PrintLotAtEnd == 1 && n > 0)
+    if (Shared().Machine.PrintLotAtEnd == 1 && n > 0) {
+        for (int g = 1; g <= 15 && Forms.CalibCorret; ++g)
+            lotForm->GradeCorrection[size_t(g)] = Forms.CalibCorret->Calck[size_t(g)]->isChecked();
         PrintLotReport(n, QStringLiteral("LAVORAZIONE"));
+    }
     if (ZeroAfterEndOfLot == 1) {
         ResumeLotPending = 0;
         ResumeLotNumber = 0;

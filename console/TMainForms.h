@@ -5,6 +5,7 @@ class TCalibCorret;
 class TCalibrazione_Linee;
 class TImpCosti;
 class TInstallazione;
+class TListaBolle;
 class TListaProgrammi;
 class TModDati;
 class TNewBolla;
@@ -25,6 +26,7 @@ struct TMainForms {
     TImpCosti* ImpCosti = nullptr;
     TModDati* ModDati = nullptr;
     TListaProgrammi* ListaProgrammi = nullptr;
+    TListaBolle* ListaBolle = nullptr;
     TAboutBox* AboutBox = nullptr;
 
     // The forms the configuration reader fills.

@@ -1,37 +1,297 @@
-// The main window's side of the lots: the lot store, the lot list and the producers.
+// The main window's side of the lots: the lot store, the lot list, the lot form's combos, the
+// producers, the lot-data dialog and the resume of a stored lot.
 #include "TMain.h"
+
+#include "Dataset.h"
+#include "EventLog.h"
+#include "LotListFill.h"
+#include "LotStore.h"
+#include "Messages.h"
+#include "ModalForm.h"
+#include "NumberText.h"
+#include "ProducerTable.h"
+#include "ResumedLotRecords.h"
+#include "SharedState.h"
+#include "TListaBolle.h"
+#include "TListaProgrammi.h"
+#include "TModDati.h"
+#include "TNewBolla.h"
+#include "TextHelpers.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <cmath>
+
+namespace {
+
+const QString kUnitOff = QStringLiteral("La centralina è spenta, accenderla per favore!");
+
+// The picker relabelled for the length of one showing; its texts are put back however it ends.
+class RelabelledPicker {
+public:
+    RelabelledPicker(TListaProgrammi& picker, const QString& caption, const QString& prompt, const QString& count)
+        : picker_(picker), caption_(picker.windowTitle()), prompt_(picker.Label1->text()), count_(picker.Label2->text())
+    {
+        picker.setWindowTitle(caption);
+        picker.Label1->setText(prompt);
+        picker.Label2->setText(count);
+    }
+    ~RelabelledPicker()
+    {
+        picker_.setWindowTitle(caption_);
+        picker_.Label1->setText(prompt_);
+        picker_.Label2->setText(count_);
+    }
+    RelabelledPicker(const RelabelledPicker&) = delete;
+    RelabelledPicker& operator=(const RelabelledPicker&) = delete;
+
+    // The picked row, or -1 when the picker was cancelled.
+    int Pick()
+    {
+        if (ShowModal(picker_) != QDialog::Accepted)
+            return -1;
+        return picker_.ListaBox->currentRow();
+    }
+
+private:
+    TListaProgrammi& picker_;
+    QString caption_;
+    QString prompt_;
+    QString count_;
+};
+
+// The lot form, knowing how to load the programs it shows.
+TNewBolla& LotForm(TMain& main)
+{
+    TNewBolla& form = *main.Forms.NewBolla;
+    if (!form.ProgramLoader)
+        form.ProgramLoader = [&main](int n) { return main.LoadProgram(n); };
+    return form;
+}
+
+LotStore StoreOf(TMain& main)
+{
+    LotStore::Programs programs;
+    programs.LoadProgram = [&main](int n) { return main.LoadProgram(n); };
+    programs.FillProgramList = [&main] { main.FillProgramList(); };
+    programs.PickProgram = [&main] {
+        RelabelledPicker picker(*main.Forms.ListaProgrammi, QStringLiteral(" Caricamento Programma "),
+                                QStringLiteral("Programma dell'archivio INESISTENTE, selezionarne uno dalla lista."),
+                                QStringLiteral("Numero Programmi"));
+        return picker.Pick();
+    };
+    return LotStore(LotForm(main), main.LotsInMySQL, main.Tablebolle.get(), std::move(programs));
+}
+
+Dataset* OpenOrNull(const std::unique_ptr<Dataset>& table)
+{
+    return table && table->Active() ? table.get() : nullptr;
+}
+
+}  // namespace
 
 void TMain::FillProducerList()
 {
+    Dataset* producers = OpenOrNull(tableprod);
+    // Without the producers archive, or while the database is closed, the list stays as it is.
+    if (!ProducersInMySQL || !producers)
+        return;
+    ::FillProducerList(*producers, *Forms.ListaProgrammi->ListaBox, *Forms.ListaProgrammi->NumMax,
+                       *Forms.ListaBolle->Prodlist);
 }
 
 void TMain::FillProducerComboData()
 {
+    if (Dataset* producers = OpenOrNull(tableprod))
+        FillProducerCombo(*producers, *Forms.ModDati->produttori);
+    else
+        Forms.ModDati->produttori->clear();
+}
+
+void TMain::FillProducerComboLot()
+{
+    if (Dataset* producers = OpenOrNull(tableprod))
+        FillProducerCombo(*producers, *LotForm(*this).Produttori);
+    else
+        LotForm(*this).Produttori->clear();
+}
+
+void TMain::FillProgramCombo()
+{
+    QComboBox* combo = LotForm(*this).Programma;
+    combo->clear();
+    Dataset* programs = ProgramsInMySQL ? OpenOrNull(tableprog) : nullptr;
+    if (programs) {
+        if (!programs->First()) {
+            programs->ShowError();
+            return;
+        }
+        for (; !programs->Eof(); programs->Next())
+            combo->addItem(programs->FieldByName(QStringLiteral("nome_prog")).AsString());
+    } else {
+        // Programs in the programs file: the combo follows the program list.
+        const TProgramList& list = Shared().Programs;
+        for (int k = 1; k <= list.ProgramCount && k < list.ProgramNames.size(); ++k)
+            combo->addItem(list.ProgramNames[k]);
+    }
+    if (combo->count() > 0)
+        combo->setCurrentIndex(0);
 }
 
 void TMain::FillLotList()
 {
+    if (!LotsInMySQL) {
+        FillLotListFromFile(*Forms.ListaProgrammi->ListaBox, *Forms.ListaProgrammi->NumMax);
+        return;
+    }
+    if (Dataset* lots = OpenOrNull(Tablebolle))
+        FillLotListFromTable(*lots, *Forms.ListaBolle->ListaBox, *Forms.ListaBolle->NumMax);
+    else
+        Messages().Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
 int TMain::NextFreeLotNumber()
 {
-    return 0;
+    return StoreOf(*this).NextFreeLotNumber();
 }
 
 bool TMain::SaveLot(int number)
 {
-    Q_UNUSED(number);
-    return false;
-}
-
-void TMain::PrintLotReport(int number, const QString& title)
-{
-    Q_UNUSED(number);
-    Q_UNUSED(title);
+    if (!StoreOf(*this).SaveLot(number))
+        return false;
+    RememberLotRecord(number);
+    return true;
 }
 
 bool TMain::LoadLot(int number)
 {
+    return LoadLot(QString::number(number));
+}
+
+bool TMain::LoadLot(const QString& numberText)
+{
+    FillProgramCombo();
+    FillProducerComboLot();
+    const bool loaded = StoreOf(*this).LoadLot(numberText, WeightMultiplier, PreloadCmds);
+    if (const auto n = WholeNumber(numberText))
+        RememberLotRecord(*n);
+    return loaded;
+}
+
+void TMain::PrintLotReport(int number, const QString& title)
+{
+    // The printed lot report comes with the reports; until then nothing is printed, as on a
+    // machine without a printer.
     Q_UNUSED(number);
-    return false;
+    Q_UNUSED(title);
+}
+
+void TMain::ClearNewLotForm()
+{
+    TNewBolla& form = LotForm(*this);
+    form.NProgramma->setText(QStringLiteral("01"));
+    form.Numero->clear();
+    FillProgramCombo();
+    FillProducerComboLot();
+    for (int k = 1; k <= 15; ++k) {
+        form.TotC[size_t(k)]->setText(QStringLiteral("0"));
+        form.TotP[size_t(k)]->clear();
+    }
+    for (QLabel* l : {form.Lavorato, form.Totale, form.LavoratoP, form.PesatoP, form.NonPesatoP})
+        l->setText(QStringLiteral("0"));
+    form.Pesato->setText(QStringLiteral("0"));
+    form.NonPesato->setText(QStringLiteral("0"));
+    form.NomeProd->clear();
+    form.TotalePart->clear();
+    form.CodProd->clear();
+    form.SetNoteText(QString());
+    TLotRecord& lot = Shared().Lot;
+    for (int k = 1; k <= 15; ++k)
+        lot.GradeTotals[size_t(k)].clear();
+    lot.LotBenchRejects.clear();
+    lot.LotSortingRejects.clear();
+    form.ShowProgramInLotForm(1);
+}
+
+void TMain::Dati1Click()
+{
+    TModDati& data = *Forms.ModDati;
+    FillProducerComboData();
+    data.FormActivate();
+    if (ShowModal(data) != QDialog::Accepted) {
+        data.Numero->setText(data.SavedNumero);
+        data.Codice->setText(data.SavedCodice);
+        data.Descrizione->setText(data.SavedDescrizione);
+        data.Note->setText(data.SavedNote);
+    }
+}
+
+void TMain::Riprende1Click()
+{
+    if (Shared().Machine.ArchivingEnabled == 0) {
+        Messages().Information(QStringLiteral("Archiviazione non abilitata, operazione non consentita!"));
+        return;
+    }
+    if (ControlUnitOn == 0) {
+        Messages().Error(kUnitOff);
+        return;
+    }
+    FillProgramList();
+    FillLotList();
+    TListaProgrammi& picker = *Forms.ListaProgrammi;
+    const TLotList& lots = Shared().Lots;
+    if (LotsInMySQL) {
+        // The table's lot lines go to the generic picker too: it is the one the resume shows.
+        picker.ListaBox->clear();
+        for (int i = 1; i <= lots.LotCount && i < lots.LotLines.size(); ++i)
+            picker.ListaBox->addItem(lots.LotLines[i]);
+        picker.NumMax->setText(PadLeft(QString::number(picker.ListaBox->count()), 4));
+    }
+    int number = 0;
+    {
+        RelabelledPicker relabelled(picker, QStringLiteral("Lista Bolle"), QStringLiteral("selezionare la bolla"),
+                                    QStringLiteral("Numero bolle"));
+        const int row = relabelled.Pick();
+        if (row < 0)
+            return;
+        if (!LotsInMySQL)
+            number = row + 1;
+        else if (row + 1 < lots.LotNumbers.size())
+            number = WholeNumber(lots.LotNumbers[row + 1]).value_or(0);
+    }
+    if (number <= 0)
+        return;
+    AddLog(QStringLiteral("Reload bolla da operatore\r\n"));
+    StartLot(number);
+}
+
+void TMain::RememberLotRecord(int number)
+{
+    if (LotsInMySQL)
+        return;
+    if (!ResumedRecords)
+        ResumedRecords = std::make_shared<ResumedLotRecords>();
+    ResumedRecords->Remember(number);
+}
+
+int TMain::ResumedLotNumber()
+{
+    // In the table a lot keeps its number; in bolle.dat its number is where its record stands.
+    if (LotsInMySQL || !ResumedRecords)
+        return ResumeLotNumber;
+    return ResumedRecords->Locate(ResumeLotNumber);
+}
+
+QString TMain::StoredDeclaredWeight(int number)
+{
+    if (!LotsInMySQL)
+        return ResumedLotRecords::DeclaredWeight(number);
+    Dataset* lots = OpenOrNull(Tablebolle);
+    if (!lots || !lots->First() || !lots->Locate(QStringLiteral("num_bolla"), number))
+        return QString();
+    return QString::number(qint64(std::nearbyint(lots->FieldByName(QStringLiteral("totpartita")).AsFloat())));
 }

@@ -155,7 +155,8 @@ void TMain::BuildMenus()
     };
     // The lot and producer menus and the run menu's lot commands.
     const Handler lotHandlers[] = {
-        {"Fine", nullptr},
+        {"Dati1", &TMain::Dati1Click},
+        {"Riprende1", &TMain::Riprende1Click},
     };
     auto wire = [this](const Handler* begin, const Handler* end) {
         for (const Handler* h = begin; h != end; ++h)

@@ -173,6 +173,7 @@ void TMain::FormShow()
         if (run.RunLotNumber > 0) {
             ResumeLotPending = 1;
             ResumeLotNumber = run.RunLotNumber;
+            RememberLotRecord(run.RunLotNumber);
             Frame11->LavorPrec->setText(QStringLiteral("Lavorazione precedente n: ") +
                                         PadLeft(QString::number(run.RunLotNumber), 4));
         }
@@ -292,6 +293,10 @@ void TMain::FineClick()
             Partita1Click();
             ZeroAfterEndOfLot = 1;
             machine.PrintLotAtEnd = savedPrint;
+            // The number the lot was stored under now (a delete may have moved it); a lot that
+            // could not be ended keeps its number.
+            if (ResumeLotPending)
+                run.RunLotNumber = ResumeLotNumber;
         } else {
             run.RunLotNumber = 0;
         }

@@ -1,6 +1,7 @@
 #include "TModDati.h"
 
 #include "CaptionedControl.h"
+#include "SharedState.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -32,6 +33,8 @@ TModDati::TModDati(QWidget* parent) : QDialog(parent)
     Note = Edit(this, QStringLiteral("Note"), 31);
     Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Salva"));
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    // Only the operator's choice runs the handler; a row selected from code does not.
+    connect(produttori, &QComboBox::activated, this, &TModDati::produttoriChange);
     form->addRow(QStringLiteral("Codice Lotto:"), Numero);
     form->addRow(QStringLiteral("Codice :"), Codice);
     form->addRow(QStringLiteral("Descrizione :"), Descrizione);
@@ -46,6 +49,15 @@ void TModDati::FormActivate()
     SavedCodice = Codice->text();
     SavedDescrizione = Descrizione->text();
     SavedNote = Note->text();
+}
+
+void TModDati::produttoriChange()
+{
+    Descrizione->setText(produttori->currentText());
+    const int row = produttori->currentIndex();
+    const QStringList& codes = Shared().Producers.ProducerCodes;
+    if (row >= 0 && row + 1 < codes.size())
+        Codice->setText(codes[row + 1]);
 }
 
 bool TModDati::event(QEvent* e)

@@ -13,6 +13,8 @@ public:
 
     // Keeps the four edits' texts, each time the dialog becomes active.
     void FormActivate();
+    // The chosen producer's row text into Descrizione (as much as it holds) and its code into Codice.
+    void produttoriChange();
 
     QLineEdit* Numero = nullptr;
     QLineEdit* Codice = nullptr;

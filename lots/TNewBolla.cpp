@@ -1,16 +1,23 @@
 #include "TNewBolla.h"
 
 #include "NamedControl.h"
+#include "NumberText.h"
+#include "SharedState.h"
+#include "TextHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -75,7 +82,8 @@ TNewBolla::TNewBolla(QWidget* parent) : QDialog(parent)
     auto* noteRow = new QHBoxLayout;
     auto* noteBox = new QGroupBox(QStringLiteral("Note"), this);
     auto* noteLayout = new QHBoxLayout(noteBox);
-    Note = Edit(noteBox, QStringLiteral("Note"), 30);
+    Note = NamedControl<QPlainTextEdit>(noteBox, QStringLiteral("Note"));
+    Note->setFixedHeight(Note->fontMetrics().lineSpacing() * 2 + 12);
     noteLayout->addWidget(Note);
     noteRow->addWidget(noteBox, 1);
     noteRow->addWidget(new QLabel(QStringLiteral("Tot Partita"), this));
@@ -153,6 +161,34 @@ TNewBolla::TNewBolla(QWidget* parent) : QDialog(parent)
     bottom->addStretch(1);
     bottom->addWidget(Button1);
     column->addLayout(bottom);
+
+    // A selection made from code runs no handler: only the operator's choice does.
+    connect(Programma, &QComboBox::activated, this, &TNewBolla::ProgrammaChange);
+    connect(Produttori, &QComboBox::activated, this, &TNewBolla::ProduttoriChange);
+    // A box set from code runs its click handler, as a click does.
+    connect(Corr, &QCheckBox::toggled, this, &TNewBolla::CorrClick);
+    connect(Pes, &QCheckBox::toggled, this, &TNewBolla::CorrClick);
+    connect(Note, &QPlainTextEdit::textChanged, this, &TNewBolla::NoteChange);
+    for (QLineEdit* e : FigureEdits()) {
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::returnPressed, this, &TNewBolla::TotC1KeyPress);
+    }
+}
+
+QList<QLineEdit*> TNewBolla::FigureEdits() const
+{
+    QList<QLineEdit*> edits;
+    for (int g = 1; g <= 15; ++g)
+        edits << TotC[size_t(g)];
+    edits << Pesato << NonPesato;
+    return edits;
+}
+
+bool TNewBolla::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && FigureEdits().contains(qobject_cast<QLineEdit*>(watched)))
+        TotC1Exit();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TNewBolla::SetUnitLabels(bool grams)
@@ -165,4 +201,91 @@ void TNewBolla::SetLotDateTime(const QDateTime& when)
 {
     DataBolla->setDate(when.date());
     TimeBolla->setTime(when.time());
+}
+
+QString TNewBolla::NoteText() const
+{
+    return Note->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+void TNewBolla::SetNoteText(const QString& text)
+{
+    Note->setPlainText(text);
+    Note->document()->setModified(false);
+}
+
+void TNewBolla::CorrClick()
+{
+    if (Corr->isChecked() && LenientDecimal(TotalePart->text()).value_or(0) == 0)
+        Corr->setChecked(false);
+    if (Pes->isChecked() && LenientDecimal(Shared().Lot.LotBenchRejects).value_or(0) == 0)
+        Pes->setChecked(false);
+    Locked = Corr->isChecked() || Pes->isChecked();
+    for (QLineEdit* e : FigureEdits()) {
+        e->setEnabled(!Locked);
+        QPalette palette = e->palette();
+        palette.setColor(QPalette::Base, Locked ? QColor(Qt::yellow) : QColor(Qt::white));
+        e->setPalette(palette);
+    }
+    if (RecalcLot())
+        CorrClick();
+}
+
+void TNewBolla::TotC1Exit()
+{
+    ReadLotEdits();
+    if (RecalcLot())
+        CorrClick();
+}
+
+void TNewBolla::TotC1KeyPress()
+{
+    TotC1Exit();
+}
+
+void TNewBolla::NoteChange()
+{
+    const QString text = NoteText().remove(QStringLiteral("\r\n"));
+    if (text.size() > 30)
+        SetNoteText(text.left(30));
+}
+
+void TNewBolla::ProgrammaChange()
+{
+    const int row = Programma->currentIndex();
+    const QList<int>& numbers = Shared().Programs.ProgramNumbers;
+    if (row < 0 || row + 1 >= numbers.size())
+        return;
+    const int n = numbers[row + 1];
+    NProgramma->setText(SpacesToZeros(PadLeft(QString::number(n), 2)));
+    ShowProgramInLotForm(n);
+}
+
+void TNewBolla::ProduttoriChange()
+{
+    const int row = Produttori->currentIndex();
+    const QStringList& codes = Shared().Producers.ProducerCodes;
+    NomeProd->setText(Produttori->currentText());
+    if (row >= 0 && row + 1 < codes.size())
+        CodProd->setText(codes[row + 1]);
+}
+
+void TNewBolla::ShowProgramInLotForm(int n)
+{
+    if (ProgramLoader)
+        ProgramLoader(n);
+    const TProgramRecord& program = Shared().Program;
+    auto bound = [this](const QString& text) -> QString {
+        const auto value = WholeNumber(text);
+        if (!value)
+            return QString();
+        return SpacesToZeros(PadLeft(QString::number(qint64(*value) * WeightMultiplier), 4));
+    };
+    for (int k = 1; k <= 15; ++k) {
+        NomeCal[size_t(k)]->setText(program.GradeNames[size_t(k)]);
+        const QString lo = bound(program.GradeWeights[size_t(k - 1)]);
+        const QString hi = bound(program.GradeWeights[size_t(k)]);
+        // A program never loaded has no bounds: its bands stay empty.
+        PesoCal[size_t(k)]->setText(lo.isEmpty() || hi.isEmpty() ? QString() : lo + QLatin1Char('-') + hi);
+    }
 }

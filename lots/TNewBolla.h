@@ -1,7 +1,9 @@
 #pragma once
-// Lot form "Nuova Bolla": the lot header and the lot's weight distribution.
+// Lot form "Nuova Bolla": the lot header and the lot's weight distribution, recomputed from the
+// current lot's figures with the optional declared-weight and bench-reject corrections.
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -9,6 +11,7 @@ class QDateEdit;
 class QDateTime;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTimeEdit;
 
@@ -21,6 +24,9 @@ public:
     // The grade bounds shown are multiplied by it; at least 1.
     int WeightMultiplier = 1;
     std::array<bool, 16> GradeCorrection{};  // [1..15]
+    // Loads a sorting program into the current program; false when it is not found. Set by the
+    // main window, which owns the program store.
+    std::function<bool(int)> ProgramLoader;
 
     QLabel* NProgramma;
     QComboBox* Programma;
@@ -30,7 +36,7 @@ public:
     QLineEdit* CodProd;
     QLineEdit* NomeProd;
     QComboBox* Produttori;
-    QLineEdit* Note;
+    QPlainTextEdit* Note;
     QLineEdit* TotalePart;
     std::array<QLabel*, 16> NomeCal{};
     std::array<QLabel*, 16> PesoCal{};
@@ -50,4 +56,30 @@ public:
 
     void SetUnitLabels(bool grams);
     void SetLotDateTime(const QDateTime& when);
+    // The note's lines joined with CR LF, and the note set from such a text.
+    QString NoteText() const;
+    void SetNoteText(const QString& text);
+
+    // Every figure, percentage and unit label of the form from the current lot's figures; true
+    // only when the bench-reject correction could not be applied (its box is then cleared).
+    bool RecalcLot();
+    // The total and reject edits back into the current lot's figures.
+    void ReadLotEdits();
+    // Loads program n and shows its grade names and weight bands.
+    void ShowProgramInLotForm(int n);
+
+    // Handlers.
+    void CorrClick();
+    void TotC1Exit();
+    void TotC1KeyPress();
+    void NoteChange();
+    void ProgrammaChange();
+    void ProduttoriChange();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The grade, bench-reject and sorting-reject edits.
+    QList<QLineEdit*> FigureEdits() const;
 };

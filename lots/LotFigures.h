@@ -1,0 +1,34 @@
+#pragma once
+// Figures of the lot form: whole grams worked out exactly and the texts the form shows them in.
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace LotFigures {
+
+// A share of two whole numbers; a share whose base is not positive is 0.
+struct Share {
+    qint64 num = 0;
+    qint64 den = 0;
+    bool Zero() const { return den <= 0; }
+};
+
+// value x share, rounded to the nearest whole number, a half to the even neighbour.
+qint64 Scale(qint64 value, const Share& share);
+
+// The integer right-justified in 8 characters (longer when it needs more).
+QString GramsText(qint64 grams);
+// grams / 1000 with one decimal, right-justified in 6, a half rounded away from zero.
+QString KilogramText(qint64 grams);
+// GramsText in gram mode, else KilogramText.
+QString DisplayText(qint64 grams, bool inGrams);
+// share x 100 with two decimals, at least 3 characters, a half rounded away from zero.
+QString PercentText(const Share& share);
+
+// Kilograms in a decimal text ('.' the decimal point, leading blanks allowed) as whole grams,
+// worked out on the decimal digits and cut toward zero; nothing when the text is not a number.
+std::optional<qint64> KilogramsToGrams(const QString& text);
+// The same, a half rounded away from zero.
+std::optional<qint64> KilogramsToGramsRounded(const QString& text);
+
+}  // namespace LotFigures

@@ -1,0 +1,71 @@
+#include "LotListFill.h"
+
+#include "Dataset.h"
+#include "LotFile.h"
+#include "NumberText.h"
+#include "SharedState.h"
+#include "TextHelpers.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+// The name of the program the lot names; empty when the program list does not hold it.
+QString ProgramName(const QString& code)
+{
+    const TProgramList& programs = Shared().Programs;
+    const auto number = WholeNumber(code);
+    if (!number)
+        return QString();
+    for (int k = 1; k <= programs.ProgramCount && k < programs.ProgramNumbers.size(); ++k)
+        if (programs.ProgramNumbers[k] == *number)
+            return k < programs.ProgramNames.size() ? programs.ProgramNames[k] : QString();
+    return QString();
+}
+
+QString Line(Dataset& t)
+{
+    auto text = [&t](const char* name) { return t.FieldByName(QString::fromLatin1(name)).AsString(); };
+    const QString program = text("cod_program");
+    const QString producer = text("cod_prod");
+    return QLatin1Char('<') + PadLeft(text("num_bolla"), 4) + QStringLiteral("> ") + text("data_bolla") +
+           QStringLiteral(" (") + program + QStringLiteral(") ") + ProgramName(program) + QStringLiteral(" (") +
+           text("codice_bolla") + QStringLiteral(") (") + producer + QStringLiteral(") ") + producer +
+           QStringLiteral(" [") + text("note") + QLatin1Char(']');
+}
+
+}  // namespace
+
+void FillLotListFromTable(Dataset& lots, QListWidget& list, QLineEdit& count)
+{
+    TLotList& lotList = Shared().Lots;
+    list.clear();
+    if (!lots.Refresh() || !lots.First()) {
+        lots.ShowError();
+        return;
+    }
+    int i = 0;
+    for (; !lots.Eof() && lots.RecordCount() > i; lots.Next()) {
+        ++i;
+        if (lotList.LotLines.size() <= i)
+            lotList.LotLines.resize(i + 100);
+        if (lotList.LotNumbers.size() <= i)
+            lotList.LotNumbers.resize(i + 100);
+        lotList.LotLines[i] = Line(lots);
+        lotList.LotNumbers[i] = lots.FieldByName(QStringLiteral("num_bolla")).AsString();
+        list.addItem(lotList.LotLines[i]);
+    }
+    lotList.LotCount = i;
+    count.setText(PadLeft(QString::number(i), 4));
+}
+
+void FillLotListFromFile(QListWidget& list, QLineEdit& count)
+{
+    LoadLotList();
+    const TLotList& lotList = Shared().Lots;
+    list.clear();
+    for (int i = 0; i < lotList.LotCount && i < lotList.LotLines.size(); ++i)
+        list.addItem(lotList.LotLines[i]);
+    count.setText(PadLeft(QString::number(list.count()), 4));
+}

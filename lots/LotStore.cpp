@@ -1,0 +1,349 @@
+#include "LotStore.h"
+
+#include "Dataset.h"
+#include "LotFigures.h"
+#include "LotFile.h"
+#include "Messages.h"
+#include "NumberHelpers.h"
+#include "NumberText.h"
+#include "SharedState.h"
+#include "TNewBolla.h"
+#include "TextHelpers.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <QTimeEdit>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr int kLastLotNumber = 99999;
+
+QString WholeText(double value)
+{
+    return QString::number(qint64(std::nearbyint(value)));  // a half to the even neighbour
+}
+
+// "dd/mm/yy" or "dd/mm/yyyy"; a two-digit year in the current century.
+QDate DayMonthYear(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return {};
+    const auto d = WholeNumber(parts[0]);
+    const auto m = WholeNumber(parts[1]);
+    auto y = WholeNumber(parts[2]);
+    if (!d || !m || !y)
+        return {};
+    if (parts[2].trimmed().size() <= 2)
+        *y += QDate::currentDate().year() / 100 * 100;
+    return QDate(*y, *m, *d);
+}
+
+// "hh:nn:ss".
+QTime HoursMinutesSeconds(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 3)
+        return {};
+    const auto h = WholeNumber(parts[0]);
+    const auto m = WholeNumber(parts[1]);
+    const auto s = WholeNumber(parts[2]);
+    if (!h || !m || !s)
+        return {};
+    return QTime(*h, *m, *s);
+}
+
+void ConversionError(const QString& text, bool integer)
+{
+    Messages().Error(QStringLiteral("'%1' is not a valid %2 value")
+                         .arg(text, integer ? QStringLiteral("integer") : QStringLiteral("floating point")));
+}
+
+// A whole number of the form, as the table takes it; nothing after the conversion's error box.
+std::optional<qint64> Whole(const QString& text)
+{
+    const auto value = WholeNumber(text);
+    if (!value)
+        ConversionError(text, true);
+    return value ? std::optional<qint64>(*value) : std::nullopt;
+}
+
+// Grams from a total text: a text holding '.' is a kilogram display text, converted exactly;
+// in kilogram mode every text is. Nothing after the conversion's error box.
+std::optional<QString> GramsFromDisplay(const QString& text, bool inGrams)
+{
+    if (inGrams && !text.contains(QLatin1Char('.')))
+        return text;
+    const auto grams = LotFigures::KilogramsToGrams(text);
+    if (!grams) {
+        ConversionError(text, false);
+        return std::nullopt;
+    }
+    return QString::number(*grams);
+}
+
+}  // namespace
+
+LotStore::LotStore(TNewBolla& form, bool inTable, Dataset* lots, Programs programs)
+    : form_(form), inTable_(inTable), lots_(lots), programs_(std::move(programs))
+{
+}
+
+Dataset* LotStore::Table() const
+{
+    if (!lots_)
+        Messages().Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    return lots_;
+}
+
+bool LotStore::ReadFromTable(const QString& numberText)
+{
+    Dataset& t = *lots_;
+    t.First();
+    if (!t.Locate(QStringLiteral("num_bolla"), numberText))
+        return false;
+    TLotRecord& lot = Shared().Lot;
+    auto field = [&t](const char* name) { return t.FieldByName(QString::fromLatin1(name)); };
+    const QDateTime when = field("data_bolla").AsDateTime();
+    lot.LotProgramCode = field("cod_program").AsString();
+    lot.LotDate = when.date().toString(QStringLiteral("dd/MM/yyyy"));
+    lot.LotTime = when.time().toString(QStringLiteral("hh:mm:ss"));
+    lot.LotDeclaredWeight = WholeText(field("totpartita").AsFloat());
+    lot.LotCode = field("codice_bolla").AsString();
+    lot.LotProducerCode = field("cod_prod").AsString();
+    lot.LotProducerName.clear();
+    lot.LotNote = field("note").AsString();
+    for (int k = 1; k <= 15; ++k)
+        lot.GradeTotals[size_t(k)] = WholeText(t.FieldByName(QStringLiteral("totcal%1").arg(k)).AsFloat());
+    lot.LotBenchRejects = field("totcalscarto").AsString();
+    lot.LotSortingRejects = field("totcalselez1").AsString();
+    return true;
+}
+
+bool LotStore::TakeProgram()
+{
+    TLotRecord& lot = Shared().Lot;
+    const TProgramList& list = Shared().Programs;
+    form_.NProgramma->setText(lot.LotProgramCode);
+    const auto code = WholeNumber(lot.LotProgramCode);
+    if (!code)
+        return false;
+    int p = *code;
+    bool loaded = programs_.LoadProgram(p);
+    if (loaded) {
+        for (int i = 1; i <= list.ProgramCount && i < list.ProgramNumbers.size(); ++i) {
+            if (list.ProgramNumbers[i] == p) {
+                if (i - 1 < form_.Programma->count())
+                    form_.Programma->setCurrentIndex(i - 1);
+                break;
+            }
+        }
+    } else if (list.ProgramCount < 1) {
+        Messages().Information(QStringLiteral("Archivio Programmi Vuoto, Rilavorazione impossibile."));
+    } else {
+        // A program that lies beyond the list's length must be replaced by a pick.
+        const int missing = p;
+        for (;;) {
+            programs_.FillProgramList();
+            if (list.ProgramCount < 1)
+                break;
+            const int row = programs_.PickProgram();
+            if (row >= 0 && row + 1 < list.ProgramNumbers.size()) {
+                const int q = list.ProgramNumbers[row + 1];
+                programs_.LoadProgram(q);
+                lot.LotProgramCode = SpacesToZeros(PadLeft(QString::number(q), 2));
+                form_.NProgramma->setText(lot.LotProgramCode);
+                p = q;
+                loaded = true;
+                break;
+            }
+            if (missing <= list.ProgramCount)
+                break;
+        }
+    }
+    form_.ShowProgramInLotForm(p);
+    return loaded;
+}
+
+bool LotStore::LoadLot(const QString& numberText, int weightMultiplier, std::array<QString, 13>& preload)
+{
+    TLotRecord& lot = Shared().Lot;
+    if (inTable_) {
+        if (!Table())
+            return false;
+        if (!ReadFromTable(numberText))
+            Messages().Information(QStringLiteral("bolla not located") + numberText);
+    } else {
+        ReadLotRecord(WholeNumber(numberText).value_or(0));
+    }
+
+    const bool programLoaded = TakeProgram();
+
+    bool producerFound = false;
+    const QStringList& codes = Shared().Producers.ProducerCodes;
+    for (int i = 1; i <= form_.Produttori->count(); ++i) {
+        if (i < codes.size() && codes[i] == lot.LotProducerCode) {
+            form_.Produttori->setCurrentIndex(i - 1);
+            form_.NomeProd->setText(form_.Produttori->currentText());
+            producerFound = true;
+        }
+    }
+    // Without a producer list (lots in bolle.dat) the form shows the name the record keeps, so
+    // that storing the lot again does not give it the name of the lot shown before.
+    if (!producerFound && !inTable_)
+        form_.NomeProd->setText(lot.LotProducerName);
+
+    for (int k = 1; k <= 12; ++k) {
+        const QString& total = lot.GradeTotals[size_t(k)];
+        form_.TotC[size_t(k)]->setText(total);
+        const QString counter = weightMultiplier > 1 ? DivideValue(total, weightMultiplier) : total;
+        preload[size_t(k)] = QStringLiteral("8C") + PadZeros(QString::number(k), 2) + PadLeft(counter, 8);
+    }
+    form_.Pesato->setText(lot.LotBenchRejects);
+    form_.NonPesato->setText(lot.LotSortingRejects);
+    form_.Numero->setText(lot.LotCode);
+
+    lot.LotDate.replace(QLatin1Char('-'), QLatin1Char('/'));
+    const QDate date = DayMonthYear(lot.LotDate);
+    if (date.isValid())
+        form_.DataBolla->setDate(date);
+    if (lot.LotTime.startsWith(QLatin1Char(' ')))
+        lot.LotTime[0] = QLatin1Char('0');
+    const QTime time = HoursMinutesSeconds(lot.LotTime.size() <= 5 ? lot.LotTime + QStringLiteral(":00") : lot.LotTime);
+    if (time.isValid())
+        form_.TimeBolla->setTime(time);
+
+    form_.SetNoteText(lot.LotNote);
+    form_.CodProd->setText(lot.LotProducerCode);
+    form_.TotalePart->setText(lot.LotDeclaredWeight);
+    return programLoaded;
+}
+
+bool LotStore::SaveLot(int n)
+{
+    TLotRecord& lot = Shared().Lot;
+    const bool inGrams = Shared().Machine.TotalsInGrams == 1;
+    lot.LotProgramCode = form_.NProgramma->text();
+    lot.LotBenchRejects = form_.Pesato->text();
+    lot.LotSortingRejects = form_.NonPesato->text();
+
+    for (int k = 1; k <= 15; ++k) {
+        const auto grams = GramsFromDisplay(form_.TotC[size_t(k)]->text(), inGrams);
+        if (!grams)
+            return false;
+        lot.GradeTotals[size_t(k)] = *grams;
+    }
+    const auto worked = GramsFromDisplay(form_.Lavorato->text(), inGrams);
+    const auto bench = worked ? GramsFromDisplay(lot.LotBenchRejects, inGrams) : std::nullopt;
+    const auto sorting = bench ? GramsFromDisplay(lot.LotSortingRejects, inGrams) : std::nullopt;
+    if (!sorting)
+        return false;
+
+    lot.LotCode = form_.Numero->text();
+    lot.LotDate = form_.DataBolla->date().toString(QStringLiteral("dd-MM-yy"));
+    lot.LotTime = form_.TimeBolla->time().toString(QStringLiteral("hh:mm"));
+    lot.LotNote = form_.NoteText().remove(QStringLiteral("\r\n"));
+    lot.LotProducerCode = form_.CodProd->text();
+    lot.LotProducerName = form_.NomeProd->text();
+    lot.LotDeclaredWeight = form_.TotalePart->text();
+
+    if (inTable_)
+        return StoreInTable(n, *worked, *bench, *sorting);
+    return WriteLotRecord(n);
+}
+
+bool LotStore::StoreInTable(int n, const QString& worked, const QString& bench, const QString& sorting)
+{
+    const TLotRecord& lot = Shared().Lot;
+    // Every number is checked before the row is touched, so that no row is stored half-filled.
+    const QString declaredText = lot.LotDeclaredWeight.trimmed().isEmpty() ? QStringLiteral("0") : lot.LotDeclaredWeight;
+    const auto declared = Whole(declaredText);
+    if (!declared)
+        return false;
+    std::array<qint64, 16> totals{};
+    for (int k = 1; k <= 15; ++k) {
+        const auto v = Whole(lot.GradeTotals[size_t(k)]);
+        if (!v)
+            return false;
+        totals[size_t(k)] = *v;
+    }
+    const auto workedGrams = Whole(worked);
+    if (!workedGrams)
+        return false;
+    const QStringList dayMonthYear = lot.LotDate.split(QLatin1Char('-'));
+    const QDate date = dayMonthYear.size() == 3
+                           ? QDate(2000 + dayMonthYear[2].toInt(), dayMonthYear[1].toInt(), dayMonthYear[0].toInt())
+                           : QDate();
+    const QTime time = HoursMinutesSeconds(lot.LotTime + QStringLiteral(":00"));
+    if (!date.isValid() || !time.isValid()) {
+        Messages().Error(QStringLiteral("'%1 %2' is not a valid date and time").arg(lot.LotDate, lot.LotTime));
+        return false;
+    }
+
+    Dataset* table = Table();
+    if (!table)
+        return false;
+    Dataset& t = *table;
+    t.First();
+    const bool found = t.Locate(QStringLiteral("num_bolla"), n);
+    if (t.Failed()) {
+        t.ShowError();
+        return false;
+    }
+    if (found && !t.CanModify()) {
+        Messages().Error(QStringLiteral("Archivio bolle in sola lettura: la bolla %1 non è stata archiviata.").arg(n));
+        return false;
+    }
+    bool ok = found ? t.Edit() : (t.Append() && t.FieldByName(QStringLiteral("num_bolla")).SetAsInteger(n));
+    auto set = [&t, &ok](const QString& name, const QVariant& value) {
+        if (ok)
+            ok = t.FieldByName(name).SetValue(value);
+    };
+    set(QStringLiteral("cod_program"), lot.LotProgramCode);
+    set(QStringLiteral("codice_bolla"), form_.Numero->text());
+    set(QStringLiteral("data_bolla"), QDateTime(date, time));
+    set(QStringLiteral("totpartita"), *declared);
+    set(QStringLiteral("cod_prod"), lot.LotProducerCode);
+    set(QStringLiteral("note"), lot.LotNote);
+    for (int k = 1; k <= 15; ++k) {
+        set(QStringLiteral("nomcal%1").arg(k), form_.NomeCal[size_t(k)]->text());
+        set(QStringLiteral("totcal%1").arg(k), totals[size_t(k)]);
+    }
+    set(QStringLiteral("totale"), *workedGrams);
+    set(QStringLiteral("totcalscarto"), bench);
+    set(QStringLiteral("totcalselez1"), sorting);
+    set(QStringLiteral("totcalselez2"), QStringLiteral("0"));
+    if (ok)
+        ok = t.Post();
+    if (!ok) {
+        t.ShowError();
+        t.Cancel();
+    }
+    return ok;
+}
+
+int LotStore::NextFreeLotNumber()
+{
+    Dataset* table = Table();
+    if (!table)
+        return 0;
+    Dataset& t = *table;
+    QSet<int> taken;
+    for (bool ok = t.First(); ok && !t.Eof(); ok = t.Next())
+        taken.insert(t.FieldByName(QStringLiteral("num_bolla")).AsInteger());
+    if (t.Failed()) {
+        t.ShowError();
+        return 0;
+    }
+    for (int i = 1; i <= kLastLotNumber; ++i)
+        if (!taken.contains(i))
+            return i;
+    return kLastLotNumber + 1;
+}

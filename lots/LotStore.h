@@ -1,0 +1,52 @@
+#pragma once
+// The lot store: moves one lot between its archive (the table bolle, or bolle.dat), the current
+// lot and the lot form. The sorting programs are reached through the callbacks of Programs.
+#include <QString>
+#include <array>
+#include <functional>
+
+class Dataset;
+class TNewBolla;
+
+class LotStore {
+public:
+    struct Programs {
+        // Loads program n into the current program; false when it is not found.
+        std::function<bool(int)> LoadProgram;
+        // Rebuilds the program list and the picker's entries.
+        std::function<void()> FillProgramList;
+        // Shows the program picker, relabelled for a lot whose program is missing; the picked row
+        // (from 0), or -1 when it was cancelled.
+        std::function<int()> PickProgram;
+    };
+
+    // inTable: the lots live in the table bolle, which lots is while it is open (nullptr while the
+    // database is closed); otherwise in bolle.dat.
+    LotStore(TNewBolla& form, bool inTable, Dataset* lots, Programs programs);
+
+    // Lot numberText into the current lot and the form, and the twelve counter-preload payloads
+    // into preload[1..12] (grade totals divided by weightMultiplier when that is above 1). A lot
+    // the table does not hold is reported and the form shows the current lot as it was. False when
+    // the lot's program is not loaded: missing and not replaced by a pick, or no program number.
+    bool LoadLot(const QString& numberText, int weightMultiplier, std::array<QString, 13>& preload);
+
+    // The form as lot n. False, after an error box, when nothing could be stored: a figure that is
+    // not a number, a table that refuses the row, a file that cannot be written.
+    bool SaveLot(int n);
+
+    // The lowest lot number from 1 that the table does not hold; 100000 when 1 to 99999 are all
+    // taken; 0, after an error box, when the table cannot be read (also in file mode).
+    int NextFreeLotNumber();
+
+private:
+    // The table, or nullptr after the error box of a closed table.
+    Dataset* Table() const;
+    bool ReadFromTable(const QString& numberText);
+    bool TakeProgram();
+    bool StoreInTable(int n, const QString& worked, const QString& bench, const QString& sorting);
+
+    TNewBolla& form_;
+    bool inTable_;
+    Dataset* lots_;
+    Programs programs_;
+};

@@ -1,0 +1,58 @@
+#include "ProducerTable.h"
+
+#include "Dataset.h"
+#include "SharedState.h"
+#include "TextHelpers.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+QString Line(Dataset& t)
+{
+    return QLatin1Char('(') + t.FieldByName(QStringLiteral("cod_prod")).AsString() + QStringLiteral(") ") +
+           t.FieldByName(QStringLiteral("nome_prod")).AsString();
+}
+
+}  // namespace
+
+void FillProducerList(Dataset& producers, QListWidget& picker, QLineEdit& pickerCount, QComboBox& filter)
+{
+    TProducerList& list = Shared().Producers;
+    if (!producers.First()) {
+        producers.ShowError();
+        return;
+    }
+    picker.clear();
+    filter.clear();
+    int count = 0;
+    for (; !producers.Eof(); producers.Next()) {
+        ++count;
+        // The arrays grow in steps of 100 and never shrink.
+        if (list.ProducerCodes.size() <= count) {
+            list.ProducerCodes.resize(count + 100);
+            list.ProducerNames.resize(count + 100);
+        }
+        list.ProducerCodes[count] = producers.FieldByName(QStringLiteral("cod_prod")).AsString();
+        const QString line = Line(producers);
+        picker.addItem(line);
+        filter.addItem(line);
+    }
+    list.ProducerCount = count;
+    pickerCount.setText(PadLeft(QString::number(count), 4));
+}
+
+void FillProducerCombo(Dataset& producers, QComboBox& combo)
+{
+    combo.clear();
+    if (!producers.First()) {
+        producers.ShowError();
+        return;
+    }
+    for (; !producers.Eof(); producers.Next())
+        combo.addItem(Line(producers));
+    if (combo.count() > 0)
+        combo.setCurrentIndex(0);
+}
