@@ -1,0 +1,372 @@
+#include "ConsoleFixture.h"
+#include "LotFile.h"
+#include "ProgramsFile.h"
+#include "ScaledClock.h"
+#include "TFrame1.h"
+#include "TListaProgrammi.h"
+#include "TNewProgram.h"
+#include "TextHelpers.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string S(const QString& s)
+{
+    return s.toStdString();
+}
+
+class Programs : public ConsoleFixture {
+protected:
+    // A program with the bounds 80, 90, ... and 999 on top, exits 1 and 5 for grade 1.
+    void Store(int n, const QString& name)
+    {
+        TProgramRecord p;
+        p.ProgramName = name;
+        for (int i = 0; i <= 14; ++i)
+            p.GradeWeights[size_t(i)] = PadLeft(QString::number(80 + 10 * i), 3);
+        p.GradeWeights[15] = QStringLiteral("999");
+        for (int g = 1; g <= 15; ++g) {
+            p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
+            p.PackWeights[size_t(g)] = QStringLiteral("000000");
+            p.PackCounts[size_t(g)] = QStringLiteral("000000");
+            p.PackTypes[size_t(g)] = QStringLiteral("Alternato");
+        }
+        p.GradeExits[1][1] = QStringLiteral("01");
+        p.GradeExits[1][2] = QStringLiteral("05");
+        const TProgramRecord kept = Shared().Program;
+        Shared().Program = p;
+        QString error;
+        ASSERT_TRUE(SaveProgramToFile(n, &error)) << S(error);
+        Shared().Program = kept;
+    }
+    void StartIn(int state, int program = 0)
+    {
+        UnitSim::Machine m;
+        m.state = state;
+        m.program = program;
+        sim.SetMachine(m);
+        Start();
+        NextPoll();
+        sim.ClearLog();
+    }
+    TNewProgram& Editor() { return *forms->NewProgram; }
+    TListaProgrammi& Picker() { return *forms->ListaProgrammi; }
+    // Runs `inside` once the next modal dialog is up.
+    void WhenShown(std::function<void()> inside) { QTimer::singleShot(0, main.get(), std::move(inside)); }
+    void PickRow(int row)
+    {
+        QListWidget* list = Picker().ListaBox;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+    QString NameInFile(int n) const
+    {
+        Shared().Programs = {};
+        LoadProgramList();
+        const TProgramList& l = Shared().Programs;
+        for (int k = 1; k <= l.ProgramCount; ++k)
+            if (l.ProgramNumbers.value(k) == n)
+                return l.ProgramNames.value(k);
+        return QString();
+    }
+    std::vector<QString> Errors() const { return messages.Texts(MessageKind::Error); }
+};
+
+TEST_F(Programs, ProgramTransferSendsOneLinePerTickWithItsProgress)
+{
+    StartIn(2);
+    Store(7, QStringLiteral("PESCHE"));
+    main->SendProgram(7);
+    ASSERT_EQ(main->SendMode, 1);
+    EXPECT_EQ(main->CurrentProgramNumber, 9999);  // changes only when the unit reports it
+
+    std::vector<int> progress;
+    for (int t = 0; t < 33; ++t) {
+        Ticks(1);
+        const QString text = Panel(2);
+        ASSERT_TRUE(text.startsWith(QStringLiteral("Trasf.  Programma Qz4 = "))) << S(text);
+        progress.push_back(text.mid(24, 3).trimmed().toInt());
+        EXPECT_TRUE(text.endsWith(QStringLiteral(" %")));
+    }
+    std::vector<int> expected = {4, 4};
+    for (int p = 8; p <= 124; p += 4)
+        expected.push_back(p);
+    expected.push_back(124);
+    EXPECT_EQ(progress, expected);
+    EXPECT_EQ(main->SendMode, 0);
+
+    const Lines lines = sim.Lines();
+    ASSERT_EQ(lines.size(), 31u);  // no poll in between
+    EXPECT_EQ(lines[0].substr(0, 11), "F0700800090");
+    EXPECT_EQ(lines[0].size(), 67u);
+    EXPECT_EQ(lines[1], "G010105" + std::string(28, '0'));
+    EXPECT_EQ(lines[15][0], 'G');
+    EXPECT_EQ(lines[16], "H010000000");
+    EXPECT_EQ(lines[30].substr(0, 3), "H15");
+    const UnitSim::Program received = sim.ReceivedProgram();
+    EXPECT_EQ(received.number, 7);
+    EXPECT_EQ(received.bounds.front(), 80);
+    EXPECT_EQ(received.bounds.back(), 999);
+    EXPECT_EQ(received.exits[1][2], 5);
+    EXPECT_EQ(sim.StatusLine().substr(1, 2), "07");
+    Ticks(1);
+    EXPECT_TRUE(Panel(2).isEmpty());
+}
+
+TEST_F(Programs, StateZeroBuildsButSendsNothing)
+{
+    StartIn(0);
+    Store(7, QStringLiteral("PESCHE"));
+    main->SendProgram(7);
+    EXPECT_EQ(main->SendMode, 0);
+    EXPECT_TRUE(main->ProgramHeaderCmd.startsWith(QStringLiteral("07")));
+}
+
+TEST_F(Programs, LineThatFailsStopsTheTransferAndIsReportedOnce)
+{
+    ScaledClock fast(50);
+    StartIn(2);
+    Store(7, QStringLiteral("PESCHE"));
+    main->SendProgram(7);
+    Ticks(2);                 // F, then the tick without a line
+    sim.DropEchoAt(5, 5);     // every attempt at G01 fails
+    Ticks(1);
+    EXPECT_EQ(main->SendMode, 0);
+    EXPECT_EQ(Errors(), std::vector<QString>{QStringLiteral("Il comando G non è andato a buon fine")});
+    sim.ClearLog();
+    Ticks(5);
+    for (const std::string& l : sim.Lines())
+        EXPECT_TRUE(l[0] != 'G' && l[0] != 'H') << l;
+}
+
+TEST_F(Programs, StartLotSendsTheProgramThenTheTwelvePreloads)
+{
+    StartIn(2);
+    main->WeightMultiplier = 5;
+    Store(7, QStringLiteral("PESCHE"));
+    Shared().Lot.LotProgramCode = QStringLiteral("07");
+    Shared().Lot.GradeTotals[1] = QStringLiteral("12345");
+    Shared().Lot.GradeTotals[12] = QStringLiteral("500");
+    main->StartLot(0);
+    EXPECT_EQ(S(main->PreloadCmds[1]), "8C01    2469");
+    EXPECT_EQ(main->SendMode, 3);
+    EXPECT_EQ(main->ResumeLotPending, 1);
+    EXPECT_EQ(main->CurrentProgramNumber, 9999);
+    Ticks(33);
+    EXPECT_EQ(main->SendMode, 2);
+    EXPECT_TRUE(Panel(2).startsWith(QStringLiteral("Trasf.  Bolla Qz4 =   8 %")));
+    Ticks(14);
+    EXPECT_EQ(main->SendMode, 0);
+    const Lines lines = sim.Lines();
+    EXPECT_EQ(lines[0].size(), 51u);  // three-digit bounds with a multiplier
+    EXPECT_EQ(lines[31], "V8C0100002469");
+    EXPECT_EQ(lines[42], "V8C1200000100");
+    EXPECT_EQ(sim.Preloads()[1], 2469);
+    EXPECT_GE(Count("V2"), 2u);  // the totals read that closes the preload
+}
+
+TEST_F(Programs, LotWhoseProgramIsNoProgramNumberSendsNothing)
+{
+    StartIn(2);
+    Shared().Lot.LotProgramCode = QStringLiteral("9999");
+    main->StartLot(0);
+    EXPECT_EQ(main->SendMode, 0);
+    EXPECT_EQ(main->ResumeLotPending, 0);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_TRUE(Errors()[0].contains(QStringLiteral("9999")));
+}
+
+TEST_F(Programs, ProgramChoicePicksFromTheListAndSends)
+{
+    StartIn(2);
+    Store(3, QStringLiteral("TRE"));
+    Store(12, QStringLiteral("DODICI"));
+    Picker().setWindowTitle(QStringLiteral("Lista Programmi"));
+    QString captionShown;
+    WhenShown([&] {
+        captionShown = Picker().windowTitle();
+        PickRow(1);
+    });
+    main->Programma1Click();
+    EXPECT_EQ(S(captionShown), " Caricamento Programma ");
+    EXPECT_EQ(S(Picker().windowTitle()), "Lista Programmi");
+    EXPECT_EQ(S(Picker().NumMax->text()), "   2");
+    EXPECT_EQ(main->SendMode, 1);
+    EXPECT_TRUE(main->ProgramHeaderCmd.startsWith(QStringLiteral("12")));
+}
+
+TEST_F(Programs, RunningProgramEditWithF6StoresAndResendsIt)
+{
+    Store(12, QStringLiteral("DODICI"));
+    StartIn(4, 12);
+    ASSERT_EQ(main->CurrentProgramNumber, 12);
+    Editor().setWindowTitle(QStringLiteral("Nuovo programma"));
+    QString captionShown;
+    WhenShown([&] {
+        captionShown = Editor().windowTitle();
+        Editor().NomeProgramma->setText(QStringLiteral("DODICI BIS"));
+        Editor().Uscita[2][1]->setText(QStringLiteral("09"));
+        QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+    });
+    QTest::keyClick(main.get(), Qt::Key_F6);
+    EXPECT_EQ(S(captionShown), "Modifica programma N. 12");
+    EXPECT_EQ(S(Editor().windowTitle()), "Nuovo programma");
+    EXPECT_EQ(Editor().HelpContext(), 3);
+    EXPECT_EQ(S(NameInFile(12)), "DODICI BIS");
+    EXPECT_EQ(S(Panel(0)), "12 - DODICI BIS");
+    ASSERT_EQ(main->SendMode, 1);
+    Ticks(33);
+    const Lines lines = sim.Lines();
+    ASSERT_GE(lines.size(), 31u);
+    EXPECT_EQ(lines[0].substr(0, 3), "F12");
+    EXPECT_EQ(lines[2].substr(0, 5), "G0209");
+}
+
+TEST_F(Programs, RunningProgramEditWithoutAKnownProgramDoesNothing)
+{
+    StartIn(0);
+    bool shown = false;
+    QTimer::singleShot(300, main.get(), [&] {
+        shown = Editor().isVisible();
+        Editor().reject();
+    });
+    main->ModificaPU1Click();
+    QTest::qWait(350);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(main->SendMode, 0);
+    EXPECT_EQ(S(Editor().windowTitle()), "Nuovo programma");
+}
+
+TEST_F(Programs, NewProgramTakesTheFirstFreeNumber)
+{
+    StartIn(0);
+    for (int n : {1, 2, 4})
+        Store(n, QStringLiteral("P%1").arg(n));
+    EXPECT_EQ(main->NextFreeProgramCode(), 3);
+    QString captionShown;
+    WhenShown([&] {
+        captionShown = Editor().windowTitle();
+        Editor().reject();
+    });
+    main->Nuovo1Click();
+    EXPECT_EQ(S(captionShown), "Modifica programma N. 3");
+    EXPECT_TRUE(NameInFile(3).isEmpty());
+
+    WhenShown([&] {
+        EXPECT_EQ(S(Editor().Uscita[5][5]->text()), "00");
+        Editor().NomeProgramma->setText(QStringLiteral("NUOVO"));
+        QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+    });
+    main->Nuovo1Click();
+    EXPECT_EQ(S(NameInFile(3)), "NUOVO");
+    ASSERT_TRUE(LoadProgramFromFile(3));
+    EXPECT_EQ(S(Shared().Program.GradeWeights[0]), " 15");
+    EXPECT_EQ(S(Shared().Program.GradeWeights[1]), "999");
+    EXPECT_EQ(main->NextFreeProgramCode(), 5);
+}
+
+TEST_F(Programs, AllNumbersTakenStoresNothing)
+{
+    StartIn(0);
+    QByteArray list = "[lista]\r\n";
+    for (int n = 1; n <= 99; ++n)
+        list += "prog" + QByteArray::number(n) + "=P" + QByteArray::number(n) + "\r\n";
+    ASSERT_TRUE(dir.Write(QStringLiteral("programmi.qz7"), list));
+    EXPECT_EQ(main->NextFreeProgramCode(), 100);
+    main->Nuovo1Click();  // no editor: the box says why
+    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_FALSE(main->SaveProgram(100));
+    EXPECT_TRUE(NameInFile(100).isEmpty());
+}
+
+TEST_F(Programs, CopyStoresTheEditedCopyUnderTheNextNumber)
+{
+    StartIn(0);
+    for (int n = 1; n <= 6; ++n)
+        Store(n, QStringLiteral("P%1").arg(n));
+    Picker().setWindowTitle(QStringLiteral("Lista Programmi"));
+    WhenShown([&] {
+        EXPECT_EQ(S(Picker().windowTitle()), " Copia Programma ");
+        PickRow(4);
+        QTimer::singleShot(0, main.get(), [&] {
+            EXPECT_EQ(S(Editor().NomeProgramma->text()), "P5");
+            Editor().NomeProgramma->setText(QStringLiteral("P5 COPIA"));
+            QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+        });
+    });
+    main->Copia1Click();
+    EXPECT_EQ(S(NameInFile(7)), "P5 COPIA");
+    EXPECT_EQ(S(NameInFile(5)), "P5");
+    EXPECT_EQ(S(Picker().windowTitle()), "Lista Programmi");
+}
+
+TEST_F(Programs, ProgramUsedByAStoredLotOrRunningIsNotDeleted)
+{
+    StartIn(0);
+    Store(7, QStringLiteral("SETTE"));
+    Store(8, QStringLiteral("OTTO"));
+    for (const char* code : {"07", " 7"}) {
+        Shared().Lot = {};
+        Shared().Lot.LotProgramCode = QString::fromLatin1(code);
+        ASSERT_TRUE(WriteLotRecord(1));
+        messages.Clear();
+        WhenShown([&] { PickRow(0); });
+        main->Cancella1Click();
+        EXPECT_EQ(Errors(), std::vector<QString>{QStringLiteral(
+                                "Il programma è usato da alcune bolle; non è possibile cancellarlo!")})
+            << code;
+        EXPECT_EQ(S(NameInFile(7)), "SETTE");
+    }
+    // The running program: only the first refusal.
+    main->CurrentProgramNumber = 7;
+    messages.Clear();
+    WhenShown([&] { PickRow(0); });
+    main->Cancella1Click();
+    EXPECT_EQ(Errors(), std::vector<QString>{QStringLiteral(
+                            "Il programma è quello corrente; non è possibile cancellarlo!")});
+    // Neither: deleted, without a word.
+    messages.Clear();
+    WhenShown([&] { PickRow(1); });
+    main->Cancella1Click();
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_TRUE(NameInFile(8).isEmpty());
+    EXPECT_EQ(S(NameInFile(7)), "SETTE");
+    EXPECT_EQ(S(Shared().Lot.LotProgramCode), " 7");  // the current lot is left as it was
+}
+
+TEST_F(Programs, WhileTheEditorIsOpenTheLoopDoesNotChangeWhatItShows)
+{
+    Store(3, QStringLiteral("TRE"));
+    Store(12, QStringLiteral("DODICI"));
+    StartIn(2);
+    WhenShown([&] {
+        PickRow(0);
+        QTimer::singleShot(0, main.get(), [&] {
+            Editor().NomeCal[1]->setText(QStringLiteral("EXTRA"));
+            // The unit reports program 12 and a lot resume starts: both load program 12.
+            main->CurrentProgramNumber = 12;
+            main->ShowProgram();
+            Shared().Lot.LotProgramCode = QStringLiteral("12");
+            main->StartLot(0);
+            EXPECT_EQ(S(Editor().NomeProgramma->text()), "TRE");
+            EXPECT_EQ(S(Editor().NomeCal[1]->text()), "EXTRA");
+            QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+        });
+    });
+    main->Modifica1Click();
+    EXPECT_EQ(S(NameInFile(3)), "TRE");
+    ASSERT_TRUE(LoadProgramFromFile(3));
+    EXPECT_EQ(S(Shared().Program.GradeNames[1]), "EXTRA");
+    EXPECT_EQ(S(NameInFile(12)), "DODICI");
+    // The transfer the resume armed carries program 12.
+    EXPECT_TRUE(main->ProgramHeaderCmd.startsWith(QStringLiteral("12")));
+    EXPECT_EQ(main->SendMode, 3);  // armed by the resume, untouched by the edit of another program
+}
+
+}  // namespace
