@@ -1,0 +1,164 @@
+#include "ArchiveTables.h"
+#include "ConsoleFixture.h"
+#include "Dataset.h"
+#include "MySqlConnection.h"
+#include "TListaProgrammi.h"
+#include "TNewProgram.h"
+#include "TestDb.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+std::string S(const QString& s)
+{
+    return s.toStdString();
+}
+
+class ProgramTableTest : public ConsoleFixture {
+protected:
+    // Fresh tables holding the given statements' rows, then the console started on them.
+    void StartWith(const QStringList& inserts)
+    {
+        ASSERT_TRUE(TestDb::Available());
+        for (const char* t : {"bolle", "programmi", "produttori"})
+            TestDb::DropTable(QString::fromLatin1(t));
+        auto c = TestDb::Connection();
+        ASSERT_TRUE(c->Connect() && CreateArchiveTables(*c)) << S(c->LastError());
+        for (const QString& sql : inserts)
+            ASSERT_EQ(S(TestDb::Exec(sql)), "") << S(sql);
+        const QByteArray ini = "[mysql]\r\nenabled=1\r\nenabledprg=1\r\nenabledprd=1\r\nuser=" +
+                               TestDb::User().toLatin1() + "\r\npassw=" + TestDb::Password().toLatin1() + "\r\n";
+        ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), ini));
+        Start();
+        ASSERT_TRUE(main->ProgramsInMySQL);
+        ASSERT_TRUE(main->tableprog && main->tableprog->Active());
+    }
+    TNewProgram& Editor() { return *forms->NewProgram; }
+    // Every text of the editor that the store carries.
+    QStringList EditorTexts()
+    {
+        TNewProgram& e = Editor();
+        QStringList t{e.NomeProgramma->text()};
+        for (int g = 1; g <= 15; ++g) {
+            const size_t i = size_t(g);
+            t << e.NomeCal[i]->text() << e.PesoCalMin[i]->text() << e.PesoCalMax[i]->text();
+            for (int s = 1; s <= 16; ++s)
+                t << e.Uscita[i][size_t(s)]->text();
+            t << e.Pconf[i]->text() << e.Nconf[i]->text() << e.PackCombo[i]->currentText();
+        }
+        return t;
+    }
+    TProgramRecord Sample()
+    {
+        TProgramRecord p;
+        p.ProgramName = QStringLiteral("PESCHE GIALLE");
+        for (int i = 0; i <= 15; ++i)
+            p.GradeWeights[size_t(i)] = QString::number(100 + 20 * i);
+        const char* types[] = {"Peso", "Numero", "Alternato"};
+        for (int g = 1; g <= 15; ++g) {
+            const size_t i = size_t(g);
+            p.GradeNames[i] = QStringLiteral("CAL%1").arg(g);
+            for (int s = 1; s <= 16; ++s)
+                p.GradeExits[i][size_t(s)] = (s + g) % 5 == 0 ? QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0')) : QString();
+            p.PackWeights[i] = QStringLiteral("005000");
+            p.PackCounts[i] = QStringLiteral("0000%1").arg(10 + g);
+            p.PackTypes[i] = QString::fromLatin1(types[g % 3]);
+        }
+        return p;
+    }
+};
+
+TEST_F(ProgramTableTest, ProgramThroughTheTableAndBackIsTheSame)
+{
+    StartWith({});
+    // The hidden packaging of grades 13 to 15 is the record's: the editor is filled from it.
+    Shared().Program = Sample();
+    main->ClearProgramEditor();
+    Editor().ShowRecord(Sample(), 0);
+    const QStringList before = EditorTexts();
+    ASSERT_TRUE(main->SaveProgram(3)) << S(messages.Entries().empty() ? QString() : messages.Entries()[0].text);
+
+    Dataset& t = *main->tableprog;
+    ASSERT_EQ(t.RecordCount(), 1);
+    t.First();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("num_prog")).AsInteger(), 3);
+    EXPECT_EQ(S(t.FieldByName(QStringLiteral("cod_prog")).AsString()), "3");
+    EXPECT_EQ(t.FieldByName(QStringLiteral("peso_conf1")).AsFloat(), 5000.0);
+    EXPECT_EQ(S(t.FieldByName(QStringLiteral("type_conf1")).AsString()), "N");
+    EXPECT_EQ(S(t.FieldByName(QStringLiteral("type_conf15")).AsString()), "P");
+    EXPECT_EQ(t.FieldByName(QStringLiteral("uscite1")).AsString().size(), 47);
+
+    Editor().Clear();
+    Shared().Program = {};
+    ASSERT_TRUE(main->LoadProgram(3));
+    EXPECT_EQ(EditorTexts(), before);
+    EXPECT_EQ(S(Shared().Program.PackWeights[1]), "005000");
+    EXPECT_EQ(S(Shared().Program.GradeWeights[0]), "100");
+
+    // Saved again: the same row.
+    ASSERT_TRUE(main->SaveProgram(3));
+    EXPECT_EQ(main->tableprog->RecordCount(), 1);
+    EXPECT_FALSE(main->LoadProgram(4));
+    EXPECT_EQ(EditorTexts(), before);  // the record loaded last
+}
+
+TEST_F(ProgramTableTest, HalfBoundsRoundToEvenAndShortExitListsLeaveSlotsEmpty)
+{
+    StartWith({QStringLiteral("INSERT INTO programmi (num_prog, cod_prog, nome_prog, pesomincal1, pesomaxcal1, uscite1)"
+                              " VALUES (8, '8', 'OTTO', 12.5, 1200, '01,02')")});
+    ASSERT_TRUE(main->LoadProgram(8));
+    const TProgramRecord& p = Shared().Program;
+    EXPECT_EQ(S(p.GradeWeights[0]), " 12");
+    EXPECT_EQ(S(p.GradeWeights[1]), "1200");
+    EXPECT_EQ(S(p.GradeExits[1][1]), "01");
+    EXPECT_EQ(S(p.GradeExits[1][2]), "");
+    EXPECT_EQ(S(p.GradeExits[1][16]), "02");
+    EXPECT_EQ(S(Editor().Uscita[1][2]->text()), "00");
+}
+
+TEST_F(ProgramTableTest, FirstFreeNumberAndTheListFromTheTable)
+{
+    StartWith({});
+    EXPECT_EQ(main->NextFreeProgramCode(), 1);
+    Editor().ShowRecord(Sample(), 0);
+    for (int n : {2, 5, 9})
+        ASSERT_TRUE(main->SaveProgram(n));
+    EXPECT_EQ(main->NextFreeProgramCode(), 1);
+    for (int n : {1, 3})
+        ASSERT_TRUE(main->SaveProgram(n));
+    EXPECT_EQ(main->NextFreeProgramCode(), 4);
+
+    main->FillProgramList();
+    const TProgramList& l = Shared().Programs;
+    EXPECT_EQ(l.ProgramCount, 6);
+    EXPECT_EQ(l.ProgramNumbers.mid(1, 5), (QList<int>{1, 2, 3, 5, 9}));
+    EXPECT_EQ(forms->ListaProgrammi->ListaBox->count(), 5);
+    EXPECT_EQ(S(forms->ListaProgrammi->NumMax->text()), "   5");
+}
+
+TEST_F(ProgramTableTest, EmptyTableListsNothingButCountsOne)
+{
+    StartWith({});
+    main->FillProgramList();
+    EXPECT_EQ(Shared().Programs.ProgramCount, 1);
+    EXPECT_EQ(S(forms->ListaProgrammi->NumMax->text()), "   0");
+}
+
+TEST_F(ProgramTableTest, UseByLotsFindsEitherFormOfTheNumber)
+{
+    StartWith({QStringLiteral("INSERT INTO bolle (cod_program) VALUES ('07'), (' 9'), ('42')")});
+    struct Case {
+        int program;
+        bool used;
+    };
+    for (const Case c : {Case{7, true}, Case{9, true}, Case{42, true}, Case{4, false}, Case{2, false}}) {
+        bool failed = true;
+        EXPECT_EQ(main->ProgramUsedByLots(c.program, &failed), c.used) << c.program;
+        EXPECT_FALSE(failed);
+    }
+}
+
+}  // namespace
