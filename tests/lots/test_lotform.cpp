@@ -1,0 +1,272 @@
+// The lot form: recalculation with and without its corrections, the figures read back, the note
+// and the program's bands.
+#include "LotFigures.h"
+#include "SharedState.h"
+#include "TNewBolla.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string S(const QString& s)
+{
+    return s.toStdString();
+}
+
+class LotForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Shared() = TSharedState{};
+        Shared().Machine.TotalsInGrams = 1;
+    }
+    // Grades 1 and 2 at 400 g each, grade 1 marked for correction, 40 g bench and 80 g sorting rejects.
+    void SampleLot()
+    {
+        TLotRecord& lot = Shared().Lot;
+        for (int k = 1; k <= 15; ++k)
+            lot.GradeTotals[size_t(k)] = QStringLiteral("0");
+        lot.GradeTotals[1] = QStringLiteral("     400");
+        lot.GradeTotals[2] = QStringLiteral("400");
+        lot.LotBenchRejects = QStringLiteral("      40");
+        lot.LotSortingRejects = QStringLiteral("80");
+        form.GradeCorrection[1] = true;
+    }
+    QString T(int k) const { return form.TotC[size_t(k)]->text().trimmed(); }
+    QString P(int k) const { return form.TotP[size_t(k)]->text(); }
+    QString Unit() const { return form.UnitLabels.first()->text(); }
+
+    TNewBolla form;
+};
+
+TEST_F(LotForm, NewLotWithAllTotalsZeroShowsZeroPercentages)
+{
+    for (int inGrams : {1, 0}) {
+        SCOPED_TRACE(inGrams);
+        Shared().Machine.TotalsInGrams = inGrams;
+        for (int k = 1; k <= 15; ++k)
+            Shared().Lot.GradeTotals[size_t(k)] = QStringLiteral("0");
+        EXPECT_FALSE(form.RecalcLot());
+        EXPECT_EQ(S(form.Totale->text().trimmed()), inGrams ? "0" : "0.0");
+        EXPECT_EQ(S(P(1)), "0.00");
+        EXPECT_EQ(S(form.LavoratoP->text()), "0.00");
+        EXPECT_EQ(S(form.PesatoP->text()), "0.00");
+        EXPECT_EQ(S(form.NonPesatoP->text()), "0.00");
+        EXPECT_EQ(S(Unit()), inGrams ? "gr" : "Kg");
+    }
+}
+
+TEST_F(LotForm, PlainViewInGramsAndKilograms)
+{
+    SampleLot();
+    form.RecalcLot();
+    EXPECT_EQ(S(form.TotC[1]->text()), "     400");
+    EXPECT_EQ(S(form.Lavorato->text()), "     800");
+    EXPECT_EQ(S(form.Totale->text()), "     880");  // sorting rejects count, bench rejects do not
+    EXPECT_EQ(S(form.Pesato->text()), "      40");
+    EXPECT_EQ(S(P(1)), "45.45");
+    EXPECT_EQ(S(form.NonPesatoP->text()), "9.09");
+    EXPECT_EQ(S(form.PesatoP->text()), "0.00");
+
+    Shared().Machine.TotalsInGrams = 0;
+    Shared().Lot.GradeTotals[3] = QStringLiteral("250");
+    form.RecalcLot();
+    EXPECT_EQ(S(form.TotC[3]->text()), "   0.3");  // a half rounded away from zero
+    EXPECT_EQ(S(form.TotC[1]->text()), "   0.4");
+    EXPECT_EQ(S(Unit()), "Kg");
+}
+
+TEST_F(LotForm, ScartoTakesTheBenchRejectsOutOfTheMarkedGrades)
+{
+    SampleLot();
+    form.Pes->setChecked(true);  // runs CorrClick
+    EXPECT_TRUE(form.Pes->isChecked());
+    EXPECT_TRUE(form.Locked);
+    EXPECT_FALSE(form.TotC[1]->isEnabled());
+    EXPECT_EQ(S(T(1)), "360");
+    EXPECT_EQ(S(T(2)), "400");
+    EXPECT_EQ(S(form.Lavorato->text().trimmed()), "760");
+    EXPECT_EQ(S(form.Totale->text().trimmed()), "880");
+    EXPECT_EQ(S(P(1)), "40.91");
+    EXPECT_EQ(S(P(2)), "45.45");
+    EXPECT_EQ(S(form.LavoratoP->text()), "86.36");
+    EXPECT_EQ(S(form.PesatoP->text()), "4.55");
+    EXPECT_EQ(S(form.NonPesatoP->text()), "9.09");
+    EXPECT_EQ(S(Unit()), "gr");
+    // The current lot's figures stay as they were.
+    EXPECT_EQ(S(Shared().Lot.GradeTotals[1]), "     400");
+}
+
+TEST_F(LotForm, PartitaScalesToTheDeclaredWeightInKilograms)
+{
+    struct Case {
+        bool scarto;
+        const char* grade1;
+        const char* grade2;
+        const char* lavorato;
+        const char* banchi;
+        const char* banchiP;
+    };
+    const Case cases[] = {
+        {true, "36.0", "40.0", "76.0", "4.0", "4.55"},
+        {false, "40.0", "40.0", "80.0", "0.0", "0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scarto);
+        SampleLot();
+        form.TotalePart->setText(QStringLiteral("88"));
+        form.Pes->setChecked(c.scarto);
+        form.Corr->setChecked(true);
+        EXPECT_TRUE(form.Corr->isChecked());
+        EXPECT_EQ(S(T(1)), c.grade1);
+        EXPECT_EQ(S(T(2)), c.grade2);
+        EXPECT_EQ(S(form.Lavorato->text().trimmed()), c.lavorato);
+        EXPECT_EQ(S(form.Pesato->text().trimmed()), c.banchi);
+        EXPECT_EQ(S(form.PesatoP->text()), c.banchiP);
+        EXPECT_EQ(S(form.NonPesato->text().trimmed()), "8.0");
+        EXPECT_EQ(S(form.Totale->text()), "      88");
+        EXPECT_EQ(S(Unit()), "Kg");
+        form.Corr->setChecked(false);
+        form.Pes->setChecked(false);
+    }
+}
+
+TEST_F(LotForm, ScartoThatCannotApplyClearsItsBoxWithoutAMessage)
+{
+    // No grade marked, or bench rejects as large as the marked grades.
+    for (const char* bench : {"40", "400"}) {
+        SCOPED_TRACE(bench);
+        SampleLot();
+        if (QLatin1String(bench) == QLatin1String("40"))
+            form.GradeCorrection[1] = false;
+        Shared().Lot.LotBenchRejects = QString::fromLatin1(bench);
+        form.Pes->setChecked(true);
+        EXPECT_FALSE(form.Pes->isChecked());
+        EXPECT_FALSE(form.Locked);
+        EXPECT_TRUE(form.TotC[1]->isEnabled());
+        EXPECT_EQ(S(T(1)), "400");  // the plain figures are back
+        EXPECT_EQ(S(form.Totale->text().trimmed()), "880");
+    }
+}
+
+TEST_F(LotForm, BoxesClearThemselvesWithoutAFigure)
+{
+    SampleLot();
+    Shared().Lot.LotBenchRejects = QStringLiteral("0");
+    form.Pes->setChecked(true);
+    EXPECT_FALSE(form.Pes->isChecked());
+    form.TotalePart->setText(QStringLiteral("abc"));
+    form.Corr->setChecked(true);
+    EXPECT_FALSE(form.Corr->isChecked());
+    // A declared weight that is a number but not a whole one keeps the box, without the scaling.
+    form.TotalePart->setText(QStringLiteral("12.5"));
+    form.Corr->setChecked(true);
+    EXPECT_TRUE(form.Corr->isChecked());
+    EXPECT_EQ(S(T(1)), "400");
+    EXPECT_EQ(S(Unit()), "gr");
+}
+
+TEST_F(LotForm, KilogramEditsReadBackOnlyWhatTheOperatorChanged)
+{
+    Shared().Machine.TotalsInGrams = 0;
+    SampleLot();
+    Shared().Lot.GradeTotals[2] = QStringLiteral("12345");
+    form.RecalcLot();
+    EXPECT_EQ(S(form.TotC[2]->text()), "  12.3");
+    form.TotC[1]->setFocus();
+    form.TotC[1]->selectAll();
+    QTest::keyClicks(form.TotC[1], QStringLiteral("1.25"));
+    QTest::keyClick(form.TotC[1], Qt::Key_Return);  // TotC1KeyPress: read back, recalculate
+    EXPECT_EQ(S(Shared().Lot.GradeTotals[1]), "    1250");
+    EXPECT_EQ(S(Shared().Lot.GradeTotals[2]), "12345");  // shown rounded, kept whole
+    EXPECT_EQ(S(form.TotC[1]->text()), "   1.3");
+
+    // In gram mode every edit is read back as it stands.
+    Shared().Machine.TotalsInGrams = 1;
+    form.TotC[1]->setText(QStringLiteral("1250"));
+    form.TotC[2]->setText(QStringLiteral("777"));
+    form.TotC1Exit();
+    EXPECT_EQ(S(Shared().Lot.GradeTotals[2]), "777");
+    EXPECT_EQ(S(form.Lavorato->text().trimmed()), "2027");
+}
+
+TEST_F(LotForm, NoteKeepsThirtyCharactersAndItsLineBreak)
+{
+    form.Note->setPlainText(QString(35, QLatin1Char('n')));
+    EXPECT_EQ(S(form.NoteText()), std::string(30, 'n'));
+    form.Note->setPlainText(QStringLiteral("ab\ncd"));
+    EXPECT_EQ(S(form.NoteText()), "ab\r\ncd");
+}
+
+TEST_F(LotForm, EditsKeepOneCharacterLessThanTheirMaxLength)
+{
+    const struct {
+        QLineEdit* edit;
+        int kept;
+    } cases[] = {{form.Numero, 6}, {form.CodProd, 6}, {form.NomeProd, 89}, {form.TotalePart, 8}, {form.TotC[7], 8},
+                 {form.Pesato, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(S(c.edit->objectName()));
+        c.edit->setText(QString(100, QLatin1Char('9')));
+        EXPECT_EQ(c.edit->text().size(), c.kept);
+    }
+}
+
+TEST_F(LotForm, ProgramBandsAreTheBoundsTimesTheMultiplier)
+{
+    int loaded = 0;
+    form.ProgramLoader = [&loaded](int n) {
+        loaded = n;
+        TProgramRecord& p = Shared().Program;
+        p.GradeNames[1] = QStringLiteral("EXTRA");
+        p.GradeWeights[0] = QStringLiteral(" 80");
+        p.GradeWeights[1] = QStringLiteral("100");
+        p.GradeWeights[14] = QStringLiteral("999");
+        p.GradeWeights[15] = QStringLiteral("");
+        return true;
+    };
+    form.WeightMultiplier = 1;
+    form.ShowProgramInLotForm(4);
+    EXPECT_EQ(loaded, 4);
+    EXPECT_EQ(S(form.NomeCal[1]->text()), "EXTRA");
+    EXPECT_EQ(S(form.PesoCal[1]->text()), "0080-0100");
+    EXPECT_EQ(S(form.PesoCal[15]->text()), "");  // a bound that is not a number
+    form.WeightMultiplier = 30;
+    form.ShowProgramInLotForm(4);
+    EXPECT_EQ(S(form.PesoCal[1]->text()), "2400-3000");
+}
+
+TEST(LotFigures, TextsRoundAsTheFormShowsThem)
+{
+    using namespace LotFigures;
+    EXPECT_EQ(S(PercentText({125, 100000})), "0.13");  // 0.00125: a half away from zero
+    EXPECT_EQ(S(PercentText({1, 1})), "100.00");
+    EXPECT_EQ(S(PercentText({})), "0.00");
+    EXPECT_EQ(S(KilogramText(250)), "   0.3");
+    EXPECT_EQ(S(KilogramText(1234567)), "1234.6");
+    EXPECT_EQ(S(GramsText(123456789)), "123456789");
+    EXPECT_EQ(Scale(5, {1, 2}), 2);  // 2.5: a half to the even neighbour
+    EXPECT_EQ(Scale(7, {1, 2}), 4);
+    EXPECT_EQ(Scale(99999999000LL, {2147483647, 2147483647}), 99999999000LL);
+}
+
+TEST(LotFigures, KilogramTextsBecomeExactGrams)
+{
+    using LotFigures::KilogramsToGrams;
+    const struct {
+        const char* text;
+        qint64 grams;
+    } cases[] = {{"  12.5", 12500}, {"1000.3", 1000300}, {"0.0005", 0}, {"4294967.296", 4294967296LL}, {"-1.5", -1500}};
+    for (const auto& c : cases)
+        EXPECT_EQ(KilogramsToGrams(QString::fromLatin1(c.text)), c.grams) << c.text;
+    for (const char* bad : {"", "   ", "1.2.3", "12.5 ", "abc"})
+        EXPECT_FALSE(KilogramsToGrams(QString::fromLatin1(bad))) << bad;
+    EXPECT_EQ(LotFigures::KilogramsToGramsRounded(QStringLiteral("0.0005")), 1);
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+// The lot store on bolle.dat: the form stored as a record and loaded back, the weight texts, the
+// counter preloads, the missing-program pick, and the resumed lot found again after a delete.
+#include "LotFile.h"
+#include "LotStore.h"
+#include "RecordingMessages.h"
+#include "ResumedLotRecords.h"
+#include "SharedState.h"
+#include "TNewBolla.h"
+#include "TempDir.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+std::string S(const QString& s)
+{
+    return s.toStdString();
+}
+
+class LotStoreFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Shared() = TSharedState{};
+        Shared().DataDir = dir.Path();
+        Shared().Machine.TotalsInGrams = 1;
+        programs.LoadProgram = [this](int n) {
+            loads.push_back(n);
+            return known.contains(n);
+        };
+        programs.FillProgramList = [this] {
+            TProgramList& list = Shared().Programs;
+            list.ProgramNumbers = QList<int>{0} + listed;
+            list.ProgramCount = int(listed.size());
+        };
+        programs.PickProgram = [this] {
+            ++pickerShown;
+            if (picks.empty())
+                return -1;
+            const int row = picks.front();
+            picks.erase(picks.begin());
+            return row;
+        };
+    }
+    LotStore Store() { return LotStore(form, false, nullptr, programs); }
+    // A form holding a lot as the end of a lot leaves it.
+    void FillForm()
+    {
+        form.NProgramma->setText(QStringLiteral(" 7"));
+        form.Numero->setText(QStringLiteral("L12"));
+        form.CodProd->setText(QStringLiteral("P1"));
+        form.NomeProd->setText(QStringLiteral("Rossi Mario"));
+        form.Note->setPlainText(QStringLiteral("ab\ncd"));
+        form.DataBolla->setDate(QDate(2007, 3, 5));
+        form.TimeBolla->setTime(QTime(14, 7, 33));
+        form.TotalePart->setText(QStringLiteral("88"));
+        for (int k = 1; k <= 15; ++k)
+            form.TotC[size_t(k)]->setText(QStringLiteral("       0"));
+        form.TotC[1]->setText(QStringLiteral("    1234"));
+        form.TotC[3]->setText(QStringLiteral("12345"));
+        form.Lavorato->setText(QStringLiteral("   13579"));
+        form.Pesato->setText(QStringLiteral("      50"));
+        form.NonPesato->setText(QStringLiteral("80"));
+    }
+    QByteArray Record(int n, int size = 195) const { return dir.Read(QStringLiteral("bolle.dat")).mid((n - 1) * size, size); }
+
+    TempDir dir;
+    RecordingMessages messages;
+    TNewBolla form;
+    LotStore::Programs programs;
+    QList<int> known{7};
+    QList<int> listed{7};
+    std::vector<int> loads;
+    std::vector<int> picks;
+    int pickerShown = 0;
+    std::array<QString, 13> preload;
+};
+
+TEST_F(LotStoreFile, StoredLotLoadsBackIntoTheFormAndThePreloads)
+{
+    FillForm();
+    ASSERT_TRUE(Store().SaveLot(1));
+    const QByteArray r = Record(1);
+    ASSERT_EQ(r.size(), 195);
+    EXPECT_EQ(r.left(83), QByteArray(" 705-03-0714:07      88L12   P1  Rossi Mario         abcd") + QByteArray(26, ' '));
+    EXPECT_EQ(r.mid(83, 8), QByteArray("    1234"));
+    EXPECT_EQ(r.mid(99, 8), QByteArray("   12345"));
+    EXPECT_EQ(r.mid(179, 16), QByteArray("      50      80"));
+    EXPECT_EQ(S(Shared().Lot.LotDate), "05-03-07");
+    EXPECT_EQ(S(Shared().Lot.LotTime), "14:07");
+
+    TNewBolla shown;
+    LotStore store(shown, false, nullptr, programs);
+    shown.NomeProd->setText(QStringLiteral("a lot shown before"));
+    Shared().Lot = TLotRecord{};
+    EXPECT_TRUE(store.LoadLot(QStringLiteral("1"), 0, preload));
+    EXPECT_EQ(loads.front(), 7);
+    EXPECT_EQ(S(shown.NProgramma->text()), " 7");
+    EXPECT_EQ(shown.DataBolla->date(), QDate(2007, 3, 5));
+    EXPECT_EQ(shown.TimeBolla->time(), QTime(14, 7, 0));
+    EXPECT_EQ(S(Shared().Lot.LotDate), "05/03/07");
+    EXPECT_EQ(S(shown.Numero->text()), "L12   ");
+    EXPECT_EQ(S(shown.CodProd->text()), "P1  ");
+    EXPECT_EQ(S(shown.NomeProd->text()), "Rossi Mario         ");  // the record's own name
+    EXPECT_EQ(S(shown.NoteText().trimmed()), "abcd");
+    EXPECT_EQ(S(shown.TotalePart->text()), "      88");
+    EXPECT_EQ(S(shown.TotC[3]->text()), "   12345");
+    EXPECT_EQ(S(shown.Pesato->text()), "      50");
+    EXPECT_EQ(S(preload[1]), "8C01    1234");
+    EXPECT_EQ(S(preload[3]), "8C03   12345");
+    EXPECT_EQ(S(preload[12]), "8C12       0");
+}
+
+TEST_F(LotStoreFile, PreloadsAreInUnitWeightsAndTheTimeIsCompleted)
+{
+    TLotRecord& lot = Shared().Lot;
+    lot.LotProgramCode = QStringLiteral(" 7");
+    lot.LotDate = QStringLiteral("05-03-07");
+    lot.LotTime = QStringLiteral(" 9:05");
+    for (int k = 1; k <= 12; ++k)
+        lot.GradeTotals[size_t(k)] = QStringLiteral("0");
+    lot.GradeTotals[3] = QStringLiteral("12345");
+    ASSERT_TRUE(WriteLotRecord(1));
+    EXPECT_TRUE(Store().LoadLot(QStringLiteral("1"), 10, preload));
+    EXPECT_EQ(S(preload[3]), "8C03    1234");
+    EXPECT_EQ(form.TimeBolla->time(), QTime(9, 5, 0));
+    EXPECT_EQ(S(lot.LotTime), "09:05");
+    EXPECT_EQ(form.DataBolla->date(), QDate(2007, 3, 5));
+}
+
+TEST_F(LotStoreFile, KilogramDisplayTextsAreStoredAsExactGrams)
+{
+    struct Case {
+        int inGrams;
+        const char* shown;
+        const char* stored;
+    };
+    // Above 1,000,000 g the run display shows kilograms also in gram mode.
+    const Case cases[] = {{1, "1000.3", " 1000300"}, {1, "1234567", " 1234567"}, {0, "  12.5", "   12500"},
+                          {0, "0.0005", "       0"}, {0, "   0.0", "       0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Shared().Machine.TotalsInGrams = c.inGrams;
+        FillForm();
+        form.TotC[1]->setText(QString::fromLatin1(c.shown));
+        form.Lavorato->setText(QStringLiteral("1.0"));
+        form.Pesato->setText(QStringLiteral("0.0"));
+        form.NonPesato->setText(QStringLiteral("0.0"));
+        ASSERT_TRUE(Store().SaveLot(2));
+        EXPECT_EQ(Record(2).mid(83, 8), QByteArray(c.stored));
+    }
+    EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+}
+
+TEST_F(LotStoreFile, TotalThatIsNotANumberStoresNothing)
+{
+    Shared().Machine.TotalsInGrams = 0;
+    FillForm();
+    form.TotC[4]->setText(QStringLiteral("abc"));
+    EXPECT_FALSE(Store().SaveLot(1));
+    EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("'abc' is not a valid floating point value")});
+    EXPECT_FALSE(dir.Exists(QStringLiteral("bolle.dat")));
+}
+
+TEST_F(LotStoreFile, MissingProgramIsReplacedByAPick)
+{
+    struct Case {
+        const char* name;
+        QList<int> listed;
+        std::vector<int> picks;
+        int shown;
+        const char* program;
+        bool loaded;
+    };
+    const Case cases[] = {
+        // 7 lies beyond a list of 3: the picker comes back after each Cancel until a pick.
+        {"pick after two cancels", {2, 5, 9}, {-1, -1, 1}, 3, "05", true},
+        // 7 is within a list of 9: one Cancel ends it and the lot keeps its program.
+        {"cancel within the list", {1, 2, 3, 4, 5, 6, 8, 9, 10}, {-1}, 1, " 7", false},
+        {"no program at all", {}, {}, 0, " 7", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shared().Lot = TLotRecord{};
+        Shared().Lot.LotProgramCode = QStringLiteral(" 7");
+        ASSERT_TRUE(WriteLotRecord(1));
+        known = {2, 5, 9};
+        listed = c.listed;
+        Shared().Programs.ProgramCount = int(c.listed.size());
+        picks = c.picks;
+        pickerShown = 0;
+        loads.clear();
+        messages.Clear();
+        EXPECT_EQ(Store().LoadLot(QStringLiteral("1"), 0, preload), c.loaded);
+        EXPECT_EQ(pickerShown, c.shown);
+        EXPECT_EQ(S(form.NProgramma->text()), c.program);
+        EXPECT_EQ(S(Shared().Lot.LotProgramCode), c.program);
+        if (c.listed.isEmpty()) {
+            EXPECT_EQ(messages.Texts(MessageKind::Information),
+                      std::vector<QString>{QStringLiteral("Archivio Programmi Vuoto, Rilavorazione impossibile.")});
+        }
+        if (c.loaded) {
+            EXPECT_EQ(loads.back(), 5);  // the bands shown are the picked program's
+        }
+    }
+}
+
+TEST_F(LotStoreFile, ProducerOfTheLotIsChosenInTheCombo)
+{
+    // Codes are compared exactly, as the record keeps them (4 characters); the last match wins.
+    Shared().Producers.ProducerCodes = {QString(), QStringLiteral("A   "), QStringLiteral("P1  "), QStringLiteral("P1  ")};
+    form.Produttori->addItems({QStringLiteral("(A) Alfa"), QStringLiteral("(P1) Primo"), QStringLiteral("(P1) Bis")});
+    const struct {
+        const char* code;
+        int row;
+        const char* name;
+    } cases[] = {{"P1", 2, "(P1) Bis"}, {"p1", 0, "Rossi               "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Shared().Lot = TLotRecord{};
+        Shared().Lot.LotProgramCode = QStringLiteral(" 7");
+        Shared().Lot.LotProducerCode = QString::fromLatin1(c.code);
+        Shared().Lot.LotProducerName = QStringLiteral("Rossi");
+        ASSERT_TRUE(WriteLotRecord(1));
+        form.Produttori->setCurrentIndex(0);
+        Store().LoadLot(QStringLiteral("1"), 0, preload);
+        EXPECT_EQ(form.Produttori->currentIndex(), c.row);
+        EXPECT_EQ(S(form.NomeProd->text()), c.name);
+    }
+}
+
+TEST(ResumedLot, FoundAgainWhereADeleteMovedIt)
+{
+    TempDir dir;
+    RecordingMessages messages;
+    Shared() = TSharedState{};
+    Shared().DataDir = dir.Path();
+    auto writeLots = [] {
+        QFile::remove(DataFile(QStringLiteral("bolle.dat")));
+        for (int n = 1; n <= 3; ++n) {
+            Shared().Lot.LotCode = QStringLiteral("LOT%1").arg(n);
+            ASSERT_TRUE(WriteLotRecord(n));
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int found;
+    };
+    const Case cases[] = {
+        {"unchanged", [] {}, 3},
+        {"a lot before it deleted", [] { ASSERT_TRUE(DeleteLotRecord(1)); }, 2},
+        {"the lot itself deleted", [] { ASSERT_TRUE(DeleteLotRecord(3)); }, 0},
+        {"another lot written over it", [] {
+             Shared().Lot.LotCode = QStringLiteral("OTHER");
+             ASSERT_TRUE(WriteLotRecord(3));
+         }, 0},
+        {"archive emptied", [] { QFile::remove(DataFile(QStringLiteral("bolle.dat"))); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLots();
+        ResumedLotRecords records;
+        EXPECT_EQ(records.Locate(3), 3);  // nothing remembered: taken as it is
+        records.Remember(3);
+        c.change();
+        EXPECT_EQ(records.Locate(3), c.found);
+    }
+    writeLots();
+    Shared().Lot.LotDeclaredWeight = QStringLiteral("88");
+    ASSERT_TRUE(WriteLotRecord(2));
+    EXPECT_EQ(S(ResumedLotRecords::DeclaredWeight(2)), "      88");
+    EXPECT_EQ(S(ResumedLotRecords::DeclaredWeight(9)), "");
+}
+
+}  // namespace
