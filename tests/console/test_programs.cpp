@@ -101,6 +101,7 @@ TEST_F(Programs, ProgramTransferSendsOneLinePerTickWithItsProgress)
     EXPECT_EQ(progress, expected);
     EXPECT_EQ(main->SendMode, 0);
 
+    ASSERT_TRUE(sim.WaitForLines(31, 2000));  // the simulator has taken the last CR
     const Lines lines = sim.Lines();
     ASSERT_EQ(lines.size(), 31u);  // no poll in between
     EXPECT_EQ(lines[0].substr(0, 11), "F0700800090");
@@ -134,8 +135,9 @@ TEST_F(Programs, LineThatFailsStopsTheTransferAndIsReportedOnce)
     StartIn(2);
     Store(7, QStringLiteral("PESCHE"));
     main->SendProgram(7);
-    Ticks(2);                 // F, then the tick without a line
-    sim.DropEchoAt(5, 5);     // every attempt at G01 fails
+    Ticks(2);  // F, then the tick without a line
+    ASSERT_TRUE(sim.WaitForLines(1, 2000));
+    sim.DropEchoAt(5, 5);  // every attempt at G01 fails
     Ticks(1);
     EXPECT_EQ(main->SendMode, 0);
     EXPECT_EQ(Errors(), std::vector<QString>{QStringLiteral("Il comando G non è andato a buon fine")});
@@ -163,6 +165,7 @@ TEST_F(Programs, StartLotSendsTheProgramThenTheTwelvePreloads)
     EXPECT_TRUE(Panel(2).startsWith(QStringLiteral("Trasf.  Bolla Qz4 =   8 %")));
     Ticks(14);
     EXPECT_EQ(main->SendMode, 0);
+    ASSERT_TRUE(sim.WaitForLines(43, 2000));
     const Lines lines = sim.Lines();
     EXPECT_EQ(lines[0].size(), 51u);  // three-digit bounds with a multiplier
     EXPECT_EQ(lines[31], "V8C0100002469");
@@ -222,8 +225,8 @@ TEST_F(Programs, RunningProgramEditWithF6StoresAndResendsIt)
     EXPECT_EQ(S(Panel(0)), "12 - DODICI BIS");
     ASSERT_EQ(main->SendMode, 1);
     Ticks(33);
+    ASSERT_TRUE(sim.WaitForLines(31, 2000));
     const Lines lines = sim.Lines();
-    ASSERT_GE(lines.size(), 31u);
     EXPECT_EQ(lines[0].substr(0, 3), "F12");
     EXPECT_EQ(lines[2].substr(0, 5), "G0209");
 }
