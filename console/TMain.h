@@ -106,6 +106,8 @@ private:
     void ArmProgramTransfer();
     bool SendProgramLine(const QString& letter, const QString& payload);
     bool ShowEditor();
+    // The first free program number; 0 after a box, also when 1 to 99 are all taken.
+    int NewProgramNumber();
     int PickProgram(const QString& caption, int helpContext);
     Dataset* OpenTable(const std::unique_ptr<Dataset>& table);
     TNewProgram* spareEditor_ = nullptr;

@@ -39,6 +39,16 @@ int TMain::PickProgram(const QString& caption, int helpContext)
     return number;
 }
 
+int TMain::NewProgramNumber()
+{
+    const int n = NextFreeProgramCode();
+    if (n > 99) {
+        Messages().Error(kAllTaken);
+        return 0;
+    }
+    return n;
+}
+
 bool TMain::ShowEditor()
 {
     TNewProgram& editor = *Forms.NewProgram;
@@ -50,13 +60,9 @@ void TMain::Nuovo1Click()
 {
     FillProgramList();
     ClearProgramEditor();
-    const int n = NextFreeProgramCode();
+    const int n = NewProgramNumber();
     if (n <= 0)
         return;
-    if (n > 99) {
-        Messages().Error(kAllTaken);
-        return;
-    }
     TNewProgram& editor = *Forms.NewProgram;
     editor.SetHelpContext(kNewHelp);
     editor.setWindowTitle(kEditCaption + QString::number(n));
@@ -84,13 +90,9 @@ void TMain::Modifica1Click()
 
 void TMain::Copia1Click()
 {
-    const int n = NextFreeProgramCode();
+    const int n = NewProgramNumber();
     if (n <= 0)
         return;
-    if (n > 99) {
-        Messages().Error(kAllTaken);
-        return;
-    }
     const int source = PickProgram(QStringLiteral(" Copia Programma "), kCopyHelp);
     if (source > 0) {
         LoadProgram(source);

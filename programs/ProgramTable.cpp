@@ -3,6 +3,7 @@
 #include "Dataset.h"
 #include "NumberHelpers.h"
 #include "NumberText.h"
+#include "PackType.h"
 #include "TextHelpers.h"
 
 #include <QStringList>
@@ -54,13 +55,9 @@ bool ProgramTable::Load(Dataset& t, int n, TProgramRecord& r)
         r.GradeExits[g][16] = rest.left(2);
         r.PackWeights[g] = Packaging(t, Numbered("peso_conf", i));
         r.PackCounts[g] = Packaging(t, Numbered("num_conf", i));
-        const QString type = t.FieldByName(Numbered("type_conf", i)).AsString();
-        if (type.startsWith(QLatin1Char('A')))
-            r.PackTypes[g] = QStringLiteral("Alternato");
-        else if (type.startsWith(QLatin1Char('N')))
-            r.PackTypes[g] = QStringLiteral("Numero");
-        else if (type.startsWith(QLatin1Char('P')))
-            r.PackTypes[g] = QStringLiteral("Peso");
+        const QString type = PackTypeName(t.FieldByName(Numbered("type_conf", i)).AsString());
+        if (!type.isEmpty())
+            r.PackTypes[g] = type;
     }
     return !t.Failed();
 }
@@ -108,13 +105,9 @@ bool ProgramTable::Save(Dataset& t, int n, const TProgramRecord& r, QString* err
         set(Numbered("uscite", i), exits.join(QLatin1Char(',')));
         set(Numbered("peso_conf", i), r.PackWeights[g]);
         set(Numbered("num_conf", i), r.PackCounts[g]);
-        const QString& type = r.PackTypes[g];
-        if (type.isEmpty() || type.startsWith(QLatin1Char('A')))
-            set(Numbered("type_conf", i), QStringLiteral("A"));
-        else if (type.startsWith(QLatin1Char('N')))
-            set(Numbered("type_conf", i), QStringLiteral("N"));
-        else if (type.startsWith(QLatin1Char('P')))
-            set(Numbered("type_conf", i), QStringLiteral("P"));
+        const QString letter = PackTypeLetter(r.PackTypes[g]);
+        if (!letter.isEmpty())
+            set(Numbered("type_conf", i), letter);
     }
     if (!ok) {
         *error = why.isEmpty() ? t.LastError() : why;

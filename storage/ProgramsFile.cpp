@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 #include "NumberText.h"
+#include "PackType.h"
 #include "SharedState.h"
 #include "TextHelpers.h"
 
@@ -32,17 +33,6 @@ int ReadWhole(const IniFile& ini, const QString& section, const QString& key, in
 QString Bound(const IniFile& ini, const QString& section, int i)
 {
     return PadLeft(QString::number(ReadWhole(ini, section, Key("peso_cal", i), 0)), 3);
-}
-
-QString TypeLetter(const QString& type)
-{
-    if (type.isEmpty() || type.startsWith(QLatin1Char('A')))
-        return QStringLiteral("A");
-    if (type.startsWith(QLatin1Char('N')))
-        return QStringLiteral("N");
-    if (type.startsWith(QLatin1Char('P')))
-        return QStringLiteral("P");
-    return QString();
 }
 
 }  // namespace
@@ -103,13 +93,9 @@ bool LoadProgramFromFile(int n)
         }
         p.PackWeights[g] = ini.ReadString(s, Key("peso_conf", i), QStringLiteral("0"));
         p.PackCounts[g] = ini.ReadString(s, Key("num_conf", i), QStringLiteral("0"));
-        const QString type = ini.ReadString(s, Key("tipo_conf", i), QStringLiteral("0"));
-        if (type.startsWith(QLatin1Char('A')))
-            p.PackTypes[g] = QStringLiteral("Alternato");
-        else if (type.startsWith(QLatin1Char('N')))
-            p.PackTypes[g] = QStringLiteral("Numero");
-        else if (type.startsWith(QLatin1Char('P')))
-            p.PackTypes[g] = QStringLiteral("Peso");
+        const QString type = PackTypeName(ini.ReadString(s, Key("tipo_conf", i), QStringLiteral("0")));
+        if (!type.isEmpty())
+            p.PackTypes[g] = type;
     }
     return true;
 }
@@ -151,7 +137,7 @@ bool SaveProgramToFile(int n, QString* error)
         ini.WriteString(s, Key("uscite_cal", i), exits.join(QLatin1Char(',')));
         ini.WriteString(s, Key("peso_conf", i), p.PackWeights[g]);
         ini.WriteString(s, Key("num_conf", i), p.PackCounts[g]);
-        const QString letter = TypeLetter(p.PackTypes[g]);
+        const QString letter = PackTypeLetter(p.PackTypes[g]);
         if (!letter.isEmpty())
             ini.WriteString(s, Key("tipo_conf", i), letter);
     }
