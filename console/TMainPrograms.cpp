@@ -8,10 +8,12 @@
 #include "ProgramTable.h"
 #include "ProgramsFile.h"
 #include "SharedState.h"
+#include "TListaBolle.h"
 #include "TListaProgrammi.h"
 #include "TNewProgram.h"
 #include "TextHelpers.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -58,7 +60,10 @@ void TMain::FillProgramList()
     Dataset* t = OpenTable(tableprog);
     if (!t)
         return;
+    QComboBox* filter = Forms.ListaBolle ? Forms.ListaBolle->ProgList : nullptr;
     picker.ListaBox->clear();
+    if (filter)
+        filter->clear();
     const int rows = t->RecordCount();
     const int size = rows < 100 ? 100 : rows;
     list.ProgramNames.resize(size);
@@ -82,6 +87,8 @@ void TMain::FillProgramList()
         list.ProgramNames[k] = t->FieldByName(QStringLiteral("nome_prog")).AsString();
         list.ProgramNumbers[k] = *number;
         picker.ListaBox->addItem(list.ProgramNames[k]);
+        if (filter)
+            filter->addItem(list.ProgramNames[k]);
         ++k;
     }
     list.ProgramCount = k;

@@ -2,6 +2,7 @@
 #include "ConsoleFixture.h"
 #include "Dataset.h"
 #include "MySqlConnection.h"
+#include "TListaBolle.h"
 #include "TListaProgrammi.h"
 #include "TNewProgram.h"
 #include "TestDb.h"
@@ -137,6 +138,9 @@ TEST_F(ProgramTableTest, FirstFreeNumberAndTheListFromTheTable)
     EXPECT_EQ(l.ProgramNumbers.mid(1, 5), (QList<int>{1, 2, 3, 5, 9}));
     EXPECT_EQ(forms->ListaProgrammi->ListaBox->count(), 5);
     EXPECT_EQ(S(forms->ListaProgrammi->NumMax->text()), "   5");
+    // The lot list's program filter follows the list order.
+    ASSERT_EQ(forms->ListaBolle->ProgList->count(), 5);
+    EXPECT_EQ(S(forms->ListaBolle->ProgList->itemText(4)), S(l.ProgramNames.value(5)));
 }
 
 TEST_F(ProgramTableTest, EmptyTableListsNothingButCountsOne)
