@@ -1,0 +1,371 @@
+// The road of a lot on the whole console with the simulated unit: the automatic end of lot stored
+// in bolle.dat, the resume after a restart with its preloads, the resumed lot kept apart from the
+// other lots, the failures that must leave the unit's totals alone, the resume and lot-data commands.
+#include "ConsoleFixture.h"
+#include "LotFile.h"
+#include "NumberHelpers.h"
+#include "ModalForm.h"
+#include "ProgramsFile.h"
+#include "RunStateFile.h"
+#include "ScaledClock.h"
+#include "TFrame1.h"
+#include "TListaProgrammi.h"
+#include "TModDati.h"
+#include "TextHelpers.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+constexpr int kProgram = 3;
+constexpr int kShort = 195;
+
+std::string S(const QString& s)
+{
+    return s.toStdString();
+}
+
+class LotRoad : public ConsoleFixture {
+protected:
+    void TearDown() override
+    {
+        SetModalHandler({});
+        ConsoleFixture::TearDown();
+    }
+    // A console never started, for the next case of a table.
+    void Fresh()
+    {
+        forms.reset();
+        main.reset();
+        Shared() = TSharedState{};
+        main = std::make_unique<TMain>();
+        forms = std::make_unique<AppForms>(*main);
+        sim.SetTotals({});
+        sim.ClearLog();
+        messages.Clear();
+    }
+    // Program 3 in programmi.qz7, and the configuration with the weight multiplier.
+    void Prepare(int multiplier)
+    {
+        Shared().DataDir = Shared().ProgramDir = dir.Path();
+        TProgramRecord& p = Shared().Program;
+        p.ProgramName = QStringLiteral("MELE");
+        for (int i = 0; i <= 15; ++i)
+            p.GradeWeights[size_t(i)] = PadLeft(QString::number(i < 15 ? 80 + 10 * i : 999), 3);
+        for (int g = 1; g <= 15; ++g) {
+            p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
+            for (int a = 1; a <= 16; ++a)
+                p.GradeExits[size_t(g)][size_t(a)] = QStringLiteral("00");
+            p.GradeExits[size_t(g)][1] = PadZeros(QString::number(g), 2);
+            p.PackWeights[size_t(g)] = p.PackCounts[size_t(g)] = QStringLiteral("000000");
+            p.PackTypes[size_t(g)] = QStringLiteral("Peso");
+        }
+        QString error;
+        ASSERT_TRUE(SaveProgramToFile(kProgram, &error)) << S(error);
+        ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"),
+                              "[custom]\r\nxmoltiply=" + QByteArray::number(multiplier) + "\r\n"));
+    }
+    // Lots 1 to count in bolle.dat, lot n with the code "L<n>" and grade k holding 1000 k + n grams.
+    void StoreLots(int count)
+    {
+        for (int n = 1; n <= count; ++n) {
+            TLotRecord lot;
+            lot.LotProgramCode = QStringLiteral(" 3");
+            lot.LotDate = QStringLiteral("05-03-07");
+            lot.LotTime = QStringLiteral("14:07");
+            lot.LotDeclaredWeight = QStringLiteral("%1").arg(80 + n);
+            lot.LotCode = QStringLiteral("L%1").arg(n);
+            lot.LotProducerCode = QStringLiteral("P%1").arg(n);
+            lot.LotProducerName = QStringLiteral("Produttore %1").arg(n);
+            for (int k = 1; k <= 15; ++k)
+                lot.GradeTotals[size_t(k)] = QString::number(1000 * k + n);
+            lot.LotBenchRejects = lot.LotSortingRejects = QStringLiteral("0");
+            Shared().Lot = lot;
+            ASSERT_TRUE(WriteLotRecord(n));
+        }
+        Shared().Lot = TLotRecord{};
+    }
+    // The run state of a console that was left with lot n running.
+    void LeaveRunState(int lot)
+    {
+        Shared().Run.RunLotNumber = lot;
+        Shared().Run.RunProgramNumber = kProgram;
+        ASSERT_TRUE(SaveRunState());
+        Shared().Run = TRunState{};
+    }
+    // The unit working program p with the given totals, and the console seeing it.
+    void Working(int program, const std::array<long, 15>& totals)
+    {
+        UnitSim::Machine m;
+        m.state = 4;
+        m.program = program;
+        sim.SetMachine(m);
+        sim.SetTotals(totals);
+        NextPoll();
+    }
+    // The unit reports the end of the lot; the next poll's tick ends it. The lines that went out.
+    Lines EndOfLot()
+    {
+        sim.ClearLog();
+        sim.SetState(5);
+        NextPoll();
+        return sim.Lines();
+    }
+    // The link's waits pass ten times faster; the unit answers well within them.
+    ScaledClock fast{10};
+
+    QByteArray Lots() const { return File(QStringLiteral("bolle.dat")); }
+    static QByteArray Record(const QByteArray& file, int n) { return file.mid((n - 1) * kShort, kShort); }
+    static long Total(const QByteArray& record, int k) { return record.mid(83 + 8 * (k - 1), 8).trimmed().toLong(); }
+    void Header(const char* code, const char* producer, const char* name)
+    {
+        forms->ModDati->Numero->setText(QString::fromLatin1(code));
+        forms->ModDati->Codice->setText(QString::fromLatin1(producer));
+        forms->ModDati->Descrizione->setText(QString::fromLatin1(name));
+        forms->ModDati->Note->setText(QStringLiteral("bio"));
+    }
+};
+
+TEST_F(LotRoad, AutomaticEndStoresTheUnitsTotalsInGramsAsANewLot)
+{
+    struct Case {
+        const char* name;
+        int multiplier;
+        long counter1;
+        long counter2;
+        long grams1;
+        long grams2;
+    };
+    const Case cases[] = {
+        {"grams", 5, 1200, 345, 6000, 1725},
+        // Above 1,000,000 g the display is in kilograms: the store takes its texts exactly.
+        {"kilogram display", 0, 1000300, 1234567, 1000300, 1234600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Prepare(c.multiplier);
+        QFile::remove(dir.File(QStringLiteral("bolle.dat")));
+        StoreLots(2);
+        Start();
+        ASSERT_EQ(Shared().Lots.LotCount, 2);
+        Working(kProgram, {});
+        sim.AddTotals({c.counter1 / 2, c.counter2});
+        NextPoll();
+        sim.AddTotals({c.counter1 - c.counter1 / 2});
+        Header("L7", "P9", "Verdi");
+
+        EXPECT_EQ(EndOfLot(), (Lines{"A", "v2", "v1", "v2"}));
+        EXPECT_EQ(messages.Count(MessageKind::Confirmation), 0);
+        const QByteArray file = Lots();
+        ASSERT_EQ(file.size(), 3 * kShort);
+        const QByteArray r = Record(file, 3);
+        EXPECT_EQ(Total(r, 1), c.grams1);
+        EXPECT_EQ(Total(r, 2), c.grams2);
+        EXPECT_EQ(Total(r, 3), 0);
+        EXPECT_EQ(r.left(2), QByteArray(" 3"));
+        EXPECT_EQ(r.mid(15, 8), QByteArray("       0"));  // a new lot declares nothing
+        EXPECT_EQ(r.mid(23, 10), QByteArray("L7    P9  "));
+        EXPECT_EQ(r.mid(33, 5), QByteArray("Verdi"));
+        EXPECT_EQ(Shared().Lots.LotCount, 3);
+        EXPECT_EQ(main->AutoEndOfLot, 0);
+        EXPECT_EQ(S(forms->ModDati->Numero->text()), "");
+        EXPECT_EQ(sim.Totals()[0], 0);  // zeroed for the next lot
+        main->FillLotList();
+        EXPECT_EQ(forms->ListaProgrammi->ListaBox->count(), 3);
+    }
+}
+
+TEST_F(LotRoad, ResumeAfterRestartPreloadsTheStoredTotalsAndStoresUnderTheSameNumber)
+{
+    Prepare(10);
+    StoreLots(3);
+    LeaveRunState(2);
+    const QByteArray before = Lots();
+    Start();
+    EXPECT_EQ(main->ResumeLotPending, 1);
+    EXPECT_EQ(S(main->Frame11->LavorPrec->text()), "Lavorazione precedente n:    2");
+
+    // The unit runs without a program: the lot's program and its counters go out.
+    Working(0, {});
+    sim.ClearLog();
+    Ticks(47);
+    const Lines lines = sim.Lines();
+    Lines preloads;
+    for (const std::string& l : lines)
+        if (l.rfind("V8C", 0) == 0)
+            preloads.push_back(l);
+    ASSERT_EQ(preloads.size(), 12u);
+    EXPECT_EQ(preloads[0], "V8C0100000100");  // (1000 + 2) g / 10 g per unit
+    EXPECT_EQ(preloads[2], "V8C0300000300");
+    EXPECT_EQ(preloads[11], "V8C1200001200");
+    EXPECT_EQ(sim.ReceivedProgram().number, kProgram);
+    EXPECT_EQ(S(forms->ModDati->Numero->text().trimmed()), "L2");
+
+    // The unit counts on from the preloads and ends the lot.
+    Working(kProgram, sim.Totals());
+    sim.AddTotals({5, 7});
+    EXPECT_EQ(EndOfLot(), (Lines{"A", "v2", "v1", "v2"}));
+    const QByteArray after = Lots();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(Record(after, 1), Record(before, 1));
+    EXPECT_EQ(Record(after, 3), Record(before, 3));
+    const QByteArray r = Record(after, 2);
+    EXPECT_EQ(Total(r, 1), 1050);  // (100 + 5) units x 10 g
+    EXPECT_EQ(Total(r, 2), 2070);
+    EXPECT_EQ(Total(r, 12), 12000);
+    EXPECT_EQ(r.mid(15, 8), QByteArray("      82"));  // the declared weight it was stored with
+    EXPECT_EQ(r.mid(23, 6), QByteArray("L2    "));
+    EXPECT_EQ(main->ResumeLotPending, 0);
+    EXPECT_EQ(Shared().Lots.LotCount, 3);
+}
+
+TEST_F(LotRoad, ResumedLotIsNeverStoredOverAnotherLot)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int storedAt;
+        int lots;
+    };
+    const Case cases[] = {
+        {"a lot before it deleted", [] { ASSERT_TRUE(DeleteLotRecord(1)); }, 1, 2},
+        {"the lot itself deleted", [] { ASSERT_TRUE(DeleteLotRecord(2)); }, 3, 3},
+        {"archive emptied", [] { QFile::remove(DataFile(QStringLiteral("bolle.dat"))); }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Prepare(0);
+        QFile::remove(dir.File(QStringLiteral("bolle.dat")));
+        StoreLots(3);
+        LeaveRunState(2);
+        Start();
+        Working(kProgram, {42});
+        c.change();
+        const QByteArray before = Lots();
+        EndOfLot();
+        const QByteArray after = Lots();
+        ASSERT_EQ(after.size(), c.lots * kShort);
+        for (int n = 1; n <= c.lots; ++n) {
+            if (n == c.storedAt)
+                EXPECT_EQ(Total(Record(after, n), 1), 42);
+            else
+                EXPECT_EQ(Record(after, n), Record(before, n)) << "lot " << n;
+        }
+    }
+}
+
+TEST_F(LotRoad, FineStoresTheResumedLotWhereItStandsAndNamesItInTheRunState)
+{
+    Prepare(0);
+    StoreLots(3);
+    LeaveRunState(3);
+    Start();
+    Working(kProgram, {42});
+    ASSERT_TRUE(DeleteLotRecord(1));
+    sim.ClearLog();
+    main->FineClick();
+    EXPECT_EQ(Count("V1") + Count("v1"), 0u);  // the exit never zeroes the unit
+    EXPECT_EQ(Total(Record(Lots(), 2), 1), 42);
+    EXPECT_EQ(Record(Lots(), 2).mid(15, 8), QByteArray("      83"));
+    EXPECT_EQ(File(QStringLiteral("qz7.tmp")).left(12), QByteArray("   2\r\n   3\r\n"));
+}
+
+TEST_F(LotRoad, EndThatCannotStoreLeavesTheUnitsTotalsAndSaysSo)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"final totals not read",
+         [this] {
+             sim.SetLineHandler([this](const std::string& line) -> std::optional<std::string> {
+                 if (line == "v2")
+                     sim.LateReplyCR(-1);
+                 return std::nullopt;
+             });
+         },
+         "Totali finali non letti: la bolla non è stata archiviata e i totali della centralina non sono stati "
+         "azzerati."},
+        {"lot file not writable", [this] { QDir(dir.Path()).mkdir(QStringLiteral("Bolle.new")); },
+         "La bolla non è stata archiviata e i totali della centralina non sono stati azzerati."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Prepare(0);
+        QFile::remove(dir.File(QStringLiteral("bolle.dat")));
+        QDir(dir.File(QStringLiteral("Bolle.new"))).removeRecursively();
+        StoreLots(1);
+        Start();
+        Working(kProgram, {42});
+        const QByteArray before = Lots();
+        messages.Clear();
+        c.fault();
+        EndOfLot();
+        sim.SetLineHandler({});
+        EXPECT_EQ(Lots(), before);
+        EXPECT_EQ(Count("v1"), 0u);
+        EXPECT_EQ(sim.Totals()[0], 42);
+        const auto errors = messages.Texts(MessageKind::Error);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(S(errors.back()), c.message);
+        EXPECT_EQ(main->AutoEndOfLot, 0);  // not retried at every tick
+    }
+}
+
+TEST_F(LotRoad, ResumeCommandStartsThePickedLot)
+{
+    Prepare(0);
+    StoreLots(2);
+    Start();
+    Working(kProgram, {});
+    QString caption;
+    SetModalHandler([&caption](QDialog& form) {
+        auto& picker = dynamic_cast<TListaProgrammi&>(form);
+        caption = picker.windowTitle();
+        EXPECT_EQ(picker.ListaBox->count(), 2);
+        picker.ListaBox->setCurrentRow(1);
+        return int(QDialog::Accepted);
+    });
+    main->Riprende1Click();
+    EXPECT_EQ(S(caption), "Lista Bolle");
+    EXPECT_EQ(S(forms->ListaProgrammi->windowTitle()), "Lista Programmi");
+    EXPECT_EQ(main->ResumeLotPending, 1);
+    EXPECT_EQ(main->ResumeLotNumber, 2);
+    EXPECT_EQ(main->SendMode, 3);
+    EXPECT_EQ(S(main->PreloadCmds[1]), "8C01    1002");
+    EXPECT_TRUE(LogTexts().contains(QStringLiteral("Reload bolla da operatore")));
+
+    Shared().Machine.ArchivingEnabled = 0;
+    main->Riprende1Click();
+    EXPECT_EQ(S(messages.Texts(MessageKind::Information).back()), "Archiviazione non abilitata, operazione non consentita!");
+}
+
+TEST_F(LotRoad, LotDataDialogKeepsItsHeaderWhenCancelled)
+{
+    Prepare(0);
+    Start();
+    Header("L1", "P1", "Rossi");
+    for (int result : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+        SCOPED_TRACE(result);
+        SetModalHandler([result](QDialog& form) {
+            auto& data = dynamic_cast<TModDati&>(form);
+            data.Numero->setText(QStringLiteral("L2"));
+            data.Note->setText(QStringLiteral("nuova"));
+            return result;
+        });
+        main->Dati1Click();
+        EXPECT_EQ(S(forms->ModDati->Numero->text()), result == QDialog::Accepted ? "L2" : "L1");
+        EXPECT_EQ(S(forms->ModDati->Note->text()), result == QDialog::Accepted ? "nuova" : "bio");
+        EXPECT_EQ(S(forms->ModDati->Codice->text()), "P1");
+    }
+}
+
+}  // namespace
