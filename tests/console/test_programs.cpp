@@ -231,6 +231,38 @@ TEST_F(Programs, RunningProgramEditWithF6StoresAndResendsIt)
     EXPECT_EQ(lines[2].substr(0, 5), "G0209");
 }
 
+TEST_F(Programs, EditOfTheRunningProgramInStateZeroStoresAndShowsButSendsNothing)
+{
+    StartIn(0);
+    Store(3, QStringLiteral("TRE"));
+    main->CurrentProgramNumber = 3;
+    // Through the program menu's Modifica, then through F6.
+    const std::vector<std::function<void()>> commands = {[this] { main->Modifica1Click(); },
+                                                         [this] { main->ModificaPU1Click(); }};
+    int round = 0;
+    for (const auto& command : commands) {
+        const QString name = QStringLiteral("TRE %1").arg(++round);
+        WhenShown([&] {
+            if (Picker().isVisible()) {
+                PickRow(0);
+                QTimer::singleShot(0, main.get(), [&] {
+                    Editor().NomeProgramma->setText(name);
+                    QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+                });
+                return;
+            }
+            Editor().NomeProgramma->setText(name);
+            QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+        });
+        main->ProgramHeaderCmd.clear();
+        command();
+        EXPECT_EQ(S(NameInFile(3)), S(name));
+        EXPECT_EQ(S(Panel(0)), " 3 - " + S(name));
+        EXPECT_TRUE(main->ProgramHeaderCmd.startsWith(QStringLiteral("03"))) << round;
+        EXPECT_EQ(main->SendMode, 0);
+    }
+}
+
 TEST_F(Programs, RunningProgramEditWithoutAKnownProgramDoesNothing)
 {
     StartIn(0);
