@@ -393,6 +393,7 @@ void TNewProgram::Button1Click()
 
 void TNewProgram::Clear()
 {
+    CutBounds.clear();
     NomeProgramma->clear();
     for (auto* list : {&NomeCal, &PesoCalMin, &PesoCalMax})
         for (int g = 1; g <= kGrades; ++g)
@@ -417,11 +418,17 @@ void TNewProgram::ShowRecord(const TProgramRecord& r, int multiplier)
         NomeCalb[size_t(g)]->setText(r.GradeNames[size_t(g)]);
     }
     LinkBands = false;
-    auto bound = [multiplier](const QString& text) { return multiplier > 1 ? ScaleValue(text, multiplier) : text; };
+    CutBounds.clear();
+    auto bound = [this, multiplier](QLineEdit* edit, const QString& stored) {
+        const QString text = multiplier > 1 ? ScaleValue(stored, multiplier) : stored;
+        if (text.size() > edit->maxLength())
+            CutBounds << edit->objectName();
+        edit->setText(text);
+    };
     for (int g = 1; g <= kGrades; ++g)
-        PesoCalMin[size_t(g)]->setText(bound(r.GradeWeights[size_t(g - 1)]));
+        bound(PesoCalMin[size_t(g)], r.GradeWeights[size_t(g - 1)]);
     for (int g = 1; g <= kGrades; ++g)
-        PesoCalMax[size_t(g)]->setText(bound(r.GradeWeights[size_t(g)]));
+        bound(PesoCalMax[size_t(g)], r.GradeWeights[size_t(g)]);
     LinkBands = true;
     for (int g = 1; g <= kGrades; ++g)
         for (int s = 1; s <= kSlots; ++s)

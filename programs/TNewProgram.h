@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 class QComboBox;
@@ -42,6 +43,9 @@ public:
     std::array<int, 33> lpos{};
     // Set by the caller while the store cannot list a program without a name: "Salva" then asks for one.
     bool NameRequired = false;
+    // The bound edits of the last ShowRecord that could not hold their whole value; such an editor
+    // is neither stored nor sent, since its bounds would be another program's.
+    QStringList CutBounds;
 
     // --- controls ---
     QLineEdit* NomeProgramma = nullptr;

@@ -70,6 +70,24 @@ TEST_F(Commands, BoundThatDoesNotFitIsRefusedNotCut)
     EXPECT_EQ(commands.Header, QStringLiteral("before"));
 }
 
+TEST_F(Commands, BoundTheEditorCouldNotHoldIsNeverSent)
+{
+    // With a multiplier of 10 the upper bound of grade 15 (four characters) cannot show 1200 units.
+    TProgramRecord r;
+    for (auto& w : r.GradeWeights)
+        w = QStringLiteral("100");
+    r.GradeWeights[15] = QStringLiteral("1200");
+    editor.ShowRecord(r, 10);
+    EXPECT_EQ(editor.CutBounds, QStringList{QStringLiteral("PesoCalMax15")});
+    EXPECT_FALSE(commands.Build(editor, 7, 10, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("PesoCalMax15")));
+    r.GradeWeights[15] = QStringLiteral("999");
+    editor.ShowRecord(r, 10);
+    EXPECT_TRUE(editor.CutBounds.isEmpty());
+    EXPECT_TRUE(commands.Build(editor, 7, 10, &error));
+    EXPECT_TRUE(commands.Header.endsWith(QStringLiteral("999")));
+}
+
 TEST_F(Commands, NumberOutsideOneToNinetyNineBuildsNothing)
 {
     for (int n : {0, 100, 9999, -1}) {
