@@ -174,6 +174,25 @@ TEST_F(Programs, StartLotSendsTheProgramThenTheTwelvePreloads)
     EXPECT_GE(Count("V2"), 2u);  // the totals read that closes the preload
 }
 
+TEST_F(Programs, ProgramWhoseBoundTheEditorCannotHoldIsNotStoredAgain)
+{
+    StartIn(2);
+    Store(7, QStringLiteral("PESCHE"));
+    TProgramRecord& p = Shared().Program;
+    ASSERT_TRUE(LoadProgramFromFile(7));
+    p.GradeWeights[15] = QStringLiteral("1200");
+    QString error;
+    ASSERT_TRUE(SaveProgramToFile(7, &error));
+    const QByteArray before = File(QStringLiteral("programmi.qz7"));
+    main->WeightMultiplier = 10;  // grade 15 shows four characters: 12000 does not fit
+    main->LoadProgram(7);
+    EXPECT_FALSE(main->SaveProgram(7));
+    EXPECT_EQ(File(QStringLiteral("programmi.qz7")), before);
+    main->SendProgram(7);
+    EXPECT_EQ(main->SendMode, 0);
+    EXPECT_EQ(Errors().size(), 2u);
+}
+
 TEST_F(Programs, LotWhoseProgramIsNoProgramNumberSendsNothing)
 {
     StartIn(2);
