@@ -63,6 +63,8 @@ void TMain::Partita1Click()
     for (int g = 1; g <= 15; ++g) {
         lotForm->TotC[size_t(g)]->setText(Frame11->TotC[size_t(g)]->text());
         lotForm->TotP[size_t(g)]->setText(Frame11->TotP[size_t(g)]->text());
+        // The running program's grade names go with the lot, not those the form showed last.
+        lotForm->NomeCal[size_t(g)]->setText(Frame11->NomeCal[size_t(g)]->text());
     }
     lotForm->Lavorato->setText(Frame11->Lavorato->text());
     lotForm->LavoratoP->setText(Frame11->LavoratoP->text());

@@ -1,0 +1,160 @@
+// The road of a lot with the lots in the table bolle: the whole console, the simulated unit on a
+// pseudo-terminal and the throwaway MariaDB.
+#include "ArchiveTables.h"
+#include "ConsoleFixture.h"
+#include "Dataset.h"
+#include "MySqlConnection.h"
+#include "NumberHelpers.h"
+#include "ProgramsFile.h"
+#include "RunStateFile.h"
+#include "ScaledClock.h"
+#include "TModDati.h"
+#include "TestDb.h"
+#include "TextHelpers.h"
+
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+constexpr int kProgram = 3;
+
+std::string S(const QString& s)
+{
+    return s.toStdString();
+}
+
+class LotRoadTable : public ConsoleFixture {
+protected:
+    // Program 3 in programmi.qz7, the lots and producers in the database, the given rows of bolle.
+    void Prepare(const QString& rows)
+    {
+        ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
+        Shared().DataDir = Shared().ProgramDir = dir.Path();
+        TProgramRecord& p = Shared().Program;
+        p.ProgramName = QStringLiteral("MELE");
+        for (int i = 0; i <= 15; ++i)
+            p.GradeWeights[size_t(i)] = PadLeft(QString::number(i < 15 ? 80 + 10 * i : 999), 3);
+        for (int g = 1; g <= 15; ++g) {
+            p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
+            for (int a = 1; a <= 16; ++a)
+                p.GradeExits[size_t(g)][size_t(a)] = QStringLiteral("00");
+            p.PackWeights[size_t(g)] = p.PackCounts[size_t(g)] = QStringLiteral("000000");
+            p.PackTypes[size_t(g)] = QStringLiteral("Peso");
+        }
+        QString error;
+        ASSERT_TRUE(SaveProgramToFile(kProgram, &error)) << S(error);
+        const QByteArray ini = "[mysql]\r\nenabled=1\r\nenabledprg=0\r\nenabledprd=1\r\nuser=" + TestDb::User().toLatin1() +
+                               "\r\npassw=" + TestDb::Password().toLatin1() + "\r\n";
+        ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), ini));
+        for (const char* t : {"bolle", "programmi", "produttori"})
+            TestDb::DropTable(QString::fromLatin1(t));
+        auto c = TestDb::Connection();
+        ASSERT_TRUE(CreateArchiveTables(*c)) << S(c->LastError());
+        if (!rows.isEmpty()) {
+            ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, "
+                                                     "cod_prod, totcal1, totcal2, totpartita) VALUES ") + rows)), "");
+        }
+    }
+    void Working(int program, const std::array<long, 15>& totals)
+    {
+        UnitSim::Machine m;
+        m.state = 4;
+        m.program = program;
+        sim.SetMachine(m);
+        sim.SetTotals(totals);
+        NextPoll();
+    }
+    Lines EndOfLot()
+    {
+        sim.ClearLog();
+        sim.SetState(5);
+        NextPoll();
+        return sim.Lines();
+    }
+    // A value of bolle read on the console's own session, which holds the table's lock.
+    QString Value(int lot, const QString& column)
+    {
+        QSqlQuery q(main->DatabaseBolle->Database());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM bolle WHERE num_bolla = %2").arg(column).arg(lot)));
+        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    }
+    int Rows()
+    {
+        QSqlQuery q(main->DatabaseBolle->Database());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM bolle")));
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+    ScaledClock fast{10};
+};
+
+TEST_F(LotRoadTable, AutomaticEndStoresANewRowUnderTheFirstFreeNumber)
+{
+    Prepare(QStringLiteral("(1, 'A', '2007-03-05 10:00:00', '03', 'P1', 1, 1, 0), "
+                           "(2, 'B', '2007-03-05 11:00:00', '03', 'P1', 1, 1, 0), "
+                           "(4, 'C', '2007-03-05 12:00:00', '03', 'P1', 1, 1, 0)"));
+    Start();
+    ASSERT_TRUE(main->Tablebolle && main->Tablebolle->Active());
+    std::array<long, 15> totals{};
+    for (int g = 1; g <= 15; ++g)
+        totals[size_t(g - 1)] = 100 * g;
+    totals[0] = 1000300;  // the display turns to kilograms: "1000.3"
+    Working(kProgram, {});
+    sim.AddTotals(totals);
+    forms->ModDati->Numero->setText(QStringLiteral("L7"));
+    forms->ModDati->Codice->setText(QStringLiteral("P9"));
+
+    EXPECT_EQ(EndOfLot(), (Lines{"A", "v2", "v1", "v2"}));
+    EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+    EXPECT_EQ(Rows(), 4);
+    EXPECT_EQ(S(Value(3, "cod_program")), " 3");
+    EXPECT_EQ(S(Value(3, "cod_prod")), "P9");
+    EXPECT_EQ(S(Value(3, "codice_bolla")), "L7");
+    EXPECT_EQ(S(Value(3, "CAST(totcal1 AS DECIMAL(20,0))")), "1000300");
+    for (int g = 2; g <= 15; ++g)
+        EXPECT_EQ(S(Value(3, QStringLiteral("CAST(totcal%1 AS DECIMAL(20,0))").arg(g))), S(QString::number(100 * g)))
+            << "grade " << g;
+    EXPECT_EQ(S(Value(3, "nomcal2")), "C2");
+    EXPECT_EQ(S(Value(3, "totpartita")), "0");
+    EXPECT_EQ(sim.Totals()[0], 0);
+    EXPECT_EQ(Shared().Lots.LotCount, 4);
+}
+
+TEST_F(LotRoadTable, ResumeAfterRestartPreloadsTheRowAndStoresItAgain)
+{
+    Prepare(QStringLiteral("(1, 'A', '2007-03-05 10:00:00', '03', 'P1', 1, 1, 0), "
+                           "(2, 'L2', '2007-03-05 11:00:00', '03', 'P2', 1230, 4560, 88)"));
+    Shared().Run.RunLotNumber = 2;
+    Shared().Run.RunProgramNumber = kProgram;
+    ASSERT_TRUE(SaveRunState());
+    Shared().Run = TRunState{};
+    Start();
+    ASSERT_EQ(main->ResumeLotPending, 1);
+
+    Working(0, {});
+    sim.ClearLog();
+    Ticks(47);
+    Lines preloads;
+    for (const std::string& l : sim.Lines())
+        if (l.rfind("V8C", 0) == 0)
+            preloads.push_back(l);
+    ASSERT_EQ(preloads.size(), 12u);
+    EXPECT_EQ(preloads[0], "V8C0100001230");
+    EXPECT_EQ(preloads[1], "V8C0200004560");
+    EXPECT_EQ(S(forms->ModDati->Codice->text()), "P2");
+
+    Working(kProgram, sim.Totals());
+    sim.AddTotals({10, 20});
+    EndOfLot();
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(S(Value(2, "totcal1")), "1240");
+    EXPECT_EQ(S(Value(2, "totcal2")), "4580");
+    EXPECT_EQ(S(Value(2, "totpartita")), "88");  // the declared weight it had
+    EXPECT_EQ(S(Value(2, "codice_bolla")), "L2");
+    EXPECT_EQ(S(Value(1, "totcal1")), "1");
+    EXPECT_EQ(main->ResumeLotPending, 0);
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+// The lot store, the lot list and the producers on the tables bolle and produttori of the
+// throwaway MariaDB.
+#include "ArchiveTables.h"
+#include "Dataset.h"
+#include "LotListFill.h"
+#include "LotStore.h"
+#include "MySqlConnection.h"
+#include "ProducerTable.h"
+#include "RecordingMessages.h"
+#include "SharedState.h"
+#include "TModDati.h"
+#include "TNewBolla.h"
+#include "TestDb.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTimeEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string S(const QString& s)
+{
+    return s.toStdString();
+}
+
+class LotStoreTable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
+        Shared() = TSharedState{};
+        Shared().Machine.TotalsInGrams = 1;
+        for (const char* t : {"bolle", "produttori"})
+            TestDb::DropTable(QString::fromLatin1(t));
+        conn = TestDb::Connection();
+        ASSERT_TRUE(CreateArchiveTables(*conn)) << S(conn->LastError());
+        lots = std::make_unique<Dataset>(*conn, QStringLiteral("bolle"), LotTableColumns());
+        producers = std::make_unique<Dataset>(*conn, QStringLiteral("produttori"), ProducerTableColumns());
+        ASSERT_TRUE(lots->Open()) << S(lots->LastError());
+        ASSERT_TRUE(producers->Open());
+        programs.LoadProgram = [](int) { return true; };
+        programs.FillProgramList = [] {};
+        programs.PickProgram = [] { return -1; };
+    }
+    LotStore Store() { return LotStore(form, true, lots.get(), programs); }
+    void Sql(const QString& sql)
+    {
+        QSqlQuery q(conn->Database());
+        ASSERT_TRUE(q.exec(sql)) << S(sql);
+        ASSERT_TRUE(lots->Refresh());
+        ASSERT_TRUE(producers->Refresh());
+    }
+    // One value of a row of bolle, as text.
+    QString Value(int lot, const QString& column)
+    {
+        QSqlQuery q(conn->Database());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM bolle WHERE num_bolla = %2").arg(column).arg(lot)));
+        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    }
+    int Rows()
+    {
+        QSqlQuery q(conn->Database());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM bolle")));
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    void FillForm()
+    {
+        form.NProgramma->setText(QStringLiteral("07"));
+        form.Numero->setText(QStringLiteral("L12"));
+        form.CodProd->setText(QStringLiteral("P1"));
+        form.Note->setPlainText(QStringLiteral("ab\ncd"));
+        form.DataBolla->setDate(QDate(2007, 3, 5));
+        form.TimeBolla->setTime(QTime(14, 7, 33));
+        form.TotalePart->setText(QStringLiteral("88"));
+        for (int k = 1; k <= 15; ++k) {
+            form.NomeCal[size_t(k)]->setText(QStringLiteral("C%1").arg(k));
+            form.TotC[size_t(k)]->setText(QString::number(100 * k));
+        }
+        form.Lavorato->setText(QStringLiteral("   12000"));
+        form.Pesato->setText(QStringLiteral("      50"));
+        form.NonPesato->setText(QStringLiteral("80"));
+    }
+
+    RecordingMessages messages;
+    std::unique_ptr<MySqlConnection> conn;
+    std::unique_ptr<Dataset> lots;
+    std::unique_ptr<Dataset> producers;
+    TNewBolla form;
+    LotStore::Programs programs;
+    std::array<QString, 13> preload;
+};
+
+TEST_F(LotStoreTable, NextFreeNumberIsTheLowestTheTableDoesNotHold)
+{
+    EXPECT_EQ(Store().NextFreeLotNumber(), 1);
+    Sql(QStringLiteral("INSERT INTO bolle (num_bolla) VALUES (1), (2), (3), (5)"));
+    EXPECT_EQ(Store().NextFreeLotNumber(), 4);
+    FillForm();
+    ASSERT_TRUE(Store().SaveLot(4));
+    EXPECT_EQ(Store().NextFreeLotNumber(), 6);
+    Sql(QStringLiteral("DELETE FROM bolle"));
+    Sql(QStringLiteral("INSERT INTO bolle (num_bolla) SELECT seq FROM seq_1_to_99998"));
+    EXPECT_EQ(Store().NextFreeLotNumber(), 99999);
+    Sql(QStringLiteral("INSERT INTO bolle (num_bolla) VALUES (99999)"));
+    EXPECT_EQ(Store().NextFreeLotNumber(), 100000);
+}
+
+TEST_F(LotStoreTable, SaveAppendsANewNumberAndEditsAnExistingOne)
+{
+    FillForm();
+    ASSERT_TRUE(Store().SaveLot(7));
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(S(Value(7, "cod_program")), "07");
+    EXPECT_EQ(S(Value(7, "codice_bolla")), "L12");
+    EXPECT_EQ(S(Value(7, "DATE_FORMAT(data_bolla, '%Y-%m-%d %H:%i:%s')")), "2007-03-05 14:07:00");
+    EXPECT_EQ(S(Value(7, "totpartita")), "88");
+    EXPECT_EQ(S(Value(7, "cod_prod")), "P1");
+    EXPECT_EQ(S(Value(7, "note")), "abcd");
+    EXPECT_EQ(S(Value(7, "nomcal15")), "C15");
+    EXPECT_EQ(S(Value(7, "totcal1")), "100");
+    EXPECT_EQ(S(Value(7, "totcal15")), "1500");
+    EXPECT_EQ(S(Value(7, "totale")), "12000");
+    EXPECT_EQ(S(Value(7, "totcalscarto")), "50");
+    EXPECT_EQ(S(Value(7, "totcalselez1")), "80");
+    EXPECT_EQ(S(Value(7, "totcalselez2")), "0");
+
+    form.TotC[1]->setText(QStringLiteral("999"));
+    form.TotalePart->clear();  // an empty declared weight stores 0
+    ASSERT_TRUE(Store().SaveLot(7));
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(S(Value(7, "totcal1")), "999");
+    EXPECT_EQ(S(Value(7, "totpartita")), "0");
+    EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+}
+
+TEST_F(LotStoreTable, KilogramTextsBecomeWholeGrams)
+{
+    struct Case {
+        int inGrams;
+        const char* shown;
+        const char* stored;
+    };
+    // In gram mode the run display turns to kilograms above 1,000,000 g: those texts store too.
+    const Case cases[] = {{0, "  12.5", "12500"}, {0, "0.0005", "0"}, {1, "1000.3", "1000300"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Shared().Machine.TotalsInGrams = c.inGrams;
+        FillForm();
+        form.TotC[1]->setText(QString::fromLatin1(c.shown));
+        form.Lavorato->setText(QString::fromLatin1(c.shown));
+        form.Pesato->setText(QStringLiteral("0.0"));
+        form.NonPesato->setText(QStringLiteral("0.0"));
+        ASSERT_TRUE(Store().SaveLot(++n));
+        EXPECT_EQ(S(Value(n, "CAST(totcal1 AS DECIMAL(20,0))")), c.stored);
+        EXPECT_EQ(S(Value(n, "CAST(totale AS DECIMAL(20,0))")), c.stored);
+    }
+}
+
+TEST_F(LotStoreTable, FigureThatIsNotANumberPostsNoRow)
+{
+    struct Case {
+        int inGrams;
+        std::function<void(TNewBolla&)> spoil;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, [](TNewBolla& f) { f.TotC[3]->setText(QStringLiteral("12x")); }, "'12x' is not a valid integer value"},
+        {1, [](TNewBolla& f) { f.TotalePart->setText(QStringLiteral("12.5")); }, "'12.5' is not a valid integer value"},
+        {0, [](TNewBolla& f) { f.Pesato->setText(QString()); }, "'' is not a valid floating point value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Shared().Machine.TotalsInGrams = c.inGrams;
+        FillForm();
+        c.spoil(form);
+        messages.Clear();
+        EXPECT_FALSE(Store().SaveLot(1));
+        EXPECT_EQ(Rows(), 0);
+        EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QString::fromUtf8(c.message)});
+    }
+}
+
+TEST_F(LotStoreTable, ReadOnlyTableStoresNothingAndSaysSo)
+{
+    FillForm();
+    ASSERT_TRUE(Store().SaveLot(1));
+    lots->SetReadOnly(true);
+    form.TotC[1]->setText(QStringLiteral("555"));
+    EXPECT_FALSE(Store().SaveLot(1));
+    EXPECT_EQ(S(Value(1, "totcal1")), "100");
+    EXPECT_EQ(messages.Count(MessageKind::Error), 1);
+}
+
+TEST_F(LotStoreTable, LoadReadsTheRowAndReportsAMissingOne)
+{
+    Sql(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, cod_prod, totcal1, totcal2, "
+                       "totcal13, totcalscarto, totcalselez1, totpartita, note) VALUES (7, 'L7', '2007-03-05 09:05:00', "
+                       "'07', 'P1', 12.5, 13.5, 40, 50, NULL, 88.5, 'nota')"));
+    Shared().Lot.LotProducerName = QStringLiteral("kept from before");
+    EXPECT_TRUE(Store().LoadLot(QStringLiteral("7"), 0, preload));
+    const TLotRecord& lot = Shared().Lot;
+    EXPECT_EQ(S(lot.LotDate), "05/03/2007");
+    EXPECT_EQ(S(lot.LotTime), "09:05:00");
+    EXPECT_EQ(S(lot.LotDeclaredWeight), "88");  // halves to even
+    EXPECT_EQ(S(lot.GradeTotals[1]), "12");
+    EXPECT_EQ(S(lot.GradeTotals[2]), "14");
+    EXPECT_EQ(S(lot.GradeTotals[13]), "40");
+    EXPECT_EQ(S(lot.LotBenchRejects), "50");
+    EXPECT_EQ(S(lot.LotSortingRejects), "");
+    EXPECT_EQ(S(lot.LotProducerName), "");
+    EXPECT_EQ(form.DataBolla->date(), QDate(2007, 3, 5));
+    EXPECT_EQ(form.TimeBolla->time(), QTime(9, 5, 0));
+    EXPECT_EQ(S(form.TotC[2]->text()), "14");
+    EXPECT_EQ(S(form.NoteText()), "nota");
+    EXPECT_EQ(S(preload[1]), "8C01      12");
+
+    form.Numero->setText(QStringLiteral("shown"));
+    EXPECT_TRUE(Store().LoadLot(QStringLiteral("8"), 0, preload));
+    EXPECT_EQ(messages.Texts(MessageKind::Information), std::vector<QString>{QStringLiteral("bolla not located8")});
+    EXPECT_EQ(S(form.Numero->text()), "L7");  // the current lot, as it was
+}
+
+TEST_F(LotStoreTable, LotListShowsEveryRow)
+{
+    Shared().Programs.ProgramCount = 2;
+    Shared().Programs.ProgramNumbers = {0, 5, 7};
+    Shared().Programs.ProgramNames = {QString(), QStringLiteral("PERE"), QStringLiteral("MELE")};
+    Sql(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, cod_prod, note) VALUES "
+                       "(7, 'L7', '2007-03-05 14:07:00', ' 7', 'P1', 'nota'), (12345, 'L8', '2007-03-06 00:00:00', "
+                       "'09', 'P2', '')"));
+    QListWidget list;
+    QLineEdit count;
+    FillLotListFromTable(*lots, list, count);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(S(list.item(0)->text()), "<   7> 05/03/2007 14:07:00 ( 7) MELE (L7) (P1) P1 [nota]");
+    EXPECT_EQ(S(list.item(1)->text()), "<12345> 06/03/2007 (09)  (L8) (P2) P2 []");
+    EXPECT_EQ(S(count.text()), "   2");
+    EXPECT_EQ(Shared().Lots.LotCount, 2);
+    EXPECT_EQ(S(Shared().Lots.LotNumbers[2]), "12345");
+}
+
+TEST_F(LotStoreTable, ProducerListAndCombosFollowTheTable)
+{
+    Sql(QStringLiteral("INSERT INTO produttori (cod_prod, nome_prod) SELECT CONCAT('P', seq), CONCAT('Nome ', seq) "
+                       "FROM seq_1_to_120"));
+    QListWidget picker;
+    QLineEdit count;
+    QComboBox filter;
+    FillProducerList(*producers, picker, count, filter);
+    EXPECT_EQ(Shared().Producers.ProducerCount, 120);
+    Sql(QStringLiteral("DELETE FROM produttori WHERE num_prod > 3"));
+    FillProducerList(*producers, picker, count, filter);
+    const TProducerList& list = Shared().Producers;
+    EXPECT_EQ(list.ProducerCount, 3);
+    EXPECT_EQ(S(list.ProducerCodes[3]), "P3");
+    EXPECT_EQ(S(list.ProducerCodes[4]), "P4");  // the list never shrinks: entries past the count are stale
+    EXPECT_EQ(picker.count(), 3);
+    EXPECT_EQ(filter.count(), 3);
+    EXPECT_EQ(S(picker.item(1)->text()), "(P2) Nome 2");
+    EXPECT_EQ(S(count.text()), "   3");
+
+    Sql(QStringLiteral("UPDATE produttori SET nome_prod = 'Azienda Agricola Rossi' WHERE num_prod = 2"));
+    TModDati data;
+    FillProducerCombo(*producers, *data.produttori);
+    ASSERT_EQ(data.produttori->count(), 3);
+    EXPECT_EQ(S(data.produttori->currentText()), "(P1) Nome 1");
+    data.produttori->setCurrentIndex(1);
+    data.produttoriChange();
+    EXPECT_EQ(S(data.Codice->text()), "P2");
+    EXPECT_EQ(S(data.Descrizione->text()), "(P2) Azienda Agricol");  // 20 characters kept
+}
+
+}  // namespace
