@@ -179,6 +179,28 @@ TEST_F(LotRoad, AutomaticEndStoresTheUnitsTotalsInGramsAsANewLot)
     }
 }
 
+TEST_F(LotRoad, ScriptedLotEndsByItselfAndIsStored)
+{
+    Prepare(0);
+    Start();
+    sim.SetProgram(kProgram);
+    std::array<long, 15> grow{};
+    grow[0] = 10;
+    grow[4] = 3;
+    sim.RunScript({{1, 300, {}}, {4, 1500, grow}, {5, 60000, {}}});
+    // The console polls until the unit's end of lot has been handled.
+    for (int i = 0; i < 200 && main->AutoEndCounter == 0; ++i)
+        NextPoll();
+    sim.StopScript();
+    ASSERT_EQ(main->AutoEndCounter, 1);
+    const QByteArray r = Record(Lots(), 1);
+    ASSERT_EQ(r.size(), kShort);
+    EXPECT_GT(Total(r, 1), 0);
+    EXPECT_EQ(Total(r, 5) * 10, Total(r, 1) * 3);  // both grades grew tick for tick
+    EXPECT_EQ(Total(r, 2), 0);
+    EXPECT_EQ(sim.Totals()[0], 0);
+}
+
 TEST_F(LotRoad, ResumeAfterRestartPreloadsTheStoredTotalsAndStoresUnderTheSameNumber)
 {
     Prepare(10);
