@@ -2,6 +2,9 @@
 #include "TMain.h"
 
 #include "Clock.h"
+#include "Dataset.h"
+#include "IniFile.h"
+#include "ProgramsFile.h"
 #include "Messages.h"
 #include "NumberHelpers.h"
 #include "NumberText.h"
@@ -179,7 +182,20 @@ void TMain::ShowTotals()
 
 void TMain::ShowProgramInStatusBar(int number)
 {
-    SetStatusText(0, PadLeft(QString::number(number), 2) + QStringLiteral(" - ") + Shared().Program.ProgramName);
+    const QString prefix = PadLeft(QString::number(number), 2) + QStringLiteral(" - ");
+    if (ProgramsInMySQL) {
+        // A number the table does not hold (or a closed table) leaves the panel as it was.
+        if (tableprog && tableprog->Active() && tableprog->First() &&
+            tableprog->Locate(QStringLiteral("num_prog"), QVariant(number)))
+            SetStatusText(0, prefix + tableprog->FieldByName(QStringLiteral("nome_prog")).AsString());
+        return;
+    }
+    // The programs file lists the names in [lista] as prog<n>.
+    IniFile ini(ProgramsFileName());
+    QString name = ini.ReadString(QStringLiteral("lista"), QStringLiteral("prog%1").arg(number), QString()).left(255);
+    if (name.isEmpty())
+        name = QString(15, QLatin1Char('*'));
+    SetStatusText(0, prefix + name.left(15));
 }
 
 void TMain::ShowProgram()
@@ -216,7 +232,7 @@ void TMain::ShowProgram()
         ExitNames[size_t(e)] = best > 0 ? p.GradeNames[size_t(best)] : QString();
     }
     ShownProgramName = p.ProgramName;
-    ShowProgramInStatusBar(CurrentProgramNumber);
+    SetStatusText(0, PadLeft(QString::number(CurrentProgramNumber), 2) + QStringLiteral(" - ") + p.ProgramName);
     for (int g = 1; g <= 15; ++g) {
         Frame11->NomeCal[size_t(g)]->setText(p.GradeNames[size_t(g)]);
         const QString& lo = p.GradeWeights[size_t(g - 1)];

@@ -213,3 +213,20 @@ TEST_F(ConsoleFixture, OldBoardSwitchOnlyAsFirstExactParameter)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConsoleFixture, ProgramReportedByTheUnitIsNamedFromTheProgramsFile)
+{
+    ASSERT_TRUE(dir.Write(QStringLiteral("programmi.qz7"),
+                          "[lista]\r\nprog5=Mele Golden di montagna\r\nprog6=\r\n"));
+    Start();
+    main->ShowProgramInStatusBar(5);
+    EXPECT_EQ(Panel(0), QStringLiteral(" 5 - Mele Golden di "));  // the first 15 characters
+    main->ShowProgramInStatusBar(6);
+    EXPECT_EQ(Panel(0), QStringLiteral(" 6 - ***************"));
+    main->ShowProgramInStatusBar(12);
+    EXPECT_EQ(Panel(0), QStringLiteral("12 - ***************"));
+}
+
+}  // namespace
