@@ -30,34 +30,37 @@ QString WholeText(double value)
     return QString::number(qint64(std::nearbyint(value)));  // a half to the even neighbour
 }
 
+// Three whole numbers separated by the separator ("05/03/07", "14:07:00").
+std::optional<std::array<int, 3>> ThreeNumbers(const QString& text, QChar separator)
+{
+    const QStringList parts = text.split(separator);
+    if (parts.size() != 3)
+        return std::nullopt;
+    std::array<int, 3> numbers{};
+    for (int i = 0; i < 3; ++i) {
+        const auto n = WholeNumber(parts[i]);
+        if (!n)
+            return std::nullopt;
+        numbers[size_t(i)] = *n;
+    }
+    return numbers;
+}
+
 // "dd/mm/yy" or "dd/mm/yyyy"; a two-digit year in the current century.
 QDate DayMonthYear(const QString& text)
 {
-    const QStringList parts = text.split(QLatin1Char('/'));
-    if (parts.size() != 3)
+    const auto dmy = ThreeNumbers(text, QLatin1Char('/'));
+    if (!dmy)
         return {};
-    const auto d = WholeNumber(parts[0]);
-    const auto m = WholeNumber(parts[1]);
-    auto y = WholeNumber(parts[2]);
-    if (!d || !m || !y)
-        return {};
-    if (parts[2].trimmed().size() <= 2)
-        *y += QDate::currentDate().year() / 100 * 100;
-    return QDate(*y, *m, *d);
+    const int century = text.section(QLatin1Char('/'), 2).trimmed().size() <= 2 ? QDate::currentDate().year() / 100 * 100 : 0;
+    return QDate((*dmy)[2] + century, (*dmy)[1], (*dmy)[0]);
 }
 
 // "hh:nn:ss".
 QTime HoursMinutesSeconds(const QString& text)
 {
-    const QStringList parts = text.split(QLatin1Char(':'));
-    if (parts.size() != 3)
-        return {};
-    const auto h = WholeNumber(parts[0]);
-    const auto m = WholeNumber(parts[1]);
-    const auto s = WholeNumber(parts[2]);
-    if (!h || !m || !s)
-        return {};
-    return QTime(*h, *m, *s);
+    const auto hms = ThreeNumbers(text, QLatin1Char(':'));
+    return hms ? QTime((*hms)[0], (*hms)[1], (*hms)[2]) : QTime();
 }
 
 void ConversionError(const QString& text, bool integer)
@@ -277,10 +280,9 @@ bool LotStore::StoreInTable(int n, const QString& worked, const QString& bench, 
     const auto workedGrams = Whole(worked);
     if (!workedGrams)
         return false;
-    const QStringList dayMonthYear = lot.LotDate.split(QLatin1Char('-'));
-    const QDate date = dayMonthYear.size() == 3
-                           ? QDate(2000 + dayMonthYear[2].toInt(), dayMonthYear[1].toInt(), dayMonthYear[0].toInt())
-                           : QDate();
+    // The date as the lot holds it, "dd-mm-yy", in the years from 2000.
+    const auto dmy = ThreeNumbers(lot.LotDate, QLatin1Char('-'));
+    const QDate date = dmy ? QDate(2000 + (*dmy)[2], (*dmy)[1], (*dmy)[0]) : QDate();
     const QTime time = HoursMinutesSeconds(lot.LotTime + QStringLiteral(":00"));
     if (!date.isValid() || !time.isValid()) {
         Messages().Error(QStringLiteral("'%1 %2' is not a valid date and time").arg(lot.LotDate, lot.LotTime));

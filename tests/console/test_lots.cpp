@@ -1,17 +1,12 @@
 // The road of a lot on the whole console with the simulated unit: the automatic end of lot stored
 // in bolle.dat, the resume after a restart with its preloads, the resumed lot kept apart from the
 // other lots, the failures that must leave the unit's totals alone, the resume and lot-data commands.
-#include "ConsoleFixture.h"
 #include "LotFile.h"
-#include "NumberHelpers.h"
+#include "LotRoadFixture.h"
 #include "ModalForm.h"
-#include "ProgramsFile.h"
-#include "RunStateFile.h"
-#include "ScaledClock.h"
 #include "TFrame1.h"
 #include "TListaProgrammi.h"
 #include "TModDati.h"
-#include "TextHelpers.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -19,8 +14,6 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-constexpr int kProgram = 3;
 constexpr int kShort = 195;
 
 std::string S(const QString& s)
@@ -28,12 +21,12 @@ std::string S(const QString& s)
     return s.toStdString();
 }
 
-class LotRoad : public ConsoleFixture {
+class LotRoad : public LotRoadFixture {
 protected:
     void TearDown() override
     {
         SetModalHandler({});
-        ConsoleFixture::TearDown();
+        LotRoadFixture::TearDown();
     }
     // A console never started, for the next case of a table.
     void Fresh()
@@ -47,27 +40,8 @@ protected:
         sim.ClearLog();
         messages.Clear();
     }
-    // Program 3 in programmi.qz7, and the configuration with the weight multiplier.
-    void Prepare(int multiplier)
-    {
-        Shared().DataDir = Shared().ProgramDir = dir.Path();
-        TProgramRecord& p = Shared().Program;
-        p.ProgramName = QStringLiteral("MELE");
-        for (int i = 0; i <= 15; ++i)
-            p.GradeWeights[size_t(i)] = PadLeft(QString::number(i < 15 ? 80 + 10 * i : 999), 3);
-        for (int g = 1; g <= 15; ++g) {
-            p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
-            for (int a = 1; a <= 16; ++a)
-                p.GradeExits[size_t(g)][size_t(a)] = QStringLiteral("00");
-            p.GradeExits[size_t(g)][1] = PadZeros(QString::number(g), 2);
-            p.PackWeights[size_t(g)] = p.PackCounts[size_t(g)] = QStringLiteral("000000");
-            p.PackTypes[size_t(g)] = QStringLiteral("Peso");
-        }
-        QString error;
-        ASSERT_TRUE(SaveProgramToFile(kProgram, &error)) << S(error);
-        ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"),
-                              "[custom]\r\nxmoltiply=" + QByteArray::number(multiplier) + "\r\n"));
-    }
+    // Program 3 and the weight multiplier.
+    void Prepare(int multiplier) { PrepareFolder("[custom]\r\nxmoltiply=" + QByteArray::number(multiplier) + "\r\n"); }
     // Lots 1 to count in bolle.dat, lot n with the code "L<n>" and grade k holding 1000 k + n grams.
     void StoreLots(int count)
     {
@@ -88,35 +62,6 @@ protected:
         }
         Shared().Lot = TLotRecord{};
     }
-    // The run state of a console that was left with lot n running.
-    void LeaveRunState(int lot)
-    {
-        Shared().Run.RunLotNumber = lot;
-        Shared().Run.RunProgramNumber = kProgram;
-        ASSERT_TRUE(SaveRunState());
-        Shared().Run = TRunState{};
-    }
-    // The unit working program p with the given totals, and the console seeing it.
-    void Working(int program, const std::array<long, 15>& totals)
-    {
-        UnitSim::Machine m;
-        m.state = 4;
-        m.program = program;
-        sim.SetMachine(m);
-        sim.SetTotals(totals);
-        NextPoll();
-    }
-    // The unit reports the end of the lot; the next poll's tick ends it. The lines that went out.
-    Lines EndOfLot()
-    {
-        sim.ClearLog();
-        sim.SetState(5);
-        NextPoll();
-        return sim.Lines();
-    }
-    // The link's waits pass ten times faster; the unit answers well within them.
-    ScaledClock fast{10};
-
     QByteArray Lots() const { return File(QStringLiteral("bolle.dat")); }
     static QByteArray Record(const QByteArray& file, int n) { return file.mid((n - 1) * kShort, kShort); }
     static long Total(const QByteArray& record, int k) { return record.mid(83 + 8 * (k - 1), 8).trimmed().toLong(); }
@@ -215,11 +160,7 @@ TEST_F(LotRoad, ResumeAfterRestartPreloadsTheStoredTotalsAndStoresUnderTheSameNu
     Working(0, {});
     sim.ClearLog();
     Ticks(47);
-    const Lines lines = sim.Lines();
-    Lines preloads;
-    for (const std::string& l : lines)
-        if (l.rfind("V8C", 0) == 0)
-            preloads.push_back(l);
+    const Lines preloads = Preloads();
     ASSERT_EQ(preloads.size(), 12u);
     EXPECT_EQ(preloads[0], "V8C0100000100");  // (1000 + 2) g / 10 g per unit
     EXPECT_EQ(preloads[2], "V8C0300000300");

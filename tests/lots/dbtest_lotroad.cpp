@@ -1,53 +1,31 @@
 // The road of a lot with the lots in the table bolle: the whole console, the simulated unit on a
 // pseudo-terminal and the throwaway MariaDB.
 #include "ArchiveTables.h"
-#include "ConsoleFixture.h"
 #include "Dataset.h"
+#include "LotRoadFixture.h"
 #include "MySqlConnection.h"
-#include "NumberHelpers.h"
-#include "ProgramsFile.h"
-#include "RunStateFile.h"
-#include "ScaledClock.h"
 #include "TModDati.h"
+#include "TableQuery.h"
 #include "TestDb.h"
-#include "TextHelpers.h"
 
 #include <QLineEdit>
 #include <QSqlQuery>
 
 namespace {
 
-using Lines = std::vector<std::string>;
-constexpr int kProgram = 3;
-
 std::string S(const QString& s)
 {
     return s.toStdString();
 }
 
-class LotRoadTable : public ConsoleFixture {
+class LotRoadTable : public LotRoadFixture {
 protected:
     // Program 3 in programmi.qz7, the lots and producers in the database, the given rows of bolle.
     void Prepare(const QString& rows)
     {
         ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
-        Shared().DataDir = Shared().ProgramDir = dir.Path();
-        TProgramRecord& p = Shared().Program;
-        p.ProgramName = QStringLiteral("MELE");
-        for (int i = 0; i <= 15; ++i)
-            p.GradeWeights[size_t(i)] = PadLeft(QString::number(i < 15 ? 80 + 10 * i : 999), 3);
-        for (int g = 1; g <= 15; ++g) {
-            p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
-            for (int a = 1; a <= 16; ++a)
-                p.GradeExits[size_t(g)][size_t(a)] = QStringLiteral("00");
-            p.PackWeights[size_t(g)] = p.PackCounts[size_t(g)] = QStringLiteral("000000");
-            p.PackTypes[size_t(g)] = QStringLiteral("Peso");
-        }
-        QString error;
-        ASSERT_TRUE(SaveProgramToFile(kProgram, &error)) << S(error);
-        const QByteArray ini = "[mysql]\r\nenabled=1\r\nenabledprg=0\r\nenabledprd=1\r\nuser=" + TestDb::User().toLatin1() +
-                               "\r\npassw=" + TestDb::Password().toLatin1() + "\r\n";
-        ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), ini));
+        PrepareFolder("[mysql]\r\nenabled=1\r\nenabledprg=0\r\nenabledprd=1\r\nuser=" + TestDb::User().toLatin1() +
+                      "\r\npassw=" + TestDb::Password().toLatin1() + "\r\n");
         for (const char* t : {"bolle", "programmi", "produttori"})
             TestDb::DropTable(QString::fromLatin1(t));
         auto c = TestDb::Connection();
@@ -57,37 +35,9 @@ protected:
                                                      "cod_prod, totcal1, totcal2, totpartita) VALUES ") + rows)), "");
         }
     }
-    void Working(int program, const std::array<long, 15>& totals)
-    {
-        UnitSim::Machine m;
-        m.state = 4;
-        m.program = program;
-        sim.SetMachine(m);
-        sim.SetTotals(totals);
-        NextPoll();
-    }
-    Lines EndOfLot()
-    {
-        sim.ClearLog();
-        sim.SetState(5);
-        NextPoll();
-        return sim.Lines();
-    }
     // A value of bolle read on the console's own session, which holds the table's lock.
-    QString Value(int lot, const QString& column)
-    {
-        QSqlQuery q(main->DatabaseBolle->Database());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM bolle WHERE num_bolla = %2").arg(column).arg(lot)));
-        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-    }
-    int Rows()
-    {
-        QSqlQuery q(main->DatabaseBolle->Database());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM bolle")));
-        return q.next() ? q.value(0).toInt() : -1;
-    }
-
-    ScaledClock fast{10};
+    QString Value(int lot, const QString& column) { return LotValue(main->DatabaseBolle->Database(), lot, column); }
+    int Rows() { return LotRows(main->DatabaseBolle->Database()); }
 };
 
 TEST_F(LotRoadTable, AutomaticEndStoresANewRowUnderTheFirstFreeNumber)
@@ -136,10 +86,7 @@ TEST_F(LotRoadTable, ResumeAfterRestartPreloadsTheRowAndStoresItAgain)
     Working(0, {});
     sim.ClearLog();
     Ticks(47);
-    Lines preloads;
-    for (const std::string& l : sim.Lines())
-        if (l.rfind("V8C", 0) == 0)
-            preloads.push_back(l);
+    const Lines preloads = Preloads();
     ASSERT_EQ(preloads.size(), 12u);
     EXPECT_EQ(preloads[0], "V8C0100001230");
     EXPECT_EQ(preloads[1], "V8C0200004560");

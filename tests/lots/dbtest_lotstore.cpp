@@ -10,6 +10,7 @@
 #include "SharedState.h"
 #include "TModDati.h"
 #include "TNewBolla.h"
+#include "TableQuery.h"
 #include "TestDb.h"
 
 #include <QComboBox>
@@ -57,18 +58,8 @@ protected:
         ASSERT_TRUE(producers->Refresh());
     }
     // One value of a row of bolle, as text.
-    QString Value(int lot, const QString& column)
-    {
-        QSqlQuery q(conn->Database());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM bolle WHERE num_bolla = %2").arg(column).arg(lot)));
-        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-    }
-    int Rows()
-    {
-        QSqlQuery q(conn->Database());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM bolle")));
-        return q.next() ? q.value(0).toInt() : -1;
-    }
+    QString Value(int lot, const QString& column) { return LotValue(conn->Database(), lot, column); }
+    int Rows() { return LotRows(conn->Database()); }
     void FillForm()
     {
         form.NProgramma->setText(QStringLiteral("07"));

@@ -1,0 +1,78 @@
+#pragma once
+// The console with the simulated unit, ready to run lots: program 3 in programmi.qz7, the unit
+// working and ending its lot, the link's waits ten times faster.
+#include "ConsoleFixture.h"
+#include "NumberHelpers.h"
+#include "ProgramsFile.h"
+#include "RunStateFile.h"
+#include "ScaledClock.h"
+#include "TextHelpers.h"
+
+#include <string>
+#include <vector>
+
+class LotRoadFixture : public ConsoleFixture {
+protected:
+    using Lines = std::vector<std::string>;
+    static constexpr int kProgram = 3;
+
+    // Program 3 ("MELE": grades C1 to C15 from 80 up, grade g to exit g) in programmi.qz7, and the
+    // configuration file with the given text.
+    void PrepareFolder(const QByteArray& ini)
+    {
+        Shared().DataDir = Shared().ProgramDir = dir.Path();
+        TProgramRecord& p = Shared().Program;
+        p.ProgramName = QStringLiteral("MELE");
+        for (int i = 0; i <= 15; ++i)
+            p.GradeWeights[size_t(i)] = PadLeft(QString::number(i < 15 ? 80 + 10 * i : 999), 3);
+        for (int g = 1; g <= 15; ++g) {
+            p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
+            for (int a = 1; a <= 16; ++a)
+                p.GradeExits[size_t(g)][size_t(a)] = QStringLiteral("00");
+            p.GradeExits[size_t(g)][1] = PadZeros(QString::number(g), 2);
+            p.PackWeights[size_t(g)] = p.PackCounts[size_t(g)] = QStringLiteral("000000");
+            p.PackTypes[size_t(g)] = QStringLiteral("Peso");
+        }
+        QString error;
+        ASSERT_TRUE(SaveProgramToFile(kProgram, &error)) << error.toStdString();
+        ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), ini));
+    }
+    // The run state of a console that was left with lot n of program 3 running.
+    void LeaveRunState(int lot)
+    {
+        Shared().Run.RunLotNumber = lot;
+        Shared().Run.RunProgramNumber = kProgram;
+        ASSERT_TRUE(SaveRunState());
+        Shared().Run = TRunState{};
+    }
+    // The unit working program p with the given totals, and the console seeing it.
+    void Working(int program, const std::array<long, 15>& totals)
+    {
+        UnitSim::Machine m;
+        m.state = 4;
+        m.program = program;
+        sim.SetMachine(m);
+        sim.SetTotals(totals);
+        NextPoll();
+    }
+    // The unit reports the end of the lot; the next poll's tick ends it. The lines that went out.
+    Lines EndOfLot()
+    {
+        sim.ClearLog();
+        sim.SetState(5);
+        NextPoll();
+        return sim.Lines();
+    }
+    // The V preload lines among the lines sent.
+    Lines Preloads() const
+    {
+        Lines preloads;
+        for (const std::string& l : sim.Lines())
+            if (l.rfind("V8C", 0) == 0)
+                preloads.push_back(l);
+        return preloads;
+    }
+
+    // The link's waits pass ten times faster; the unit answers well within them.
+    ScaledClock fast{10};
+};
