@@ -107,19 +107,15 @@ TEST_F(LotStoreTable, SaveAppendsANewNumberAndEditsAnExistingOne)
     FillForm();
     ASSERT_TRUE(Store().SaveLot(7));
     EXPECT_EQ(Rows(), 1);
-    EXPECT_EQ(S(Value(7, "cod_program")), "07");
-    EXPECT_EQ(S(Value(7, "codice_bolla")), "L12");
-    EXPECT_EQ(S(Value(7, "DATE_FORMAT(data_bolla, '%Y-%m-%d %H:%i:%s')")), "2007-03-05 14:07:00");
-    EXPECT_EQ(S(Value(7, "totpartita")), "88");
-    EXPECT_EQ(S(Value(7, "cod_prod")), "P1");
-    EXPECT_EQ(S(Value(7, "note")), "abcd");
-    EXPECT_EQ(S(Value(7, "nomcal15")), "C15");
-    EXPECT_EQ(S(Value(7, "totcal1")), "100");
-    EXPECT_EQ(S(Value(7, "totcal15")), "1500");
-    EXPECT_EQ(S(Value(7, "totale")), "12000");
-    EXPECT_EQ(S(Value(7, "totcalscarto")), "50");
-    EXPECT_EQ(S(Value(7, "totcalselez1")), "80");
-    EXPECT_EQ(S(Value(7, "totcalselez2")), "0");
+    const std::pair<const char*, const char*> columns[] = {
+        {"cod_program", "07"},  {"codice_bolla", "L12"}, {"DATE_FORMAT(data_bolla, '%Y-%m-%d %H:%i:%s')", "2007-03-05 14:07:00"},
+        {"totpartita", "88"},   {"cod_prod", "P1"},      {"note", "abcd"},
+        {"nomcal15", "C15"},    {"totcal1", "100"},      {"totcal15", "1500"},
+        {"totale", "12000"},    {"totcalscarto", "50"},  {"totcalselez1", "80"},
+        {"totcalselez2", "0"},
+    };
+    for (const auto& [column, value] : columns)
+        EXPECT_EQ(S(Value(7, QString::fromLatin1(column))), value) << column;
 
     form.TotC[1]->setText(QStringLiteral("999"));
     form.TotalePart->clear();  // an empty declared weight stores 0
