@@ -7,10 +7,14 @@
 #include "TFrame1.h"
 #include "TListaProgrammi.h"
 #include "TModDati.h"
+#include "TNewBolla.h"
 
 #include <QDir>
 #include <QLineEdit>
+#include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -309,6 +313,27 @@ TEST_F(LotRoad, ResumeCommandStartsThePickedLot)
     Shared().Machine.ArchivingEnabled = 0;
     main->Riprende1Click();
     EXPECT_EQ(S(messages.Texts(MessageKind::Information).back()), "Archiviazione non abilitata, operazione non consentita!");
+}
+
+TEST_F(LotRoad, NewLotFormIsClearedAndShowsProgramOne)
+{
+    Prepare(2);
+    StoreLots(1);
+    Start();
+    main->LoadLot(1);
+    TNewBolla& form = *forms->NewBolla;
+    ASSERT_EQ(S(form.TotC[1]->text()), "    1001");
+    EXPECT_EQ(S(form.Programma->currentText()), "MELE");  // the combo follows the program list
+    main->ClearNewLotForm();
+    EXPECT_EQ(S(form.NProgramma->text()), "01");
+    EXPECT_EQ(S(form.TotC[1]->text()), "0");
+    EXPECT_EQ(S(form.TotP[1]->text()), "");
+    EXPECT_EQ(S(form.Totale->text()), "0");
+    EXPECT_EQ(S(form.Numero->text()), "");
+    EXPECT_EQ(S(form.NoteText()), "");
+    EXPECT_EQ(S(Shared().Lot.GradeTotals[1]), "");
+    // Program 1 does not exist: the bands stay those of the program loaded last, times 2.
+    EXPECT_EQ(S(form.PesoCal[1]->text()), "0160-0180");
 }
 
 TEST_F(LotRoad, LotDataDialogKeepsItsHeaderWhenCancelled)

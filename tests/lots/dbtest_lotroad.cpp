@@ -3,12 +3,15 @@
 #include "ArchiveTables.h"
 #include "Dataset.h"
 #include "LotRoadFixture.h"
+#include "ModalForm.h"
 #include "MySqlConnection.h"
+#include "TListaProgrammi.h"
 #include "TModDati.h"
 #include "TableQuery.h"
 #include "TestDb.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSqlQuery>
 
 namespace {
@@ -102,6 +105,26 @@ TEST_F(LotRoadTable, ResumeAfterRestartPreloadsTheRowAndStoresItAgain)
     EXPECT_EQ(S(Value(2, "codice_bolla")), "L2");
     EXPECT_EQ(S(Value(1, "totcal1")), "1");
     EXPECT_EQ(main->ResumeLotPending, 0);
+}
+
+TEST_F(LotRoadTable, ResumeCommandPicksTheLotFromTheTable)
+{
+    Prepare(QStringLiteral("(4, 'A', '2007-03-05 10:00:00', '03', 'P1', 1, 1, 0), "
+                           "(9, 'L9', '2007-03-05 11:00:00', '03', 'P2', 1230, 4560, 88)"));
+    Start();
+    Working(kProgram, {});
+    SetModalHandler([](QDialog& form) {
+        auto& picker = dynamic_cast<TListaProgrammi&>(form);
+        EXPECT_EQ(picker.ListaBox->count(), 2);
+        EXPECT_TRUE(picker.ListaBox->item(1)->text().startsWith(QStringLiteral("<   9> ")));
+        picker.ListaBox->setCurrentRow(1);
+        return int(QDialog::Accepted);
+    });
+    main->Riprende1Click();
+    SetModalHandler({});
+    EXPECT_EQ(main->ResumeLotNumber, 9);
+    EXPECT_EQ(main->ResumeLotPending, 1);
+    EXPECT_EQ(S(main->PreloadCmds[2]), "8C02    4560");
 }
 
 }  // namespace
