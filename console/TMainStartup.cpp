@@ -286,6 +286,7 @@ void TMain::FineClick()
         if (RateBaseTotal == 0 && RunGrandTotal > 0)
             RateBaseTotal = RunGrandTotal;
         if (ResumeLotPending) {
+            const int pending = ResumedLotNumber();
             run.RunLotNumber = ResumeLotNumber;
             const int savedPrint = machine.PrintLotAtEnd;
             machine.PrintLotAtEnd = 0;
@@ -293,16 +294,15 @@ void TMain::FineClick()
             Partita1Click();
             ZeroAfterEndOfLot = 1;
             machine.PrintLotAtEnd = savedPrint;
-            // The number the lot was stored under now (a delete may have moved it); a lot that
-            // could not be ended keeps its number.
-            if (ResumeLotPending)
-                run.RunLotNumber = ResumeLotNumber;
+            // The number the lot stands under now (a delete may have moved it, 0 when it is gone
+            // from the archive); a lot that could not be ended keeps the one it had.
+            run.RunLotNumber = ResumeLotPending ? ResumedLotNumber() : pending;
         } else {
             run.RunLotNumber = 0;
         }
     } else {
         // The lot that is really pending, also when the unit does not answer.
-        run.RunLotNumber = ResumeLotPending ? ResumeLotNumber : 0;
+        run.RunLotNumber = ResumeLotPending ? ResumedLotNumber() : 0;
     }
     if (CurrentProgramNumber > 0) {
         TLotRecord& lot = Shared().Lot;

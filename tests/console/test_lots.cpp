@@ -226,20 +226,48 @@ TEST_F(LotRoad, ResumedLotIsNeverStoredOverAnotherLot)
     }
 }
 
-TEST_F(LotRoad, FineStoresTheResumedLotWhereItStandsAndNamesItInTheRunState)
+TEST_F(LotRoad, FineNamesTheResumedLotWhereItStandsNow)
 {
-    Prepare(0);
-    StoreLots(3);
-    LeaveRunState(3);
-    Start();
-    Working(kProgram, {42});
-    ASSERT_TRUE(DeleteLotRecord(1));
-    sim.ClearLog();
-    main->FineClick();
-    EXPECT_EQ(Count("V1") + Count("v1"), 0u);  // the exit never zeroes the unit
-    EXPECT_EQ(Total(Record(Lots(), 2), 1), 42);
-    EXPECT_EQ(Record(Lots(), 2).mid(15, 8), QByteArray("      83"));
-    EXPECT_EQ(File(QStringLiteral("qz7.tmp")).left(12), QByteArray("   2\r\n   3\r\n"));
+    struct Case {
+        const char* name;
+        bool unitOn;
+        std::function<void()> change;
+        const char* runLot;
+    };
+    const Case cases[] = {
+        {"unit on, a lot before it deleted", true, [] { ASSERT_TRUE(DeleteLotRecord(1)); }, "   2"},
+        {"unit off, a lot before it deleted", false, [] { ASSERT_TRUE(DeleteLotRecord(1)); }, "   2"},
+        {"unit off, the lot itself deleted", false, [] { ASSERT_TRUE(DeleteLotRecord(3)); }, "   0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Prepare(0);
+        QFile::remove(dir.File(QStringLiteral("bolle.dat")));
+        StoreLots(3);
+        LeaveRunState(3);
+        sim.SetSilent(false);
+        Start();
+        Working(kProgram, {42});
+        if (!c.unitOn) {
+            sim.SetSilent(true);
+            NextPoll();
+            ASSERT_EQ(main->ControlUnitOn, 0);
+        }
+        c.change();
+        const QByteArray before = Lots();
+        sim.ClearLog();
+        main->FineClick();
+        EXPECT_EQ(Count("V1") + Count("v1"), 0u);  // the exit never zeroes the unit
+        if (c.unitOn) {
+            EXPECT_EQ(Total(Record(Lots(), 2), 1), 42);
+            EXPECT_EQ(Record(Lots(), 2).mid(15, 8), QByteArray("      83"));  // its declared weight kept
+        } else {
+            EXPECT_EQ(Lots(), before);
+        }
+        EXPECT_EQ(File(QStringLiteral("qz7.tmp")).left(12), QByteArray(c.runLot) + "\r\n   3\r\n");
+    }
+    sim.SetSilent(false);
 }
 
 TEST_F(LotRoad, EndThatCannotStoreLeavesTheUnitsTotalsAndSaysSo)
