@@ -40,9 +40,22 @@ protected:
         Shared() = TSharedState{};
         main = std::make_unique<TMain>();
         forms = std::make_unique<AppForms>(*main);
+        sim.SetSilent(false);
         sim.SetTotals({});
         sim.ClearLog();
         messages.Clear();
+    }
+    // A fresh console started on three stored lots with lot n pending from the run state, the
+    // unit working program 3 with 42 units in grade 1.
+    void StartWithResumedLot(int n)
+    {
+        Fresh();
+        Prepare(0);
+        QFile::remove(dir.File(QStringLiteral("bolle.dat")));
+        StoreLots(3);
+        LeaveRunState(n);
+        Start();
+        Working(kProgram, {42});
     }
     // Program 3 and the weight multiplier.
     void Prepare(int multiplier) { PrepareFolder("[custom]\r\nxmoltiply=" + QByteArray::number(multiplier) + "\r\n"); }
@@ -205,13 +218,7 @@ TEST_F(LotRoad, ResumedLotIsNeverStoredOverAnotherLot)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fresh();
-        Prepare(0);
-        QFile::remove(dir.File(QStringLiteral("bolle.dat")));
-        StoreLots(3);
-        LeaveRunState(2);
-        Start();
-        Working(kProgram, {42});
+        StartWithResumedLot(2);
         c.change();
         const QByteArray before = Lots();
         EndOfLot();
@@ -241,14 +248,7 @@ TEST_F(LotRoad, FineNamesTheResumedLotWhereItStandsNow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fresh();
-        Prepare(0);
-        QFile::remove(dir.File(QStringLiteral("bolle.dat")));
-        StoreLots(3);
-        LeaveRunState(3);
-        sim.SetSilent(false);
-        Start();
-        Working(kProgram, {42});
+        StartWithResumedLot(3);
         if (!c.unitOn) {
             sim.SetSilent(true);
             NextPoll();
@@ -267,7 +267,6 @@ TEST_F(LotRoad, FineNamesTheResumedLotWhereItStandsNow)
         }
         EXPECT_EQ(File(QStringLiteral("qz7.tmp")).left(12), QByteArray(c.runLot) + "\r\n   3\r\n");
     }
-    sim.SetSilent(false);
 }
 
 TEST_F(LotRoad, EndThatCannotStoreLeavesTheUnitsTotalsAndSaysSo)
