@@ -75,7 +75,7 @@ void TMain::SetStatusText(int index, const QString& text)
 
 QAction* TMain::Item(const QString& name) const
 {
-    return findChild<QAction*>(name);
+    return items_.value(name);
 }
 
 void TMain::showEvent(QShowEvent* event)

@@ -4,6 +4,7 @@
 #include "TMainForms.h"
 #include "TProgramRecord.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -287,6 +288,7 @@ private:
     void TakeCosts();
 
     std::array<QLabel*, 4> panels_{};
+    QHash<QString, QAction*> items_;  // menu items by component name
     bool serverActive_ = false;
     bool shown_ = false;
     bool started_ = false;

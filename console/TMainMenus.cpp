@@ -115,8 +115,10 @@ void TMain::BuildMenus()
         QMenu* parent = parentName.isEmpty() ? nullptr : menus.value(parentName);
         if (name == QLatin1String("-") || name == QLatin1String("N5")) {
             QAction* sep = parent->addSeparator();
-            if (name == QLatin1String("N5"))
+            if (name == QLatin1String("N5")) {
                 sep->setObjectName(name);
+                items_.insert(name, sep);
+            }
             continue;
         }
         const QString caption = QString::fromUtf8(e.caption);
@@ -130,6 +132,7 @@ void TMain::BuildMenus()
             action = parent->addAction(caption);
         }
         action->setObjectName(name);
+        items_.insert(name, action);
         action->setVisible(e.visible);
         action->setEnabled(e.enabled);
     }
