@@ -1,11 +1,11 @@
 #include "MachineConfigFile.h"
 
-#include "Messages.h"
 #include "NumberText.h"
+#include "SafeFile.h"
 #include "SharedState.h"
 #include "TextHelpers.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -146,14 +146,11 @@ QByteArray BuildRecord(const TMachineConfig& m, const Layout& layout)
 void Load(const Layout& layout)
 {
     TMachineConfig& m = Shared().Machine;
-    QFile file(FileName());
-    if (!file.exists()) {
+    QByteArray record;
+    if (!QFileInfo::exists(FileName()))
         SetDefaults(m, layout);
-    } else if (file.open(QIODevice::ReadOnly)) {
-        ReadRecord(m, file.read(layout.size), layout);
-    } else {
-        Messages().Error(QStringLiteral("Cannot open file %1").arg(FileName()));
-    }
+    else if (ReadFileBytes(FileName(), record))
+        ReadRecord(m, record.left(layout.size), layout);
     m.MachineConfigString = BuildString(m, layout);
 }
 
@@ -162,14 +159,8 @@ bool Save(const Layout& layout)
     TMachineConfig& m = Shared().Machine;
     ClampMachineConfig(m);
     const QByteArray record = BuildRecord(m, layout);
-    QFile file(FileName());
-    // ReadWrite keeps what lies past the record.
-    const bool written = file.open(QIODevice::ReadWrite) && file.write(record) == record.size();
-    file.close();
     m.MachineConfigString = BuildString(m, layout);
-    if (!written)
-        Messages().Error(QStringLiteral("Cannot write file %1").arg(FileName()));
-    return written;
+    return WriteFileStart(FileName(), record, true);
 }
 
 }  // namespace

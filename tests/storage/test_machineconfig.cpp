@@ -1,34 +1,16 @@
 #include "MachineConfigFile.h"
-#include "SharedState.h"
 
-#include "RecordingMessages.h"
-#include "TempDir.h"
+#include "StorageFixture.h"
 
-#include <QFile>
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray Golden(const char* name)
-{
-    QFile f(QStringLiteral(ORVANE_STORAGE_DATA "/") + QLatin1String(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
-
-class MachineConfig : public ::testing::Test {
+class MachineConfig : public StorageTest {
 protected:
-    void SetUp() override
-    {
-        Shared() = TSharedState{};
-        Shared().DataDir = dir.Path();
-    }
-    void PutFile(const QByteArray& bytes) { ASSERT_TRUE(dir.Write(QStringLiteral("c31.cfg"), bytes)); }
-    QByteArray File() const { return dir.Read(QStringLiteral("c31.cfg")); }
+    MachineConfig() : StorageTest(QStringLiteral("c31.cfg")) {}
     TMachineConfig& M() { return Shared().Machine; }
-
-    TempDir dir;
-    RecordingMessages messages;
 };
 
 const QString kDefaultString = QStringLiteral("41510000") + QStringLiteral("2060").repeated(6) +
@@ -53,7 +35,7 @@ TEST_F(MachineConfig, MissingFileGivesTheDefaults)
 
 TEST_F(MachineConfig, SixLineFileReadsAndWritesBackByteForByte)
 {
-    PutFile(Golden("c31_6line.cfg"));
+    Put(Golden("c31_6line.cfg"));
     LoadMachineConfig();
     EXPECT_EQ(M().ControlPortIndex, 3);
     EXPECT_EQ(M().AuxPortIndex, 2);
@@ -84,7 +66,7 @@ TEST_F(MachineConfig, SixLineFileReadsAndWritesBackByteForByte)
 TEST_F(MachineConfig, SaveKeepsWhatLiesPastTheRecord)
 {
     LoadMachineConfig();  // defaults
-    PutFile(QByteArray(200, '#'));
+    Put(QByteArray(200, '#'));
     ASSERT_TRUE(SaveMachineConfig());
     EXPECT_EQ(File(), Golden("c31_defaults.cfg") + QByteArray(33, '#'));
 }
@@ -97,7 +79,7 @@ TEST_F(MachineConfig, ShortOrOddFileLeavesFieldsAsTheyWere)
     record[11] = ' ';  // position 12: magnet activation kept
     record[13] = 's';  // position 14: lower case reads as no
     record[5] = 'x';   // exit count invalid: kept
-    PutFile(record);
+    Put(record);
     LoadMachineConfig();
     EXPECT_EQ(M().MagnetActivationType, 1);
     EXPECT_EQ(M().PrintGramWeights, 0);
@@ -107,7 +89,7 @@ TEST_F(MachineConfig, ShortOrOddFileLeavesFieldsAsTheyWere)
     LoadMachineConfig();
     M().MagnetOpening = 33;
     M().ExitDistance[30] = 44;
-    PutFile(Golden("c31_6line.cfg").left(15));  // through position 15
+    Put(Golden("c31_6line.cfg").left(15));  // through position 15
     LoadMachineConfig();
     EXPECT_EQ(M().ExitCount, 24);
     EXPECT_EQ(M().ArchivingEnabled, 0);   // 'N' at 15
@@ -161,7 +143,7 @@ TEST_F(MachineConfig, FourLineLayout)
     EXPECT_EQ(M().LineKappa[6], 4321);
     EXPECT_EQ(M().MachineConfigString.size(), 75);
 
-    PutFile(Golden("c31_4line.cfg"));
+    Put(Golden("c31_4line.cfg"));
     LoadMachineConfig4();
     EXPECT_EQ(M().LineCount, 3);
     EXPECT_EQ(M().ExitCount, 16);
@@ -210,9 +192,12 @@ TEST_F(MachineConfig, UnwritableFileShowsAnError)
 {
     ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("c31.cfg")));
     LoadMachineConfig();
+    EXPECT_EQ(messages.Count(MessageKind::Error), 1);
+    EXPECT_EQ(M().LineCount, 0);  // neither read nor the defaults
     messages.Clear();
     EXPECT_FALSE(SaveMachineConfig());
     EXPECT_EQ(messages.Count(MessageKind::Error), 1);
+    EXPECT_TRUE(M().MachineConfigString.startsWith(QStringLiteral("101000")));  // rebuilt from the limited values
 }
 
 }  // namespace
