@@ -1,6 +1,7 @@
 #include "ProgramsFile.h"
 
 #include "IniFile.h"
+#include "NumberHelpers.h"
 #include "NumberText.h"
 #include "PackType.h"
 #include "SharedState.h"
@@ -33,6 +34,15 @@ int ReadWhole(const IniFile& ini, const QString& section, const QString& key, in
 QString Bound(const IniFile& ini, const QString& section, int i)
 {
     return PadLeft(QString::number(ReadWhole(ini, section, Key("peso_cal", i), 0)), 3);
+}
+
+// Writes the changed file; false with the file's error in *error.
+bool WriteBack(IniFile& ini, QString* error)
+{
+    if (ini.UpdateFile())
+        return true;
+    *error = ProgramsFileName() + QStringLiteral(": ") + ini.ErrorString();
+    return false;
 }
 
 }  // namespace
@@ -117,11 +127,8 @@ bool SaveProgramToFile(int n, QString* error)
         bounds[i] = *v;
     }
     for (int i = 1; i <= 15; ++i)
-        for (int j = 1; j <= 16; ++j) {
-            QString& slot = p.GradeExits[size_t(i)][size_t(j)];
-            if (slot.size() < 2)
-                slot = QString(2 - slot.size(), QLatin1Char('0')) + slot;
-        }
+        for (size_t j = 1; j <= 16; ++j)
+            p.GradeExits[size_t(i)][j] = PadZeros(p.GradeExits[size_t(i)][j], 2);
 
     IniFile ini(ProgramsFileName());
     const QString s = Section(n);
@@ -141,11 +148,7 @@ bool SaveProgramToFile(int n, QString* error)
         if (!letter.isEmpty())
             ini.WriteString(s, Key("tipo_conf", i), letter);
     }
-    if (!ini.UpdateFile()) {
-        *error = ProgramsFileName() + QStringLiteral(": ") + ini.ErrorString();
-        return false;
-    }
-    return true;
+    return WriteBack(ini, error);
 }
 
 bool DeleteProgramFromFile(int n, QString* error)
@@ -158,9 +161,5 @@ bool DeleteProgramFromFile(int n, QString* error)
     ini.EraseSection(Section(n));
     if (ini.Bytes() == before)
         return true;
-    if (!ini.UpdateFile()) {
-        *error = ProgramsFileName() + QStringLiteral(": ") + ini.ErrorString();
-        return false;
-    }
-    return true;
+    return WriteBack(ini, error);
 }
