@@ -66,6 +66,16 @@ QByteArray BuildRecord()
     return Ansi::Encode(r);
 }
 
+// The whole file and the offset of record n in it; false when the file cannot be read (after an
+// error box) or holds no complete record n.
+bool LocateRecord(int n, QByteArray& data, qsizetype& offset)
+{
+    if (!ReadFileBytes(FileName(), data))
+        return false;
+    offset = qsizetype(n - 1) * RecordSize();
+    return n >= 1 && data.size() >= offset + RecordSize();
+}
+
 QString ListLine(int number, const QString& record)
 {
     return PadLeft(QString::number(number), 4) + QLatin1Char(' ') + At(record, 3, 8) + QLatin1Char(' ') +
@@ -73,8 +83,7 @@ QString ListLine(int number, const QString& record)
            QLatin1Char(' ') + At(record, 30, 4) + QLatin1Char(' ') + At(record, 34, 20);
 }
 
-}  // namespace
-
+// 1 when most of the 257-byte records end in CR LF, else 0; a missing file is created empty.
 int LotFileHasLineEnds()
 {
     const QString path = FileName();
@@ -98,6 +107,8 @@ int LotFileHasLineEnds()
     }
     return lineEnds > 0 && lineEnds >= others ? 1 : 0;
 }
+
+}  // namespace
 
 int DetectLotRecordFormat()
 {
@@ -128,12 +139,10 @@ bool LoadLotList()
 bool ReadLotRecord(int n)
 {
     QByteArray data;
-    if (!ReadFileBytes(FileName(), data))
+    qsizetype offset = 0;
+    if (!LocateRecord(n, data, offset))
         return false;
     const int size = RecordSize();
-    const qsizetype offset = qsizetype(n - 1) * size;
-    if (n < 1 || data.size() < offset + size)
-        return false;
     const QString record = Ansi::Decode(data.mid(offset, size));
     TLotRecord& lot = Shared().Lot;
     lot.LotProgramCode = At(record, 1, 2);
@@ -171,14 +180,12 @@ bool WriteLotRecord(int n)
 
 bool DeleteLotRecord(int n)
 {
-    const QString path = FileName();
     QByteArray data;
-    if (!ReadFileBytes(path, data))
+    qsizetype offset = 0;
+    if (!LocateRecord(n, data, offset))
         return false;
     const int size = RecordSize();
-    const qsizetype offset = qsizetype(n - 1) * size;
-    if (n < 1 || data.size() < offset + size)
-        return false;
+    const QString path = FileName();
     const QByteArray rest = data.left(offset) + data.mid(offset + size);
     if (rest.size() < size)
         return RemoveFile(TempName()) && RemoveFile(path);

@@ -5,11 +5,9 @@
 // be opened or written shows the file error in an error box and the call returns false.
 #include <QString>
 
-// 1 when most of the 257-byte records of bolle.dat end in CR LF (records left zero by a write past
-// the end aside), else 0. A CR inside a field does not count. A missing file is created empty.
-int LotFileHasLineEnds();
-
-// LongLotRecords from LotFileHasLineEnds, returned; once at start-up.
+// LongLotRecords, returned; once at start-up: 1 when most of the 257-byte records of bolle.dat end
+// in CR LF (records left zero by a write past the end aside), else 0. A CR inside a field does not
+// count. A missing file is created empty.
 int DetectLotRecordFormat();
 
 // LotCount := the number of complete records and LotLines[0..LotCount-1] := their list lines;
