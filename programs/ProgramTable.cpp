@@ -1,5 +1,6 @@
 #include "ProgramTable.h"
 
+#include "ArchiveTables.h"
 #include "Dataset.h"
 #include "NumberHelpers.h"
 #include "NumberText.h"
@@ -10,11 +11,6 @@
 #include <cmath>
 
 namespace {
-
-QString Numbered(const char* name, int i)
-{
-    return QString::fromLatin1(name) + QString::number(i);
-}
 
 QString Bound(Dataset& t, const QString& field)
 {
@@ -40,12 +36,12 @@ bool ProgramTable::Load(Dataset& t, int n, TProgramRecord& r)
     r.ProgramName = t.FieldByName(QStringLiteral("nome_prog")).AsString();
     r.GradeWeights[0] = Bound(t, QStringLiteral("pesomincal1"));
     for (int i = 1; i <= 15; ++i)
-        r.GradeWeights[size_t(i)] = Bound(t, Numbered("pesomaxcal", i));
+        r.GradeWeights[size_t(i)] = Bound(t, NumberedColumn("pesomaxcal", i));
     for (int i = 1; i <= 15; ++i)
-        r.GradeNames[size_t(i)] = t.FieldByName(Numbered("nomecal", i)).AsString();
+        r.GradeNames[size_t(i)] = t.FieldByName(NumberedColumn("nomecal", i)).AsString();
     for (int i = 1; i <= 15; ++i) {
         const size_t g = size_t(i);
-        QString rest = t.FieldByName(Numbered("uscite", i)).AsString();
+        QString rest = t.FieldByName(NumberedColumn("uscite", i)).AsString();
         for (int j = 1; j <= 15; ++j) {
             const qsizetype comma = rest.indexOf(QLatin1Char(','));
             r.GradeExits[g][size_t(j)] = comma < 0 ? QString() : rest.left(comma);
@@ -53,9 +49,9 @@ bool ProgramTable::Load(Dataset& t, int n, TProgramRecord& r)
                 rest.remove(0, comma + 1);
         }
         r.GradeExits[g][16] = rest.left(2);
-        r.PackWeights[g] = Packaging(t, Numbered("peso_conf", i));
-        r.PackCounts[g] = Packaging(t, Numbered("num_conf", i));
-        const QString type = PackTypeName(t.FieldByName(Numbered("type_conf", i)).AsString());
+        r.PackWeights[g] = Packaging(t, NumberedColumn("peso_conf", i));
+        r.PackCounts[g] = Packaging(t, NumberedColumn("num_conf", i));
+        const QString type = PackTypeName(t.FieldByName(NumberedColumn("type_conf", i)).AsString());
         if (!type.isEmpty())
             r.PackTypes[g] = type;
     }
@@ -93,21 +89,21 @@ bool ProgramTable::Save(Dataset& t, int n, const TProgramRecord& r, QString* err
     set(QStringLiteral("cod_prog"), QString::number(n));
     set(QStringLiteral("nome_prog"), r.ProgramName);
     for (int i = 1; i <= 15; ++i)
-        set(Numbered("nomecal", i), r.GradeNames[size_t(i)]);
+        set(NumberedColumn("nomecal", i), r.GradeNames[size_t(i)]);
     bound(QStringLiteral("pesomincal1"), r.GradeWeights[0]);
     for (int i = 1; i <= 15; ++i)
-        bound(Numbered("pesomaxcal", i), r.GradeWeights[size_t(i)]);
+        bound(NumberedColumn("pesomaxcal", i), r.GradeWeights[size_t(i)]);
     for (int i = 1; i <= 15; ++i) {
         const size_t g = size_t(i);
         QStringList exits;
         for (int j = 1; j <= 16; ++j)
             exits << r.GradeExits[g][size_t(j)];
-        set(Numbered("uscite", i), exits.join(QLatin1Char(',')));
-        set(Numbered("peso_conf", i), r.PackWeights[g]);
-        set(Numbered("num_conf", i), r.PackCounts[g]);
+        set(NumberedColumn("uscite", i), exits.join(QLatin1Char(',')));
+        set(NumberedColumn("peso_conf", i), r.PackWeights[g]);
+        set(NumberedColumn("num_conf", i), r.PackCounts[g]);
         const QString letter = PackTypeLetter(r.PackTypes[g]);
         if (!letter.isEmpty())
-            set(Numbered("type_conf", i), letter);
+            set(NumberedColumn("type_conf", i), letter);
     }
     if (!ok) {
         *error = why.isEmpty() ? t.LastError() : why;

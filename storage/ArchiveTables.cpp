@@ -8,12 +8,12 @@ namespace {
 
 constexpr int kGrades = 15;
 
-QString Numbered(const char* name, int i)
+}  // namespace
+
+QString NumberedColumn(const char* name, int i)
 {
     return QString::fromLatin1(name) + QString::number(i);
 }
-
-}  // namespace
 
 QList<DbColumn> LotTableColumns()
 {
@@ -22,8 +22,8 @@ QList<DbColumn> LotTableColumns()
         DbColumn::Text("cod_program", 6),     DbColumn::Text("cod_prod", 6),
     };
     for (int i = 1; i <= kGrades; ++i) {
-        c << DbColumn::Text(Numbered("nomcal", i), 6);
-        c << DbColumn::Float(Numbered("totcal", i));
+        c << DbColumn::Text(NumberedColumn("nomcal", i), 6);
+        c << DbColumn::Float(NumberedColumn("totcal", i));
     }
     c << DbColumn::Float("totcalselez1") << DbColumn::Float("totcalselez2") << DbColumn::Float("totcalscarto")
       << DbColumn::Float("totale") << DbColumn::Float("totpartita") << DbColumn::Text("note", 128);
@@ -39,13 +39,13 @@ QList<DbColumn> ProgramTableColumns()
         DbColumn::Float("pesomincal1"),
     };
     for (int i = 1; i <= kGrades; ++i) {
-        c << DbColumn::Text(Numbered("nomecal", i), 6);
-        c << DbColumn::Float(Numbered("pesomaxcal", i));
-        c << DbColumn::Text(Numbered("uscite", i), 100);
-        c << DbColumn::Text(Numbered("cod_etichetta", i), 6);
-        c << DbColumn::Integer(Numbered("num_conf", i));
-        c << DbColumn::Float(Numbered("peso_conf", i));
-        c << DbColumn::Text(Numbered("type_conf", i), 1);
+        c << DbColumn::Text(NumberedColumn("nomecal", i), 6);
+        c << DbColumn::Float(NumberedColumn("pesomaxcal", i));
+        c << DbColumn::Text(NumberedColumn("uscite", i), 100);
+        c << DbColumn::Text(NumberedColumn("cod_etichetta", i), 6);
+        c << DbColumn::Integer(NumberedColumn("num_conf", i));
+        c << DbColumn::Float(NumberedColumn("peso_conf", i));
+        c << DbColumn::Text(NumberedColumn("type_conf", i), 1);
     }
     c << DbColumn::Float("percentuale_carico") << DbColumn::Float("velocita_max_cal")
       << DbColumn::Float("velocita_min_cal");

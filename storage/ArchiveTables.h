@@ -6,12 +6,16 @@
 #include "DbColumn.h"
 
 #include <QList>
+#include <QString>
 
 class MySqlConnection;
 
 inline constexpr const char* LotTableName = "bolle";
 inline constexpr const char* ProgramTableName = "programmi";
 inline constexpr const char* ProducerTableName = "produttori";
+
+// The name of a numbered column: name and number run together ("nomcal1").
+QString NumberedColumn(const char* name, int i);
 
 QList<DbColumn> LotTableColumns();
 QList<DbColumn> ProgramTableColumns();
