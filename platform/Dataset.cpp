@@ -15,14 +15,6 @@ const QString kReadOnly = QStringLiteral("Cannot modify a read-only dataset");
 const QString kEmpty = QStringLiteral("Cannot perform this operation on an empty dataset");
 const QString kChanged = QStringLiteral("Record not found or changed by another user");
 
-QString ErrorText(const QSqlError& e)
-{
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    return t.isEmpty() ? QStringLiteral("MySQL error") : t;
-}
-
 QVariant NullOf(DbType type)
 {
     switch (type) {
@@ -43,7 +35,7 @@ bool IsNull(const QVariant& v)
 // A value as it is bound to a statement: date-times as text, which the server reads as wall clock.
 QVariant Bindable(DbType type, const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
+    if (IsNull(v))
         return NullOf(type);
     if (type == DbType::DateTime)
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
@@ -132,7 +124,7 @@ bool Dataset::CheckModify() const
 
 void Dataset::DropPending()
 {
-    if (state_ == State::Insert && insertFrom_ >= -1)
+    if (state_ == State::Insert)
         current_ = insertFrom_;
     if (state_ == State::Edit || state_ == State::Insert)
         state_ = State::Browse;
@@ -150,7 +142,6 @@ int Dataset::IndexOf(const QString& name) const
     return -1;
 }
 
-QString Dataset::ColumnName(int index) const { return columns_.value(index).name; }
 DbType Dataset::ColumnType(int index) const { return columns_.value(index).type; }
 int Dataset::ColumnSize(int index) const { return columns_.value(index).type == DbType::Text ? columns_.value(index).length : 0; }
 
@@ -171,7 +162,7 @@ bool Dataset::ReadColumns()
         "ORDER BY ORDINAL_POSITION"));
     q.addBindValue(table_);
     if (!q.exec())
-        return Fail(ErrorText(q.lastError()));
+        return Fail(MySqlConnection::ErrorText(q.lastError()));
     QList<Column> server;
     while (q.next()) {
         Column c;
@@ -276,7 +267,7 @@ bool Dataset::LoadRows()
     QSqlQuery q(connection_->Database());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT %1 FROM %2%3").arg(SelectList(), SqlName::Quote(table_), OrderBy())))
-        return Fail(ErrorText(q.lastError()));
+        return Fail(MySqlConnection::ErrorText(q.lastError()));
     QList<QVariantList> rows;
     while (q.next()) {
         QVariantList row;
@@ -284,7 +275,7 @@ bool Dataset::LoadRows()
         rows << row;
     }
     if (q.lastError().isValid())
-        return Fail(ErrorText(q.lastError()));
+        return Fail(MySqlConnection::ErrorText(q.lastError()));
     rows_ = rows;
     return true;
 }
@@ -400,21 +391,6 @@ bool Dataset::Next()
         ++current_;
     else
         eof_ = true;
-    return true;
-}
-
-bool Dataset::Prior()
-{
-    Begin();
-    if (!CheckActive())
-        return false;
-    DropPending();
-    eof_ = false;
-    if (current_ > 0)
-        --current_;
-    else
-        bof_ = true;
-    eof_ = rows_.isEmpty();
     return true;
 }
 
@@ -572,12 +548,6 @@ bool Dataset::AssignValue(int index, const QVariant& value)
     return true;
 }
 
-DatasetField Dataset::FindField(const QString& name)
-{
-    const int index = IndexOf(name);
-    return index < 0 ? DatasetField() : DatasetField(this, index);
-}
-
 DatasetField Dataset::FieldByName(const QString& name)
 {
     if (!Active()) {
@@ -624,11 +594,11 @@ bool Dataset::ReReadRow(const QVariantList& keyRow, QVariantList* row)
     QSqlQuery q(connection_->Database());
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(SelectList(), SqlName::Quote(table_), where)))
-        return Fail(ErrorText(q.lastError()));
+        return Fail(MySqlConnection::ErrorText(q.lastError()));
     for (const QVariant& b : binds)
         q.addBindValue(b);
     if (!q.exec())
-        return Fail(ErrorText(q.lastError()));
+        return Fail(MySqlConnection::ErrorText(q.lastError()));
     if (!q.next())
         return false;
     return ReadRow(q, row);
@@ -675,11 +645,13 @@ bool Dataset::Post()
         return false;
     if (state_ == State::Browse)
         return true;
-    if (!pendingError_.isEmpty()) {
-        const QString error = pendingError_;
+    // A failed Post drops the pending row.
+    auto abandon = [this](QString error) {
         DropPending();
         return Fail(error);
-    }
+    };
+    if (!pendingError_.isEmpty())
+        return abandon(pendingError_);
     QSqlQuery q(connection_->Database());
     QStringList names;
     QVariantList values;
@@ -696,18 +668,12 @@ bool Dataset::Post()
             marks << QStringLiteral("?");
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(SqlName::Quote(table_), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        if (!q.prepare(sql)) {
-            const QString error = ErrorText(q.lastError());
-            DropPending();
-            return Fail(error);
-        }
+        if (!q.prepare(sql))
+            return abandon(MySqlConnection::ErrorText(q.lastError()));
         for (const QVariant& v : values)
             q.addBindValue(v);
-        if (!q.exec()) {
-            const QString error = ErrorText(q.lastError());
-            DropPending();
-            return Fail(error);
-        }
+        if (!q.exec())
+            return abandon(MySqlConnection::ErrorText(q.lastError()));
         QVariantList row = pending_;
         for (int i = 0; i < columns_.size(); ++i) {
             if (columns_[i].autoIncrement && !assigned_[i] && q.lastInsertId().isValid())
@@ -719,10 +685,7 @@ bool Dataset::Post()
         error_.clear();
         const int pos = SortedPosition(row);
         rows_.insert(pos, row);
-        pending_.clear();
-        assigned_.clear();
-        insertFrom_ = -1;
-        state_ = State::Browse;
+        DropPending();
         current_ = pos;
         eof_ = bof_ = false;
         return true;
@@ -735,42 +698,29 @@ bool Dataset::Post()
     }
     QString where;
     QVariantList binds;
-    if (!Identity(rows_[current_], &where, &binds)) {
-        const QString error = error_;
-        DropPending();
-        return Fail(error);
-    }
+    if (!Identity(rows_[current_], &where, &binds))
+        return abandon(error_);
     QStringList sets;
     for (const QString& n : names)
         sets << n + QStringLiteral(" = ?");
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 LIMIT 1").arg(SqlName::Quote(table_), sets.join(QLatin1Char(',')), where);
-    if (!q.prepare(sql)) {
-        const QString error = ErrorText(q.lastError());
-        DropPending();
-        return Fail(error);
-    }
+    if (!q.prepare(sql))
+        return abandon(MySqlConnection::ErrorText(q.lastError()));
     for (const QVariant& v : values)
         q.addBindValue(v);
     for (const QVariant& v : binds)
         q.addBindValue(v);
-    if (!q.exec()) {
-        const QString error = ErrorText(q.lastError());
-        DropPending();
-        return Fail(error);
-    }
-    if (q.numRowsAffected() < 1) {
-        DropPending();
-        return Fail(kChanged);
-    }
+    if (!q.exec())
+        return abandon(MySqlConnection::ErrorText(q.lastError()));
+    if (q.numRowsAffected() < 1)
+        return abandon(kChanged);
     QVariantList row = pending_;
     QVariantList stored;
     if (KeysAreIntegers() && ReReadRow(row, &stored))
         row = stored;
     error_.clear();
     rows_[current_] = row;
-    pending_.clear();
-    assigned_.clear();
-    state_ = State::Browse;
+    DropPending();
     return true;
 }
 
@@ -792,11 +742,11 @@ bool Dataset::Delete()
         return false;
     QSqlQuery q(connection_->Database());
     if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 LIMIT 1").arg(SqlName::Quote(table_), where)))
-        return Fail(ErrorText(q.lastError()));
+        return Fail(MySqlConnection::ErrorText(q.lastError()));
     for (const QVariant& v : binds)
         q.addBindValue(v);
     if (!q.exec())
-        return Fail(ErrorText(q.lastError()));
+        return Fail(MySqlConnection::ErrorText(q.lastError()));
     if (q.numRowsAffected() < 1)
         return Fail(kChanged);
     rows_.removeAt(current_);
@@ -820,7 +770,7 @@ bool Dataset::EmptyTable()
     DropPending();
     QSqlQuery q(connection_->Database());
     if (!q.exec(QStringLiteral("DELETE FROM %1").arg(SqlName::Quote(table_))))
-        return Fail(ErrorText(q.lastError()));
+        return Fail(MySqlConnection::ErrorText(q.lastError()));
     rows_.clear();
     current_ = -1;
     eof_ = bof_ = true;

@@ -61,10 +61,8 @@ public:
     QString TableName() const { return table_; }
     // Take effect at the next Open.
     void SetExclusive(bool on) { exclusive_ = on; }
-    bool Exclusive() const { return exclusive_; }
     // A read-only table refuses Edit, Append, Delete and EmptyTable.
     void SetReadOnly(bool on) { readOnly_ = on; }
-    bool ReadOnly() const { return readOnly_; }
     bool CanModify() const { return Active() && !readOnly_; }
 
     bool Open();
@@ -76,7 +74,6 @@ public:
     bool First();
     bool Last();
     bool Next();
-    bool Prior();
     // True on an empty table and after Next on the last row (closed: true, with the error).
     bool Eof() const;
     bool Bof() const;
@@ -96,7 +93,6 @@ public:
     bool EmptyTable();  // deletes every row (also on a closed table)
 
     DatasetField FieldByName(const QString& name);  // missing: an invalid field and the error
-    DatasetField FindField(const QString& name);    // missing: an invalid field, no error
     QStringList FieldNames() const;
 
     QString LastError() const { return error_; }
@@ -118,7 +114,6 @@ private:
     };
 
     // For DatasetField.
-    QString ColumnName(int index) const;
     DbType ColumnType(int index) const;
     int ColumnSize(int index) const;
     QVariant ReadValue(int index) const;

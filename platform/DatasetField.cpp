@@ -186,11 +186,6 @@ bool DatasetField::Convert(DbType type, const QVariant& in, QVariant* out, QStri
     return refuse(QStringLiteral("Unknown field type"));
 }
 
-QString DatasetField::FieldName() const
-{
-    return dataset_ ? dataset_->ColumnName(index_) : QString();
-}
-
 DbType DatasetField::DataType() const
 {
     return dataset_ ? dataset_->ColumnType(index_) : DbType::Text;

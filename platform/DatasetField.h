@@ -34,7 +34,6 @@ public:
 
     // False for the field of a failed FieldByName.
     bool IsValid() const { return dataset_ != nullptr; }
-    QString FieldName() const;
     DbType DataType() const;
     int Size() const;  // text fields: characters; 0 otherwise
 

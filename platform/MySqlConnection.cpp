@@ -10,14 +10,6 @@
 namespace {
 int g_connectionCounter = 0;
 
-QString Text(const QSqlError& e)
-{
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    return t.isEmpty() ? QStringLiteral("MySQL error") : t;
-}
-
 QString ColumnSql(const DbColumn& c, QString* error)
 {
     QString type;
@@ -48,6 +40,14 @@ QString ColumnSql(const DbColumn& c, QString* error)
     return SqlName::Quote(c.name) + QLatin1Char(' ') + type;
 }
 }  // namespace
+
+QString MySqlConnection::ErrorText(const QSqlError& error)
+{
+    QString t = error.databaseText().trimmed();
+    if (t.isEmpty())
+        t = error.text().trimmed();
+    return t.isEmpty() ? QStringLiteral("MySQL error") : t;
+}
 
 MySqlConnection::MySqlConnection(const QString& host)
     : connectionName_(QStringLiteral("orvane-mysql-%1").arg(++g_connectionCounter)), host_(host)
@@ -129,19 +129,19 @@ bool MySqlConnection::Connect()
     const bool ok = db.open();
     db.setPassword(QString());  // the handle keeps no copy once the session is open
     if (!ok) {
-        SetError(Text(db.lastError()));
+        SetError(ErrorText(db.lastError()));
         db.close();
         return false;
     }
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("SET SESSION lock_wait_timeout = ?"))) {
-        SetError(Text(q.lastError()));
+        SetError(ErrorText(q.lastError()));
         db.close();
         return false;
     }
     q.addBindValue(lockWaitSeconds_);
     if (!q.exec()) {
-        SetError(Text(q.lastError()));
+        SetError(ErrorText(q.lastError()));
         db.close();
         return false;
     }
@@ -201,7 +201,7 @@ bool MySqlConnection::CreateTable(const QString& table, const QList<DbColumn>& c
     const QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2) ENGINE=InnoDB DEFAULT CHARSET=latin1")
                             .arg(SqlName::Quote(table), parts.join(QStringLiteral(", ")));
     if (!q.exec(sql)) {
-        SetError(Text(q.lastError()));
+        SetError(ErrorText(q.lastError()));
         return false;
     }
     return true;
@@ -221,7 +221,7 @@ bool MySqlConnection::TableExists(const QString& table)
                              "AND TABLE_NAME = ?"));
     q.addBindValue(table);
     if (!q.exec() || !q.next()) {
-        SetError(Text(q.lastError()));
+        SetError(ErrorText(q.lastError()));
         return false;
     }
     return q.value(0).toInt() > 0;
@@ -251,7 +251,7 @@ bool MySqlConnection::ApplyLocks(QString* error)
         ok = q.exec(QStringLiteral("LOCK TABLES ") + parts.join(QStringLiteral(", ")));
     }
     if (!ok && error)
-        *error = Text(q.lastError());
+        *error = ErrorText(q.lastError());
     return ok;
 }
 

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 class Dataset;
+class QSqlError;
 
 class MySqlConnection {
 public:
@@ -52,6 +53,9 @@ public:
     bool CreateTable(const QString& table, const QList<DbColumn>& columns);
     // Whether the table exists in qz9 (false also on an error; LastError() tells them apart).
     bool TableExists(const QString& table);
+
+    // The server's text of an error, or the driver's when the server gave none.
+    static QString ErrorText(const QSqlError& error);
 
     // The Qt handle, for the Dataset layer and for tests.
     QSqlDatabase Database() const;
