@@ -272,29 +272,21 @@ std::optional<std::string> UnitSim::Answer(const std::string& line)
     }
     if (line.size() >= 3 && line[0] == 'F') {
         program_ = Program{};
-        program_.header = line.substr(1);
-        program_.number = std::atoi(line.substr(1, 2).c_str());
-        const size_t width = program_.header.size() == 66 ? 4 : 3;
-        for (size_t at = 2; at + width <= program_.header.size() && program_.bounds.size() < 16; at += width)
-            program_.bounds.push_back(std::atol(program_.header.substr(at, width).c_str()));
+        const std::string header = line.substr(1);
+        program_.number = std::atoi(header.substr(0, 2).c_str());
+        const size_t width = header.size() == 66 ? 4 : 3;
+        for (size_t at = 2; at + width <= header.size() && program_.bounds.size() < 16; at += width)
+            program_.bounds.push_back(std::atol(header.substr(at, width).c_str()));
         machine_.program = program_.number;
         return std::nullopt;
     }
-    if (line.size() >= 3 && (line[0] == 'G' || line[0] == 'H')) {
+    if (line.size() >= 3 && line[0] == 'G') {
         const int grade = std::atoi(line.substr(1, 2).c_str());
         if (grade < 1 || grade > 15)
             return std::nullopt;
-        const size_t g = size_t(grade);
         const std::string payload = line.substr(1);
-        if (line[0] == 'G') {
-            program_.exitLines[g] = payload;
-            for (size_t s = 1; s <= 16 && 2 * s + 2 <= payload.size(); ++s)
-                program_.exits[g][s] = std::atoi(payload.substr(2 * s, 2).c_str());
-        } else {
-            program_.packLines[g] = payload;
-            program_.packMode[g] = payload.size() > 2 ? payload[2] - '0' : -1;
-            program_.packValue[g] = payload.size() > 3 ? std::atol(payload.substr(3).c_str()) : 0;
-        }
+        for (size_t s = 1; s <= 16 && 2 * s + 2 <= payload.size(); ++s)
+            program_.exits[size_t(grade)][s] = std::atoi(payload.substr(2 * s, 2).c_str());
         return std::nullopt;
     }
     if (!line.empty() && line[0] == '(') {
@@ -312,7 +304,6 @@ UnitSim::Program UnitSim::ReceivedProgram() const { std::lock_guard l(mutex_); r
 std::array<long, 13> UnitSim::Preloads() const { std::lock_guard l(mutex_); return preloads_; }
 
 void UnitSim::SetStatusLine(const std::string& line) { std::lock_guard l(mutex_); fixedStatus_ = line; }
-void UnitSim::ClearStatusLine() { std::lock_guard l(mutex_); fixedStatus_.reset(); }
 std::string UnitSim::StatusLine() const { std::lock_guard l(mutex_); return StatusLineLocked(); }
 
 std::string UnitSim::StatusLineLocked() const
@@ -334,7 +325,6 @@ std::string UnitSim::StatusLineLocked() const
 }
 
 void UnitSim::SetMachine(const Machine& machine) { std::lock_guard l(mutex_); machine_ = machine; fixedStatus_.reset(); }
-UnitSim::Machine UnitSim::GetMachine() const { std::lock_guard l(mutex_); return machine_; }
 void UnitSim::SetState(int state) { std::lock_guard l(mutex_); machine_.state = state; }
 void UnitSim::SetProgram(int program) { std::lock_guard l(mutex_); machine_.program = program; }
 void UnitSim::SetSpeed(int speed) { std::lock_guard l(mutex_); machine_.speed = speed; }

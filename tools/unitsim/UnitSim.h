@@ -40,8 +40,8 @@ public:
         bool hasFc = false;  // the optional block of five values
         std::array<int, 5> fc{};
     };
+    // Also drops a fixed status reply.
     void SetMachine(const Machine& machine);
-    Machine GetMachine() const;
     void SetState(int state);
     void SetProgram(int program);
     void SetSpeed(int speed);
@@ -49,10 +49,8 @@ public:
     void SetFc(const std::array<int, 5>& fc);
     // Adds to the grade totals (a working unit weighs).
     void AddTotals(const std::array<long, 15>& increments);
-    // A fixed status reply without its CR, in place of the one built from the machine;
-    // an empty optional goes back to the machine.
+    // A fixed status reply without its CR, in place of the one built from the machine.
     void SetStatusLine(const std::string& line);
-    void ClearStatusLine();
     // The status reply without its CR: state, program (2), speed (3), flag, cup (3), bad cups (4),
     // and the five 3-character fc values when present.
     std::string StatusLine() const;
@@ -80,17 +78,12 @@ public:
     std::string ConfigString() const;
     int MagnetType() const;
 
-    // The program received with the F, G and H lines, as the unit parses them. The F line sets the
+    // The program received with the F and G lines, as the unit parses them. The F line sets the
     // program number that the status reply reports.
     struct Program {
-        std::string header;              // F payload
         int number = 0;
         std::vector<long> bounds;        // 16 bounds, four digits each in a 66-character payload, else three
-        std::array<std::string, 16> exitLines{};   // [1..15] G payloads
         std::array<std::array<int, 17>, 16> exits{};  // [grade 1..15][slot 1..16]
-        std::array<std::string, 16> packLines{};   // [1..15] H payloads
-        std::array<int, 16> packMode{};  // [1..15] 1 weight, 2 count, 0 alternating, -1 none
-        std::array<long, 16> packValue{};
     };
     Program ReceivedProgram() const;
     // The counter preloads received with "V8C" lines, [1..12]; -1 where none came.
