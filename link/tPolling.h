@@ -4,7 +4,7 @@
 // a copy in the archive folder, and queues the file's code for the GUI thread, one queue of at
 // most 10 codes per extension. It uses no serial port, shows no message and writes no log line.
 //
-// Owner (TMain, Parts 3.101 and 3.102):
+// Owner (TMain):
 //   BarcodeThread = std::make_unique<tPolling>(parProg.BarcodeDir, parProg.SecondTraceDir);
 //   BarcodeThread->start();
 //   ... each tick: CountP / GetCodeP (1..count), CountC / GetCodeC; end of lot: TakeNextCodeP/C ...
