@@ -5,6 +5,7 @@
 #include "NamedControl.h"
 #include "NumberHelpers.h"
 #include "NumberText.h"
+#include "TextHelpers.h"
 
 #include <QComboBox>
 #include <QDrag>
@@ -274,7 +275,7 @@ void TNewProgram::NomeProgrammaChange2(QLineEdit* edit)
         t.truncate(width);
     else if (t.size() < width)
         t += QString(width - t.size(), QLatin1Char('0'));
-    t.replace(QLatin1Char(' '), QLatin1Char('0'));
+    t = SpacesToZeros(t);
     if (t == edit->text())
         return;
     const int caret = edit->cursorPosition();
@@ -292,8 +293,7 @@ void TNewProgram::NomeProgrammaChange3(QLineEdit* edit)
         return;
     const int caret = edit->cursorPosition();
     LastEditName = edit->objectName();
-    QString t = edit->text();
-    t.replace(QLatin1Char(' '), QLatin1Char('0'));
+    const QString t = SpacesToZeros(edit->text());
     edit->setText(t);
     edit->setCursorPosition(qMin(caret, int(t.size())));
 }
@@ -338,8 +338,7 @@ void TNewProgram::PesoCalMin1Exit(QLineEdit* edit)
             rounded = 999LL * WeightStep;
         t = QString::number(rounded);
     }
-    t.replace(QLatin1Char(' '), QLatin1Char('0'));
-    t = PadZeros(t, w - 1);
+    t = PadZeros(SpacesToZeros(t), w - 1);
     edit->setText(t);
 }
 

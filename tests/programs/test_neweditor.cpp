@@ -164,6 +164,8 @@ TEST_F(Editor, SalvaAsksForANameWhereTheStoreNeedsOne)
     });
     EXPECT_EQ(editor.exec(), QDialog::Accepted);
     EXPECT_EQ(messages.Entries().size(), 1u);
+    EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("Il programma deve avere un nome!")});
+    EXPECT_EQ(S(editor.NomeProgramma->text()), "PERE");
 }
 
 TEST_F(Editor, CloseBoxCancels)
@@ -253,7 +255,7 @@ TEST_F(Editor, DropOnALimeEditFillsOrClearsItsColumn)
 TEST_F(Editor, DropOnThePictureChangesNothingAndAquaClickClearsAColumn)
 {
     editor.SelectedExit = 7;
-    Drop(editor.Image1);
+    EXPECT_FALSE(Drop(editor.Image1));
     for (int g = 1; g <= 15; ++g)
         for (int s = 1; s <= 16; ++s)
             ASSERT_EQ(S(editor.Uscita[size_t(g)][size_t(s)]->text()), "00");
