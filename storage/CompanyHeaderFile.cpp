@@ -34,7 +34,7 @@ bool LoadCompanyHeader()
     QByteArray data;
     if (!ReadFileBytes(path, data))
         return false;
-    const QString header = Ansi::Decode(data.left(kSize)).leftJustified(kSize, QLatin1Char(' '));
+    const QString header = FixedRecord(data, kSize);
     for (int i = 1; i <= kLines; ++i)
         lines[size_t(i)] = header.mid((i - 1) * kWidth, kWidth);
     return true;

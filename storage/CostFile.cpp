@@ -36,7 +36,7 @@ bool LoadCostSettings()
     QByteArray data;
     if (!ReadFileBytes(path, data))
         return false;
-    const QString record = Ansi::Decode(data.left(kSize)).leftJustified(kSize, QLatin1Char(' '));
+    const QString record = FixedRecord(data, kSize);
     for (int k = 1; k <= kCategories; ++k) {
         const int start = (k - 1) * kCategoryWidth;
         costs.CostPersons[size_t(k)] = record.mid(start, kPersonsWidth);

@@ -1,5 +1,6 @@
 #include "FixedField.h"
 
+#include "Ansi.h"
 #include "TextHelpers.h"
 
 QString RightField(const QString& text, int width)
@@ -15,4 +16,9 @@ QString RightField(const QString& text, int width)
 QString LeftField(const QString& text, int width)
 {
     return PadRight(text.left(width), width);
+}
+
+QString FixedRecord(const QByteArray& bytes, int size)
+{
+    return Ansi::Decode(bytes.left(size)).leftJustified(size, QLatin1Char(' '));
 }
