@@ -629,6 +629,8 @@ TEST_F(DatasetTest, ConvertsAssignedTextsAndRefusesAHalfFilledRow)
     t.FieldByName("note").SetAsString("half");
     EXPECT_FALSE(t.FieldByName("totcal99").SetAsString("1"));
     EXPECT_FALSE(t.Post());
+    EXPECT_EQ(t.LastError(), table_ + ": Field 'totcal99' not found");
+    EXPECT_EQ(t.GetState(), Dataset::State::Browse);
     EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE note IS NULL").arg(table_)), "1");
 
     // Reading a text field as a number.
@@ -664,6 +666,28 @@ TEST_F(DatasetTest, ServerErrorOfAPostIsReportedAndTheRowDropped)
     t.FieldByName("cod_prog").SetAsString("03");
     ASSERT_TRUE(t.Post());
     EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT cod_prog FROM %1 WHERE num_prog = 3").arg(table_)), "03");
+}
+
+TEST_F(DatasetTest, ARowThatAnotherClientDeletedIsNeitherUpdatedNorDeleted)
+{
+    MakeProducers({{"A1", "Rossi"}, {"B2", "Bianchi"}});
+    Dataset t(*conn_, table_, kProducers);
+    ASSERT_TRUE(t.Open());
+    ASSERT_EQ(TestDb::Exec(QStringLiteral("DELETE FROM %1 WHERE cod_prod = 'A1'").arg(table_)), "");
+    const QString changed = "Record not found or changed by another user";
+
+    ASSERT_TRUE(t.Locate("cod_prod", "A1"));
+    ASSERT_TRUE(t.Edit());
+    t.FieldByName("nome_prod").SetAsString("Verdi");
+    EXPECT_FALSE(t.Post());
+    EXPECT_EQ(t.LastError(), changed);
+    EXPECT_EQ(t.GetState(), Dataset::State::Browse);
+    EXPECT_EQ(t.FieldByName("nome_prod").AsString(), "Rossi");
+
+    EXPECT_FALSE(t.Delete());
+    EXPECT_EQ(t.LastError(), changed);
+    EXPECT_EQ(t.RecordCount(), 2);
+    EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table_)), "1");
 }
 
 TEST_F(DatasetTest, TableWithoutKeyIsMatchedOnItsFields)
