@@ -1,6 +1,8 @@
-#include <QLineEdit>
-#include "NamedControl.h"
 #include "TCalibrazione_Linee.h"
+
+#include "NamedControl.h"
+
+#include <QLineEdit>
 
 TCalibrazione_Linee::TCalibrazione_Linee(QWidget* parent) : QDialog(parent)
 {

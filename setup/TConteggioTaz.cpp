@@ -11,8 +11,7 @@ namespace {
 
 QLabel* Instruction(QWidget* parent, const QString& name, const QString& text, bool active)
 {
-    auto* label = NamedControl<QLabel>(parent, name);
-    label->setText(text);
+    auto* label = CaptionedControl<QLabel>(parent, name, text);
     label->setWordWrap(true);
     QFont bold = label->font();
     bold.setBold(true);

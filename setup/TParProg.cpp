@@ -1,6 +1,6 @@
 #include "TParProg.h"
 
-#include "NamedControl.h"
+#include "CaptionedControl.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -17,8 +17,7 @@ TParProg::TParProg(QWidget* parent) : QDialog(parent)
     // One row: caption, field, and the field's button or arrows.
     auto addRow = [&](QLabel*& label, const char* labelName, const QString& caption, QLineEdit*& field,
                       const char* fieldName, QWidget* third) {
-        label = NamedControl<QLabel>(this, QLatin1String(labelName));
-        label->setText(caption);
+        label = CaptionedControl<QLabel>(this, QLatin1String(labelName), caption);
         field = NamedControl<QLineEdit>(this, QLatin1String(fieldName));
         grid->addWidget(label, row, 0);
         grid->addWidget(field, row, 1);
@@ -26,9 +25,7 @@ TParProg::TParProg(QWidget* parent) : QDialog(parent)
         ++row;
     };
     auto button = [&](const char* name, const QString& caption) {
-        auto* b = NamedControl<QPushButton>(this, QLatin1String(name));
-        b->setText(caption);
-        return b;
+        return CaptionedControl<QPushButton>(this, QLatin1String(name), caption);
     };
 
     UpDown2 = NamedControl<QSpinBox>(this, QStringLiteral("UpDown2"));

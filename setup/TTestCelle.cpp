@@ -1,6 +1,6 @@
 #include "TTestCelle.h"
 
-#include "NamedControl.h"
+#include "CaptionedControl.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -12,8 +12,7 @@ TTestCelle::TTestCelle(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout(this);
     for (int i = 1; i <= 6; ++i) {
         const QString name = (i <= 4 ? QStringLiteral("Cella%1") : QStringLiteral("cella%1")).arg(i);
-        Cella[size_t(i)] = NamedControl<QLabel>(this, name);
-        Cella[size_t(i)]->setText(QStringLiteral("0000"));
+        Cella[size_t(i)] = CaptionedControl<QLabel>(this, name, QStringLiteral("0000"));
         Cella[size_t(i)]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         grid->addWidget(Cella[size_t(i)], 0, i - 1);
     }

@@ -1,6 +1,6 @@
 #include "TTestEncoder.h"
 
-#include "NamedControl.h"
+#include "CaptionedControl.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -11,8 +11,7 @@ TTestEncoder::TTestEncoder(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Test Encoder"));
     auto* column = new QVBoxLayout(this);
     auto make = [&](const QString& name, const QString& text) {
-        auto* label = NamedControl<QLabel>(this, name);
-        label->setText(text);
+        auto* label = CaptionedControl<QLabel>(this, name, text);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         column->addWidget(label);
         return label;

@@ -1,12 +1,13 @@
 #include "TTestMagneti.h"
 
-#include "NamedControl.h"
+#include "CaptionedControl.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 TTestMagneti::TTestMagneti(QWidget* parent) : QDialog(parent)
 {
@@ -19,15 +20,13 @@ TTestMagneti::TTestMagneti(QWidget* parent) : QDialog(parent)
         auto* box = NamedControl<QGroupBox>(this, name);
         box->setTitle(title);
         auto* row = new QHBoxLayout(box);
-        exit = NamedControl<QLabel>(box, exitName);
-        exit->setText(QStringLiteral("01"));
+        exit = CaptionedControl<QLabel>(box, exitName, QStringLiteral("01"));
         exit->setAlignment(Qt::AlignCenter);
         exit->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         upDown = NamedControl<QSpinBox>(box, upDownName);
         upDown->setRange(1, 30);
         upDown->setValue(1);
-        button = NamedControl<QPushButton>(box, buttonName);
-        button->setText(QStringLiteral("Inizio"));
+        button = CaptionedControl<QPushButton>(box, buttonName, QStringLiteral("Inizio"));
         row->addWidget(exit);
         row->addWidget(upDown);
         row->addWidget(button);

@@ -1,6 +1,6 @@
 #include "TTestMem.h"
 
-#include "NamedControl.h"
+#include "CaptionedControl.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -11,8 +11,7 @@ TTestMem::TTestMem(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("TEST NETTO MEMORIZZATO"));
     auto* grid = new QGridLayout(this);
     auto make = [&](const QString& name, int row, int line) {
-        auto* label = NamedControl<QLabel>(this, name);
-        label->setText(QStringLiteral("0000"));
+        auto* label = CaptionedControl<QLabel>(this, name, QStringLiteral("0000"));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(label, row, line - 1);
         return label;

@@ -1,5 +1,3 @@
-#include <QLabel>
-#include "NamedControl.h"
 #include "Tcalimgplani.h"
 
 #include "NamedControl.h"

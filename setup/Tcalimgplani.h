@@ -1,10 +1,9 @@
 #pragma once
 // Plant-map calibration: the rectangle of each exit 1..24 on the plant picture, in picture pixels.
 #include <QDialog>
-
-class QLabel;
 #include <array>
 
+class QLabel;
 class QLineEdit;
 
 struct TExitCorners {
