@@ -38,6 +38,10 @@ TEST_F(Commands, HeaderWithoutMultiplierHasSixteenFourDigitBounds)
     EXPECT_TRUE(commands.Header.startsWith(QStringLiteral("0700800090")));
     EXPECT_TRUE(commands.Header.endsWith(QStringLiteral("0999")));
     EXPECT_EQ(commands.Header.mid(2 + 4 * 14, 4), QStringLiteral("0220"));
+    QString expected = QStringLiteral("07");
+    for (int i = 0; i < 15; ++i)
+        expected += QStringLiteral("0%1").arg(80 + 10 * i, 3, 10, QLatin1Char('0'));
+    EXPECT_EQ(commands.Header, expected + QStringLiteral("0999"));
 }
 
 TEST_F(Commands, HeaderWithMultiplierTwoHasThreeDigitBounds)
@@ -51,6 +55,10 @@ TEST_F(Commands, HeaderWithMultiplierTwoHasThreeDigitBounds)
     EXPECT_EQ(commands.Header.size(), 50);
     EXPECT_TRUE(commands.Header.startsWith(QStringLiteral("07080090")));
     EXPECT_TRUE(commands.Header.endsWith(QStringLiteral("999")));
+    QString expected = QStringLiteral("07");
+    for (int i = 0; i < 15; ++i)
+        expected += QStringLiteral("%1").arg(80 + 10 * i, 3, 10, QLatin1Char('0'));
+    EXPECT_EQ(commands.Header, expected + QStringLiteral("999"));
 }
 
 TEST_F(Commands, EmptyBoundsGoOutAsZeros)
