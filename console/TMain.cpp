@@ -1,6 +1,7 @@
 #include "TMain.h"
 
 #include "Dataset.h"
+#include "Messages.h"
 #include "MySqlConnection.h"
 #include "NamedControl.h"
 #include "TFrame1.h"
@@ -68,6 +69,14 @@ void TMain::BuildStatusBar()
     panels_[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
+bool TMain::UnitAnswers()
+{
+    if (ControlUnitOn != 0)
+        return true;
+    Messages().Error(QStringLiteral("La centralina è spenta, accenderla per favore!"));
+    return false;
+}
+
 void TMain::SetStatusText(int index, const QString& text)
 {
     panels_[size_t(index)]->setText(text);
@@ -81,11 +90,9 @@ QAction* TMain::Item(const QString& name) const
 void TMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        // Start-up runs once the window is on screen, from the event loop.
+    // Start-up runs once the window is on screen, from the event loop; FormShow runs only once.
+    if (!started_)
         QTimer::singleShot(0, this, &TMain::FormShow);
-    }
 }
 
 void TMain::closeEvent(QCloseEvent* event)
@@ -98,28 +105,16 @@ void TMain::closeEvent(QCloseEvent* event)
 void TMain::keyPressEvent(QKeyEvent* event)
 {
     // The function keys reach their commands whatever the state of the menus.
-    switch (event->key()) {
-    case Qt::Key_F2:
-        if (QAction* a = Item(QStringLiteral("Programma1")))
-            a->trigger();
-        break;
-    case Qt::Key_F3:
-        if (QAction* a = Item(QStringLiteral("Dati1")))
-            a->trigger();
-        break;
-    case Qt::Key_F6:
-        if (QAction* a = Item(QStringLiteral("ModificaPU1")))
-            a->trigger();
-        break;
-    case Qt::Key_F8:
-        Start1Click();
-        break;
-    case Qt::Key_F9:
-        Partita1Click();
-        break;
-    default:
-        QMainWindow::keyPressEvent(event);
+    static const std::pair<int, const char*> kKeys[] = {{Qt::Key_F2, "Programma1"}, {Qt::Key_F3, "Dati1"},
+                                                        {Qt::Key_F6, "ModificaPU1"}, {Qt::Key_F8, "Start1"},
+                                                        {Qt::Key_F9, "Partita1"}};
+    for (const auto& [key, item] : kKeys) {
+        if (event->key() == key) {
+            emit Item(QString::fromLatin1(item))->triggered();
+            return;
+        }
     }
+    QMainWindow::keyPressEvent(event);
 }
 
 bool TMain::InstallPasswordMatches(const QString& entry) const

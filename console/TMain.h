@@ -62,6 +62,8 @@ public:
 
     // --- run commands ---
     void Totali1Click();
+    // The totals read behind Totali1Click; false when the unit's totals did not come.
+    bool ReadTotals();
     void Start1Click();
     void Costi1Click();
     void Partita1Click();
@@ -153,6 +155,8 @@ public:
     // --- status bar ---
     QLabel* StatusPanel(int index) const { return panels_[size_t(index)]; }
     void SetStatusText(int index, const QString& text);
+    // True while the unit answers; otherwise the operator is told and the command ends.
+    bool UnitAnswers();
 
     // --- settings read from the configuration ---
     bool OldBoardMode = false;  // "-o": older control unit, 9600 baud, 4-line c31.cfg
@@ -241,7 +245,6 @@ public:
     double CostPerKgLire = 0;
     double CostPerKgEuro = 0;
     double LastTraceTime = 0;
-    bool LastTotalsRead = false;  // the last totals request was answered
     int AutoEndCounter = 0;
     QString CostTextTitle;
     QString CostTextLire;
@@ -281,7 +284,7 @@ private:
     void IdentifyBoard();
     void BoardSetUp();
     void InitialiseBoard();
-    void WorkingState(int state);
+    void WorkingState();
     void UnansweredPoll();
     void ShowBarcodes();
     void LoadLogos();
@@ -290,7 +293,6 @@ private:
     std::array<QLabel*, 4> panels_{};
     QHash<QString, QAction*> items_;  // menu items by component name
     bool serverActive_ = false;
-    bool shown_ = false;
     bool started_ = false;
     bool closed_ = false;
     bool inTick_ = false;

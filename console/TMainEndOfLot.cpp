@@ -17,7 +17,6 @@
 #include <QLineEdit>
 
 namespace {
-const QString kUnitOff = QStringLiteral("La centralina è spenta, accenderla per favore!");
 }
 
 void TMain::Partita1Click()
@@ -27,18 +26,15 @@ void TMain::Partita1Click()
         ++AutoEndCounter;
         cntfinlav->setText(QStringLiteral("Contatore Fine Lav. : ") + QString::number(AutoEndCounter));
     }
-    if (ControlUnitOn == 0) {
-        Messages().Error(kUnitOff);
+    if (!UnitAnswers())
         return;  // an automatic end stays due
-    }
     Frame11->LavorPrec->clear();
     TNewBolla* lotForm = Forms.NewBolla;
     lotForm->NProgramma->setText(PadLeft(QString::number(CurrentProgramNumber), 2));
     lotForm->Corr->setChecked(false);
     lotForm->Pes->setChecked(false);
 
-    Totali1Click();
-    if (!LastTotalsRead) {
+    if (!ReadTotals()) {
         // Without the final totals nothing is stored and nothing is zeroed: the unit keeps the lot.
         AddLog(QStringLiteral("Fine lavorazione non completata: totali non letti\r\n"));
         Messages().Error(QStringLiteral("Totali finali non letti: la bolla non è stata archiviata e i totali "

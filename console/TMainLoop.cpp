@@ -1,7 +1,7 @@
 // The main loop: one tick every 100 ms in the GUI thread.
 #include "TMain.h"
 
-#include "EventLog.h"
+#include "LogLine.h"
 #include "MachineConfigFile.h"
 #include "SharedState.h"
 #include "TAboutBox.h"
@@ -21,10 +21,6 @@ namespace {
 constexpr quint16 kPollTimeout = 500;
 constexpr quint16 kKappaTimeout = 1000;
 
-void Log(const QString& text)
-{
-    AddLog(text + QStringLiteral("\r\n"));
-}
 
 // The number in a two-digit field, or nothing when it is not a number.
 std::optional<int> FieldNumber(const QString& text)
@@ -51,7 +47,7 @@ void TMain::ShowBarcodes()
     const int countC = BarcodeThread->CountC();
     // Logged only when the queues changed: a line per tick would fill the log in minutes.
     if (countP != ShownCodeCountP || countC != ShownCodeCountC)
-        Log(QStringLiteral("check Barcode...."));
+        LogLine(QStringLiteral("check Barcode...."));
     struct Queue {
         int count;
         int& shown;
@@ -65,7 +61,7 @@ void TMain::ShowBarcodes()
     for (Queue& q : queues) {
         if (q.count <= 0 || q.count == q.shown)
             continue;
-        Log(QString::fromLatin1(q.logText));
+        LogLine(QString::fromLatin1(q.logText));
         q.view->clear();
         for (int i = 1; i <= q.count; ++i) {
             QString code;
@@ -170,8 +166,8 @@ void TMain::AnsweredPoll()
         const QString fc = QStringLiteral("FC - %1/%2/%3/%4/%5").arg(s.Fc[0], s.Fc[1], s.Fc[2], s.Fc[3], s.Fc[4]);
         Memo1->append(tree);
         Memo1->append(fc);
-        Log(tree);
-        Log(fc);
+        LogLine(tree);
+        LogLine(fc);
     }
     StatusPanel(3)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (BoardIdentified == 0) {
@@ -193,7 +189,7 @@ void TMain::AnsweredPoll()
         AutoEndOfLot = 1;
     }
     if (state == QLatin1Char('4') || state == QLatin1Char('5'))
-        WorkingState(state.unicode() - '0');
+        WorkingState();
 
     MachineState = state.unicode() - 48;
     SetStatusText(1, s.Speed.left(2) + QLatin1Char(',') + s.Speed.mid(2, 1) + QStringLiteral(" tz/s"));
@@ -206,7 +202,7 @@ void TMain::AnsweredPoll()
         ShowProgramInStatusBar(*program);
         ShowProgram();
         Totali1Click();
-        Log(QStringLiteral("Reload program"));
+        LogLine(QStringLiteral("Reload program"));
     }
 
     if (state == QLatin1Char('0') || BoardInitPending == 1)
@@ -287,12 +283,11 @@ void TMain::InitialiseBoard()
         LineCountChanged = 0;
     }
     ShowTotals();
-    Log(QStringLiteral("init Qz5 board"));
+    LogLine(QStringLiteral("init Qz5 board"));
 }
 
-void TMain::WorkingState(int state)
+void TMain::WorkingState()
 {
-    Q_UNUSED(state);
     const int p = FieldNumber(StateRecord.Program).value_or(99);
     if (p > 0 && p < 99)
         Frame11->Label53->hide();
@@ -302,7 +297,7 @@ void TMain::WorkingState(int state)
             LoopMode = 99;
             StartLot(ResumeLotNumber);
             LoopMode = 0;
-            Log(QStringLiteral("Reload Bolla x "));
+            LogLine(QStringLiteral("Reload Bolla x "));
         } else if (run.RunProgramNumber > 0) {
             // Only a program that is still in the list is sent again.
             if (Shared().Programs.ProgramNumbers.contains(run.RunProgramNumber)) {
@@ -310,7 +305,7 @@ void TMain::WorkingState(int state)
                 StartLot(0);
                 LoopMode = 0;
                 ResumeLotPending = 0;
-                Log(QStringLiteral("reload Bolla (0)"));
+                LogLine(QStringLiteral("reload Bolla (0)"));
             } else {
                 run.RunProgramNumber = 0;
             }

@@ -28,8 +28,6 @@
 
 namespace {
 
-const QString kUnitOff = QStringLiteral("La centralina è spenta, accenderla per favore!");
-
 // The picker relabelled for the length of one showing; its texts are put back however it ends.
 class RelabelledPicker {
 public:
@@ -236,10 +234,8 @@ void TMain::Riprende1Click()
         Messages().Information(QStringLiteral("Archiviazione non abilitata, operazione non consentita!"));
         return;
     }
-    if (ControlUnitOn == 0) {
-        Messages().Error(kUnitOff);
+    if (!UnitAnswers())
         return;
-    }
     FillProgramList();
     FillLotList();
     TListaProgrammi& picker = *Forms.ListaProgrammi;

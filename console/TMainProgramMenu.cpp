@@ -3,6 +3,7 @@
 
 #include "Dataset.h"
 #include "Messages.h"
+#include "ModalForm.h"
 #include "ProgramTable.h"
 #include "ProgramsFile.h"
 #include "SharedState.h"
@@ -30,7 +31,7 @@ int TMain::PickProgram(const QString& caption, int helpContext)
     if (helpContext >= 0)
         picker.setProperty("HelpContext", helpContext);
     int number = 0;
-    if (picker.exec() == QDialog::Accepted) {
+    if (ShowModal(picker) == QDialog::Accepted) {
         const int row = picker.ListaBox->currentRow();
         if (row >= 0)
             number = Shared().Programs.ProgramNumbers.value(row + 1);
@@ -53,7 +54,7 @@ bool TMain::ShowEditor()
 {
     TNewProgram& editor = *Forms.NewProgram;
     editor.NameRequired = !ProgramsInMySQL;
-    return editor.exec() == QDialog::Accepted;
+    return ShowModal(editor) == QDialog::Accepted;
 }
 
 void TMain::Nuovo1Click()

@@ -5,7 +5,7 @@
 #include "CompanyHeaderFile.h"
 #include "CostFile.h"
 #include "Dataset.h"
-#include "EventLog.h"
+#include "LogLine.h"
 #include "LotFile.h"
 #include "Messages.h"
 #include "MySqlConnection.h"
@@ -40,12 +40,6 @@
 #include <cmath>
 
 namespace {
-const QString kLogEnd = QStringLiteral("\r\n");
-
-void Log(const QString& text)
-{
-    AddLog(text + kLogEnd);
-}
 
 // The first of the two pictures that exists, into the label.
 void LoadPicture(QLabel* target, const QString& first, const QString& second)
@@ -109,7 +103,7 @@ void TMain::FormShow()
     // 5
     Shared().ProgramDir = ProgramDir();
     Shared().DataDir = Shared().ProgramDir;
-    Log(QStringLiteral("execdir=") + Shared().ProgramDir);
+    LogLine(QStringLiteral("execdir=") + Shared().ProgramDir);
     // 6: "-o" as the first parameter, case-sensitive
     if (!Arguments.isEmpty() && Arguments.first() == QLatin1String("-o")) {
         OldBoardMode = true;
@@ -117,7 +111,7 @@ void TMain::FormShow()
     }
     // 7, 8
     FirmwareVersion = QStringLiteral("-----");
-    Log(QStringLiteral("start QZ8_6l"));
+    LogLine(QStringLiteral("start QZ8_6l"));
     LoadConfig();
     // 9
     BoardIdentified = 0;
@@ -132,9 +126,9 @@ void TMain::FormShow()
     PollTick = 1;
     // 10, 11
     LoadLogos();
-    Log(QStringLiteral("load azienda datas"));
+    LogLine(QStringLiteral("load azienda datas"));
     LoadCompanyHeader();
-    Log(QStringLiteral("check cr/LF"));
+    LogLine(QStringLiteral("check cr/LF"));
     DetectLotRecordFormat();
     // 12
     Frame11->ClearGradeTable();
@@ -191,7 +185,7 @@ void TMain::FormShow()
     }
     // 24
     LastTraceTime = Clock::Now();
-    Log(QStringLiteral("create Barcode Thread"));
+    LogLine(QStringLiteral("create Barcode Thread"));
     BarcodeThread = std::make_unique<tPolling>(Forms.ParProg->BarcodeDir, Forms.ParProg->SecondTraceDir);
     BarcodeThread->start();
     // 25
@@ -203,7 +197,7 @@ void TMain::FormShow()
 
 bool TMain::OpenDatabase()
 {
-    Log(QStringLiteral("opening Mysql connection....."));
+    LogLine(QStringLiteral("opening Mysql connection....."));
     for (;;) {
         if (!DatabaseBolle)
             DatabaseBolle = std::make_unique<MySqlConnection>();
@@ -220,22 +214,22 @@ bool TMain::OpenDatabase()
             }
         }
         if (ok) {
-            Log(QStringLiteral("loading prog table Mysql....."));
+            LogLine(QStringLiteral("loading prog table Mysql....."));
             FillProgramList();
-            Log(QStringLiteral("loading prod table Mysql....."));
+            LogLine(QStringLiteral("loading prod table Mysql....."));
             FillProducerList();
-            Log(QStringLiteral("loading prod table Mysql....."));
+            LogLine(QStringLiteral("loading prod table Mysql....."));
             FillProducerComboData();
             Forms.NewBolla->NomeProd->hide();
             if (Shared().Programs.ProgramCount > 0)
                 return true;
-            Log(QStringLiteral("empty prog table Mysql....."));
+            LogLine(QStringLiteral("empty prog table Mysql....."));
         } else {
-            Log(QStringLiteral("Mysql non raggiungibile: ") + DatabaseBolle->LastError());
+            LogLine(QStringLiteral("Mysql non raggiungibile: ") + DatabaseBolle->LastError());
         }
         CloseDatabase();
         if (!Messages().OkCancel(QStringLiteral("Server MYSQL non pronto! premere OK per riprovare"))) {
-            Log(QStringLiteral("Mysql: si prosegue con gli archivi chiusi"));
+            LogLine(QStringLiteral("Mysql: si prosegue con gli archivi chiusi"));
             return false;
         }
     }
@@ -259,7 +253,7 @@ void TMain::FormClose()
     closed_ = true;
     // No tick may use the link while it is being closed.
     Timer1->stop();
-    Log(QStringLiteral("terminating thread barcode"));
+    LogLine(QStringLiteral("terminating thread barcode"));
     if (BarcodeThread) {
         BarcodeThread->RequestEnd();
         BarcodeThread->wait();
@@ -267,10 +261,10 @@ void TMain::FormClose()
     }
     SetStatusText(3, QStringLiteral("0 - Centralina off "));
     if (LotsInMySQL) {
-        Log(QStringLiteral("closing Mysql connection....."));
+        LogLine(QStringLiteral("closing Mysql connection....."));
         CloseDatabase();
     }
-    Log(QStringLiteral("Stop Qz8_6l"));
+    LogLine(QStringLiteral("Stop Qz8_6l"));
     if (UnitLink) {
         UnitLink->Close();
         UnitLink.reset();

@@ -17,8 +17,6 @@
 #include <cmath>
 
 namespace {
-const QString kUnitOff = QStringLiteral("La centralina è spenta, accenderla per favore!");
-
 qint64 WholeOrZero(const QString& text)
 {
     return WholeNumber(text).value_or(0);
@@ -44,10 +42,13 @@ qint64 MeanWeight(const TProgramRecord& p, int g)
 
 void TMain::Totali1Click()
 {
-    if (ControlUnitOn == 0) {
-        Messages().Error(kUnitOff);
-        return;
-    }
+    ReadTotals();
+}
+
+bool TMain::ReadTotals()
+{
+    if (!UnitAnswers())
+        return false;
     LoopMode = 99;
     rcRichiestaTotali totals;
     bool read = false;
@@ -60,7 +61,6 @@ void TMain::Totali1Click()
             UnitLink->GetTotals(totals);
         }
     }
-    LastTotalsRead = read;
     if (read) {
         const TProgramRecord& program = Shared().Program;
         RunWorkedTotal = 0;
@@ -115,6 +115,7 @@ void TMain::Totali1Click()
         }
     }
     Frame11->Costo->clear();
+    return read;
 }
 
 void TMain::Start1Click()
@@ -124,10 +125,8 @@ void TMain::Start1Click()
         Messages().Beep();
         if (!Messages().YesNo(QStringLiteral("I totali verranno azzerati, vuoi continuare ?")))
             return;
-        if (ControlUnitOn == 0) {
-            Messages().Error(kUnitOff);
+        if (!UnitAnswers())
             return;
-        }
     }
     LoopMode = 99;
     if (UnitLink) {

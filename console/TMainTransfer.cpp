@@ -21,7 +21,6 @@
 #include <QListWidget>
 
 namespace {
-const QString kUnitOff = QStringLiteral("La centralina è spenta, accenderla per favore!");
 constexpr quint16 kPreloadTimeout = 500;
 }  // namespace
 
@@ -136,10 +135,8 @@ void TMain::TransferStep()
 
 void TMain::Programma1Click()
 {
-    if (ControlUnitOn == 0) {
-        Messages().Error(kUnitOff);
+    if (!UnitAnswers())
         return;
-    }
     const int number = PickProgram(QStringLiteral(" Caricamento Programma "), -1);
     if (number > 0)
         SendProgram(number);

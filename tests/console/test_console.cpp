@@ -36,7 +36,7 @@ TEST_F(ConsoleFixture, StartUpOnAnEmptyFolder)
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Centralina off "));
     EXPECT_EQ(main->CurrentProgramNumber, 9999);
     EXPECT_EQ(main->FirmwareVersion, QStringLiteral("-----"));
-    EXPECT_TRUE(main->Timer1->interval() == 100);
+    EXPECT_EQ(main->Timer1->interval(), 100);
 }
 
 TEST_F(ConsoleFixture, SilentUnitShowsOffAndDisablesTheRunMenu)

@@ -1,0 +1,8 @@
+#pragma once
+// One event-log line: the text and its CR LF.
+#include "EventLog.h"
+
+inline void LogLine(const QString& text)
+{
+    AddLog(text + QStringLiteral("\r\n"));
+}
