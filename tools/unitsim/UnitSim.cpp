@@ -264,10 +264,11 @@ std::optional<std::string> UnitSim::Answer(const std::string& line)
     }
     if (line.size() == 13 && line.rfind("V8C", 0) == 0) {
         const int grade = std::atoi(line.substr(3, 2).c_str());
+        const long value = std::atol(line.substr(5, 8).c_str());
         if (grade >= 1 && grade <= 15)
-            totals_[size_t(grade - 1)] = std::atol(line.substr(5, 8).c_str());
+            totals_[size_t(grade - 1)] = value;
         if (grade >= 1 && grade <= 12)
-            preloads_[size_t(grade)] = std::atol(line.substr(5, 8).c_str());
+            preloads_[size_t(grade)] = value;
         return std::nullopt;
     }
     if (line.size() >= 3 && line[0] == 'F') {

@@ -87,12 +87,10 @@ int main(int argc, char** argv)
     bool input = true;
     std::string pending;
     while (!g_stop) {
+        // Without control input the poll only waits.
         pollfd p{STDIN_FILENO, POLLIN, 0};
-        if (!input || ::poll(&p, 1, 200) <= 0) {
-            if (!input)
-                ::poll(nullptr, 0, 200);
+        if (::poll(&p, input ? 1 : 0, 200) <= 0)
             continue;
-        }
         char buf[256];
         const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
         if (n <= 0) {
