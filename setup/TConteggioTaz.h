@@ -1,12 +1,10 @@
 #pragma once
 // Cup count "Conteggio Tazze": a marked cup passed twice gives the cups per line.
 #include <QDialog>
-#include <memory>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class cQZ98;
 
 class TConteggioTaz : public QDialog {
     Q_OBJECT
@@ -21,8 +19,4 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
-
-    // The main window's link holder; empty while the dialog is closed.
-    std::unique_ptr<cQZ98>* UnitLinkRef = nullptr;
-    int CountedCups = 0;
 };

@@ -28,8 +28,6 @@ public:
     QLabel* Peso = nullptr;
     QPushButton* Button1 = nullptr;
 
-    // The run display's weight-range texts of grades 1 to 15 (PesoCal1..), index 0 unused.
-    const std::array<QLabel*, 16>* GradeTableRef = nullptr;
     // The main window's link holder, read at each use.
     std::unique_ptr<cQZ98>* UnitLinkRef = nullptr;
     // Exits 1 to 16 (index 0 unused).

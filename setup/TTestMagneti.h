@@ -1,13 +1,11 @@
 #pragma once
 // Magnet test "Test Magneti": dynamic and static test of one exit's magnet.
 #include <QDialog>
-#include <memory>
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class cQZ98;
 
 class TTestMagneti : public QDialog {
     Q_OBJECT
@@ -22,9 +20,4 @@ public:
     QLabel* UscitaStat = nullptr;
     QSpinBox* UpDown2 = nullptr;
     QPushButton* Button2 = nullptr;
-
-    // The main window's link holder, read at each use.
-    std::unique_ptr<cQZ98>* UnitLinkRef = nullptr;
-    // 0 no test sent yet, 1 dynamic, 2 static.
-    int Mode = 0;
 };

@@ -1,15 +1,13 @@
 #pragma once
-// Oscilloscope "Funzione Oscilloscopio": live trace of one line's cell, filled by the main loop.
+// Oscilloscope "Funzione Oscilloscopio": live trace of one line's cell.
 #include <QDialog>
 #include <array>
-#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class cQZ98;
 
 class TTestOscilloscopio : public QDialog {
     Q_OBJECT
@@ -38,16 +36,4 @@ public:
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
-
-    std::unique_ptr<cQZ98>* UnitLinkRef = nullptr;
-    // 1 while a capture runs; the main loop takes trace records only while it is above 0.
-    int Running = 0;
-    int BasePhase = 0;
-    int WindowStart = 0;
-    int WindowEnd = 0;
-    int HighestMean = 0;
-    int LowestMean = 9999;
-    std::array<qint32, 101> Samples{};      // positions 1..100
-    int NewPhase = 0;
-    std::array<qint32, 501> PassCounts{};   // cups 1..500
 };

@@ -1,11 +1,9 @@
 #pragma once
 // Long-reply progress "Trasferimento in corso"; it has no close button.
 #include <QDialog>
-#include <memory>
 
 class QLabel;
 class QProgressBar;
-class cQZ98;
 
 class TTrasfView : public QDialog {
     Q_OBJECT
@@ -14,9 +12,4 @@ public:
 
     QLabel* Label1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
-
-    // Empty holder: nothing is read.
-    std::unique_ptr<cQZ98>* UnitLinkRef = nullptr;
-    QString ReplyBuffer;
-    int ExpectedLength = 0;
 };
