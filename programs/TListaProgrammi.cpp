@@ -3,8 +3,8 @@
 #include "CaptionedControl.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>

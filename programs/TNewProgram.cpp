@@ -9,7 +9,6 @@
 
 #include <QComboBox>
 #include <QDrag>
-#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
