@@ -49,10 +49,9 @@ bool SameValue(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
-// DATA_TYPE of information_schema.COLUMNS to the field type.
-DbType TypeOf(const QString& dataType, bool* single)
+// DATA_TYPE of information_schema.COLUMNS, in lower case, to the field type.
+DbType TypeOf(const QString& t, bool* single)
 {
-    const QString t = dataType.toLower();
     *single = t == QLatin1String("float");
     static const QStringList ints = {"tinyint", "smallint", "mediumint", "int", "integer", "bigint", "year", "bit"};
     static const QStringList floats = {"float", "double", "real", "decimal", "numeric"};
@@ -167,8 +166,8 @@ bool Dataset::ReadColumns()
     while (q.next()) {
         Column c;
         c.name = q.value(0).toString();
-        c.type = TypeOf(q.value(1).toString(), &c.single);
         const QString dataType = q.value(1).toString().toLower();
+        c.type = TypeOf(dataType, &c.single);
         if (dataType == QLatin1String("varchar") || dataType == QLatin1String("char"))
             c.length = q.value(2).toInt();
         c.latin1 = q.value(3).toString().compare(QLatin1String("latin1"), Qt::CaseInsensitive) == 0;
@@ -254,12 +253,12 @@ QVariant Dataset::Normalize(const Column& c, const QVariant& v) const
     return out;
 }
 
-bool Dataset::ReadRow(QSqlQuery& q, QVariantList* row) const
+QVariantList Dataset::ReadRow(const QSqlQuery& q) const
 {
-    row->clear();
+    QVariantList row;
     for (int i = 0; i < columns_.size(); ++i)
-        row->append(Normalize(columns_[i], q.value(i)));
-    return true;
+        row.append(Normalize(columns_[i], q.value(i)));
+    return row;
 }
 
 bool Dataset::LoadRows()
@@ -269,11 +268,8 @@ bool Dataset::LoadRows()
     if (!q.exec(QStringLiteral("SELECT %1 FROM %2%3").arg(SelectList(), SqlName::Quote(table_), OrderBy())))
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     QList<QVariantList> rows;
-    while (q.next()) {
-        QVariantList row;
-        ReadRow(q, &row);
-        rows << row;
-    }
+    while (q.next())
+        rows << ReadRow(q);
     if (q.lastError().isValid())
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     rows_ = rows;
@@ -601,7 +597,8 @@ bool Dataset::ReReadRow(const QVariantList& keyRow, QVariantList* row)
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     if (!q.next())
         return false;
-    return ReadRow(q, row);
+    *row = ReadRow(q);
+    return true;
 }
 
 bool Dataset::KeysAreIntegers() const

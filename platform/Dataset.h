@@ -131,7 +131,7 @@ private:
     QString SelectList() const;
     QString OrderBy() const;
     QVariant Normalize(const Column& c, const QVariant& v) const;
-    bool ReadRow(QSqlQuery& q, QVariantList* row) const;
+    QVariantList ReadRow(const QSqlQuery& q) const;
     bool Identity(const QVariantList& row, QString* where, QVariantList* binds) const;
     bool ReReadRow(const QVariantList& keyRow, QVariantList* row);
     bool KeysAreIntegers() const;
