@@ -148,6 +148,23 @@ TEST(IniFile, WritingAFileWithoutFinalLineEnd)
     EXPECT_EQ(dir.Read(QStringLiteral("sub/new.ini")), QByteArray("[mysql]\r\nenabled=1\r\n"));
 }
 
+TEST(IniFile, DeletesTheFirstMatchingKeyAndSection)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.Write(QStringLiteral("a.ini"), "[list]\r\nP1=1\r\np1=2\r\nP2=3\r\n[P1]\r\na=1\r\n; note\r\n[p1]\r\nb=2\r\n[end]\r\nz=9\r\n"));
+    IniFile ini(dir.File(QStringLiteral("a.ini")));
+    ini.DeleteKey(QStringLiteral("LIST"), QStringLiteral(" p1"));
+    ini.EraseSection(QStringLiteral(" p1 "));
+    EXPECT_EQ(ini.Bytes(), QByteArray("[list]\r\np1=2\r\nP2=3\r\n[p1]\r\nb=2\r\n[end]\r\nz=9\r\n"));
+    // Missing keys and sections change nothing.
+    ini.DeleteKey(QStringLiteral("list"), QStringLiteral("P9"));
+    ini.DeleteKey(QStringLiteral("none"), QStringLiteral("P2"));
+    ini.EraseSection(QStringLiteral("none"));
+    EXPECT_EQ(ini.Bytes(), QByteArray("[list]\r\np1=2\r\nP2=3\r\n[p1]\r\nb=2\r\n[end]\r\nz=9\r\n"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("p1"), QStringLiteral("b"), 0), 2);
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("p1"), QStringLiteral("a")));
+}
+
 TEST(IniFile, FailedWriteOnAFolder)
 {
     TempDir dir;
