@@ -34,13 +34,17 @@ bool SameFile(const struct stat& a, const struct stat& b)
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
+// ASCII letters only, whatever the locale.
+char LowerAscii(char ch)
+{
+    return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
 std::string SortKey(const std::string& name)
 {
     std::string key = name;
-    for (char& ch : key) {
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
-    }
+    for (char& ch : key)
+        ch = LowerAscii(ch);
     return key;
 }
 
@@ -125,9 +129,7 @@ bool cBarcodeFolder::Matches(const std::string& name, char extension)
     const size_t n = name.size();
     if (n < 2 || name[n - 2] != '.')
         return false;
-    const char last = name[n - 1];
-    const char lower = (last >= 'A' && last <= 'Z') ? static_cast<char>(last - 'A' + 'a') : last;
-    return lower == extension;
+    return LowerAscii(name[n - 1]) == extension;
 }
 
 QString cBarcodeFolder::CodeOf(const QByteArray& head)
