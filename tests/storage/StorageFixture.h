@@ -1,6 +1,6 @@
 #pragma once
-// A fresh shared state whose DataDir is a scratch folder, with one file of interest in it;
-// message boxes are recorded. Golden files come from tests/storage/data.
+// A fresh shared state whose ProgramDir and DataDir are a scratch folder, with one file of interest
+// in it; message boxes are recorded. Golden files come from tests/storage/data.
 #include "SharedState.h"
 
 #include "RecordingMessages.h"
@@ -23,6 +23,7 @@ protected:
     void SetUp() override
     {
         Shared() = TSharedState{};
+        Shared().ProgramDir = dir.Path();
         Shared().DataDir = dir.Path();
     }
     void Put(const QByteArray& bytes) { ASSERT_TRUE(dir.Write(fileName_, bytes)); }

@@ -1,8 +1,6 @@
 #include "EventLog.h"
-#include "SharedState.h"
 
-#include "RecordingMessages.h"
-#include "TempDir.h"
+#include "StorageFixture.h"
 
 #include <QDate>
 #include <QFile>
@@ -11,14 +9,10 @@
 
 namespace {
 
-class EventLog : public ::testing::Test {
+class EventLog : public StorageTest {
 protected:
-    void SetUp() override
-    {
-        Shared() = TSharedState{};
-        Shared().ProgramDir = dir.Path();
-    }
-    QByteArray Log() const { return dir.Read(QStringLiteral("qz8_6l.log")); }
+    EventLog() : StorageTest(QStringLiteral("qz8_6l.log")) {}
+    QByteArray Log() const { return File(); }
     // A log of the given size, sparse so the test stays fast.
     void MakeLog(const QString& name, qint64 size) const
     {
@@ -28,9 +22,6 @@ protected:
     }
     static QString RotatedName() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000.log"); }
     qint64 Size(const QString& name) const { return QFileInfo(dir.File(name)).size(); }
-
-    TempDir dir;
-    RecordingMessages messages;
 };
 
 TEST_F(EventLog, LineIsDateTimeBarAndMessageCutTo255)
