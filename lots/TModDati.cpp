@@ -1,6 +1,7 @@
 #include "TModDati.h"
 
 #include "CaptionedControl.h"
+#include "LimitedEdit.h"
 #include "SharedState.h"
 
 #include <QComboBox>
@@ -9,28 +10,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-// An edit of MaxLength m keeps m - 1 characters.
-QLineEdit* Edit(QWidget* parent, const QString& name, int maxLength)
-{
-    auto* edit = NamedControl<QLineEdit>(parent, name);
-    edit->setMaxLength(maxLength - 1);
-    return edit;
-}
-
-}  // namespace
-
 TModDati::TModDati(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ModDati"));
     setWindowTitle(QStringLiteral("Dati Bolla"));
     auto* form = new QFormLayout(this);
-    Numero = Edit(this, QStringLiteral("Numero"), 7);
-    Codice = Edit(this, QStringLiteral("Codice"), 7);
-    Descrizione = Edit(this, QStringLiteral("Descrizione"), 21);
+    Numero = LimitedEdit(this, QStringLiteral("Numero"), 7);
+    Codice = LimitedEdit(this, QStringLiteral("Codice"), 7);
+    Descrizione = LimitedEdit(this, QStringLiteral("Descrizione"), 21);
     produttori = NamedControl<QComboBox>(this, QStringLiteral("produttori"));
-    Note = Edit(this, QStringLiteral("Note"), 31);
+    Note = LimitedEdit(this, QStringLiteral("Note"), 31);
     Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Salva"));
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     // Only the operator's choice runs the handler; a row selected from code does not.

@@ -1,6 +1,7 @@
 #include "TNewBolla.h"
 
-#include "NamedControl.h"
+#include "CaptionedControl.h"
+#include "LimitedEdit.h"
 #include "NumberText.h"
 #include "SharedState.h"
 #include "TextHelpers.h"
@@ -17,27 +18,10 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-
-namespace {
-QLineEdit* Edit(QWidget* parent, const QString& name, int maxLength)
-{
-    // The edit holds one character less than its declared maximum length.
-    auto* e = NamedControl<QLineEdit>(parent, name);
-    e->setMaxLength(maxLength - 1);
-    return e;
-}
-
-QLabel* Text(QWidget* parent, const QString& name, const QString& text = QString())
-{
-    auto* l = NamedControl<QLabel>(parent, name);
-    l->setText(text);
-    return l;
-}
-}  // namespace
 
 TNewBolla::TNewBolla(QWidget* parent) : QDialog(parent)
 {
@@ -48,7 +32,7 @@ TNewBolla::TNewBolla(QWidget* parent) : QDialog(parent)
     auto* header = new QHBoxLayout;
     auto* programBox = new QGroupBox(QStringLiteral("Programma"), this);
     auto* programRow = new QHBoxLayout(programBox);
-    NProgramma = Text(programBox, QStringLiteral("NProgramma"));
+    NProgramma = NamedControl<QLabel>(programBox, QStringLiteral("NProgramma"));
     Programma = NamedControl<QComboBox>(programBox, QStringLiteral("Programma"));
     programRow->addWidget(NProgramma);
     programRow->addWidget(Programma, 1);
@@ -56,7 +40,7 @@ TNewBolla::TNewBolla(QWidget* parent) : QDialog(parent)
 
     auto* lotBox = new QGroupBox(QStringLiteral("Bolla"), this);
     auto* lotRow = new QHBoxLayout(lotBox);
-    Numero = Edit(lotBox, QStringLiteral("Numero"), 7);
+    Numero = LimitedEdit(lotBox, QStringLiteral("Numero"), 7);
     DataBolla = NamedControl<QDateEdit>(lotBox, QStringLiteral("DataBolla"));
     DataBolla->setCalendarPopup(true);
     TimeBolla = NamedControl<QTimeEdit>(lotBox, QStringLiteral("TimeBolla"));
@@ -70,8 +54,8 @@ TNewBolla::TNewBolla(QWidget* parent) : QDialog(parent)
 
     auto* producerBox = new QGroupBox(QStringLiteral("Produttore"), this);
     auto* producerRow = new QHBoxLayout(producerBox);
-    CodProd = Edit(producerBox, QStringLiteral("CodProd"), 7);
-    NomeProd = Edit(producerBox, QStringLiteral("NomeProd"), 90);
+    CodProd = LimitedEdit(producerBox, QStringLiteral("CodProd"), 7);
+    NomeProd = LimitedEdit(producerBox, QStringLiteral("NomeProd"), 90);
     Produttori = NamedControl<QComboBox>(producerBox, QStringLiteral("Produttori"));
     producerRow->addWidget(new QLabel(QStringLiteral("Codice :"), producerBox));
     producerRow->addWidget(CodProd);
@@ -87,7 +71,7 @@ TNewBolla::TNewBolla(QWidget* parent) : QDialog(parent)
     noteLayout->addWidget(Note);
     noteRow->addWidget(noteBox, 1);
     noteRow->addWidget(new QLabel(QStringLiteral("Tot Partita"), this));
-    TotalePart = Edit(this, QStringLiteral("TotalePart"), 9);
+    TotalePart = LimitedEdit(this, QStringLiteral("TotalePart"), 9);
     noteRow->addWidget(TotalePart);
     noteRow->addWidget(new QLabel(QStringLiteral("Kg"), this));
     column->addLayout(noteRow);
@@ -102,11 +86,11 @@ TNewBolla::TNewBolla(QWidget* parent) : QDialog(parent)
                                    "Label30", "Label31", "Label32", "Label33", "Label34", "Label35",
                                    "Label58", "Label61", "Label64"};
     for (int g = 1; g <= 15; ++g) {
-        NomeCal[size_t(g)] = Text(gradesBox, QStringLiteral("NomeCal%1").arg(g));
-        PesoCal[size_t(g)] = Text(gradesBox, QStringLiteral("PesoCal%1").arg(g));
-        TotC[size_t(g)] = Edit(gradesBox, QStringLiteral("TotC%1").arg(g), 9);
-        TotP[size_t(g)] = Text(gradesBox, QStringLiteral("TotP%1").arg(g));
-        QLabel* unit = Text(gradesBox, unitNames[g - 1], QStringLiteral("gr"));
+        NomeCal[size_t(g)] = NamedControl<QLabel>(gradesBox, QStringLiteral("NomeCal%1").arg(g));
+        PesoCal[size_t(g)] = NamedControl<QLabel>(gradesBox, QStringLiteral("PesoCal%1").arg(g));
+        TotC[size_t(g)] = LimitedEdit(gradesBox, QStringLiteral("TotC%1").arg(g), 9);
+        TotP[size_t(g)] = NamedControl<QLabel>(gradesBox, QStringLiteral("TotP%1").arg(g));
+        QLabel* unit = CaptionedControl<QLabel>(gradesBox, unitNames[g - 1], QStringLiteral("gr"));
         UnitLabels.append(unit);
         grid->addWidget(NomeCal[size_t(g)], g, 0);
         grid->addWidget(PesoCal[size_t(g)], g, 1);
@@ -121,13 +105,13 @@ TNewBolla::TNewBolla(QWidget* parent) : QDialog(parent)
         QLabel* percent;
         const char* unitName;
     };
-    Lavorato = Text(gradesBox, QStringLiteral("Lavorato"));
-    LavoratoP = Text(gradesBox, QStringLiteral("LavoratoP"));
-    Pesato = Edit(gradesBox, QStringLiteral("Pesato"), 9);
-    PesatoP = Text(gradesBox, QStringLiteral("PesatoP"));
-    NonPesato = Edit(gradesBox, QStringLiteral("NonPesato"), 9);
-    NonPesatoP = Text(gradesBox, QStringLiteral("NonPesatoP"));
-    Totale = Text(gradesBox, QStringLiteral("Totale"));
+    Lavorato = NamedControl<QLabel>(gradesBox, QStringLiteral("Lavorato"));
+    LavoratoP = NamedControl<QLabel>(gradesBox, QStringLiteral("LavoratoP"));
+    Pesato = LimitedEdit(gradesBox, QStringLiteral("Pesato"), 9);
+    PesatoP = NamedControl<QLabel>(gradesBox, QStringLiteral("PesatoP"));
+    NonPesato = LimitedEdit(gradesBox, QStringLiteral("NonPesato"), 9);
+    NonPesatoP = NamedControl<QLabel>(gradesBox, QStringLiteral("NonPesatoP"));
+    Totale = NamedControl<QLabel>(gradesBox, QStringLiteral("Totale"));
     const Row rows[] = {{"Lavorato", Lavorato, LavoratoP, "Label45"},
                         {"Scarto Banchi", Pesato, PesatoP, "Label46"},
                         {"Scarto Selezione", NonPesato, NonPesatoP, "Label47"},
@@ -136,7 +120,7 @@ TNewBolla::TNewBolla(QWidget* parent) : QDialog(parent)
     for (const Row& row : rows) {
         grid->addWidget(new QLabel(QString::fromLatin1(row.caption), gradesBox), r, 0, 1, 2);
         grid->addWidget(row.value, r, 2);
-        QLabel* unit = Text(gradesBox, QString::fromLatin1(row.unitName), QStringLiteral("gr"));
+        QLabel* unit = CaptionedControl<QLabel>(gradesBox, QString::fromLatin1(row.unitName), QStringLiteral("gr"));
         UnitLabels.append(unit);
         grid->addWidget(unit, r, 3);
         if (row.percent)
@@ -148,15 +132,12 @@ TNewBolla::TNewBolla(QWidget* parent) : QDialog(parent)
     auto* bottom = new QHBoxLayout;
     auto* recalcBox = new QGroupBox(QStringLiteral("Ricalcolo"), this);
     auto* recalcRow = new QHBoxLayout(recalcBox);
-    Corr = NamedControl<QCheckBox>(recalcBox, QStringLiteral("Corr"));
-    Corr->setText(QStringLiteral("Partita"));
-    Pes = NamedControl<QCheckBox>(recalcBox, QStringLiteral("Pes"));
-    Pes->setText(QStringLiteral("Scarto"));
+    Corr = CaptionedControl<QCheckBox>(recalcBox, QStringLiteral("Corr"), QStringLiteral("Partita"));
+    Pes = CaptionedControl<QCheckBox>(recalcBox, QStringLiteral("Pes"), QStringLiteral("Scarto"));
     recalcRow->addWidget(Corr);
     recalcRow->addWidget(Pes);
     bottom->addWidget(recalcBox);
-    Button1 = NamedControl<QPushButton>(this, QStringLiteral("Button1"));
-    Button1->setText(QStringLiteral("Salva"));
+    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Salva"));
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     bottom->addStretch(1);
     bottom->addWidget(Button1);
