@@ -161,7 +161,7 @@ bool LotStore::TakeProgram()
             if (row >= 0 && row + 1 < list.ProgramNumbers.size()) {
                 const int q = list.ProgramNumbers[row + 1];
                 programs_.LoadProgram(q);
-                lot.LotProgramCode = SpacesToZeros(PadLeft(QString::number(q), 2));
+                lot.LotProgramCode = PadZeros(QString::number(q), 2);
                 form_.NProgramma->setText(lot.LotProgramCode);
                 p = q;
                 loaded = true;

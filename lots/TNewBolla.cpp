@@ -2,9 +2,9 @@
 
 #include "CaptionedControl.h"
 #include "LimitedEdit.h"
+#include "NumberHelpers.h"
 #include "NumberText.h"
 #include "SharedState.h"
-#include "TextHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -238,7 +238,7 @@ void TNewBolla::ProgrammaChange()
     if (row < 0 || row + 1 >= numbers.size())
         return;
     const int n = numbers[row + 1];
-    NProgramma->setText(SpacesToZeros(PadLeft(QString::number(n), 2)));
+    NProgramma->setText(PadZeros(QString::number(n), 2));
     ShowProgramInLotForm(n);
 }
 
@@ -260,7 +260,7 @@ void TNewBolla::ShowProgramInLotForm(int n)
         const auto value = WholeNumber(text);
         if (!value)
             return QString();
-        return SpacesToZeros(PadLeft(QString::number(qint64(*value) * WeightMultiplier), 4));
+        return PadZeros(QString::number(qint64(*value) * WeightMultiplier), 4);
     };
     for (int k = 1; k <= 15; ++k) {
         NomeCal[size_t(k)]->setText(program.GradeNames[size_t(k)]);
