@@ -3,7 +3,6 @@
 #include "ArchiveTables.h"
 #include "Dataset.h"
 #include "NumberHelpers.h"
-#include "NumberText.h"
 #include "PackType.h"
 #include "TextHelpers.h"
 
@@ -78,13 +77,8 @@ bool ProgramTable::Save(Dataset& t, int n, const TProgramRecord& r, QString* err
     auto bound = [&t, &ok, &why](const QString& field, const QString& value) {
         if (!ok)
             return;
-        const auto v = WholeNumber(value);
-        if (!v) {
-            why = QStringLiteral("'%1' is not a valid integer value").arg(value);
-            ok = false;
-            return;
-        }
-        ok = t.FieldByName(field).SetAsInteger(*v);
+        const auto v = IntegerValue(value, &why);
+        ok = v && t.FieldByName(field).SetAsInteger(*v);
     };
     set(QStringLiteral("cod_prog"), QString::number(n));
     set(QStringLiteral("nome_prog"), r.ProgramName);

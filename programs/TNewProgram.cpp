@@ -4,7 +4,6 @@
 #include "Messages.h"
 #include "NamedControl.h"
 #include "NumberHelpers.h"
-#include "NumberText.h"
 #include "TextHelpers.h"
 
 #include <QComboBox>
@@ -327,9 +326,10 @@ void TNewProgram::PesoCalMin1Exit(QLineEdit* edit)
     else
         t.truncate(w);
     if (WeightStep > 0) {
-        const auto v = WholeNumber(t);
+        QString why;
+        const auto v = IntegerValue(t, &why);
         if (!v) {
-            Messages().Error(QStringLiteral("'%1' is not a valid integer value").arg(t));
+            Messages().Error(why);
             return;
         }
         qint64 rounded = qint64(std::nearbyint(double(*v) / WeightStep)) * WeightStep;

@@ -38,3 +38,11 @@ QString DivideValue(const QString& text, int divisor)
     const auto value = WholeNumber(text);
     return value ? QString::number(*value / divisor) : QStringLiteral("0");
 }
+
+std::optional<int> IntegerValue(const QString& text, QString* error)
+{
+    const auto value = WholeNumber(text);
+    if (!value)
+        *error = QStringLiteral("'%1' is not a valid integer value").arg(text);
+    return value;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Weight values between the control unit's scale and the operator's.
 #include <QString>
+#include <optional>
 
 // '0' in front of the text up to width characters; a longer text is never cut.
 QString PadZeros(const QString& text, int width);
@@ -11,3 +12,6 @@ QString ScaleValue(const QString& text, int factor);
 // and becomes grams first (a half to the even neighbour). Empty for an empty text, the text
 // itself for a divisor of 0 or less, "0" for a text that is not a number.
 QString DivideValue(const QString& text, int divisor);
+// The integer conversion of the stores and the editor: the whole number of the text (WholeNumber),
+// or none with "'text' is not a valid integer value" in *error.
+std::optional<int> IntegerValue(const QString& text, QString* error);

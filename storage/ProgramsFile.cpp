@@ -119,11 +119,9 @@ bool SaveProgramToFile(int n, QString* error)
     }
     std::array<int, 16> bounds{};
     for (size_t i = 0; i <= 15; ++i) {
-        const auto v = WholeNumber(p.GradeWeights[i]);
-        if (!v) {
-            *error = QStringLiteral("'%1' is not a valid integer value").arg(p.GradeWeights[i]);
+        const auto v = IntegerValue(p.GradeWeights[i], error);
+        if (!v)
             return false;
-        }
         bounds[i] = *v;
     }
     for (int i = 1; i <= 15; ++i)
