@@ -182,7 +182,8 @@ TEST_F(LotStoreTable, ReadOnlyTableStoresNothingAndSaysSo)
     form.TotC[1]->setText(QStringLiteral("555"));
     EXPECT_FALSE(Store().SaveLot(1));
     EXPECT_EQ(S(Value(1, "totcal1")), "100");
-    EXPECT_EQ(messages.Count(MessageKind::Error), 1);
+    EXPECT_EQ(messages.Texts(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Archivio bolle in sola lettura: la bolla 1 non è stata archiviata.")});
 }
 
 TEST_F(LotStoreTable, LoadReadsTheRowAndReportsAMissingOne)

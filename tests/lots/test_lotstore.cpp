@@ -170,6 +170,21 @@ TEST_F(LotStoreFile, TotalThatIsNotANumberStoresNothing)
     EXPECT_FALSE(dir.Exists(QStringLiteral("bolle.dat")));
 }
 
+TEST_F(LotStoreFile, ClosedTableIsReportedAndTouchesNothing)
+{
+    LotStore store(form, true, nullptr, programs);
+    const QString closed = QStringLiteral("Cannot perform this operation on a closed dataset");
+    EXPECT_EQ(store.NextFreeLotNumber(), 0);
+    FillForm();
+    EXPECT_FALSE(store.SaveLot(1));
+    form.Numero->setText(QStringLiteral("shown"));
+    EXPECT_FALSE(store.LoadLot(QStringLiteral("1"), 0, preload));
+    EXPECT_EQ(S(form.Numero->text()), "shown");
+    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(messages.Texts(MessageKind::Error), (std::vector<QString>{closed, closed, closed}));
+    EXPECT_FALSE(dir.Exists(QStringLiteral("bolle.dat")));
+}
+
 TEST_F(LotStoreFile, MissingProgramIsReplacedByAPick)
 {
     struct Case {
