@@ -56,4 +56,15 @@ TEST(NumberHelpers, Table)
         EXPECT_EQ(Apply(c), c.result) << c.fn << "(\"" << c.text.toStdString() << "\", " << c.number << ")";
 }
 
+TEST(NumberHelpers, IntegerValueGivesTheNumberOrTheConversionError)
+{
+    QString error = QStringLiteral("untouched");
+    EXPECT_EQ(IntegerValue(QStringLiteral(" -12"), &error), -12);
+    EXPECT_EQ(error, QStringLiteral("untouched"));
+    for (const char* text : {"1x0", "12 ", "", "12.5"}) {
+        EXPECT_FALSE(IntegerValue(QString::fromLatin1(text), &error).has_value()) << text;
+        EXPECT_EQ(error, QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text)));
+    }
+}
+
 }  // namespace
