@@ -11,7 +11,8 @@ TCalibCorret::TCalibCorret(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Caliber to Correct"));
     auto* column = new QVBoxLayout(this);
     for (int g = 1; g <= 15; ++g) {
-        Calck[g] = CaptionedControl<QCheckBox>(this, QStringLiteral("Cal%1ck").arg(g), QStringLiteral("Caliber %1").arg(g));
+        Calck[g] = CaptionedControl<QCheckBox>(this, QStringLiteral("Cal%1ck").arg(g),
+                                               QStringLiteral("Caliber %1").arg(g));
         column->addWidget(Calck[g]);
     }
 }
