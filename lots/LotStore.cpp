@@ -63,19 +63,16 @@ QTime HoursMinutesSeconds(const QString& text)
     return hms ? QTime((*hms)[0], (*hms)[1], (*hms)[2]) : QTime();
 }
 
-void ConversionError(const QString& text, bool integer)
-{
-    Messages().Error(QStringLiteral("'%1' is not a valid %2 value")
-                         .arg(text, integer ? QStringLiteral("integer") : QStringLiteral("floating point")));
-}
-
 // A whole number of the form, as the table takes it; nothing after the conversion's error box.
 std::optional<qint64> Whole(const QString& text)
 {
-    const auto value = WholeNumber(text);
-    if (!value)
-        ConversionError(text, true);
-    return value ? std::optional<qint64>(*value) : std::nullopt;
+    QString error;
+    const auto value = IntegerValue(text, &error);
+    if (!value) {
+        Messages().Error(error);
+        return std::nullopt;
+    }
+    return *value;
 }
 
 // Grams from a total text: a text holding '.' is a kilogram display text, converted exactly;
@@ -86,7 +83,7 @@ std::optional<QString> GramsFromDisplay(const QString& text, bool inGrams)
         return text;
     const auto grams = LotFigures::KilogramsToGrams(text);
     if (!grams) {
-        ConversionError(text, false);
+        Messages().Error(QStringLiteral("'%1' is not a valid floating point value").arg(text));
         return std::nullopt;
     }
     return QString::number(*grams);
