@@ -4,6 +4,7 @@
 #include "Dataset.h"
 #include "LotFile.h"
 #include "Messages.h"
+#include "NumberHelpers.h"
 #include "NumberText.h"
 #include "ProgramCommands.h"
 #include "ProgramTable.h"
@@ -80,9 +81,10 @@ void TMain::FillProgramList()
             list.ProgramNumbers.resize(k + 100);
         }
         const QString code = t->FieldByName(QStringLiteral("cod_prog")).AsString();
-        const auto number = WholeNumber(code);
+        QString error;
+        const auto number = IntegerValue(code, &error);
         if (!number) {
-            Messages().Error(QStringLiteral("'%1' is not a valid integer value").arg(code));
+            Messages().Error(error);
             break;
         }
         list.ProgramNames[k] = t->FieldByName(QStringLiteral("nome_prog")).AsString();
