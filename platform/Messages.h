@@ -17,7 +17,10 @@ public:
     virtual bool OkCancel(const QString& text) = 0;
 };
 
-// The messages in use; by default the Qt boxes. The caller of SetMessages keeps ownership;
-// nullptr restores the default.
+// The messages in use. The caller of SetMessages keeps ownership; nullptr restores the default.
 IMessages& Messages();
 void SetMessages(IMessages* messages);
+
+// The default: the program installs the Qt boxes (QtMessages) here; without them, and without a
+// default set, the texts go to standard error and questions are answered No.
+void SetDefaultMessages(IMessages* messages);
