@@ -218,6 +218,34 @@ TEST_F(LotRoadFaults, PendingEndIsNeverMergedSilentlyIntoTheNextLot)
     EXPECT_EQ(sim.Totals()[0], 0);
 }
 
+TEST_F(LotRoadFaults, OperatorEndsAPendingEndWithF9BeforeItsRetry)
+{
+    RunningLot({42});
+    std::atomic<bool> damage{true};
+    sim.SetLineHandler([&](const std::string& line) -> std::optional<std::string> {
+        if (line == "v2" && damage)
+            return std::string("0000004X");
+        return std::nullopt;
+    });
+    EndOfLot();
+    ASSERT_EQ(main->AutoEndOfLot, 1);
+    damage = false;
+    sim.ClearLog();
+    messages.Clear();
+    PressF9();
+    // Still the unit's end of lot: its commands, no question.
+    EXPECT_EQ(sim.Lines(), (Lines{"v2", "v1", "v2"}));
+    EXPECT_EQ(messages.Count(MessageKind::Confirmation), 0);
+    EXPECT_EQ(main->AutoEndOfLot, 0);
+    ASSERT_EQ(Lots().size(), 2 * kShort);
+    EXPECT_EQ(Total(Record(Lots(), 2), 1), 42);
+    // The retry that was due does not come any more.
+    RetryPolls(TMain::kAutoEndRetryPolls + 1);
+    EXPECT_EQ(Count("v2"), 2u);
+    EXPECT_EQ(Count("v1"), 1u);
+    EXPECT_EQ(Lots().size(), 2 * kShort);
+}
+
 TEST_F(LotRoadFaults, OperatorsEndOfLotWithBothAnswersToTheZeroing)
 {
     for (const bool yes : {true, false}) {
