@@ -2,6 +2,7 @@
 // The main window: the run console and the run state that every subsystem consults.
 #include "Global.h"
 #include "TMainForms.h"
+#include "TLotRecord.h"
 #include "TProgramRecord.h"
 
 #include <QHash>
@@ -65,6 +66,9 @@ public:
     // The totals read behind Totali1Click; false when the unit's totals did not come.
     bool ReadTotals();
     void Start1Click();
+    // The zeroing behind Start1Click, confirmed by the totals read after it.
+    enum class Zeroing { Declined, Confirmed, NotConfirmed };
+    Zeroing ZeroUnitTotals();
     void Costi1Click();
     void Partita1Click();
     void Tracciabilita1Click();
@@ -207,6 +211,17 @@ public:
     int EndStateSeen = 0;
     int AutoEndOfLot = 0;
     int EndOfLotBusy = 0;
+    // An automatic end of lot that could not complete waits this many polls in the end state
+    // before it is tried again.
+    static constexpr int kAutoEndRetryPolls = 10;
+    int AutoEndRetryPolls = 0;
+    bool AutoEndFailed = false;  // the pending automatic end has failed at least once
+    // The unit has reported a working state (4 or 5) since start-up.
+    bool WorkingStateSeen = false;
+    // The run state as start-up read it, or as the end of a lot last wrote it.
+    bool RunStateRead = false;
+    TLotRecord RunStateLot;
+    bool BadStatusLogged = false;  // a damaged status reply was logged; cleared by a good one
     int TotalsCountdown = 0;
     int TraceCountdown = 44;
     int TraceRecordCounter = 1;
@@ -286,6 +301,13 @@ private:
     void InitialiseBoard();
     void WorkingState();
     void UnansweredPoll();
+    void FinishPendingZeroing();
+    void PostponeAutoEnd(const QString& why);
+    // The run state after a lot was stored: no pending lot, no header, the totals 0 (or those the
+    // display shows), and the zeroing the unit is owed (empty when none).
+    void SaveRunStateAfterLot(const QString& zeroing, bool totalsFromDisplay);
+    // The header of stored lot n (code, producer code and name, note); false when it is not found.
+    bool StoredLotHeader(int number, TLotRecord& header);
     void ShowBarcodes();
     void LoadLogos();
     void TakeCosts();

@@ -3,6 +3,7 @@
 
 #include "LogLine.h"
 #include "MachineConfigFile.h"
+#include "Messages.h"
 #include "SharedState.h"
 #include "TAboutBox.h"
 #include "TFrame1.h"
@@ -129,7 +130,8 @@ void TMain::Timer1Timer()
         // Loop modes 1 to 6 belong to the service tools' displays.
     }
 
-    if (AutoEndOfLot == 1 && EndOfLotBusy == 0) {
+    // An end that could not complete waits for its retry, counted in polls in the end state.
+    if (AutoEndOfLot == 1 && EndOfLotBusy == 0 && AutoEndRetryPolls == 0) {
         FlagScope busy(EndOfLotBusy);
         Partita1Click();
     }
@@ -137,10 +139,24 @@ void TMain::Timer1Timer()
 
 void TMain::PollStatus()
 {
-    if (UnitLink->ReadState(kPollTimeout))
-        AnsweredPoll();
-    else
+    if (!UnitLink->ReadState(kPollTimeout)) {
         UnansweredPoll();
+        return;
+    }
+    if (!UnitLink->StateWellFormed) {
+        // A damaged reply says nothing about the machine: this poll is ignored, logged once
+        // until a good reply comes.
+        if (!BadStatusLogged) {
+            const rcStateMachine& s = UnitLink->State;
+            QString fields = s.State + s.Program + s.Speed + s.Flag + s.Cup + s.BadCups;
+            fields.replace(QLatin1Char('\r'), QStringLiteral("<CR>"));
+            LogLine(QStringLiteral("Stato centralina non valido, ignorato: ") + fields);
+            BadStatusLogged = true;
+        }
+        return;
+    }
+    BadStatusLogged = false;
+    AnsweredPoll();
 }
 
 void TMain::UnansweredPoll()
@@ -176,17 +192,37 @@ void TMain::AnsweredPoll()
     }
 
     const QChar state = s.State.isEmpty() ? QChar() : s.State.at(0);
+    // A lot stored before a restart still owes its zeroing: done before its end state is seen again.
+    if (!Shared().Run.PendingZeroing.isEmpty())
+        FinishPendingZeroing();
     static const char* const kStateTexts[] = {"0 - Accesa    ", "1 - Stand By", "2 - Attesa Encoder",
                                               "3 - Tara iniziale", "4 - Lavorazione", "5 - Fine partita"};
     if (state >= QLatin1Char('0') && state <= QLatin1Char('5'))
         SetStatusText(3, QString::fromLatin1(kStateTexts[state.unicode() - '0']));
     if (state >= QLatin1Char('0') && state <= QLatin1Char('3'))
         Frame11->Label53->show();
-    if (state == QLatin1Char('4'))
+    if (state == QLatin1Char('4')) {
+        if (AutoEndOfLot == 1 && AutoEndFailed) {
+            // The unit works again while its last lot is not stored: said once, F9 still ends it.
+            AutoEndOfLot = 0;
+            AutoEndFailed = false;
+            AutoEndRetryPolls = 0;
+            LogLine(QStringLiteral("Fine lavorazione automatica non completata, la centralina lavora di nuovo"));
+            Messages().Error(QStringLiteral("La fine lavorazione non è stata completata: la bolla non è stata "
+                                            "archiviata e i suoi totali restano nella centralina con quelli della "
+                                            "nuova lavorazione. Terminarla con Fine Lavorazione (F9)."));
+        }
         EndStateSeen = 0;
-    if (state == QLatin1Char('5') && EndStateSeen == 0) {
-        EndStateSeen = 1;
-        AutoEndOfLot = 1;
+    }
+    if (state == QLatin1Char('5')) {
+        if (EndStateSeen == 0) {
+            EndStateSeen = 1;
+            AutoEndOfLot = 1;
+            AutoEndFailed = false;
+            AutoEndRetryPolls = 0;
+        } else if (AutoEndOfLot == 1 && AutoEndRetryPolls > 0) {
+            --AutoEndRetryPolls;
+        }
     }
     if (state == QLatin1Char('4') || state == QLatin1Char('5'))
         WorkingState();
@@ -288,6 +324,7 @@ void TMain::InitialiseBoard()
 
 void TMain::WorkingState()
 {
+    WorkingStateSeen = true;
     const int p = FieldNumber(StateRecord.Program).value_or(99);
     if (p > 0 && p < 99)
         Frame11->Label53->hide();

@@ -4,6 +4,7 @@
 
 #include "Dataset.h"
 #include "EventLog.h"
+#include "LotFile.h"
 #include "LotListFill.h"
 #include "LotStore.h"
 #include "Messages.h"
@@ -290,4 +291,36 @@ QString TMain::StoredDeclaredWeight(int number)
     if (!lots || !lots->First() || !lots->Locate(QStringLiteral("num_bolla"), number))
         return QString();
     return QString::number(qint64(std::nearbyint(lots->FieldByName(QStringLiteral("totpartita")).AsFloat())));
+}
+
+bool TMain::StoredLotHeader(int number, TLotRecord& header)
+{
+    if (!LotsInMySQL) {
+        const TLotRecord kept = Shared().Lot;
+        const bool read = ReadLotRecord(number);
+        if (read) {
+            // The record's fixed-width fields, without the blanks that fill them.
+            auto text = [](const QString& field) {
+                QString t = field;
+                while (t.endsWith(QLatin1Char(' ')))
+                    t.chop(1);
+                return t;
+            };
+            const TLotRecord& stored = Shared().Lot;
+            header.LotCode = text(stored.LotCode);
+            header.LotProducerCode = text(stored.LotProducerCode);
+            header.LotProducerName = text(stored.LotProducerName);
+            header.LotNote = text(stored.LotNote);
+        }
+        Shared().Lot = kept;
+        return read;
+    }
+    Dataset* lots = OpenOrNull(Tablebolle);
+    if (!lots || !lots->First() || !lots->Locate(QStringLiteral("num_bolla"), number))
+        return false;
+    header.LotCode = lots->FieldByName(QStringLiteral("codice_bolla")).AsString();
+    header.LotProducerCode = lots->FieldByName(QStringLiteral("cod_prod")).AsString();
+    header.LotProducerName.clear();
+    header.LotNote = lots->FieldByName(QStringLiteral("note")).AsString();
+    return true;
 }

@@ -164,6 +164,10 @@ void TMain::FormShow()
     } else {
         TRunState& run = Shared().Run;
         run.RunLotWeight = Shared().Lot.LotDeclaredWeight;
+        RunStateRead = true;
+        RunStateLot = Shared().Lot;
+        if (!run.PendingZeroing.isEmpty())
+            LogLine(QStringLiteral("Bolla archiviata in attesa dell'azzeramento dei totali"));
         if (run.RunLotNumber > 0) {
             ResumeLotPending = 1;
             ResumeLotNumber = run.RunLotNumber;
@@ -279,7 +283,10 @@ void TMain::FineClick()
         Totali1Click();
         if (RateBaseTotal == 0 && RunGrandTotal > 0)
             RateBaseTotal = RunGrandTotal;
-        if (ResumeLotPending) {
+        if (ResumeLotPending && !WorkingStateSeen) {
+            // The lot of the run state has not run on the unit yet: it is kept for the next start.
+            run.RunLotNumber = ResumedLotNumber();
+        } else if (ResumeLotPending) {
             const int pending = ResumedLotNumber();
             run.RunLotNumber = ResumeLotNumber;
             const int savedPrint = machine.PrintLotAtEnd;
@@ -299,18 +306,37 @@ void TMain::FineClick()
         run.RunLotNumber = ResumeLotPending ? ResumedLotNumber() : 0;
     }
     if (CurrentProgramNumber > 0) {
+        // Before the unit has reported a working state nothing newer than the run state is known:
+        // its program, header and totals are written back as they were read.
+        const bool keep = RunStateRead && !WorkingStateSeen;
         TLotRecord& lot = Shared().Lot;
-        lot.LotProgramCode = PadLeft(QString::number(CurrentProgramNumber), 4);
-        run.RunProgramNumber = CurrentProgramNumber;
+        const int program = keep && CurrentProgramNumber == 9999 ? run.RunProgramNumber : CurrentProgramNumber;
+        lot.LotProgramCode = PadLeft(QString::number(program), 4);
+        run.RunProgramNumber = program;
         lot.LotProducerCode = Forms.ModDati->Codice->text();
         lot.LotProducerName = Forms.ModDati->Descrizione->text();
         lot.LotCode = Forms.ModDati->Numero->text();
         lot.LotNote = Forms.ModDati->Note->text();
+        // A header the operator typed wins; without one the lot keeps the run state's.
+        if (lot.LotProducerCode.isEmpty() && lot.LotProducerName.isEmpty() && lot.LotCode.isEmpty() &&
+            lot.LotNote.isEmpty() && RunStateRead) {
+            lot.LotProducerCode = RunStateLot.LotProducerCode;
+            lot.LotProducerName = RunStateLot.LotProducerName;
+            lot.LotCode = RunStateLot.LotCode;
+            lot.LotNote = RunStateLot.LotNote;
+        }
         lot.LotDeclaredWeight = run.RunLotWeight;
-        lot.LotSortingRejects = Frame11->NonPesato->text();
-        lot.LotBenchRejects = Frame11->Pesato->text();
-        for (int g = 1; g <= 15; ++g)
-            lot.GradeTotals[size_t(g)] = Frame11->TotC[size_t(g)]->text();
+        if (keep) {
+            lot.LotSortingRejects = RunStateLot.LotSortingRejects;
+            lot.LotBenchRejects = RunStateLot.LotBenchRejects;
+            for (int g = 1; g <= 15; ++g)
+                lot.GradeTotals[size_t(g)] = RunStateLot.GradeTotals[size_t(g)];
+        } else {
+            lot.LotSortingRejects = Frame11->NonPesato->text();
+            lot.LotBenchRejects = Frame11->Pesato->text();
+            for (int g = 1; g <= 15; ++g)
+                lot.GradeTotals[size_t(g)] = Frame11->TotC[size_t(g)]->text();
+        }
         SaveRunState();
     }
     close();

@@ -3,6 +3,7 @@
 
 #include "Clock.h"
 #include "Dataset.h"
+#include "EventLog.h"
 #include "IniFile.h"
 #include "ProgramsFile.h"
 #include "Messages.h"
@@ -59,6 +60,14 @@ bool TMain::ReadTotals()
         } else {
             read = UnitLink->RequestTotals(cQZ98::kOperatorTotals, QStringLiteral("2"));
             UnitLink->GetTotals(totals);
+        }
+        const bool shaped = AutoEndOfLot == 1 ? UnitLink->Totals2WellFormed : UnitLink->TotalsWellFormed;
+        if (read && !shaped) {
+            // A damaged reply is no reading: the figures stay as they were.
+            AddLog(QStringLiteral("Totali: risposta non valida della centralina\r\n"));
+            Messages().Beep();
+            Messages().Error(QStringLiteral("Il comando V non ha ricevuto una risposta corretta"));
+            read = false;
         }
     }
     if (read) {
@@ -120,26 +129,7 @@ bool TMain::ReadTotals()
 
 void TMain::Start1Click()
 {
-    const bool automatic = AutoEndOfLot == 1;
-    if (!automatic) {
-        Messages().Beep();
-        if (!Messages().YesNo(QStringLiteral("I totali verranno azzerati, vuoi continuare ?")))
-            return;
-        if (!UnitAnswers())
-            return;
-    }
-    LoopMode = 99;
-    if (UnitLink) {
-        UnitLink->Delay(400);  // 4e-6 day
-        UnitLink->SendSimple(automatic ? QStringLiteral("v") : QStringLiteral("V"), QStringLiteral("1"));
-        UnitLink->Delay(400);
-    }
-    LoopMode = 0;
-    Totali1Click();
-    RunStartMinutes = NowMinutes();
-    RateBaseTotal = 1;
-    TraceBaseWeights.fill(0);
-    TraceBasePieces.fill(0);
+    ZeroUnitTotals();
 }
 
 void TMain::Costi1Click()

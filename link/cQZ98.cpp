@@ -140,7 +140,19 @@ void cQZ98::AppendTraceLog(const QString& text)
     file.close();
 }
 
-void cQZ98::ParseState(const QString& reply, rcStateMachine& state)
+namespace {
+bool AllDigits(const QString& text, qsizetype width)
+{
+    if (text.size() != width)
+        return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+}  // namespace
+
+bool cQZ98::ParseState(const QString& reply, rcStateMachine& state)
 {
     state.State = reply.mid(0, 1);
     state.Program = reply.mid(1, 2);
@@ -151,13 +163,19 @@ void cQZ98::ParseState(const QString& reply, rcStateMachine& state)
     const bool hasFc = reply.size() >= 15 && reply.at(14).unicode() > 13;
     for (int i = 0; i < 5; ++i)
         state.Fc[i] = hasFc ? reply.mid(14 + 3 * i, 3) : QString();
+    return AllDigits(state.State, 1) && AllDigits(state.Program, 2) && AllDigits(state.Speed, 3) &&
+           AllDigits(state.Cup, 3) && AllDigits(state.BadCups, 4);
 }
 
-void cQZ98::ParseTotals(const QString& reply, rcRichiestaTotali& totals)
+bool cQZ98::ParseTotals(const QString& reply, rcRichiestaTotali& totals)
 {
     totals.Tipo = reply.mid(1, 1);
-    for (int i = 1; i <= 15; ++i)
+    bool shaped = reply.size() == 15 * 8 + 1 && reply.back() == QLatin1Char(kCR);
+    for (int i = 1; i <= 15; ++i) {
         totals.Totali[i] = reply.mid(8 * i - 8, 8);
+        shaped = shaped && AllDigits(totals.Totali[i], 8);
+    }
+    return shaped;
 }
 
 bool cQZ98::ReadState(quint16 timeout)
@@ -169,7 +187,7 @@ bool cQZ98::ReadState(quint16 timeout)
         LastStatusReply = Ansi::Decode(bytes);
         return false;
     }
-    ParseState(Ansi::Decode(bytes), State);
+    StateWellFormed = ParseState(Ansi::Decode(bytes), State);
     return true;
 }
 
@@ -305,7 +323,7 @@ bool cQZ98::RequestTotals(quint16 timeout, const QString& argument)
         Fail(QStringLiteral("Il comando V non ha ricevuto una risposta corretta"));
         return false;
     }
-    ParseTotals(reply, Totals);
+    TotalsWellFormed = ParseTotals(reply, Totals);
     return true;
 }
 
@@ -320,7 +338,7 @@ bool cQZ98::RequestTotals2(quint16 timeout, const QString& argument)
         Fail(QStringLiteral("Il comando V non ha ricevuto una risposta corretta"));
         return false;
     }
-    ParseTotals(reply, Totals2);
+    Totals2WellFormed = ParseTotals(reply, Totals2);
     return true;
 }
 

@@ -56,9 +56,12 @@ public:
 
     // The tare-delay command's fields, "-3" + delay (3) + FC distance (3) + third value (2).
     static QString TareDelayFields(qint32 tareDelay, qint32 fcDistance, qint32 thirdValue);
-    // Fills a status record from a complete reply line (its last character the CR).
-    static void ParseState(const QString& reply, rcStateMachine& state);
-    static void ParseTotals(const QString& reply, rcRichiestaTotali& totals);
+    // Fills a status record from a complete reply line (its last character the CR). True when the
+    // reply has its shape: the state, program, speed, cup and bad-cup fields all digits.
+    static bool ParseState(const QString& reply, rcStateMachine& state);
+    // Fills a totals record by position. True when the reply has its shape: 120 digits (the fifteen
+    // 8-digit totals) and the CR.
+    static bool ParseTotals(const QString& reply, rcRichiestaTotali& totals);
 
     std::unique_ptr<cPort> Port;
     rcStateMachine State;
@@ -72,6 +75,11 @@ public:
     QString TypeReply;
     qint32 Rotation = 0;
     QString LastStatusReply;
+    // Whether the last complete status, totals ("V") and totals ("v") replies had their shape; a
+    // reply without it fills its record all the same.
+    bool StateWellFormed = false;
+    bool TotalsWellFormed = false;
+    bool Totals2WellFormed = false;
 
 private:
     // Collects a reply line into reply (appending) until its last byte is CR or the time-out passes.

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kLines = 21;
+constexpr int kZeroingLine = 22;
 constexpr int kGrades = 12;
 constexpr int kFirstWeightLine = 8;
 constexpr int kLineMax = 255;  // the line end included
@@ -56,17 +57,20 @@ bool LoadRunState()
     const bool lastLineOpen = !lines.back().isEmpty();
     lines.removeLast();
     QStringList texts;
-    for (int i = 0; i < kLines && i < lines.size(); ++i) {
+    for (int i = 0; i < kZeroingLine && i < lines.size(); ++i) {
         QByteArray line = lines[i];
         if (line.endsWith('\r'))
             line.chop(1);
         texts.append(Ansi::Decode(line));
     }
-    const bool complete = texts.size() == kLines || !lastLineOpen;
+    const bool complete = texts.size() >= kLines || !lastLineOpen;
+    const QString zeroing = texts.size() == kZeroingLine ? texts.takeLast() : QString();
     while (texts.size() < kLines)
         texts.append(QString());
 
     TRunState& run = Shared().Run;
+    run.PendingZeroing =
+        (zeroing == QLatin1String("v1") || zeroing == QLatin1String("V1")) ? zeroing : QString();
     TLotRecord& lot = Shared().Lot;
     run.RunLotNumber = Number(texts[0]);
     lot.LotProgramCode = texts[1];
@@ -87,6 +91,8 @@ bool SaveRunState()
         const int line = int(i) + 3;
         texts.append(line >= kFirstWeightLine ? WeightTextToGrams(*fields[i]) : *fields[i]);
     }
+    if (!run.PendingZeroing.isEmpty())
+        texts.append(run.PendingZeroing);
     QString file;
     for (const QString& text : texts)
         file += text.left(kLineMax - 2) + QLatin1String("\r\n");  // a long text never costs its line end

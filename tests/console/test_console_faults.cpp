@@ -87,13 +87,13 @@ TEST_F(ConsoleFaults, EndOfLotFlagsAreRestoredWhenTheFinalTotalsFail)
         NextPoll();
     }
     EXPECT_EQ(main->EndOfLotBusy, 0);
-    EXPECT_EQ(main->AutoEndOfLot, 0);
+    EXPECT_EQ(main->AutoEndOfLot, 1);  // still pending
     EXPECT_EQ(int(Count("v1") + Count("V1")), zeroesBefore);  // the unit keeps its totals
     const auto errors = hooked.Texts(MessageKind::Error);
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back(), QStringLiteral("Totali finali non letti: la bolla non è stata archiviata e i totali "
                                             "della centralina non sono stati azzerati."));
-    // Not retried at the next polls in state 5.
+    // Not retried at the next poll in state 5.
     const size_t reads = Count("v2");
     NextPoll();
     EXPECT_EQ(Count("v2"), reads);

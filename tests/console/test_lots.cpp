@@ -103,8 +103,8 @@ TEST_F(LotRoad, AutomaticEndStoresTheUnitsTotalsInGramsAsANewLot)
     };
     const Case cases[] = {
         {"grams", 5, 1200, 345, 6000, 1725},
-        // Above 1,000,000 g the display is in kilograms: the store takes its texts exactly.
-        {"kilogram display", 0, 1000300, 1234567, 1000300, 1234600},
+        // Above 1,000,000 g the display is in kilograms: the lot is still stored to the gram.
+        {"kilogram display", 0, 1000300, 1234567, 1000300, 1234567},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,7 +310,12 @@ TEST_F(LotRoad, EndThatCannotStoreLeavesTheUnitsTotalsAndSaysSo)
         const auto errors = messages.Texts(MessageKind::Error);
         ASSERT_FALSE(errors.empty());
         EXPECT_EQ(S(errors.back()), c.message);
-        EXPECT_EQ(main->AutoEndOfLot, 0);  // not retried at every tick
+        // Still pending, but not retried at every tick.
+        EXPECT_EQ(main->AutoEndOfLot, 1);
+        EXPECT_EQ(main->AutoEndRetryPolls, TMain::kAutoEndRetryPolls);
+        const size_t reads = Count("v2");
+        NextPoll();
+        EXPECT_EQ(Count("v2"), reads);
     }
 }
 

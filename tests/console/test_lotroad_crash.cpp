@@ -1,0 +1,125 @@
+// The program itself killed with SIGKILL at each step of the end of a lot, then started again on
+// the same folder and the same unit: the lot is stored once and the unit zeroed once after it.
+#include "LotRoadFixture.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <atomic>
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+constexpr int kShort = 195;
+
+class LotRoadCrash : public LotRoadFixture {
+protected:
+    void TearDown() override
+    {
+        sim.SetLineHandler({});
+        LotRoadFixture::TearDown();
+    }
+    void Launch(QProcess& program)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ORVANE_DIR"), dir.Path());
+        env.insert(QStringLiteral("ORVANE_COM1"), QString::fromStdString(sim.SlavePath()));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.Path());
+        program.setProcessEnvironment(env);
+        program.setProgram(QStringLiteral(ORVANE_APP));
+        program.start();
+        ASSERT_TRUE(program.waitForStarted(10000));
+    }
+    // Waits, without a fixed sleep, until the condition holds; false after a generous minute.
+    template <class Condition>
+    static bool WaitFor(Condition condition)
+    {
+        for (int i = 0; i < 1200; ++i) {
+            if (condition())
+                return true;
+            QThread::msleep(50);
+        }
+        return condition();
+    }
+    size_t Seen(const std::string& line) const
+    {
+        size_t n = 0;
+        for (const auto& l : sim.Lines())
+            n += l == line;
+        return n;
+    }
+};
+
+TEST_F(LotRoadCrash, KilledAtEachStepOfTheEndOfLotStoresTheLotOnce)
+{
+    const struct {
+        const char* name;
+        std::string line;  // killed when this line reaches the unit ...
+        int occurrence;    // ... for this time, the unit not carrying it out
+        bool storedBefore;
+        const char* owed;  // line 22 of the run state left behind
+    } cases[] = {
+        {"at the final totals", "v2", 1, false, nullptr},
+        {"between the store and the zeroing", "v1", 1, true, "v1\r"},
+        {"at the read after the zeroing", "v2", 2, true, "v1\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dir.File(QStringLiteral("bolle.dat")));
+        PrepareFolder("[custom]\r\nxmoltiply=0\r\n");
+        LeaveRunState(0);  // a run state, so that the program starts without a box
+        Shared() = TSharedState{};
+        UnitSim::Machine m;
+        m.state = 4;
+        m.program = kProgram;
+        sim.SetMachine(m);
+        sim.SetTotals({42, 5});
+        sim.ClearLog();
+
+        // The first run: killed when the line reaches the unit for the given time.
+        std::atomic<qint64> victim{0};
+        std::atomic<bool> killed{false};
+        std::atomic<int> seen{0};
+        sim.SetLineHandler([&](const std::string& line) -> std::optional<std::string> {
+            if (line == c.line && victim && !killed && ++seen == c.occurrence) {
+                ::kill(pid_t(victim.load()), SIGKILL);
+                killed = true;
+                return std::string();  // answered here: the built-in command does not run
+            }
+            return std::nullopt;
+        });
+        QProcess first;
+        Launch(first);
+        victim = first.processId();
+        ASSERT_TRUE(WaitFor([&] { return Seen("A") >= 2; })) << "the program polls the unit";
+        sim.SetState(5);
+        ASSERT_TRUE(WaitFor([&] { return killed.load(); }));
+        ASSERT_TRUE(first.waitForFinished(10000));
+        EXPECT_EQ(first.exitStatus(), QProcess::CrashExit);
+        const QByteArray left = File(QStringLiteral("bolle.dat"));
+        EXPECT_EQ(left.size(), c.storedBefore ? kShort : 0);
+        EXPECT_EQ(File(QStringLiteral("qz7.tmp")).split('\n').value(21), QByteArray(c.owed ? c.owed : ""));
+
+        // The restart ends what was left and nothing twice.
+        sim.SetLineHandler({});
+        sim.ClearLog();
+        QProcess second;
+        Launch(second);
+        ASSERT_TRUE(WaitFor([&] { return Seen("v1") >= 1 && sim.Totals()[0] == 0; }));
+        ASSERT_TRUE(WaitFor([&] { return File(QStringLiteral("qz7.tmp")).count('\n') == 21; }));
+        // A few more polls of the unit still in its end state change nothing.
+        const size_t polls = Seen("A");
+        ASSERT_TRUE(WaitFor([&] { return Seen("A") >= polls + 3; }));
+        const QByteArray stored = File(QStringLiteral("bolle.dat"));
+        ASSERT_EQ(stored.size(), kShort);
+        EXPECT_EQ(stored.mid(83, 16), QByteArray("      42       5"));
+        EXPECT_EQ(Seen("v1"), 1u);
+        EXPECT_EQ(File(QStringLiteral("qz7.tmp")).left(6), QByteArray("   0\r\n"));
+        second.kill();
+        second.waitForFinished(10000);
+    }
+}
+
+}  // namespace
