@@ -105,7 +105,12 @@ public:
     // The editor that loads fill and the transfer reads: the program editor, or while the operator
     // has it open a spare one, so that nothing changes what the operator is editing.
     TNewProgram* WorkingEditor();
+    // What StartLot last told the operator about a lot it could not send whole; the same is not told
+    // again at every poll. Emptied by a start that sends everything.
+    QString StartLotTold;
 private:
+    bool BuildCommands(QString* error);
+    void TellStartLot(const QString& text);
     void ArmProgramTransfer();
     bool SendProgramLine(const QString& letter, const QString& payload);
     bool ShowEditor();
