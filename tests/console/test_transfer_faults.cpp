@@ -210,4 +210,27 @@ TEST_F(TransferFaults, PreloadTotalsTheUnitCannotTakeAreNotSentAndToldOnce)
     EXPECT_EQ(Errors().size(), 1u);
 }
 
+TEST_F(TransferFaults, HandWrittenProgramGoesOutWithItsExitsAndPackagingWidenedOnTheLeft)
+{
+    ASSERT_TRUE(dir.Write(QStringLiteral("programmi.qz7"),
+                          "[lista]\r\nprog4=MANO\r\n[prog4]\r\npeso_cal1=80\r\npeso_cal2=100\r\n"
+                          "uscite_cal1=5,12\r\npeso_conf1=5000\r\ntipo_conf1=P\r\nnum_conf2=5\r\ntipo_conf2=N\r\n"));
+    StartIn(2);
+    main->SendProgram(4);
+    ASSERT_EQ(main->SendMode, 1);
+    Ticks(33);
+    ASSERT_TRUE(sim.WaitForLines(31, 5000));
+    const Lines g = Starting('G');
+    const Lines h = Starting('H');
+    ASSERT_EQ(g.size(), 15u);
+    ASSERT_EQ(h.size(), 15u);
+    EXPECT_EQ(g[0], "G010512" + std::string(28, '0'));  // exit 5 as 05, not 50
+    EXPECT_EQ(h[0], "H011005000");                      // a package of 5000 g stays 5000
+    EXPECT_EQ(h[1], "H022000005");                      // 5 pieces stay 5
+    const UnitSim::Program received = sim.ReceivedProgram();
+    EXPECT_EQ(received.exits[1][1], 5);
+    EXPECT_EQ(received.exits[1][2], 12);
+    EXPECT_TRUE(Errors().empty());
+}
+
 }  // namespace
