@@ -91,7 +91,11 @@ void TMain::ArmProgramTransfer()
 
 void TMain::SendProgram(int number)
 {
-    LoadProgram(number);
+    // A program that cannot be loaded leaves another one in the editor: that is not sent as this one.
+    if (!LoadProgram(number)) {
+        Messages().Error(QStringLiteral("Il programma %1 non si può caricare: non è stato trasmesso!").arg(number));
+        return;
+    }
     const int kept = CurrentProgramNumber;
     CurrentProgramNumber = number;
     const bool built = BuildProgramCommands();

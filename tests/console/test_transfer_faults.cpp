@@ -156,6 +156,18 @@ TEST_F(TransferFaults, LotWhoseProgramCannotBeLoadedSendsNothingAndIsToldOnce)
     EXPECT_TRUE(Starting('F').empty());
 }
 
+TEST_F(TransferFaults, ProgramChosenThatCannotBeLoadedIsNotSentUnderItsNumber)
+{
+    Store(3, 100);
+    StartIn(2);
+    main->LoadProgram(3);
+    main->SendProgram(8);
+    EXPECT_EQ(main->SendMode, 0);
+    EXPECT_EQ(Errors(), std::vector<QString>{QStringLiteral("Il programma 8 non si può caricare: non è stato trasmesso!")});
+    Ticks(3);
+    EXPECT_TRUE(Starting('F').empty());
+}
+
 TEST_F(TransferFaults, ProgramThatCannotBeBuiltIsToldOnce)
 {
     Store(7, 80);
