@@ -109,7 +109,12 @@ public:
     // The editor that loads fill and the transfer reads: the program editor, or while the operator
     // has it open a spare one, so that nothing changes what the operator is editing.
     TNewProgram* WorkingEditor();
+    // What StartLot last told the operator about a lot it could not send whole; the same is not told
+    // again at every poll. Emptied by a start that sends everything.
+    QString StartLotTold;
 private:
+    bool BuildCommands(QString* error);
+    void TellStartLot(const QString& text);
     void ArmProgramTransfer();
     bool SendProgramLine(const QString& letter, const QString& payload);
     bool ShowEditor();
@@ -238,24 +243,24 @@ public:
     int SendIndex = 0;
     int SendProgress = 0;
     std::array<QString, 13> PreloadCmds;  // [1..12]
-    // run figures
-    std::array<qint32, 16> RunGradeTotals{};  // [1..15], grams
-    qint32 RunWorkedTotal = 0;
-    qint32 RunBenchRejects = 0;
-    qint32 RunSortingRejects = 0;
-    qint32 RunGrandTotal = 0;
-    std::array<qint32, 17> ExitWeights{};  // [1..16], control-unit units
-    std::array<qint32, 17> ExitPieces{};   // [1..16]
-    std::array<qint32, 17> TraceBaseWeights{};
-    std::array<qint32, 17> TraceBasePieces{};
+    // run figures, in 64 bits: a multiplier on the unit's counters goes past 32 bits
+    std::array<qint64, 16> RunGradeTotals{};  // [1..15], grams
+    qint64 RunWorkedTotal = 0;
+    qint64 RunBenchRejects = 0;
+    qint64 RunSortingRejects = 0;
+    qint64 RunGrandTotal = 0;
+    std::array<qint64, 17> ExitWeights{};  // [1..16], control-unit units
+    std::array<qint64, 17> ExitPieces{};   // [1..16]
+    std::array<qint64, 17> TraceBaseWeights{};
+    std::array<qint64, 17> TraceBasePieces{};
     std::array<QString, 17> ExitNames;     // [1..16]
     QString ShownProgramName;
     double RunStartMinutes = 0;
     double RateLastMinutes = 0;
-    qint32 RateBaseTotal = 0;
-    qint32 RateLastTotal = 0;
+    qint64 RateBaseTotal = 0;
+    qint64 RateLastTotal = 0;
     double CostPerMinute = 0;
-    qint32 RunCostLire = 0;
+    qint64 RunCostLire = 0;
     bool CostEnabled = false;  // the labour cost is worked out: set with the costs, kept for the run
     double CostPerKgLire = 0;
     double CostPerKgEuro = 0;

@@ -6,7 +6,6 @@
 #include "Messages.h"
 #include "NumberHelpers.h"
 #include "NumberText.h"
-#include "ProgramCommands.h"
 #include "ProgramTable.h"
 #include "ProgramsFile.h"
 #include "SharedState.h"
@@ -132,11 +131,6 @@ bool TMain::SaveProgram(int number)
     if (number < 1 || number > 99) {
         Messages().Error(QStringLiteral("Il numero di programma %1 non è valido (da 1 a 99): il programma non è stato salvato!")
                              .arg(number));
-        return false;
-    }
-    if (!Forms.NewProgram->CutBounds.isEmpty()) {
-        Messages().Error(ProgramCommands::CutBoundsText(*Forms.NewProgram) +
-                         QStringLiteral(": il programma non è stato salvato!"));
         return false;
     }
     // The hidden packaging of grades 13 to 15 is that of the program the editor was filled with.

@@ -9,13 +9,13 @@
 #include "Messages.h"
 #include "NumberHelpers.h"
 #include "NumberText.h"
+#include "RunTotals.h"
 #include "SharedState.h"
 #include "TFrame1.h"
 #include "TextHelpers.h"
 #include "cQZ98.h"
 
 #include <QLabel>
-#include <cmath>
 
 namespace {
 qint64 WholeOrZero(const QString& text)
@@ -26,18 +26,6 @@ qint64 WholeOrZero(const QString& text)
 double NowMinutes()
 {
     return Clock::Now() * 1440.0;
-}
-
-// Mean weight of grade g in control-unit units, from its two bounds.
-qint64 MeanWeight(const TProgramRecord& p, int g)
-{
-    const qint64 lo = WholeOrZero(p.GradeWeights[size_t(g - 1)]);
-    const qint64 hi = WholeOrZero(p.GradeWeights[size_t(g)]);
-    if (hi < 999)
-        return (lo + hi) / 2;
-    if (lo < 999)
-        return (2 * lo + 15) / 2;
-    return 250;
 }
 }  // namespace
 
@@ -71,34 +59,11 @@ bool TMain::ReadTotals()
         }
     }
     if (read) {
-        const TProgramRecord& program = Shared().Program;
-        RunWorkedTotal = 0;
-        ExitWeights.fill(0);
-        ExitPieces.fill(0);
-        for (int g = 1; g <= 15; ++g) {
-            const qint64 c = WholeOrZero(totals.Totali[size_t(g)]);
-            RunGradeTotals[size_t(g)] = qint32(WeightMultiplier > 0 ? c * WeightMultiplier : c);
-            const auto& exitSlots = program.GradeExits[size_t(g)];
-            int n = 0;
-            for (int a = 1; a <= 16; ++a)
-                if (exitSlots[size_t(a)] != QLatin1String("00"))
-                    ++n;
-            if (n > 0) {
-                const qint64 share = c / n;
-                const qint64 mean = MeanWeight(program, g);
-                for (int a = 1; a <= 16; ++a) {
-                    const QString& code = exitSlots[size_t(a)];
-                    if (code == QLatin1String("00"))
-                        continue;
-                    const auto e = WholeNumber(code);
-                    if (!e || *e < 1 || *e > 16)
-                        continue;
-                    ExitWeights[size_t(*e)] += qint32(share);
-                    ExitPieces[size_t(*e)] += qint32(mean > 0 ? share / mean : 0);
-                }
-            }
-            RunWorkedTotal += RunGradeTotals[size_t(g)];
-        }
+        const RunTotals figures = ComputeRunTotals(totals.Totali, Shared().Program, WeightMultiplier);
+        RunGradeTotals = figures.GradeTotals;
+        RunWorkedTotal = figures.WorkedTotal;
+        ExitWeights = figures.ExitWeights;
+        ExitPieces = figures.ExitPieces;
         RunGrandTotal = RunWorkedTotal + RunBenchRejects + RunSortingRejects;
         ShowTotals();
     }
@@ -110,14 +75,11 @@ bool TMain::ReadTotals()
     RateLastMinutes = NowMinutes();
     const double t = RateLastMinutes - RunStartMinutes;
     const double d = double(RateLastTotal) - double(RateBaseTotal);
-    qint64 q = 0;
-    if (t > 0 && d > 0)
-        q = qint64(std::nearbyint(d / (t / 60.0) / 100000.0));
-    Frame11->Production->setText(QStringLiteral("Produzione oraria = ") + PadLeft(QString::number(q), 4) +
+    Frame11->Production->setText(QStringLiteral("Produzione oraria = ") + PadLeft(QString::number(HourlyQuintals(t, d)), 4) +
                                  QStringLiteral(" ql/h"));
     if (CostEnabled) {
         // A cost that rounds to 0 for a short window does not switch the figures off for the run.
-        RunCostLire = qint32(std::nearbyint(t * CostPerMinute));
+        RunCostLire = WindowCostLire(t, CostPerMinute);
         if (d > 0 && RunCostLire > 0) {
             CostPerKgLire = double(RunCostLire) / (d / 1000.0);
             CostPerKgEuro = CostPerKgLire / 1936.27;
@@ -149,12 +111,8 @@ void TMain::ShowTotals()
         Frame11->SetUnitLabels(true);
     else if (!grams && current == QLatin1String("gr"))
         Frame11->SetUnitLabels(false);
-    auto weight = [grams](qint64 v) {
-        return grams ? PadLeft(QString::number(v), 8) : PadLeft(QString::number(double(v) / 1000.0, 'f', 1), 6);
-    };
-    auto percent = [this](qint64 v) {
-        return QStringLiteral("%1").arg(double(v) / double(RunGrandTotal) * 100.0, 3, 'f', 2);
-    };
+    auto weight = [grams](qint64 v) { return ShownWeight(v, grams); };
+    auto percent = [this](qint64 v) { return ShownPercent(v, RunGrandTotal); };
     for (int g = 1; g <= 15; ++g)
         Frame11->TotC[size_t(g)]->setText(weight(RunGradeTotals[size_t(g)]));
     Frame11->Lavorato->setText(weight(RunWorkedTotal));

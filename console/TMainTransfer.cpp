@@ -2,7 +2,7 @@
 // per tick of the main loop; the operator's program choice; the start and resume of a lot.
 #include "TMain.h"
 
-#include "EventLog.h"
+#include "LogLine.h"
 #include "Messages.h"
 #include "NumberHelpers.h"
 #include "NumberText.h"
@@ -19,23 +19,66 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStringList>
 
 namespace {
 constexpr quint16 kPreloadTimeout = 500;
+constexpr int kPreloadGrades = 12;
+constexpr int kPreloadDigits = 8;
+
+// The counter value of a preload payload ("8C" + grade + value) is blanks then at most eight
+// digits; eight blanks go out as 0.
+bool PreloadFits(const QString& payload)
+{
+    const QString value = payload.mid(4);
+    if (value.size() != kPreloadDigits)
+        return false;
+    qsizetype i = 0;
+    while (i < value.size() && value[i] == QLatin1Char(' '))
+        ++i;
+    for (; i < value.size(); ++i)
+        if (value[i] < QLatin1Char('0') || value[i] > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// A grade total of the run state that can be preloaded: empty, or a whole number of grams not below 0.
+bool PreloadTotalReadable(const QString& total)
+{
+    if (total.trimmed().isEmpty())
+        return true;
+    const std::optional<int> grams = WholeNumber(total);
+    return grams && *grams >= 0;
+}
 }  // namespace
 
-bool TMain::BuildProgramCommands()
+bool TMain::BuildCommands(QString* error)
 {
     ProgramCommands commands;
-    QString error;
-    if (!commands.Build(*WorkingEditor(), CurrentProgramNumber, WeightMultiplier, &error)) {
-        Messages().Error(error);
+    if (!commands.Build(*WorkingEditor(), CurrentProgramNumber, WeightMultiplier, error))
         return false;
-    }
     ProgramHeaderCmd = commands.Header;
     ProgramExitCmds = commands.Exits;
     ProgramPackCmds = commands.Packs;
     return true;
+}
+
+bool TMain::BuildProgramCommands()
+{
+    QString error;
+    if (BuildCommands(&error))
+        return true;
+    Messages().Error(error);
+    return false;
+}
+
+void TMain::TellStartLot(const QString& text)
+{
+    if (text == StartLotTold)
+        return;
+    StartLotTold = text;
+    Messages().Error(text);
+    LogLine(text);
 }
 
 void TMain::ArmProgramTransfer()
@@ -48,7 +91,11 @@ void TMain::ArmProgramTransfer()
 
 void TMain::SendProgram(int number)
 {
-    LoadProgram(number);
+    // A program that cannot be loaded leaves another one in the editor: that is not sent as this one.
+    if (!LoadProgram(number)) {
+        Messages().Error(QStringLiteral("Il programma %1 non si può caricare: non è stato trasmesso!").arg(number));
+        return;
+    }
     const int kept = CurrentProgramNumber;
     CurrentProgramNumber = number;
     const bool built = BuildProgramCommands();
@@ -63,6 +110,7 @@ bool TMain::SendProgramLine(const QString& letter, const QString& payload)
         return true;
     Messages().Beep();
     Messages().Error(QStringLiteral("Il comando %1 non è andato a buon fine").arg(letter));
+    LogLine(QStringLiteral("transfer line failed: ") + letter + payload.left(2));
     return false;
 }
 
@@ -70,19 +118,20 @@ void TMain::TransferStep()
 {
     if (!UnitLink)
         return;
-    bool sent = true;
+    // A line that fails is reported by its send and not repeated; the transfer goes on with the
+    // next line, so that the preloads of a lot go out whatever became of the program lines.
     if (SendMode == 1 || SendMode == 3) {
         switch (SendStep) {
         case 1:
             SendLabel = QStringLiteral(" Programma ");
-            sent = SendProgramLine(QStringLiteral("F"), ProgramHeaderCmd);
+            SendProgramLine(QStringLiteral("F"), ProgramHeaderCmd);
             SendProgress += 4;
             SendIndex = 0;
             SendStep = 2;
             break;
         case 2:
             if (SendIndex > 0) {
-                sent = SendProgramLine(QStringLiteral("G"), ProgramExitCmds[size_t(SendIndex)]);
+                SendProgramLine(QStringLiteral("G"), ProgramExitCmds[size_t(SendIndex)]);
                 SendProgress += 4;
             }
             if (++SendIndex == 16) {
@@ -91,7 +140,7 @@ void TMain::TransferStep()
             }
             break;
         case 3:
-            sent = SendProgramLine(QStringLiteral("H"), ProgramPackCmds[size_t(SendIndex)]);
+            SendProgramLine(QStringLiteral("H"), ProgramPackCmds[size_t(SendIndex)]);
             SendProgress += 4;
             if (++SendIndex == 16) {
                 SendIndex = 1;
@@ -111,10 +160,13 @@ void TMain::TransferStep()
             break;
         }
     }
-    if (sent && SendMode == 2) {
+    if (SendMode == 2) {
         SendLabel = QStringLiteral(" Bolla ");
         if (SendStep >= 1 && SendStep <= 12) {
-            sent = UnitLink->SetTotalsCounter(kPreloadTimeout, PreloadCmds[size_t(SendStep)]);
+            // An empty payload is a total that could not be sent (the operator was told).
+            const QString& payload = PreloadCmds[size_t(SendStep)];
+            if (!payload.isEmpty() && !UnitLink->SetTotalsCounter(kPreloadTimeout, payload))
+                LogLine(QStringLiteral("transfer line failed: V") + payload.left(4));
             SendProgress += 8;
             ++SendStep;
         } else if (SendStep < 15) {
@@ -126,11 +178,6 @@ void TMain::TransferStep()
     }
     SetStatusText(2, QStringLiteral("Trasf. ") + SendLabel + QStringLiteral("Qz4 = ") +
                          PadLeft(QString::number(SendProgress), 3) + QStringLiteral(" %"));
-    if (!sent) {
-        // The unit would run with half a program: the transfer ends here, reported once by the line.
-        AddLog(QStringLiteral("transfer stopped:") + SendLabel);
-        SendMode = SendStep = SendIndex = SendProgress = 0;
-    }
 }
 
 void TMain::Programma1Click()
@@ -149,9 +196,22 @@ void TMain::StartLot(int lotNumber)
         LoadLot(lotNumber);
     } else {
         LoadRunState();
-        for (int k = 1; k <= 12; ++k)
-            PreloadCmds[size_t(k)] = QStringLiteral("8C") + PadZeros(QString::number(k), 2) +
-                                     PadLeft(DivideValue(lot.GradeTotals[size_t(k)], WeightMultiplier), 8);
+        for (int k = 1; k <= kPreloadGrades; ++k) {
+            const QString& total = lot.GradeTotals[size_t(k)];
+            // DivideValue would make an unreadable total 0: such a total is not sent at all.
+            PreloadCmds[size_t(k)] = PreloadTotalReadable(total)
+                                         ? QStringLiteral("8C") + PadZeros(QString::number(k), 2) +
+                                               PadLeft(DivideValue(total, WeightMultiplier), kPreloadDigits)
+                                         : QString();
+        }
+    }
+    QStringList refused;
+    for (int k = 1; k <= kPreloadGrades; ++k) {
+        QString& payload = PreloadCmds[size_t(k)];
+        if (payload.isEmpty() || !PreloadFits(payload)) {
+            payload.clear();
+            refused << QString::number(k);
+        }
     }
     TModDati& data = *Forms.ModDati;
     data.Codice->setText(lot.LotProducerCode);
@@ -160,19 +220,32 @@ void TMain::StartLot(int lotNumber)
     data.Numero->setText(lot.LotCode);
     ResumeLotNumber = lotNumber;
 
+    // Only the lot's own program is sent: with another program in the editor its bounds would go
+    // out under the lot's number.
     const int kept = CurrentProgramNumber;
-    CurrentProgramNumber = WholeNumber(lot.LotProgramCode.trimmed()).value_or(0);
-    LoadProgram(CurrentProgramNumber);
-    const bool built = BuildProgramCommands();
+    const int program = WholeNumber(lot.LotProgramCode.trimmed()).value_or(0);
+    CurrentProgramNumber = program;
+    const bool loaded = LoadProgram(program);
+    QString error;
+    const bool built = loaded && BuildCommands(&error);
     CurrentProgramNumber = kept;
     if (lotNumber > 0)
         Frame11->LavorPrec->setText(QStringLiteral("Lavorazione precedente n: ") +
                                     PadLeft(QString::number(lotNumber), 4));
     if (!built) {
+        if (!loaded)
+            error = QStringLiteral("Il programma %1 della bolla non si può caricare").arg(lot.LotProgramCode.trimmed());
+        TellStartLot(error + QStringLiteral(": né il programma né i totali della bolla sono stati trasmessi!"));
         // Nothing to send: the loop must not start the lot again at every poll.
         ResumeLotPending = 0;
         return;
     }
+    if (!refused.isEmpty())
+        TellStartLot(QStringLiteral("Il totale dei calibri %1 non è un numero intero di al massimo 8 cifre: "
+                                    "non è stato trasmesso alla centralina!")
+                         .arg(refused.join(QStringLiteral(", "))));
+    else
+        StartLotTold.clear();
     ResumeLotPending = 1;
     SendProgress = 0;
     SendStep = 1;

@@ -1,6 +1,7 @@
 #include "ResumedLotRecords.h"
 
 #include "Ansi.h"
+#include "LotFile.h"
 #include "SharedState.h"
 
 #include <QFile>
@@ -18,7 +19,7 @@ QByteArray ResumedLotRecords::Record(int n)
 {
     if (n < 1)
         return {};
-    QFile file(DataFile(QStringLiteral("bolle.dat")));
+    QFile file(LotFilePath());
     if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(n - 1) * RecordSize()))
         return {};
     const QByteArray record = file.read(RecordSize());
@@ -39,7 +40,7 @@ int ResumedLotRecords::Locate(int n) const
     const auto it = records_.constFind(n);
     if (it == records_.constEnd())
         return n;
-    QFile file(DataFile(QStringLiteral("bolle.dat")));
+    QFile file(LotFilePath());
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray data = file.readAll();

@@ -138,6 +138,9 @@ TNewBolla::TNewBolla(QWidget* parent) : QDialog(parent)
     recalcRow->addWidget(Pes);
     bottom->addWidget(recalcBox);
     Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Salva"));
+    // Enter in an edit recalculates (totals) or does nothing: only a click on "Salva" stores.
+    Button1->setAutoDefault(false);
+    Button1->setDefault(false);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     bottom->addStretch(1);
     bottom->addWidget(Button1);

@@ -16,11 +16,6 @@ QString TwoDigits(int n)
 
 }  // namespace
 
-QString ProgramCommands::CutBoundsText(const TNewProgram& editor)
-{
-    return QStringLiteral("Il peso di %1 non entra nel suo campo").arg(editor.CutBounds.join(QStringLiteral(", ")));
-}
-
 QString ProgramCommands::PackPayload(int grade, const QString& type, const QString& weight, const QString& count)
 {
     const QString g = TwoDigits(grade);
@@ -38,10 +33,6 @@ bool ProgramCommands::Build(const TNewProgram& editor, int number, int multiplie
     if (number < 1 || number > 99) {
         *error = QStringLiteral("Il numero di programma %1 non è valido (da 1 a 99): il programma non è stato trasmesso!")
                      .arg(number);
-        return false;
-    }
-    if (!editor.CutBounds.isEmpty()) {
-        *error = CutBoundsText(editor) + QStringLiteral(": il programma non è stato trasmesso!");
         return false;
     }
     QString header = TwoDigits(number);

@@ -15,12 +15,9 @@ public:
 
     // Builds the payloads of program `number` from the editor. With a multiplier of 2 or more the
     // bounds go out divided by it in three digits, else in four. Nothing is built, and *error says
-    // why, when the number is not a program number (1 to 99), a bound does not fit its field or
-    // the editor could not hold a bound it was filled with.
+    // why, when the number is not a program number (1 to 99) or a bound does not fit its field.
     bool Build(const TNewProgram& editor, int number, int multiplier, QString* error);
 
-    // Why an editor whose bounds were cut on loading is neither sent nor stored.
-    static QString CutBoundsText(const TNewProgram& editor);
     // The H payload of a grade from its packaging controls' texts.
     static QString PackPayload(int grade, const QString& type, const QString& weight, const QString& count);
 };

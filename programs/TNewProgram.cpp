@@ -26,6 +26,9 @@
 namespace {
 
 const char* const kTag = "Tag";
+// The maximum length a bound edit was designed with, kept while a longer text set from code has
+// raised its maximum length.
+const char* const kDesignLength = "DesignLength";
 
 // Exit cells whose design names are spelled with other capitals.
 QString OddSpelling(int grade, int slot)
@@ -287,29 +290,60 @@ void TNewProgram::NomeProgrammaChange3(QLineEdit* edit)
         LastEditName.clear();
         return;
     }
-    if (edit->text().size() < edit->maxLength())
+    if (edit->text().size() < BoundLength(edit))
         return;
     const int caret = edit->cursorPosition();
     LastEditName = edit->objectName();
     const QString t = SpacesToZeros(edit->text());
-    edit->setText(t);
+    SetBoundText(edit, t);
     edit->setCursorPosition(qMin(caret, int(t.size())));
+}
+
+int TNewProgram::BoundLength(const QLineEdit* edit)
+{
+    if (edit->maxLength() > kLongestBoundLength)
+        return edit->property(kDesignLength).toInt();
+    return edit->maxLength();
+}
+
+void TNewProgram::SetBoundText(QLineEdit* edit, const QString& text)
+{
+    // Text written by code is held whole, as the operator's typing is held to the design length:
+    // a bound scaled by a large multiplier has more digits than the edit was designed for.
+    const int design = BoundLength(edit);
+    if (text.size() > design) {
+        edit->setProperty(kDesignLength, design);
+        edit->setMaxLength(qMax(int(text.size()), kLongestBoundLength + 1));
+        edit->setText(text);
+        return;
+    }
+    edit->setText(text);
+    if (edit->maxLength() != design)
+        edit->setMaxLength(design);
+}
+
+void TNewProgram::FitBoundLength(QLineEdit* edit)
+{
+    if (edit->maxLength() > kLongestBoundLength && edit->text().size() <= BoundLength(edit))
+        edit->setMaxLength(BoundLength(edit));
 }
 
 void TNewProgram::PesoCalMaxChange(int grade)
 {
     QLineEdit* self = PesoCalMax[size_t(grade)];
+    FitBoundLength(self);
     NomeProgrammaChange3(self);
     if (LinkBands && grade <= 14)
-        PesoCalMin[size_t(grade + 1)]->setText(self->text());
+        SetBoundText(PesoCalMin[size_t(grade + 1)], self->text());
 }
 
 void TNewProgram::PesoCalMinChange(int grade)
 {
     QLineEdit* self = PesoCalMin[size_t(grade)];
+    FitBoundLength(self);
     NomeProgrammaChange3(self);
     if (LinkBands && grade >= 2 && grade <= 12)
-        PesoCalMax[size_t(grade - 1)]->setText(self->text());
+        SetBoundText(PesoCalMax[size_t(grade - 1)], self->text());
 }
 
 void TNewProgram::PesoCalMin1Exit(QLineEdit* edit)
@@ -319,12 +353,14 @@ void TNewProgram::PesoCalMin1Exit(QLineEdit* edit)
         return;
     }
     LastEditName = edit->objectName();
-    const int w = edit->maxLength();
+    const int w = BoundLength(edit);
     QString t = edit->text();
     if (t.size() < w)
         t.prepend(QLatin1Char('0'));
     else
         t.truncate(w);
+    // A bound loaded as " 80" holds a blank inside once the '0' is in front: blanks count as zeros.
+    t = SpacesToZeros(t);
     if (WeightStep > 0) {
         QString why;
         const auto v = IntegerValue(t, &why);
@@ -337,8 +373,8 @@ void TNewProgram::PesoCalMin1Exit(QLineEdit* edit)
             rounded = 999LL * WeightStep;
         t = QString::number(rounded);
     }
-    t = PadZeros(SpacesToZeros(t), w - 1);
-    edit->setText(t);
+    t = PadZeros(t, w - 1);
+    SetBoundText(edit, t);
 }
 
 void TNewProgram::PesoEnter(QComboBox* combo)
@@ -377,13 +413,13 @@ void TNewProgram::Button1Click()
         return;
     }
     if (PesoCalMin[1]->text().size() < 2)
-        PesoCalMin[1]->setText(QStringLiteral("015"));
+        SetBoundText(PesoCalMin[1], QStringLiteral("015"));
     for (int g = 1; g <= kGrades; ++g)
         if (PesoCalMax[size_t(g)]->text().size() < 2)
-            PesoCalMax[size_t(g)]->setText(QStringLiteral("999"));
+            SetBoundText(PesoCalMax[size_t(g)], QStringLiteral("999"));
     for (int g = 1; g <= kGrades; ++g)
         if (PesoCalMax[size_t(g)]->text() == QLatin1String("000"))
-            PesoCalMax[size_t(g)]->setText(QStringLiteral("999"));
+            SetBoundText(PesoCalMax[size_t(g)], QStringLiteral("999"));
     accept();
 }
 
@@ -391,11 +427,12 @@ void TNewProgram::Button1Click()
 
 void TNewProgram::Clear()
 {
-    CutBounds.clear();
     NomeProgramma->clear();
-    for (auto* list : {&NomeCal, &PesoCalMin, &PesoCalMax})
+    for (int g = 1; g <= kGrades; ++g)
+        NomeCal[size_t(g)]->clear();
+    for (auto* list : {&PesoCalMin, &PesoCalMax})
         for (int g = 1; g <= kGrades; ++g)
-            (*list)[size_t(g)]->clear();
+            SetBoundText((*list)[size_t(g)], QString());
     for (int g = 1; g <= kGrades; ++g)
         NomeCalb[size_t(g)]->clear();
     for (int g = 1; g <= kGrades; ++g)
@@ -416,12 +453,8 @@ void TNewProgram::ShowRecord(const TProgramRecord& r, int multiplier)
         NomeCalb[size_t(g)]->setText(r.GradeNames[size_t(g)]);
     }
     LinkBands = false;
-    CutBounds.clear();
     auto bound = [this, multiplier](QLineEdit* edit, const QString& stored) {
-        const QString text = multiplier > 1 ? ScaleValue(stored, multiplier) : stored;
-        if (text.size() > edit->maxLength())
-            CutBounds << edit->objectName();
-        edit->setText(text);
+        SetBoundText(edit, multiplier > 1 ? ScaleValue(stored, multiplier) : stored);
     };
     for (int g = 1; g <= kGrades; ++g)
         bound(PesoCalMin[size_t(g)], r.GradeWeights[size_t(g - 1)]);
@@ -462,8 +495,8 @@ void TNewProgram::CopySettings(const TNewProgram& other)
 {
     WeightStep = other.WeightStep;
     for (int g = 1; g <= kGrades; ++g) {
-        PesoCalMin[size_t(g)]->setMaxLength(other.PesoCalMin[size_t(g)]->maxLength());
-        PesoCalMax[size_t(g)]->setMaxLength(other.PesoCalMax[size_t(g)]->maxLength());
+        PesoCalMin[size_t(g)]->setMaxLength(BoundLength(other.PesoCalMin[size_t(g)]));
+        PesoCalMax[size_t(g)]->setMaxLength(BoundLength(other.PesoCalMax[size_t(g)]));
     }
 }
 

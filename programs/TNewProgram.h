@@ -22,6 +22,7 @@ public:
     explicit TNewProgram(QWidget* parent = nullptr);
 
     static constexpr int kBoundLength = 4;  // design length of the weight-bound edits
+    static constexpr int kLongestBoundLength = kBoundLength + 1;  // with a multiplier, grades 1 to 12
     static constexpr int kGrades = 15;
     static constexpr int kSlots = 16;
     static constexpr const char* kExitMime = "application/x-orvane-exit";
@@ -43,9 +44,6 @@ public:
     std::array<int, 33> lpos{};
     // Set by the caller while the store cannot list a program without a name: "Salva" then asks for one.
     bool NameRequired = false;
-    // The bound edits of the last ShowRecord that could not hold their whole value; such an editor
-    // is neither stored nor sent, since its bounds would be another program's.
-    QStringList CutBounds;
 
     // --- controls ---
     QLineEdit* NomeProgramma = nullptr;
@@ -85,6 +83,12 @@ public:
     // The maximum lengths and the rounding step of another editor.
     void CopySettings(const TNewProgram& other);
 
+    // The maximum length W the editing rules use for a bound edit: its design length, also while
+    // a longer text written by code holds it longer.
+    static int BoundLength(const QLineEdit* edit);
+    // Writes a bound edit; a text longer than the edit's length is held whole, not cut.
+    static void SetBoundText(QLineEdit* edit, const QString& text);
+
     // --- editing rules ---
     void NomeProgrammaChange(QLineEdit* edit);   // name cut
     void NomeProgrammaChange2(QLineEdit* edit);  // fixed-width field
@@ -116,6 +120,8 @@ private:
     void BuildPackagingSheet();
     QLineEdit* NewEdit(QWidget* parent, const QString& name, int maxLength, int pixelSize);
     bool IsBoundEdit(QObject* o) const;
+    // Back to the design length once the text fits it again.
+    static void FitBoundLength(QLineEdit* edit);
     void StartExitDrag();
     static int Tag(const QObject* o);
     int helpContext_ = 2;

@@ -19,12 +19,12 @@ constexpr int kWeightWidth = 8;
 
 QString FileName()
 {
-    return DataFile(QStringLiteral("bolle.dat"));
+    return LotFilePath();
 }
 
 QString TempName()
 {
-    return DataFile(QStringLiteral("Bolle.new"));
+    return QFileInfo(LotFilePath()).absolutePath() + QStringLiteral("/Bolle.new");
 }
 
 int RecordSize()
@@ -110,6 +110,12 @@ int LotFileHasLineEnds()
 
 }  // namespace
 
+QString LotFilePath()
+{
+    const QString lower = DataFile(QStringLiteral("bolle.dat"));
+    return FindFileNoCase(QFileInfo(lower).absolutePath(), QStringLiteral("bolle.dat"));
+}
+
 int DetectLotRecordFormat()
 {
     Shared().LongLotRecords = LotFileHasLineEnds();
@@ -187,7 +193,11 @@ bool DeleteLotRecord(int n)
     const int size = RecordSize();
     const QString path = FileName();
     const QByteArray rest = data.left(offset) + data.mid(offset + size);
-    if (rest.size() < size)
+    if (rest.size() < size) {
+        // A link stays a link: its target is emptied instead.
+        if (QFileInfo(path).isSymLink())
+            return ReplaceFile(path, QByteArray(), TempName());
         return RemoveFile(TempName()) && RemoveFile(path);
+    }
     return ReplaceFile(path, rest, TempName());
 }

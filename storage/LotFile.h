@@ -5,6 +5,10 @@
 // be opened or written shows the file error in an error box and the call returns false.
 #include <QString>
 
+// The path of bolle.dat: the file of DataDir whose name is bolle.dat without regard to case (the
+// exact spelling first), else DataDir + "/bolle.dat". Every reader and writer of the archive uses it.
+QString LotFilePath();
+
 // LongLotRecords, returned; once at start-up: 1 when most of the 257-byte records of bolle.dat end
 // in CR LF (records left zero by a write past the end aside), else 0. A CR inside a field does not
 // count. A missing file is created empty.

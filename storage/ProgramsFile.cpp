@@ -13,6 +13,10 @@
 namespace {
 
 const QString kList = QStringLiteral("lista");
+// The editor's widths of an exit slot and a packaging value; shorter values are widened on the left
+// so that its zero fill on the right does not change them.
+constexpr int kExitWidth = 2;
+constexpr int kPackWidth = 6;
 const QString kDefaultExits = QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
 
 QString Key(const char* name, int i)
@@ -99,10 +103,11 @@ bool LoadProgramFromFile(int n)
                 piece = pieces.value(j - 1);
             else if (pieces.size() >= 16)
                 piece = pieces.mid(15).join(QLatin1Char(','));  // the rest of the text after the 15th comma
-            p.GradeExits[g][size_t(j)] = piece;
+            // A hand-written file may hold "5" for exit 5: the editor fills its cells on the right.
+            p.GradeExits[g][size_t(j)] = PadZeros(piece, kExitWidth);
         }
-        p.PackWeights[g] = ini.ReadString(s, Key("peso_conf", i), QStringLiteral("0"));
-        p.PackCounts[g] = ini.ReadString(s, Key("num_conf", i), QStringLiteral("0"));
+        p.PackWeights[g] = PadZeros(ini.ReadString(s, Key("peso_conf", i), QStringLiteral("0")), kPackWidth);
+        p.PackCounts[g] = PadZeros(ini.ReadString(s, Key("num_conf", i), QStringLiteral("0")), kPackWidth);
         const QString type = PackTypeName(ini.ReadString(s, Key("tipo_conf", i), QStringLiteral("0")));
         if (!type.isEmpty())
             p.PackTypes[g] = type;

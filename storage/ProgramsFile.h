@@ -12,6 +12,7 @@ QString ProgramsFileName();
 void LoadProgramList();
 
 // Program n into the current program; false, with nothing changed, when [lista] has no name for n.
+// Exit slots shorter than two characters and packaging values shorter than six get '0's in front.
 bool LoadProgramFromFile(int n);
 
 // The current program as program n. Nothing is written, and the reason is in *error, when the

@@ -2,10 +2,12 @@
 
 #include "Messages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,7 +34,30 @@ void SyncFolder(const QString& path)
     }
 }
 
+// No write permission for anyone (root could still write it), or none for this user.
+bool ReadOnly(const QString& path)
+{
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) != 0)
+        return false;
+    return (st.st_mode & 0222) == 0 || ::access(name.constData(), W_OK) != 0;
+}
+
 }  // namespace
+
+QString FindFileNoCase(const QString& folder, const QString& name)
+{
+    const QString exact = folder + QLatin1Char('/') + name;
+    if (QFileInfo(exact).exists() || QFileInfo(exact).isSymLink())
+        return exact;
+    const QStringList entries =
+        QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder + QLatin1Char('/') + entry;
+    return exact;
+}
 
 bool ReadFileBytes(const QString& path, QByteArray& bytes)
 {
@@ -53,16 +78,36 @@ bool CreateEmptyFile(const QString& path)
 
 bool ReplaceFile(const QString& path, const QByteArray& bytes, const QString& tempPath)
 {
-    QFile temp(tempPath);
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Fail("create", tempPath);
-    const bool written = WriteAll(temp, bytes);
-    temp.close();
-    if (!written || ::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(tempPath);
+    // A link is followed: its target is replaced, with the temporary file beside the target, so
+    // that the rename stays within one folder and the link stays a link.
+    QString target = path;
+    QString temp = tempPath;
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        target = info.canonicalFilePath();
+        if (target.isEmpty())
+            target = info.symLinkTarget();
+        temp = QFileInfo(target).absolutePath() + QLatin1Char('/') + QFileInfo(tempPath).fileName();
+    }
+    const QFileInfo old(target);
+    if (old.isDir())
+        return Fail("write", path);
+    if (old.exists() && ReadOnly(target)) {
+        Messages().Error(QStringLiteral("Il file %1 è di sola lettura: non è stato modificato.").arg(path));
+        return false;
+    }
+    QFile file(temp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return Fail("create", temp);
+    if (old.exists())
+        file.setPermissions(old.permissions());
+    const bool written = WriteAll(file, bytes);
+    file.close();
+    if (!written || ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temp);
         return Fail("write", path);
     }
-    SyncFolder(path);
+    SyncFolder(target);
     return true;
 }
 
@@ -77,7 +122,13 @@ bool WriteFileStart(const QString& path, const QByteArray& bytes, bool create)
 
 bool RemoveFile(const QString& path)
 {
-    if (!QFileInfo::exists(path) || QFile::remove(path))
+    if (!QFileInfo::exists(path))
+        return true;
+    if (ReadOnly(path)) {
+        Messages().Error(QStringLiteral("Il file %1 è di sola lettura: non è stato modificato.").arg(path));
+        return false;
+    }
+    if (QFile::remove(path))
         return true;
     return Fail("delete", path);
 }

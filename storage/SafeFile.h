@@ -4,6 +4,10 @@
 #include <QByteArray>
 #include <QString>
 
+// folder + "/" + name, or the entry of the folder whose name matches name without regard to case
+// (the exact spelling first) when one exists.
+QString FindFileNoCase(const QString& folder, const QString& name);
+
 // The whole file into bytes.
 bool ReadFileBytes(const QString& path, QByteArray& bytes);
 
@@ -11,12 +15,14 @@ bool ReadFileBytes(const QString& path, QByteArray& bytes);
 bool CreateEmptyFile(const QString& path);
 
 // Replaces the whole file: the bytes go to tempPath in the same folder, are flushed to the disk and
-// renamed over path, so that a failure at any point leaves the old file as it was.
+// renamed over path, so that a failure at any point leaves the old file as it was. The new file
+// keeps the old one's permissions; a read-only file is refused with a message and left as it is;
+// a symbolic link is followed and its target replaced (the temporary file beside the target).
 bool ReplaceFile(const QString& path, const QByteArray& bytes, const QString& tempPath);
 
 // Writes the bytes over the start of the file and keeps what lies beyond them. A missing file is
 // created when create is set, otherwise the call fails.
 bool WriteFileStart(const QString& path, const QByteArray& bytes, bool create);
 
-// Removes the file; a missing file is no failure.
+// Removes the file; a missing file is no failure, a read-only one is refused with a message.
 bool RemoveFile(const QString& path);

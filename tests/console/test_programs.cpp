@@ -1,7 +1,7 @@
 #include "ConsoleFixture.h"
 #include "LotFile.h"
 #include "ProgramsFile.h"
-#include "ScaledClock.h"
+#include "SimClock.h"
 #include "TFrame1.h"
 #include "TListaProgrammi.h"
 #include "TNewProgram.h"
@@ -129,22 +129,27 @@ TEST_F(Programs, StateZeroBuildsButSendsNothing)
     EXPECT_TRUE(main->ProgramHeaderCmd.startsWith(QStringLiteral("07")));
 }
 
-TEST_F(Programs, LineThatFailsStopsTheTransferAndIsReportedOnce)
+TEST_F(Programs, LineThatFailsIsReportedOnceAndTheTransferGoesOn)
 {
-    ScaledClock fast(50);
+    SimClock clock(sim);  // the waits for the withheld echoes end at once, the others run in real time
     StartIn(2);
     Store(7, QStringLiteral("PESCHE"));
     main->SendProgram(7);
     Ticks(2);  // F, then the tick without a line
-    ASSERT_TRUE(sim.WaitForLines(1, 2000));
+    ASSERT_TRUE(sim.WaitForLines(1, 5000));
     sim.DropEchoAt(5, 5);  // every attempt at G01 fails
     Ticks(1);
-    EXPECT_EQ(main->SendMode, 0);
+    EXPECT_EQ(main->SendMode, 1);
     EXPECT_EQ(Errors(), std::vector<QString>{QStringLiteral("Il comando G non è andato a buon fine")});
-    sim.ClearLog();
-    Ticks(5);
-    for (const std::string& l : sim.Lines())
-        EXPECT_TRUE(l[0] != 'G' && l[0] != 'H') << l;
+    Ticks(30);
+    EXPECT_EQ(main->SendMode, 0);
+    ASSERT_TRUE(sim.WaitForLines(1 + 5 + 29, 5000));
+    EXPECT_EQ(Errors().size(), 1u);
+    const Lines lines = sim.Lines();
+    EXPECT_EQ(lines[6].substr(0, 3), "G02");
+    EXPECT_EQ(lines[19].substr(0, 3), "G15");
+    EXPECT_EQ(lines[20].substr(0, 3), "H01");
+    EXPECT_EQ(lines[34].substr(0, 3), "H15");
 }
 
 TEST_F(Programs, StartLotSendsTheProgramThenTheTwelvePreloads)
@@ -174,7 +179,7 @@ TEST_F(Programs, StartLotSendsTheProgramThenTheTwelvePreloads)
     EXPECT_GE(Count("V2"), 2u);  // the totals read that closes the preload
 }
 
-TEST_F(Programs, ProgramWhoseBoundTheEditorCannotHoldIsNotStoredAgain)
+TEST_F(Programs, ProgramWithABoundTheFLineCannotCarryIsStoredUnchangedButNotSent)
 {
     StartIn(2);
     Store(7, QStringLiteral("PESCHE"));
@@ -184,13 +189,14 @@ TEST_F(Programs, ProgramWhoseBoundTheEditorCannotHoldIsNotStoredAgain)
     QString error;
     ASSERT_TRUE(SaveProgramToFile(7, &error));
     const QByteArray before = File(QStringLiteral("programmi.qz7"));
-    main->WeightMultiplier = 10;  // grade 15 shows four characters: 12000 does not fit
+    main->WeightMultiplier = 10;  // the editor holds 12000 whole; the F line carries three digits
     main->LoadProgram(7);
-    EXPECT_FALSE(main->SaveProgram(7));
+    EXPECT_TRUE(main->SaveProgram(7));
     EXPECT_EQ(File(QStringLiteral("programmi.qz7")), before);
     main->SendProgram(7);
     EXPECT_EQ(main->SendMode, 0);
-    EXPECT_EQ(Errors().size(), 2u);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_TRUE(Errors()[0].contains(QStringLiteral("PesoCalMax15")));
 }
 
 TEST_F(Programs, LotWhoseProgramIsNoProgramNumberSendsNothing)

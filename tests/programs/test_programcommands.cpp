@@ -78,20 +78,20 @@ TEST_F(Commands, BoundThatDoesNotFitIsRefusedNotCut)
     EXPECT_EQ(commands.Header, QStringLiteral("before"));
 }
 
-TEST_F(Commands, BoundTheEditorCouldNotHoldIsNeverSent)
+TEST_F(Commands, ScaledBoundIsHeldWholeAndRefusedOnlyWhenTheLineCannotCarryIt)
 {
-    // With a multiplier of 10 the upper bound of grade 15 (four characters) cannot show 1200 units.
+    // With a multiplier of 10 the upper bound of grade 15 (four characters) holds 12000 whole;
+    // 1200 units do not fit the three digits of the F line.
     TProgramRecord r;
     for (auto& w : r.GradeWeights)
         w = QStringLiteral("100");
     r.GradeWeights[15] = QStringLiteral("1200");
     editor.ShowRecord(r, 10);
-    EXPECT_EQ(editor.CutBounds, QStringList{QStringLiteral("PesoCalMax15")});
+    EXPECT_EQ(editor.PesoCalMax[15]->text(), QStringLiteral("12000"));
     EXPECT_FALSE(commands.Build(editor, 7, 10, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("PesoCalMax15")));
     r.GradeWeights[15] = QStringLiteral("999");
     editor.ShowRecord(r, 10);
-    EXPECT_TRUE(editor.CutBounds.isEmpty());
     EXPECT_TRUE(commands.Build(editor, 7, 10, &error));
     EXPECT_TRUE(commands.Header.endsWith(QStringLiteral("999")));
 }

@@ -117,9 +117,27 @@ TEST_F(ProgramsFile, SectionWithoutKeysLoadsTheDefaults)
     ASSERT_TRUE(LoadProgramFromFile(7));
     const TProgramRecord& p = Shared().Program;
     EXPECT_EQ(p.GradeWeights[0], QStringLiteral("  0"));
-    EXPECT_EQ(p.GradeExits[5][1], QStringLiteral("0"));
-    EXPECT_EQ(p.GradeExits[5][16], QStringLiteral("0"));
-    EXPECT_EQ(p.PackWeights[5], QStringLiteral("0"));
+    // The defaults are widened on the left like any short value.
+    EXPECT_EQ(p.GradeExits[5][1], QStringLiteral("00"));
+    EXPECT_EQ(p.GradeExits[5][16], QStringLiteral("00"));
+    EXPECT_EQ(p.PackWeights[5], QStringLiteral("000000"));
+    EXPECT_EQ(p.PackCounts[5], QStringLiteral("000000"));
+}
+
+TEST_F(ProgramsFile, HandWrittenExitsAndPackagingAreWidenedOnTheLeft)
+{
+    Put("[lista]\r\nprog4=MANO\r\n[prog4]\r\nuscite_cal1=5,12,,7\r\npeso_conf1=5000\r\nnum_conf1=12\r\n"
+        "peso_conf2=1234567\r\ntipo_conf1=P\r\n");
+    ASSERT_TRUE(LoadProgramFromFile(4));
+    const TProgramRecord& p = Shared().Program;
+    EXPECT_EQ(p.GradeExits[1][1], QStringLiteral("05"));
+    EXPECT_EQ(p.GradeExits[1][2], QStringLiteral("12"));
+    EXPECT_EQ(p.GradeExits[1][3], QStringLiteral("00"));
+    EXPECT_EQ(p.GradeExits[1][4], QStringLiteral("07"));
+    EXPECT_EQ(p.GradeExits[1][5], QStringLiteral("00"));  // no piece
+    EXPECT_EQ(p.PackWeights[1], QStringLiteral("005000"));
+    EXPECT_EQ(p.PackCounts[1], QStringLiteral("000012"));
+    EXPECT_EQ(p.PackWeights[2], QStringLiteral("1234567"));  // a longer value is not cut here
 }
 
 TEST_F(ProgramsFile, DeleteRemovesOnlyThatProgram)

@@ -140,18 +140,22 @@ void UnitSim::OnByte(unsigned char byte)
         std::lock_guard lock(mutex_);
         raw_.push_back(c);
         silent = silent_;
+        if (c != kCR && silent)
+            ++withheld_;
         if (c != kCR && !silent) {
             const int position = int(current_.size()) + 1;
             echo = stray_;
             stray_.clear();
-            if (c == kESC)
+            if (c == kESC) {
                 echo.push_back(c);
-            else if (Applies(dropEcho_, position))
-                ;
-            else if (Applies(wrongEcho_, position))
+            } else if (Applies(dropEcho_, position)) {
+                ++withheld_;
+            } else if (Applies(wrongEcho_, position)) {
                 echo.push_back(c == '#' ? '$' : '#');
-            else
+                ++withheld_;
+            } else {
                 echo.push_back(c);
+            }
         }
     }
     if (!echo.empty())

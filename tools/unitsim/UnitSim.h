@@ -98,6 +98,9 @@ public:
     void LateReplyCR(int delayMs);               // the next reply's CR after delayMs; -1 never
     void SetReplyDelay(int delayMs);             // every reply after this pause (a slow unit)
     void SendRaw(const std::string& bytes);      // unsolicited bytes to the program now
+    // How many characters the faults above have left without their echo (dropped, garbled or
+    // silent) so far: a test clock can skip the program's wait for each of them.
+    int Withheld() const { return withheld_.load(); }
 
     // --- what the program sent ---
     std::vector<std::string> Lines() const;  // command lines without their CR; ESC is a line of its own
@@ -136,6 +139,7 @@ private:
     std::string slavePath_;
     std::thread thread_;
     std::atomic<bool> running_{false};
+    std::atomic<int> withheld_{0};
 
     // guarded by mutex_
     Machine machine_;

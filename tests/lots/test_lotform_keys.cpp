@@ -1,0 +1,42 @@
+// Enter in an edit of the lot form does not close it as "Salva" does.
+#include "SharedState.h"
+#include "TNewBolla.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LotFormKeys, EnterInAnEditKeepsTheFormOpenAndOnlySalvaClosesIt)
+{
+    Shared() = TSharedState{};
+    Shared().Machine.TotalsInGrams = 1;
+    for (int k = 1; k <= 15; ++k)
+        Shared().Lot.GradeTotals[size_t(k)] = QStringLiteral("0");
+    TNewBolla form;
+    std::vector<std::string> closedBy;
+    QTimer::singleShot(0, &form, [&] {
+        const std::vector<QWidget*> edits = {form.Numero, form.CodProd, form.NomeProd, form.TotalePart, form.TotC[1],
+                                             form.TotC[15], form.Pesato, form.NonPesato, form.DataBolla, form.Note};
+        for (QWidget* w : edits) {
+            w->setFocus();
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                QTest::keyClick(w, key);
+                if (!form.isVisible()) {
+                    closedBy.push_back(w->objectName().toStdString());
+                    return;
+                }
+            }
+        }
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+    });
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_TRUE(closedBy.empty()) << closedBy.front();
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Bounds that the editor is filled with come back and go out as they were stored, with any
+// multiplier; leaving an untouched bound raises no conversion error.
+#include "ProgramCommands.h"
+#include "RecordingMessages.h"
+#include "TNewProgram.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string S(const QString& s)
+{
+    return s.toStdString();
+}
+
+class EditorBounds : public ::testing::Test {
+protected:
+    void SetUp() override { editor.Clear(); }
+    // The editor as the configuration reader leaves it for a multiplier.
+    void Configure(int multiplier)
+    {
+        editor.WeightStep = multiplier;
+        for (int g = 1; g <= 15; ++g) {
+            const int length = multiplier > 1 && g <= 12 ? 5 : 4;
+            editor.PesoCalMin[size_t(g)]->setMaxLength(length);
+            editor.PesoCalMax[size_t(g)]->setMaxLength(length);
+        }
+    }
+    // Bounds 80, 90, ..., 220 and an open top 999.
+    static TProgramRecord Program()
+    {
+        TProgramRecord r;
+        for (int i = 0; i <= 14; ++i)
+            r.GradeWeights[size_t(i)] = QStringLiteral("%1").arg(80 + 10 * i, 3);
+        r.GradeWeights[15] = QStringLiteral("999");
+        return r;
+    }
+    TNewProgram editor;
+    RecordingMessages messages;
+};
+
+TEST_F(EditorBounds, LargeMultipliersKeepEveryBoundWhole)
+{
+    for (int multiplier : {11, 50, 101, 250}) {
+        Configure(multiplier);
+        const TProgramRecord stored = Program();
+        editor.ShowRecord(stored, multiplier);
+        EXPECT_EQ(S(editor.PesoCalMax[15]->text()), std::to_string(999 * multiplier)) << multiplier;
+        EXPECT_EQ(S(editor.PesoCalMin[15]->text()), std::to_string(220 * multiplier)) << multiplier;
+
+        TProgramRecord back;
+        editor.TakeRecord(back, multiplier);
+        for (size_t i = 0; i <= 15; ++i)
+            EXPECT_EQ(back.GradeWeights[i].toInt(), stored.GradeWeights[i].trimmed().toInt())
+                << multiplier << " bound " << i;
+
+        ProgramCommands commands;
+        QString error;
+        ASSERT_TRUE(commands.Build(editor, 7, multiplier, &error)) << multiplier << " " << S(error);
+        QString expected = QStringLiteral("07");
+        for (int i = 0; i <= 14; ++i)
+            expected += QString::number(80 + 10 * i).rightJustified(3, QLatin1Char('0'));
+        EXPECT_EQ(S(commands.Header), S(expected + QStringLiteral("999"))) << multiplier;
+    }
+    EXPECT_TRUE(messages.Entries().empty());
+}
+
+TEST_F(EditorBounds, OperatorTypesNoMoreThanTheDesignLengthOnceTheLongTextIsGone)
+{
+    Configure(11);
+    TProgramRecord stored = Program();
+    editor.ShowRecord(stored, 11);
+    QLineEdit* top = editor.PesoCalMax[15];
+    ASSERT_EQ(S(top->text()), "10989");
+    EXPECT_EQ(TNewProgram::BoundLength(top), 4);
+    top->setText(QStringLiteral("123"));  // as the operator's edit leaves it
+    EXPECT_EQ(top->maxLength(), 4);
+    EXPECT_EQ(TNewProgram::BoundLength(top), 4);
+    // The linked copy from an upper bound of grade 12 (five characters) into the lower bound of 13.
+    editor.LinkBands = true;
+    editor.PesoCalMax[12]->setText(QStringLiteral("10989"));
+    EXPECT_EQ(S(editor.PesoCalMin[13]->text()), "10989");
+}
+
+TEST_F(EditorBounds, LeavingAnUntouchedBoundRaisesNoConversionError)
+{
+    for (int multiplier : {0, 1, 2, 11}) {
+        Configure(multiplier);
+        editor.ShowRecord(Program(), multiplier);
+        for (int g = 1; g <= 15; ++g) {
+            for (QLineEdit* bound : {editor.PesoCalMin[size_t(g)], editor.PesoCalMax[size_t(g)]}) {
+                editor.LastEditName.clear();
+                editor.PesoCalMin1Exit(bound);
+                EXPECT_TRUE(messages.Entries().empty()) << multiplier << " " << S(bound->objectName());
+                messages.Clear();
+            }
+        }
+        // The values stay those of the program.
+        TProgramRecord back;
+        editor.TakeRecord(back, multiplier);
+        EXPECT_EQ(back.GradeWeights[0].toInt(), 80) << multiplier;
+        EXPECT_EQ(back.GradeWeights[14].toInt(), 220) << multiplier;
+    }
+    // Multiplier 1: " 80" is shown 080.
+    Configure(1);
+    editor.ShowRecord(Program(), 1);
+    editor.LastEditName.clear();
+    editor.PesoCalMin1Exit(editor.PesoCalMin[1]);
+    EXPECT_EQ(S(editor.PesoCalMin[1]->text()), "080");
+    // A letter is still a conversion error.
+    editor.LastEditName.clear();
+    editor.PesoCalMin[14]->setText(QStringLiteral("1x"));
+    editor.PesoCalMin1Exit(editor.PesoCalMin[14]);
+    EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("'01x' is not a valid integer value")});
+}
+
+}  // namespace
