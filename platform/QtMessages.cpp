@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QMainWindow>
 #include <QPushButton>
 #include <cstdio>
 
@@ -14,6 +15,20 @@ bool HaveWidgets()
 void ToStderr(const char* kind, const QString& text)
 {
     std::fprintf(stderr, "%s: %s\n", kind, text.toLocal8Bit().constData());
+}
+
+// The window a box that does not wait stands over: the modal dialog in use, else the active
+// window, else the main window, so that the box never keeps the program alive on its own.
+QWidget* NoticeParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+            return w;
+    return nullptr;
 }
 
 QString Title()
@@ -70,4 +85,30 @@ bool QtMessages::OkCancel(const QString& text)
                     QApplication::activeWindow());
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
     return box.exec() == QMessageBox::Ok;
+}
+
+void QtMessages::Notify(MessageKind kind, const QString& text)
+{
+    if (!HaveWidgets())
+        return ToStderr(kind == MessageKind::Information ? "Informazione"
+                        : kind == MessageKind::Warning   ? "Attenzione"
+                                                         : "Errore",
+                        text);
+    const QMessageBox::Icon icon = kind == MessageKind::Information ? QMessageBox::Information
+                                   : kind == MessageKind::Warning   ? QMessageBox::Warning
+                                                                    : QMessageBox::Critical;
+    if (!notice_) {
+        notice_ = new QMessageBox(icon, Title(), text, QMessageBox::Ok, NoticeParent());
+        notice_->setAttribute(Qt::WA_DeleteOnClose);
+        notice_->setWindowModality(Qt::NonModal);
+    }
+    notice_->setIcon(icon);
+    notice_->setText(text);
+    notice_->show();
+    notice_->raise();
+}
+
+QMessageBox* QtMessages::NoticeBox() const
+{
+    return notice_;
 }
