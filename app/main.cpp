@@ -1,6 +1,8 @@
 // The program body: the application, the main window first, then every dialog form once,
 // and the event loop until the main window closes.
 #include "AppForms.h"
+#include "QtTranslations.h"
+#include "ShutdownSignals.h"
 #include "TMain.h"
 
 #include <QApplication>
@@ -10,10 +12,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     app.setProperty("helpFile", QStringLiteral("./help/Qz8.hlp"));
+    InstallQtTranslations(app);
 
     TMain main;
     main.Arguments = QApplication::arguments().mid(1);
     AppForms forms(main);
+    // A signal closes the window as the system's shut-down would.
+    ShutdownSignals shutdown(&main);
     main.showMaximized();
     return app.exec();
 }
