@@ -1,4 +1,5 @@
 #include "ConsoleFixture.h"
+#include "LineMarker.h"
 #include "ScaledClock.h"
 #include "TFrame1.h"
 
@@ -214,8 +215,8 @@ TEST_F(ConsoleFixture, ClosingSendsNothingToTheUnit)
     sim.ClearLog();
     main->close();
     EXPECT_EQ(main->UnitLink, nullptr);
-    QThread::msleep(100);
-    EXPECT_EQ(sim.Raw(), "");
+    // Whatever the close had written would stand before the marker.
+    EXPECT_EQ(MarkAndWait(sim, "MARK"), 0u);
     EXPECT_EQ(LogTexts().last(), QStringLiteral("Stop Qz8_6l"));
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Centralina off "));
     // The run state is written by Fine only.

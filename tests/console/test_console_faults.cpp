@@ -1,5 +1,6 @@
 // The console's guards around start-up, nested ticks, the end of lot and shut-down.
 #include "ConsoleFixture.h"
+#include "LineMarker.h"
 #include "RunStateFile.h"
 #include "ScaledClock.h"
 #include "TFrame1.h"
@@ -51,12 +52,11 @@ TEST_F(ConsoleFaults, ATickInsideALinkBoxSendsNothing)
     main->KappaString = QStringLiteral("100010001000100010001000");
     size_t bytesAtBox = 0;
     size_t bytesAfterNestedTick = 0;
+    // Each count is taken at a marker, so every byte written before it has been received.
     hooked.onBox = [&](const QString&) {
-        QThread::msleep(20);
-        bytesAtBox = sim.Raw().size();
+        bytesAtBox = MarkAndWait(sim, "MARK1");
         main->Timer1Timer();  // the box's event loop fires the timer
-        QThread::msleep(20);
-        bytesAfterNestedTick = sim.Raw().size();
+        bytesAfterNestedTick = MarkAndWait(sim, "MARK2") - std::string("MARK1\r").size();
     };
     Ticks(1);
     EXPECT_EQ(hooked.Texts(MessageKind::Error),
