@@ -17,18 +17,19 @@ void ToStderr(const char* kind, const QString& text)
     std::fprintf(stderr, "%s: %s\n", kind, text.toLocal8Bit().constData());
 }
 
-// The window a box that does not wait stands over: the modal dialog in use, else the active
-// window, else the main window, so that the box never keeps the program alive on its own.
+// The window a box that does not wait stands over: the dialog in use, so that the operator can
+// answer the box while the dialog is open, else the main window, so that the box never keeps the
+// program alive on its own. Never another message box: that one is gone once answered.
 QWidget* NoticeParent()
 {
-    if (QWidget* modal = QApplication::activeModalWidget())
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && !qobject_cast<QMessageBox*>(modal))
         return modal;
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QMainWindow*>(w) && w->isVisible())
             return w;
-    return nullptr;
+    QWidget* active = QApplication::activeWindow();
+    return qobject_cast<QMessageBox*>(active) ? nullptr : active;
 }
 
 QString Title()

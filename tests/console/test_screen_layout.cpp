@@ -38,8 +38,12 @@ protected:
         main->resize(1024, 768);
         main->show();
         QApplication::processEvents();
-        if (const QByteArray shot = qgetenv("ORVANE_SCREENSHOT"); !shot.isEmpty())
+        // ORVANE_SCREENSHOT=file.png keeps a picture of the screen and of the run menu to look at.
+        if (const QByteArray shot = qgetenv("ORVANE_SCREENSHOT"); !shot.isEmpty()) {
             main->grab().save(QString::fromLocal8Bit(shot));
+            main->Lavorazione->resize(main->Lavorazione->sizeHint());
+            main->Lavorazione->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral(".menu.png"));
+        }
     }
 };
 
