@@ -3,6 +3,7 @@
 #include "LineMarker.h"
 #include "RunStateFile.h"
 #include "ScaledClock.h"
+#include "SwitchableClock.h"
 #include "TFrame1.h"
 
 #include <QThread>
@@ -76,15 +77,18 @@ TEST_F(ConsoleFaults, EndOfLotFlagsAreRestoredWhenTheFinalTotalsFail)
     NextPoll();
     const int zeroesBefore = int(Count("v1") + Count("V1"));
     sim.SetState(5);
-    // The final totals never complete.
-    sim.SetLineHandler([this](const std::string& line) -> std::optional<std::string> {
-        if (line == "v2")
-            sim.LateReplyCR(-1);
-        return std::nullopt;
-    });
+    // The final totals never complete; only their wait is hurried, after the answered poll.
     {
-        ScaledClock fast(20);
+        SwitchableClock clock;
+        sim.SetLineHandler([this, &clock](const std::string& line) -> std::optional<std::string> {
+            if (line == "v2") {
+                sim.LateReplyCR(-1);
+                clock.SetFactor(20);
+            }
+            return std::nullopt;
+        });
         NextPoll();
+        sim.SetLineHandler(nullptr);
     }
     EXPECT_EQ(main->EndOfLotBusy, 0);
     EXPECT_EQ(main->AutoEndOfLot, 0);

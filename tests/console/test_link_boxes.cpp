@@ -2,6 +2,7 @@
 #include "ConsoleFixture.h"
 #include "QtMessages.h"
 #include "ScaledClock.h"
+#include "SwitchableClock.h"
 #include "TParProg.h"
 
 #include <QApplication>
@@ -36,13 +37,15 @@ class LinkBoxes : public ConsoleFixture {};
 
 TEST_F(LinkBoxes, ALinkFailureInTheTickDoesNotWaitButAHandlersDoes)
 {
-    ScaledClock fast(50);
     WaitingOrNot seam;
     Start();
     main->KappaSendPending = 1;
     main->KappaString = kKappa;
     sim.DropEchoAt(1, 5);  // every try of the line factors fails
-    Ticks(1);
+    {
+        ScaledClock fast(50);  // a tick without a poll: only the failing tries are hurried
+        Ticks(1);
+    }
     EXPECT_EQ(seam.notWaited, std::vector<QString>{kKappaFailed});
     EXPECT_TRUE(seam.waited.empty());
     EXPECT_EQ(seam.Count(MessageKind::Beep), 1);
@@ -59,7 +62,7 @@ TEST_F(LinkBoxes, ALinkFailureInTheTickDoesNotWaitButAHandlersDoes)
 // The real boxes, offscreen: the box stays up, the polls go on, and the end of lot is still seen.
 TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
 {
-    ScaledClock fast(50);
+    SwitchableClock clock;
     QtMessages real;
     SetMessages(&real);
     // Should a box wait after all, it is closed after a while and noted, so that the test ends.
@@ -88,12 +91,15 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
     // A failed totals read inside a poll.
     main->Forms.ParProg->AutoRefreshMinutes = 1;
     main->TotalsCountdown = 0;
-    sim.SetLineHandler([this](const std::string& line) -> std::optional<std::string> {
-        if (line == "V2")
+    sim.SetLineHandler([this, &clock](const std::string& line) -> std::optional<std::string> {
+        if (line == "V2") {
             sim.LateReplyCR(-1);
+            clock.SetFactor(50);  // the answered poll is over; the totals' wait is hurried
+        }
         return std::nullopt;
     });
     NextPoll();
+    clock.SetFactor(1);
     ASSERT_NE(real.NoticeBox(), nullptr);
     EXPECT_TRUE(real.NoticeBox()->isVisible());
     EXPECT_FALSE(real.NoticeBox()->isModal());
@@ -104,7 +110,10 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
     main->KappaSendPending = 1;
     main->KappaString = kKappa;
     sim.DropEchoAt(1, 5);
+    main->PollTick = 1;  // a tick without a poll
+    clock.SetFactor(50);
     Ticks(1);
+    clock.SetFactor(1);
     int shown = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
         shown += qobject_cast<QMessageBox*>(w) && w->isVisible();

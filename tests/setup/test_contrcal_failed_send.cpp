@@ -16,7 +16,6 @@ class ContrCalFailedSend : public SimLinkTest {};
 
 TEST_F(ContrCalFailedSend, ASilentUnitGetsTheLinkMessageAndNoMessaggioInviato)
 {
-    ScaledClock fast(50);  // the echo waits of the five tries pass quickly
     auto link = std::make_unique<cQZ98>(1, 19200);
     ASSERT_TRUE(link->Open());
     TContrCal form;
@@ -25,7 +24,10 @@ TEST_F(ContrCalFailedSend, ASilentUnitGetsTheLinkMessageAndNoMessaggioInviato)
     form.Num_Usc->setText(QStringLiteral(" 5"));
     form.Num_Pezzi->setText(QStringLiteral("  10"));
     sim.SetSilent(true);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    {
+        ScaledClock fast(50);  // the echo waits of the five tries pass quickly
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+    }
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Il comando I non è andato a buon fine")});
     EXPECT_EQ(messages.Count(MessageKind::Beep), 1);
