@@ -2,6 +2,8 @@
 // and the event loop until the main window closes.
 #include "AppForms.h"
 #include "QtMessages.h"
+#include "QtTranslations.h"
+#include "ShutdownSignals.h"
 #include "TMain.h"
 
 #include <QApplication>
@@ -13,10 +15,13 @@ int main(int argc, char** argv)
     SetDefaultMessages(&boxes);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     app.setProperty("helpFile", QStringLiteral("./help/Qz8.hlp"));
+    InstallQtTranslations(app);
 
     TMain main;
     main.Arguments = QApplication::arguments().mid(1);
     AppForms forms(main);
+    // A signal closes the window as the system's shut-down would.
+    ShutdownSignals shutdown(&main);
     main.showMaximized();
     return app.exec();
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 QLabel* Label(QWidget* parent, const QString& name, const QString& text = QString(),
@@ -32,25 +33,31 @@ TFrame1::TFrame1(QWidget* parent) : QFrame(parent)
     LavorPrec = Label(this, QStringLiteral("LavorPrec"));
     Production = Label(this, QStringLiteral("Production"));
     Costo = Label(this, QStringLiteral("Costo"));
-    top->addWidget(Logo2);
-    top->addWidget(LavorPrec, 1);
-    top->addWidget(Production);
-    top->addWidget(Costo);
-    top->addWidget(Image1);
+    // The band above the table is as tall as its logos and texts, no taller.
+    for (QLabel* l : {Logo2, LavorPrec, Production, Costo, Image1}) {
+        l->setSizePolicy(l->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+        top->addWidget(l, l == LavorPrec ? 1 : 0);
+    }
     outer->addLayout(top);
 
+    // Each heading aligned as the figures of its column, so that it stands over them.
     auto* grid = new QGridLayout;
-    const QStringList headings = {QStringLiteral("Calibro"), QStringLiteral("Peso"), QStringLiteral("Uscite"),
-                                  QStringLiteral("Totale"), QString(), QStringLiteral("Percentuale")};
-    for (int c = 0; c < headings.size(); ++c)
-        grid->addWidget(new QLabel(headings[c], this), 0, c + 1);
+    const struct {
+        const char* text;
+        Qt::Alignment align;
+    } headings[] = {{"Calibro", kRight}, {"Peso", kCentre}, {"Uscite", Qt::AlignLeft | Qt::AlignVCenter},
+                    {"Totale", kRight},  {"", kRight},      {"Percentuale", kRight}};
+    for (int c = 0; c < int(std::size(headings)); ++c)
+        grid->addWidget(Label(this, QStringLiteral("Heading%1").arg(c + 1), QString::fromLatin1(headings[c].text),
+                              headings[c].align),
+                        0, c + 1);
 
     // The unit labels beside the fifteen grade totals, then those of the four totals rows.
     const QStringList gradeUnitNames = {"Label21", "Label22", "Label23", "Label24", "Label25",
                                         "Label26", "Label27", "Label28", "Label29", "Label30",
                                         "Label31", "Label32", "Label59", "Label62", "Label65"};
     for (int g = 1; g <= 15; ++g) {
-        grid->addWidget(new QLabel(QString::number(g), this), g, 0);
+        grid->addWidget(Label(this, QStringLiteral("Row%1").arg(g), QString::number(g), kRight), g, 0);
         NomeCal[g] = Label(this, QStringLiteral("NomeCal%1").arg(g), QString(), kRight);
         PesoCal[g] = Label(this, QStringLiteral("PesoCal%1").arg(g), QString(), kCentre);
         Uscite[g] = Label(this, QStringLiteral("Uscite%1").arg(g));
@@ -94,7 +101,9 @@ TFrame1::TFrame1(QWidget* parent) : QFrame(parent)
         }
         ++r;
     }
-    outer->addLayout(grid);
+    // Columns as wide as their texts; the room left over stays on the right of the table.
+    grid->setColumnStretch(8, 1);
+    outer->addLayout(grid, 1);
 
     auto* cups = new QHBoxLayout;
     Label53 = Label(this, QStringLiteral("Label53"), QStringLiteral("Blocco Alimentaz."));
@@ -121,7 +130,7 @@ TFrame1::TFrame1(QWidget* parent) : QFrame(parent)
     barcodes->addWidget(Label57, 0, 1);
     barcodes->addWidget(barcodeView, 1, 0);
     barcodes->addWidget(BarcodeCView, 1, 1);
-    outer->addLayout(barcodes);
+    outer->addLayout(barcodes, 1);
 }
 
 void TFrame1::ClearGradeTable()

@@ -8,13 +8,16 @@
 #include "cQZ98.h"
 #include "tPolling.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TMain::TMain(QWidget* parent) : QMainWindow(parent)
 {
@@ -55,16 +58,52 @@ TMain::~TMain()
         FormClose();
 }
 
+namespace {
+// A status panel: a text longer than the panel ends in "…" instead of being cut or pushing the
+// next panel away; text() keeps the whole text.
+class StatusPanelLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return QSize(minimumWidth(), QLabel::minimumSizeHint().height()); }
+    QSize sizeHint() const override { return QSize(minimumWidth(), QLabel::sizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect area = contentsRect().adjusted(margin(), 0, -margin(), 0);
+        painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
+}  // namespace
+
 void TMain::BuildStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
+    // Design widths, widened to the longest text each panel shows: the program (its name takes the
+    // room the others leave), the speed, the transfer and encoder messages, the machine state.
     const int widths[4] = {240, 80, 270, 50};
+    const QStringList longest[4] = {
+        {QStringLiteral("99 - WWWWWWWWWWWWWWW")},
+        {QStringLiteral("99,9 tz/s")},
+        {QStringLiteral("Trasf.  Programma Qz4 = 100 %"), QStringLiteral("set Encoder antiorario")},
+        {QStringLiteral("0 - Centralina off "), QStringLiteral("2 - Attesa Encoder"), QStringLiteral("3 - Tara iniziale")},
+    };
     for (int i = 0; i < 4; ++i) {
-        panels_[size_t(i)] = new QLabel(bar);
-        panels_[size_t(i)]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panels_[size_t(i)]->setMinimumWidth(widths[i]);
-        bar->addWidget(panels_[size_t(i)], i == 2 ? 1 : 0);
+        QLabel* panel = new StatusPanelLabel(bar);
+        panels_[size_t(i)] = panel;
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setMargin(2);
+        int width = widths[i];
+        for (const QString& text : longest[i])
+            width = std::max(width, panel->fontMetrics().horizontalAdvance(text) + 4 * panel->margin());
+        panel->setMinimumWidth(width);
+        if (i > 0)
+            panel->setMaximumWidth(width);
+        panel->setSizePolicy(i == 0 ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Preferred);
+        bar->addWidget(panel, i == 0 ? 1 : 0);
     }
     panels_[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -104,13 +143,13 @@ void TMain::closeEvent(QCloseEvent* event)
 
 void TMain::keyPressEvent(QKeyEvent* event)
 {
-    // The function keys reach their commands whatever the state of the menus.
-    static const std::pair<int, const char*> kKeys[] = {{Qt::Key_F2, "Programma1"}, {Qt::Key_F3, "Dati1"},
-                                                        {Qt::Key_F6, "ModificaPU1"}, {Qt::Key_F8, "Start1"},
-                                                        {Qt::Key_F9, "Partita1"}};
-    for (const auto& [key, item] : kKeys) {
-        if (event->key() == key) {
-            emit Item(QString::fromLatin1(item))->triggered();
+    // The function keys reach their commands whatever the state of the menus; the items show
+    // their keys (BuildMenus).
+    static const char* const kItems[] = {"Programma1", "Dati1", "ModificaPU1", "Start1", "Partita1"};
+    for (const char* item : kItems) {
+        QAction* action = Item(QString::fromLatin1(item));
+        if (action->shortcut() == QKeySequence(event->key())) {
+            emit action->triggered();
             return;
         }
     }

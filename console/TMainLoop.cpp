@@ -2,6 +2,7 @@
 #include "TMain.h"
 
 #include "LogLine.h"
+#include "Messages.h"
 #include "MachineConfigFile.h"
 #include "Messages.h"
 #include "SharedState.h"
@@ -113,21 +114,26 @@ void TMain::Timer1Timer()
     if (!UnitLink)
         return;
 
-    if (KappaSendPending == 1 && UnitLink->SendKappaValues(kKappaTimeout, KappaString))
-        KappaSendPending = 0;
+    {
+        // A failed command's box must not hold the loop: the polls go on behind it, so that the
+        // machine is still followed (an end of lot still seen) while nobody is there to answer.
+        BoxesDoNotWait linkBoxes;
+        if (KappaSendPending == 1 && UnitLink->SendKappaValues(kKappaTimeout, KappaString))
+            KappaSendPending = 0;
 
-    if (SendMode > 0) {
-        TransferStep();
-    } else {
-        if (LoopMode == 0) {
-            if (PollTick < 12) {
-                ++PollTick;
-            } else {
-                PollTick = 1;
-                PollStatus();
+        if (SendMode > 0) {
+            TransferStep();
+        } else {
+            if (LoopMode == 0) {
+                if (PollTick < 12) {
+                    ++PollTick;
+                } else {
+                    PollTick = 1;
+                    PollStatus();
+                }
             }
+            // Loop modes 1 to 6 belong to the service tools' displays.
         }
-        // Loop modes 1 to 6 belong to the service tools' displays.
     }
 
     // An end that could not complete waits for its retry, counted in polls in the end state.
@@ -162,6 +168,7 @@ void TMain::PollStatus()
 void TMain::UnansweredPoll()
 {
     if (UnitLink->LastStatusReply.contains(QLatin1String("$>"))) {
+        BoxesWait upload;  // the firmware upload is a dialog of its own
         uploadfirmwareClick();
         if (!UnitLink)
             return;

@@ -1,6 +1,7 @@
 #include "TMain.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -52,13 +53,13 @@ const MenuEntry kMenus[] = {
     {"Produttori1", "AzzeramentoBolle2", "&Azzeramento Produttori", false, true, true},
 
     {"", "Lavorazione", "&Lavorazione", true, true, false},
-    {"Lavorazione", "Programma1", "Programma      (F2)", false, true, true},
-    {"Lavorazione", "Dati1", "&Dati                  (F3)", false, true, true},
-    {"Lavorazione", "ModificaPU1", "&Modifica P/U    (F6)", false, true, true},
-    {"Lavorazione", "Start1", "&Azzeramento   (F8)", false, true, true},
+    {"Lavorazione", "Programma1", "Programma", false, true, true},
+    {"Lavorazione", "Dati1", "&Dati", false, true, true},
+    {"Lavorazione", "ModificaPU1", "&Modifica P/U", false, true, true},
+    {"Lavorazione", "Start1", "&Azzeramento", false, true, true},
     {"Lavorazione", "Totali1", "&Totali ", false, true, true},
     {"Lavorazione", "Costi1", "C&osti", false, false, true},
-    {"Lavorazione", "Partita1", "&Fine Lavorazione   (F9)", false, true, true},
+    {"Lavorazione", "Partita1", "&Fine Lavorazione", false, true, true},
     {"Lavorazione", "Riprende1", "&Riprende Bolla", false, false, true},
     {"Lavorazione", "Controllo1", "&Controllo", false, true, true},
     {"Lavorazione", "Tracciabilita1", "T&racciabilità", false, true, true},
@@ -102,6 +103,12 @@ const MenuEntry kMenus[] = {
     {"Fine1", "Fine", "&Fine", false, true, true},
 };
 
+// The function keys of the run menu's items: shown by the menu beside the caption; the key
+// itself reaches the command through keyPressEvent, whatever the state of the menus.
+const std::pair<const char*, Qt::Key> kFunctionKeys[] = {{"Programma1", Qt::Key_F2}, {"Dati1", Qt::Key_F3},
+                                                         {"ModificaPU1", Qt::Key_F6}, {"Start1", Qt::Key_F8},
+                                                         {"Partita1", Qt::Key_F9}};
+
 }  // namespace
 
 void TMain::BuildMenus()
@@ -135,6 +142,12 @@ void TMain::BuildMenus()
         items_.insert(name, action);
         action->setVisible(e.visible);
         action->setEnabled(e.enabled);
+    }
+    for (const auto& [name, key] : kFunctionKeys) {
+        QAction* action = items_.value(QString::fromLatin1(name));
+        action->setShortcut(QKeySequence(key));
+        // Only the open menu takes the key as a shortcut; elsewhere keyPressEvent has it.
+        action->setShortcutContext(Qt::WidgetShortcut);
     }
     Lavorazione = menus.value(QStringLiteral("Lavorazione"));
     Assistenza1 = menus.value(QStringLiteral("Assistenza1"));

@@ -122,10 +122,12 @@ bool cQZ98::PauseAndCollect(quint16 pause, quint16 timeout, QString& reply)
     return ok;
 }
 
-void cQZ98::SendSimple(const QString& letter, const QString& argument)
+bool cQZ98::SendSimple(const QString& letter, const QString& argument)
 {
-    if (!SendCommand(letter + argument + QChar(kCR), 0))
-        Fail(QStringLiteral("Il comando %1 non è andato a buon fine").arg(letter));
+    if (SendCommand(letter + argument + QChar(kCR), 0))
+        return true;
+    Fail(QStringLiteral("Il comando %1 non è andato a buon fine").arg(letter));
+    return false;
 }
 
 void cQZ98::AppendTraceLog(const QString& text)

@@ -30,8 +30,9 @@ public:
     // The framing of every command. Echo mode 0 checks each character's echo, 1 the whole line
     // once the CR is written, 2 checks nothing.
     bool SendCommand(const QString& text, int echoMode);
-    // letter + argument + CR in echo mode 0, no reply; a failure beeps and shows an error box.
-    void SendSimple(const QString& letter, const QString& argument);
+    // letter + argument + CR in echo mode 0, no reply; a failure beeps, shows an error box and
+    // gives false.
+    bool SendSimple(const QString& letter, const QString& argument);
     // Appends to ./oscilloscopio.log when that file exists; never creates it.
     void AppendTraceLog(const QString& text);
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QMainWindow>
 #include <QPushButton>
 #include <cstdio>
 
@@ -14,6 +15,21 @@ bool HaveWidgets()
 void ToStderr(const char* kind, const QString& text)
 {
     std::fprintf(stderr, "%s: %s\n", kind, text.toLocal8Bit().constData());
+}
+
+// The window a box that does not wait stands over: the dialog in use, so that the operator can
+// answer the box while the dialog is open, else the main window, so that the box never keeps the
+// program alive on its own. Never another message box: that one is gone once answered.
+QWidget* NoticeParent()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && !qobject_cast<QMessageBox*>(modal))
+        return modal;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+            return w;
+    QWidget* active = QApplication::activeWindow();
+    return qobject_cast<QMessageBox*>(active) ? nullptr : active;
 }
 
 QString Title()
@@ -70,4 +86,30 @@ bool QtMessages::OkCancel(const QString& text)
                     QApplication::activeWindow());
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
     return box.exec() == QMessageBox::Ok;
+}
+
+void QtMessages::Notify(MessageKind kind, const QString& text)
+{
+    if (!HaveWidgets())
+        return ToStderr(kind == MessageKind::Information ? "Informazione"
+                        : kind == MessageKind::Warning   ? "Attenzione"
+                                                         : "Errore",
+                        text);
+    const QMessageBox::Icon icon = kind == MessageKind::Information ? QMessageBox::Information
+                                   : kind == MessageKind::Warning   ? QMessageBox::Warning
+                                                                    : QMessageBox::Critical;
+    if (!notice_) {
+        notice_ = new QMessageBox(icon, Title(), text, QMessageBox::Ok, NoticeParent());
+        notice_->setAttribute(Qt::WA_DeleteOnClose);
+        notice_->setWindowModality(Qt::NonModal);
+    }
+    notice_->setIcon(icon);
+    notice_->setText(text);
+    notice_->show();
+    notice_->raise();
+}
+
+QMessageBox* QtMessages::NoticeBox() const
+{
+    return notice_;
 }

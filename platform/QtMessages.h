@@ -1,6 +1,10 @@
 #pragma once
 #include "Messages.h"
 
+#include <QPointer>
+
+class QMessageBox;
+
 // The real boxes: QMessageBox with one OK button (Yes and No for questions) and QApplication::beep.
 // Without a QApplication (a command-line tool) the text goes to standard error.
 class QtMessages : public IMessages {
@@ -11,4 +15,11 @@ public:
     void Information(const QString& text) override;
     bool YesNo(const QString& text) override;
     bool OkCancel(const QString& text) override;
+    // A box without modality: the program goes on behind it; a later text replaces the shown one.
+    void Notify(MessageKind kind, const QString& text) override;
+    // The box Notify keeps on screen, nullptr while none is shown.
+    QMessageBox* NoticeBox() const;
+
+private:
+    QPointer<QMessageBox> notice_;
 };

@@ -74,6 +74,7 @@ void TContrCal::Button1Click()
     if (!UnitLinkRef || !*UnitLinkRef)
         return;
     const QString argument = SpacesToZeros(Num_Cal->text() + Num_Usc->text() + Num_Pezzi->text());
-    (*UnitLinkRef)->SendSimple(QStringLiteral("I"), argument);
-    Messages().Information(QStringLiteral("Messaggio inviato!"));
+    // A failed send has shown the link's own message; it is not reported as sent.
+    if ((*UnitLinkRef)->SendSimple(QStringLiteral("I"), argument))
+        Messages().Information(QStringLiteral("Messaggio inviato!"));
 }

@@ -16,7 +16,8 @@ public:
 
     // Num_Usc red with white text when the exit at UpDown_Usc is in use, else white with black.
     void ShowExitInUse();
-    // "Inizia": "I" + grade, exit and pieces with blanks sent as '0', then "Messaggio inviato!".
+    // "Inizia": "I" + grade, exit and pieces with blanks sent as '0', then "Messaggio inviato!"
+    // when the unit took it.
     void Button1Click();
 
     QLabel* Num_Cal = nullptr;

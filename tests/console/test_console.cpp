@@ -1,4 +1,5 @@
 #include "ConsoleFixture.h"
+#include "LineMarker.h"
 #include "ScaledClock.h"
 #include "TFrame1.h"
 
@@ -8,13 +9,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// The lines from the first status poll on.
-Lines FromFirstPoll(const Lines& all)
-{
-    auto it = std::find(all.begin(), all.end(), "A");
-    return Lines(it, all.end());
-}
 
 TEST_F(ConsoleFixture, StartUpOnAnEmptyFolder)
 {
@@ -70,56 +64,88 @@ TEST_F(ConsoleFixture, PollsEveryTwelfthTick)
     EXPECT_EQ(Polls(), 2u);
 }
 
+// The board set-up values of the configuration, stated so that the lines below are literal:
+// tare delay 12, FC distance 40, point gest 7, three-step magnets, clockwise encoder.
+const QByteArray kEncoderIni = "[encoder]\r\nrotation direction=rigth\r\ndelay tara=12\r\ndistanza fc=40\r\n"
+                               "point gest=7\r\n3 step=yes\r\n";
+// "C" and the configuration string of a folder without c31.cfg.
+const std::string kConfigLine =
+    "C41510000206020602060206020602060100010001000100010001000110020202020202020202020202020202020202020202020202020202020202L50";
+
 TEST_F(ConsoleFixture, FirstAnsweredPollIdentifiesAndInitialisesTheBoard)
 {
+    ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), kEncoderIni));
     Start();
-    const TMain& m = *main;
-    const std::string tare = "-3" + cQZ98::TareDelayFields(m.TareDelay, m.FcDistance, m.PointGest).toStdString();
-    const std::string rotation = m.EncoderDirection ? "-1" : "-0";
-    const std::string magnets = m.MagnetThreeStep > 0 ? "-41" : "-40";
-    struct Case {
+    ASSERT_EQ(kConfigLine, "C" + Shared().Machine.MachineConfigString.toStdString());
+    const struct {
         std::string type;
+        int boardType;
+        const char* name;
+        bool tareTable;
         Lines wire;
     } cases[] = {
+        // Type 0: nothing at identification; the initialisation of state 0 without tare delay
+        // and magnet type, then the configured direction.
+        {"00", 0, "QZ4", false, {"A", ">0", ">1", kConfigLine, "-1"}},
         // Type 1: the tare delay with FC distance 0 and third value 94 at identification, then the
-        // initialisation of state 0 without the magnet type.
-        {"10", {"A", ">0", ">1", "-3" + cQZ98::TareDelayFields(m.TareDelay, 0, 94).toStdString(), tare, "C", rotation}},
-        // Type 4: the set-up reads the rotation (the unit reports anticlockwise), then the
-        // initialisation with the magnet type and the configured direction.
-        {"13", {"A", ">0", ">1", tare, "-2"}},
+        // initialisation's own tare delay.
+        {"10", 1, "QZ4mod", false, {"A", ">0", ">1", "-301200094", "-301204007", kConfigLine, "-1"}},
+        // Types 2 to 4: the tare delay and the rotation read at identification; the unit reports
+        // anticlockwise and is sent that direction back; then the full initialisation.
+        {"11", 2, "QZ5", true, {"A", ">0", ">1", "-301204007", "-2", "-0", "-301204007", "-41", kConfigLine, "-1"}},
+        {"12", 3, "QZ5-1", true, {"A", ">0", ">1", "-301204007", "-2", "-0", "-301204007", "-41", kConfigLine, "-1"}},
+        {"13", 4, "QZ7 6Linee", true,
+         {"A", ">0", ">1", "-301204007", "-2", "-0", "-301204007", "-41", kConfigLine, "-1"}},
     };
-    if (m.EncoderDirection != 0)
-        cases[1].wire.push_back("-0");  // the reported direction, sent back at identification
-    for (const std::string& l : {tare, magnets, std::string("C"), rotation})
-        cases[1].wire.push_back(l);
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         sim.ClearLog();
         sim.SetType(c.type);
         sim.SetRotation(0);
         main->BoardIdentified = 0;
         NextPoll();
-        sim.WaitForLines(c.wire.size(), 2000);
-        Lines wire = FromFirstPoll(sim.Lines());
-        // The configuration string is checked on its own.
-        for (std::string& l : wire)
-            if (!l.empty() && l[0] == 'C')
-                l = "C";
-        EXPECT_EQ(wire, c.wire);
-        EXPECT_EQ(sim.ConfigString(), Shared().Machine.MachineConfigString.toStdString());
+        ASSERT_TRUE(sim.WaitForLines(c.wire.size(), 5000));
+        EXPECT_EQ(sim.Lines(), c.wire);
         EXPECT_EQ(Panel(3), QStringLiteral("0 - Accesa    "));
-        EXPECT_EQ(main->BoardType, c.type == "10" ? 1 : 4);
-        EXPECT_EQ(main->BoardTypeName, c.type == "10" ? QStringLiteral("QZ4mod") : QStringLiteral("QZ7 6Linee"));
-        EXPECT_EQ(main->Item(QStringLiteral("TabellaTara1"))->isEnabled(), c.type == "13");
+        EXPECT_EQ(main->BoardType, c.boardType);
+        EXPECT_EQ(main->BoardTypeName, QString::fromLatin1(c.name));
+        EXPECT_EQ(main->Item(QStringLiteral("TabellaTara1"))->isEnabled(), c.tareTable);
     }
     // In state 0 the initialisation is sent again at every poll, without a new identification.
     sim.ClearLog();
     NextPoll();
-    sim.WaitForLines(5, 2000);
-    EXPECT_EQ(sim.Lines(), (Lines{"A", tare, magnets, "C" + Shared().Machine.MachineConfigString.toStdString(), rotation}));
-    EXPECT_EQ(LogTexts().count(QStringLiteral("init Qz5 board")), 3);
+    ASSERT_TRUE(sim.WaitForLines(5, 5000));
+    EXPECT_EQ(sim.Lines(), (Lines{"A", "-301204007", "-41", kConfigLine, "-1"}));
+    EXPECT_EQ(LogTexts().count(QStringLiteral("init Qz5 board")), 6);
     Ticks(1);
     EXPECT_TRUE(main->Lavorazione->menuAction()->isEnabled());
+}
+
+TEST_F(ConsoleFixture, UnansweredVersionRequestBeepsAndIsAskedAgainAtTheNextPoll)
+{
+    ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), kEncoderIni));
+    Start();
+    // The unit does not know the version request: its reply never ends.
+    sim.SetLineHandler([this](const std::string& line) -> std::optional<std::string> {
+        if (line == ">0")
+            sim.LateReplyCR(-1);
+        return std::nullopt;
+    });
+    for (int poll = 1; poll <= 2; ++poll) {
+        SCOPED_TRACE(poll);
+        sim.ClearLog();
+        messages.Clear();
+        NextPoll();
+        // No type request and no set-up by type; the initialisation of a board of type 0 and no
+        // rotation, since no version is known.
+        ASSERT_TRUE(sim.WaitForLines(3, 5000));
+        EXPECT_EQ(sim.Lines(), (Lines{"A", ">0", kConfigLine}));
+        EXPECT_EQ(main->BoardIdentified, 0);
+        EXPECT_EQ(main->FirmwareVersion, QStringLiteral("-----"));
+        EXPECT_EQ(messages.Count(MessageKind::Beep), 1);
+        EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+        EXPECT_EQ(Panel(3), QStringLiteral("0 - Accesa    "));
+    }
 }
 
 TEST_F(ConsoleFixture, NewProgramInWorkReadsTheTotalsOnce)
@@ -189,8 +215,8 @@ TEST_F(ConsoleFixture, ClosingSendsNothingToTheUnit)
     sim.ClearLog();
     main->close();
     EXPECT_EQ(main->UnitLink, nullptr);
-    QThread::msleep(100);
-    EXPECT_EQ(sim.Raw(), "");
+    // Whatever the close had written would stand before the marker.
+    EXPECT_EQ(MarkAndWait(sim, "MARK"), 0u);
     EXPECT_EQ(LogTexts().last(), QStringLiteral("Stop Qz8_6l"));
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Centralina off "));
     // The run state is written by Fine only.

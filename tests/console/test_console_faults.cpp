@@ -1,7 +1,9 @@
 // The console's guards around start-up, nested ticks, the end of lot and shut-down.
 #include "ConsoleFixture.h"
+#include "LineMarker.h"
 #include "RunStateFile.h"
 #include "ScaledClock.h"
+#include "SwitchableClock.h"
 #include "TFrame1.h"
 
 #include <QThread>
@@ -51,12 +53,11 @@ TEST_F(ConsoleFaults, ATickInsideALinkBoxSendsNothing)
     main->KappaString = QStringLiteral("100010001000100010001000");
     size_t bytesAtBox = 0;
     size_t bytesAfterNestedTick = 0;
+    // Each count is taken at a marker, so every byte written before it has been received.
     hooked.onBox = [&](const QString&) {
-        QThread::msleep(20);
-        bytesAtBox = sim.Raw().size();
+        bytesAtBox = MarkAndWait(sim, "MARK1");
         main->Timer1Timer();  // the box's event loop fires the timer
-        QThread::msleep(20);
-        bytesAfterNestedTick = sim.Raw().size();
+        bytesAfterNestedTick = MarkAndWait(sim, "MARK2") - std::string("MARK1\r").size();
     };
     Ticks(1);
     EXPECT_EQ(hooked.Texts(MessageKind::Error),
@@ -76,15 +77,18 @@ TEST_F(ConsoleFaults, EndOfLotFlagsAreRestoredWhenTheFinalTotalsFail)
     NextPoll();
     const int zeroesBefore = int(Count("v1") + Count("V1"));
     sim.SetState(5);
-    // The final totals never complete.
-    sim.SetLineHandler([this](const std::string& line) -> std::optional<std::string> {
-        if (line == "v2")
-            sim.LateReplyCR(-1);
-        return std::nullopt;
-    });
+    // The final totals never complete; only their wait is hurried, after the answered poll.
     {
-        ScaledClock fast(20);
+        SwitchableClock clock;
+        sim.SetLineHandler([this, &clock](const std::string& line) -> std::optional<std::string> {
+            if (line == "v2") {
+                sim.LateReplyCR(-1);
+                clock.SetFactor(20);
+            }
+            return std::nullopt;
+        });
         NextPoll();
+        sim.SetLineHandler(nullptr);
     }
     EXPECT_EQ(main->EndOfLotBusy, 0);
     EXPECT_EQ(main->AutoEndOfLot, 1);  // still pending

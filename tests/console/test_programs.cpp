@@ -291,13 +291,16 @@ TEST_F(Programs, EditOfTheRunningProgramInStateZeroStoresAndShowsButSendsNothing
 TEST_F(Programs, RunningProgramEditWithoutAKnownProgramDoesNothing)
 {
     StartIn(0);
+    // The check runs in the editor's own loop when the editor is shown, else after the call.
     bool shown = false;
-    QTimer::singleShot(300, main.get(), [&] {
+    bool checked = false;
+    QTimer::singleShot(0, main.get(), [&] {
         shown = Editor().isVisible();
+        checked = true;
         Editor().reject();
     });
     main->ModificaPU1Click();
-    QTest::qWait(350);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checked; }, 30000));
     EXPECT_FALSE(shown);
     EXPECT_EQ(main->SendMode, 0);
     EXPECT_EQ(S(Editor().windowTitle()), "Nuovo programma");

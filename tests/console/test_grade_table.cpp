@@ -1,0 +1,170 @@
+// The grade table: weight ranges per multiplier, exits and exit names, grams and kilograms, shares.
+#include "ConsoleFixture.h"
+#include "ProgramsFile.h"
+#include "TFrame1.h"
+#include "TextHelpers.h"
+
+namespace {
+
+class GradeTable : public ConsoleFixture {
+protected:
+    void SetUp() override
+    {
+        ConsoleFixture::SetUp();
+        Start();
+        TProgramRecord p;
+        p.ProgramName = QStringLiteral("Pesche");
+        for (int i = 0; i <= 14; ++i)
+            p.GradeWeights[size_t(i)] = PadLeft(QString::number(80 + 20 * i), 3);
+        p.GradeWeights[15] = QStringLiteral("999");
+        for (int g = 1; g <= 15; ++g) {
+            p.GradeNames[size_t(g)] = QStringLiteral("Cal%1").arg(g);
+            for (int a = 1; a <= 16; ++a)
+                p.GradeExits[size_t(g)][size_t(a)] = QStringLiteral("00");
+            p.PackWeights[size_t(g)] = QStringLiteral("000000");
+            p.PackCounts[size_t(g)] = QStringLiteral("000000");
+            p.PackTypes[size_t(g)] = QStringLiteral("Alternato");
+        }
+        // Exit 3 in grades 2 and 5, exit 7 in grade 1 only.
+        p.GradeExits[2][1] = QStringLiteral("03");
+        p.GradeExits[5][4] = QStringLiteral("03");
+        p.GradeExits[1][16] = QStringLiteral("07");
+        Shared().Program = p;
+        QString error;
+        ASSERT_TRUE(SaveProgramToFile(5, &error)) << error.toStdString();
+        main->CurrentProgramNumber = 5;
+    }
+    void Totals(std::initializer_list<std::pair<int, qint32>> grades)
+    {
+        main->RunGradeTotals.fill(0);
+        qint32 sum = 0;
+        for (const auto& [g, total] : grades) {
+            main->RunGradeTotals[size_t(g)] = total;
+            sum += total;
+        }
+        main->RunWorkedTotal = sum;
+        main->RunGrandTotal = sum;
+    }
+    TFrame1* F() const { return main->Frame11; }
+};
+
+TEST_F(GradeTable, WeightRangesFollowTheMultiplier)
+{
+    const struct {
+        int multiplier;
+        const char* grade1;
+        const char* grade15;
+    } cases[] = {
+        {0, " 80-100", "360-999"},
+        {1, "0080-0100", "0360-0999"},
+        {2, "0160-0200", "0720-1998"},
+        {3, "0240-0300", "1080-2997"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.multiplier);
+        main->WeightMultiplier = c.multiplier;
+        main->ShowProgram();
+        EXPECT_EQ(F()->PesoCal[1]->text(), QString::fromLatin1(c.grade1));
+        EXPECT_EQ(F()->PesoCal[15]->text(), QString::fromLatin1(c.grade15));
+    }
+    EXPECT_EQ(F()->NomeCal[1]->text(), QStringLiteral("Cal1"));
+    EXPECT_EQ(F()->NomeCal[15]->text(), QStringLiteral("Cal15"));
+    EXPECT_EQ(F()->Uscite[2]->text(), QStringLiteral("03 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"));
+    EXPECT_EQ(F()->Uscite[1]->text(), QStringLiteral("00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 07"));
+    EXPECT_EQ(Panel(0), QStringLiteral(" 5 - Pesche"));
+    EXPECT_EQ(main->ShownProgramName, QStringLiteral("Pesche"));
+}
+
+TEST_F(GradeTable, AnExitIsNamedAfterItsGradeWithTheMostWeight)
+{
+    const struct {
+        qint32 grade2;
+        qint32 grade5;
+        const char* exit3;
+    } cases[] = {{400, 900, "Cal5"}, {900, 400, "Cal2"}, {900, 900, "Cal2"}, {0, 0, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exit3);
+        Totals({{2, c.grade2}, {5, c.grade5}});
+        main->ShowProgram();
+        EXPECT_EQ(main->ExitNames[3], QString::fromLatin1(c.exit3));
+        EXPECT_EQ(main->ExitNames[7], QString());  // grade 1 has counted nothing
+        EXPECT_EQ(main->ExitNames[1], QString());  // in no grade
+    }
+}
+
+TEST_F(GradeTable, GramsUpToAMillionThenKilograms)
+{
+    const struct {
+        int inGrams;
+        qint32 total;
+        const char* shown;
+        const char* unit;
+    } cases[] = {
+        {1, 123456, "  123456", "gr"},
+        {0, 123456, " 123.5", "Kg"},
+        {1, 999999, "  999999", "gr"},
+        {1, 1000000, "1000.0", "Kg"},
+        {1, 999999, "  999999", "gr"},  // and back
+        {0, 50, "   0.1", "Kg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        Shared().Machine.TotalsInGrams = c.inGrams;
+        Totals({{1, c.total}});
+        main->ShowTotals();
+        EXPECT_EQ(F()->TotC[1]->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(F()->Lavorato->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(F()->Totale->text(), QString::fromLatin1(c.shown));
+        for (QLabel* unit : F()->UnitLabels)
+            EXPECT_EQ(unit->text(), QString::fromLatin1(c.unit)) << unit->objectName().toStdString();
+        EXPECT_EQ(F()->UnitLabels.size(), 19);
+    }
+}
+
+TEST_F(GradeTable, SharesOfTheGrandTotal)
+{
+    Shared().Machine.TotalsInGrams = 1;
+    Totals({{2, 250}, {3, 750}});
+    main->ShowTotals();
+    EXPECT_EQ(F()->TotP[2]->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(F()->TotP[3]->text(), QStringLiteral("75.00"));
+    EXPECT_EQ(F()->TotP[1]->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(F()->LavoratoP->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(F()->PesatoP->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(F()->TotC[2]->text(), QStringLiteral("     250"));
+
+    Totals({{4, 1}, {9, 2}});
+    main->ShowTotals();
+    EXPECT_EQ(F()->TotP[4]->text(), QStringLiteral("33.33"));
+    EXPECT_EQ(F()->TotP[9]->text(), QStringLiteral("66.67"));
+
+    // Nothing counted: every share emptied.
+    Totals({});
+    main->ShowTotals();
+    for (int g = 1; g <= 15; ++g)
+        EXPECT_EQ(F()->TotP[g]->text(), QString()) << g;
+    for (QLabel* l : {F()->LavoratoP, F()->PesatoP, F()->NonPesatoP})
+        EXPECT_EQ(l->text(), QString());
+}
+
+TEST_F(GradeTable, NoProgramClearsTheTableAndTheFigures)
+{
+    Totals({{2, 400}});
+    main->ShowProgram();
+    main->CurrentProgramNumber = 0;
+    main->ShowProgram();
+    for (int g = 1; g <= 15; ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(F()->NomeCal[g]->text(), QString());
+        EXPECT_EQ(F()->PesoCal[g]->text(), QString());
+        EXPECT_EQ(F()->Uscite[g]->text(), QString());
+        EXPECT_EQ(F()->TotC[g]->text(), QStringLiteral("0"));
+        EXPECT_EQ(F()->TotP[g]->text(), QStringLiteral("0"));
+    }
+    EXPECT_EQ(F()->Totale->text(), QStringLiteral("0"));
+    EXPECT_EQ(main->RunGradeTotals[2], 0);
+    EXPECT_EQ(main->RunGrandTotal, 0);
+    EXPECT_EQ(Panel(0), QStringLiteral(" 5 - Pesche"));  // the status bar is left as it was
+}
+
+}  // namespace
