@@ -105,7 +105,9 @@ TEST_F(GradeTable, GramsUpToAMillionThenKilograms)
         {1, 999999, "  999999", "gr"},
         {1, 1000000, "1000.0", "Kg"},
         {1, 999999, "  999999", "gr"},  // and back
-        {0, 50, "   0.1", "Kg"},
+        {0, 50, "   0.0", "Kg"},   // a tie goes to the even tenth
+        {0, 150, "   0.2", "Kg"},
+        {0, 51, "   0.1", "Kg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
