@@ -21,7 +21,20 @@ cQZ98::~cQZ98() = default;
 
 bool cQZ98::Open()
 {
+    lastOpen_ = Clock::Now();
     return Port && Port->Open();
+}
+
+bool cQZ98::ReopenLostPort()
+{
+    if (!Port || Port->IsUsable() || Port->PortNumber() == 0)
+        return false;
+    const double now = Clock::Now();
+    const double second = 1.0 / Clock::kSecondsPerDay;
+    if (lastOpen_ > 0 && now >= lastOpen_ && now - lastOpen_ < second)
+        return false;
+    Port->Close();
+    return Open();
 }
 
 void cQZ98::Close()
@@ -53,7 +66,7 @@ bool cQZ98::SendCommand(const QString& text, int echoMode)
         for (int i = 0; i < n; ++i) {
             const char c = bytes[i];
             if (!Port->Write(QByteArray(1, c)))
-                continue;
+                return false;  // the port cannot be written: retrying changes nothing
             if (c == kCR) {
                 if (echoMode == 1) {
                     QByteArray echo;
@@ -162,7 +175,10 @@ void cQZ98::ParseTotals(const QString& reply, rcRichiestaTotali& totals)
 
 bool cQZ98::ReadState(quint16 timeout)
 {
-    SendCommand(QStringLiteral("A\r"), 0);
+    if (!SendCommand(QStringLiteral("A\r"), 0)) {
+        LastStatusReply.clear();
+        return false;
+    }
     Delay(kPause);
     QByteArray bytes;
     if (!CollectReply(bytes, timeout)) {
@@ -195,13 +211,17 @@ bool cQZ98::ReadTwoStep(const QString& first, const QString& second, quint16 tim
 {
     QByteArray bytes;
     QByteArray chunk;
-    SendCommand(first, 0);
+    reply.clear();
+    if (!SendCommand(first, 0))
+        return false;
     Port->Read(chunk, cPort::kBufferSize);
     bytes += chunk;
-    SendCommand(second, 0);
+    if (!SendCommand(second, 0))
+        return false;
     Port->Read(chunk, cPort::kBufferSize);
     bytes += chunk;
-    SendCommand(QString(QChar(kCR)), 0);
+    if (!SendCommand(QString(QChar(kCR)), 0))
+        return false;
     Delay(kPause);
     const bool ok = CollectReply(bytes, timeout);
     reply = Ansi::Decode(bytes);
