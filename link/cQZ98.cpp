@@ -5,6 +5,7 @@
 #include "Messages.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace {
 const char kCR = '\r';
@@ -281,9 +282,9 @@ bool cQZ98::SetRotation(quint16 timeout, qint32 direction)
 
 QString cQZ98::TareDelayFields(qint32 tareDelay, qint32 fcDistance, qint32 thirdValue)
 {
-    // Each field right-aligned; a value out of range takes the field's fallback.
-    QString delay = (tareDelay < 256) ? QStringLiteral("%1").arg(tareDelay, 3) : QStringLiteral("000");
-    QString fc = (fcDistance < 999) ? QStringLiteral("%1").arg(fcDistance, 3) : QStringLiteral("000");
+    // Each field right-aligned; a value too wide takes the field's fallback, a negative one is 0.
+    QString delay = (tareDelay < 256) ? QStringLiteral("%1").arg(std::max(tareDelay, 0), 3) : QStringLiteral("000");
+    QString fc = (fcDistance < 999) ? QStringLiteral("%1").arg(std::max(fcDistance, 0), 3) : QStringLiteral("000");
     QString third = (thirdValue >= 1 && thirdValue <= 99) ? QStringLiteral("%1").arg(thirdValue, 2)
                                                          : QStringLiteral("01");
     for (QString* f : {&delay, &fc, &third})
