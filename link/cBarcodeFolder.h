@@ -31,12 +31,12 @@ public:
     static constexpr off_t kMaxFileBytes = 64 * 1024;
 
     enum class Outcome {
-        NoFile,      // no matching file, or the source folder cannot be listed
-        Waiting,     // matching files, but none unchanged since the previous scan
-        LeftTooLarge,  // the file chosen is above kMaxFileBytes: it stays, uncopied
-        Taken,       // copied, code handed out, file deleted
-        LeftEmpty,   // copied, but no byte above 32 in the first 24: the file stays
-        LeftFailed,  // could not be read, copied or deleted, or changed meanwhile: the file stays
+        NoFile,        // no matching file, or the source folder cannot be listed
+        Waiting,       // matching files, but none unchanged since the previous scan
+        Taken,         // copied, code handed out, file deleted
+        LeftEmpty,     // copied, but no byte above 32 in the first 24: the file stays
+        LeftTooLarge,  // above kMaxFileBytes: the file stays, uncopied
+        LeftFailed,    // could not be read, copied or deleted, or changed meanwhile: the file stays
     };
 
     // extension: one letter without the dot ('p' or 'c').
