@@ -29,6 +29,14 @@ bool RenameNoReplace(const QByteArray& from, const QByteArray& to)
     return ::unlink(from.constData()) == 0;
 }
 
+// The rotated name whose rename last failed: the beep comes once for it, not at every later line
+// of the same day.
+QString& FailedRotation()
+{
+    static QString name;
+    return name;
+}
+
 }  // namespace
 
 void AddLog(const QString& message)
@@ -38,9 +46,13 @@ void AddLog(const QString& message)
         const QByteArray path = QFile::encodeName(ProgramFile(QStringLiteral("qz8_6l.log")));
         struct stat st {};
         if (::stat(path.constData(), &st) == 0 && st.st_size > kRotateAbove) {
-            const QString rotated = now.date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000.log");
-            if (!RenameNoReplace(path, QFile::encodeName(ProgramFile(rotated))))
+            const QString rotated = ProgramFile(now.date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000.log"));
+            if (RenameNoReplace(path, QFile::encodeName(rotated))) {
+                FailedRotation().clear();
+            } else if (FailedRotation() != rotated) {
+                FailedRotation() = rotated;
                 Messages().Beep();
+            }
         }
         const QString line = now.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QStringLiteral(" | ") + message;
         const QByteArray bytes = Ansi::Encode(line.left(kLineMax));
