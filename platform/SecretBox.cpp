@@ -1,5 +1,7 @@
 #include "SecretBox.h"
 
+#include "RenameNoReplace.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -64,18 +66,6 @@ Key ReadKey(const QString& keyFile)
     }
     ::close(fd);
     return key;
-}
-
-// A rename that fails when the target exists; link and unlink where the file system lacks renameat2.
-bool RenameNoReplace(const QByteArray& from, const QByteArray& to)
-{
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (::link(from.constData(), to.constData()) != 0)
-        return false;
-    return ::unlink(from.constData()) == 0;
 }
 
 // A new key written to an exclusive temporary file beside the key file, then renamed into place;

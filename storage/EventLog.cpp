@@ -1,6 +1,7 @@
 #include "EventLog.h"
 
 #include "Ansi.h"
+#include "RenameNoReplace.h"
 #include "Messages.h"
 #include "SharedState.h"
 
@@ -16,18 +17,6 @@ namespace {
 
 constexpr qint64 kRotateAbove = 2000000;
 constexpr int kLineMax = 255;
-
-// A rename that fails when the target exists; link and unlink where the file system lacks renameat2.
-bool RenameNoReplace(const QByteArray& from, const QByteArray& to)
-{
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (::link(from.constData(), to.constData()) != 0)
-        return false;
-    return ::unlink(from.constData()) == 0;
-}
 
 // The rotated name whose rename last failed: the beep comes once for it, not at every later line
 // of the same day.
