@@ -17,13 +17,24 @@ std::string Digits(int value, int width)
     return s.substr(s.size() - size_t(width));  // the low digits of a wider value
 }
 
-// The procedure a line starts: its letter, or 0.
+bool DigitsFrom(const std::string& line, size_t from)
+{
+    for (size_t i = from; i < line.size(); ++i)
+        if (line[i] < '0' || line[i] > '9')
+            return false;
+    return true;
+}
+
+// The procedure a line starts: its letter, or 0. The trace takes a line digit and a threshold of at
+// least three digits; the empty-cup limit and the sample weight are digits.
 char StartLetter(const std::string& line)
 {
     if (line.empty())
         return 0;
     const char c = line[0];
-    if (c == 'O' || c == 'N' || c == 'P')
+    if (c == 'O' && line.size() >= 5 && DigitsFrom(line, 1))
+        return c;
+    if ((c == 'N' || c == 'P') && line.size() >= 2 && DigitsFrom(line, 1))
         return c;
     if ((c == 'S' || c == 'T') && line.size() == 1)
         return c;

@@ -4,7 +4,7 @@
 //
 // | start              | answer                  | frames                                          |
 // |--------------------|-------------------------|-------------------------------------------------|
-// | "O" + line + level | its whole line echoed   | "O" cup(4) min(4) max(4) 101 samples(4), CR     |
+// | "O" line level(3+)| its whole line echoed   | "O" cup(4) min(4) max(4) 101 samples(4), CR     |
 // | "N" + limit        | none                    | "N" line(1) cup(4) sign and value(3), CR        |
 // | "P" + weight(4)    | none                    | "P" line(1) passes(4) Kappa(4) weight(4), CR    |
 // | "S"                | "S"                     | "S" line(1) cup(4) tare(4) net(4), CR           |
