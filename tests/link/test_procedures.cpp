@@ -392,6 +392,22 @@ TEST_F(ProcedureTest, EncoderReplyWithoutItsLetter)
               std::vector<QString>{QStringLiteral("Il comando T non ha ricevuto una risposta corretta=\r0070012\r\r")});
 }
 
+// The adapter goes away under a running reader: the reader waits out its reads without spinning, the
+// port is not reopened under it, and the stop that cannot send its ESC says so without a beep.
+TEST_F(ProcedureTest, PortLostUnderAReader)
+{
+    ASSERT_TRUE(link->StartTrace(QStringLiteral("1300")));
+    ASSERT_TRUE(Running('O'));
+    sim.Unplug();
+    EXPECT_TRUE(WaitUntil([&] { return !link->Port->IsUsable(); }));
+    EXPECT_FALSE(link->ReopenLostPort());
+    EXPECT_TRUE(link->StopTrace());
+    EXPECT_FALSE(link->TraceThread);
+    EXPECT_EQ(messages.Entries(), (std::vector<RecordingMessages::Entry>{
+                                      {MessageKind::Error, QStringLiteral("Termina Oscilloscopio non eseguito...")}}));
+    ASSERT_TRUE(sim.Start());
+}
+
 // Closing or releasing the link ends its readers first; nothing is sent.
 TEST_F(ProcedureTest, CloseEndsTheReaders)
 {
