@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QThread>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -422,6 +423,21 @@ TEST_F(ProcedureTest, CloseEndsTheReaders)
     ASSERT_TRUE(link->StartEncoderTest(cQZ98::kEncoderReply));
     link.reset();
     EXPECT_EQ(Settled(), "O2000\rT\r");
+}
+
+// The link closed without a stop while the unit goes on sending: the simulator still stops, even with
+// its terminal full.
+TEST_F(ProcedureTest, SimulatorStopsOverAFullTerminal)
+{
+    ASSERT_TRUE(link->StartTrace(QStringLiteral("1300")));
+    ASSERT_TRUE(Running('O'));
+    link->Close();
+    procedures().BurstNextFrames(2000);  // 836 000 bytes in one write
+    std::thread unit([&] { procedures().EmitFrames(1); });
+    QThread::msleep(50);
+    sim.Stop();
+    unit.join();
+    EXPECT_EQ(procedures().Running(), 0);
 }
 
 }  // namespace

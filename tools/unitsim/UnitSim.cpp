@@ -126,6 +126,8 @@ void UnitSim::WriteAll(const std::string& bytes)
         if (n > 0) {
             done += size_t(n);
         } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            if (!running_)
+                return;  // stopping: a full terminal that nobody reads would hold us for ever
             pollfd p{master_, POLLOUT, 0};
             ::poll(&p, 1, 50);
         } else {
