@@ -80,7 +80,7 @@ void tReaderThread::Feed(const QByteArray& bytes)
 
 QString FrameField(const QByteArray& frame, qsizetype from, qsizetype to)
 {
-    if (from > frame.size())
+    if (from > frame.size() || to < from)
         return QString();
     return Ansi::Decode(frame.mid(from - 1, to - from + 1));
 }

@@ -132,6 +132,7 @@ TEST_F(ReaderTest, CalibrationAndEmptyCupFields)
         {"N30017\r", "3", "0017", ""},
         {"N30017-012\r", "3", "0017", "-012"},
         {"N6051+\xE8\r", "6", "051+", "\xE8"},  // the rest up to the CR, whatever it holds
+        {"N3\r1234567", "3", "\r123", ""},  // cut short: the value stops at the CR
     };
     tControlloTazzeVuote empty(port);
     for (const Case& k : cases) {
