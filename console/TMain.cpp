@@ -4,6 +4,8 @@
 #include "Messages.h"
 #include "MySqlConnection.h"
 #include "NamedControl.h"
+#include "SharedState.h"
+#include "StateFiles.h"
 #include "TFrame1.h"
 #include "cQZ98.h"
 #include "tPolling.h"
@@ -18,6 +20,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+
+TSharedState& TMain::State()
+{
+    return ::Shared();
+}
 
 TMain::TMain(QWidget* parent) : QMainWindow(parent)
 {

@@ -12,6 +12,7 @@
 #include "ProgramDir.h"
 #include "RunStateFile.h"
 #include "SharedState.h"
+#include "StateFiles.h"
 #include "TCalibrazione_Linee.h"
 #include "TFrame1.h"
 #include "TImpCosti.h"
@@ -70,7 +71,7 @@ void TMain::LoadLogos()
 void TMain::TakeCosts()
 {
     TImpCosti* costs = Forms.ImpCosti;
-    const TCostRecord& stored = Shared().Costs;
+    const TCostRecord& stored = State().Costs;
     QLineEdit* persons[3] = {costs->NPers1, costs->NPers2, costs->NPers3};
     QLineEdit* rates[3] = {costs->CostoL1, costs->CostoL2, costs->CostoL3};
     for (int i = 0; i < 3; ++i) {
@@ -92,7 +93,7 @@ void TMain::FormShow()
     if (started_)
         return;
     started_ = true;
-    Shared().Run.RunLotWeight.clear();
+    State().Run.RunLotWeight.clear();
     // 1 to 4
     PingCountdown = 100;
     TraceCountdown = 44;
@@ -101,9 +102,9 @@ void TMain::FormShow()
     ExePath = QCoreApplication::applicationFilePath();
     OldBoardMode = false;
     // 5
-    Shared().ProgramDir = ProgramDir();
-    Shared().DataDir = Shared().ProgramDir;
-    LogLine(QStringLiteral("execdir=") + Shared().ProgramDir);
+    State().ProgramDir = ProgramDir();
+    State().DataDir = State().ProgramDir;
+    LogLine(QStringLiteral("execdir=") + State().ProgramDir);
     // 6: "-o" as the first parameter, case-sensitive
     if (!Arguments.isEmpty() && Arguments.first() == QLatin1String("-o")) {
         OldBoardMode = true;
@@ -127,12 +128,17 @@ void TMain::FormShow()
     // 10, 11
     LoadLogos();
     LogLine(QStringLiteral("load azienda datas"));
-    LoadCompanyHeader();
+    QString error;
+    LoadCompanyHeader(State().DataDir, State().Company, &error);
+    ShowFileError(error);
+    error.clear();
     LogLine(QStringLiteral("check cr/LF"));
-    DetectLotRecordFormat();
+    State().LongLotRecords = LotArchiveFile::DetectLongRecords(State().DataDir, &error);
+    ShowFileError(error);
+    error.clear();
     // 12
     Frame11->ClearGradeTable();
-    const bool grams = Shared().Machine.TotalsInGrams == 1;
+    const bool grams = State().Machine.TotalsInGrams == 1;
     Frame11->SetUnitLabels(grams);
     Forms.NewBolla->SetUnitLabels(grams);
     // 13
@@ -140,13 +146,16 @@ void TMain::FormShow()
     Frame11->Production->clear();
     Frame11->LavorPrec->clear();
     // 14
-    LoadCostSettings();
+    if (const auto costs = LoadCostSettings(State().DataDir, &error))
+        State().Costs = *costs;
+    ShowFileError(error);
+    error.clear();
     TakeCosts();
     // 15
     for (QLineEdit* e : {Forms.ModDati->Codice, Forms.ModDati->Descrizione, Forms.ModDati->Numero, Forms.ModDati->Note})
         e->clear();
     // 16: a link object for any one-digit port; a port that does not open shows the unit off
-    const int port = Shared().Machine.ControlPortIndex;
+    const int port = State().Machine.ControlPortIndex;
     if (port < 10) {
         UnitLink = std::make_unique<cQZ98>(quint8(port), OldBoardMode ? 9600 : 19200);
         UnitLink->Open();
@@ -155,17 +164,21 @@ void TMain::FormShow()
     // 17, 18
     Forms.ListaProgrammi->ListaBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     LoadProgramList();
-    LoadLotList();
+    LotArchive(State()).LoadLotList(State().Lots, &error);
+    ShowFileError(error);
+    error.clear();
     // 19
     Frame11->Costo->clear();
     // 20, 21
-    if (!LoadRunState()) {
+    const bool runStateRead = LoadRunState(State().DataDir, State().Run, State().Lot, &error);
+    ShowFileError(error);
+    if (!runStateRead) {
         Messages().Information(QStringLiteral("Bolla temporanea non presente!"));
     } else {
-        TRunState& run = Shared().Run;
-        run.RunLotWeight = Shared().Lot.LotDeclaredWeight;
+        TRunState& run = State().Run;
+        run.RunLotWeight = State().Lot.LotDeclaredWeight;
         RunStateRead = true;
-        RunStateLot = Shared().Lot;
+        RunStateLot = State().Lot;
         if (!run.PendingZeroing.isEmpty())
             LogLine(QStringLiteral("Bolla archiviata in attesa dell'azzeramento dei totali"));
         if (run.RunLotNumber > 0) {
@@ -225,7 +238,7 @@ bool TMain::OpenDatabase()
             LogLine(QStringLiteral("loading prod table Mysql....."));
             FillProducerComboData();
             Forms.NewBolla->NomeProd->hide();
-            if (Shared().Programs.ProgramCount > 0)
+            if (State().Programs.ProgramCount > 0)
                 return true;
             LogLine(QStringLiteral("empty prog table Mysql....."));
         } else {
@@ -277,8 +290,8 @@ void TMain::FormClose()
 
 void TMain::FineClick()
 {
-    TRunState& run = Shared().Run;
-    TMachineConfig& machine = Shared().Machine;
+    TRunState& run = State().Run;
+    TMachineConfig& machine = State().Machine;
     if (ControlUnitOn) {
         Totali1Click();
         if (RateBaseTotal == 0 && RunGrandTotal > 0)
@@ -309,7 +322,7 @@ void TMain::FineClick()
         // Before the unit has reported a working state nothing newer than the run state is known:
         // its program, header and totals are written back as they were read.
         const bool keep = RunStateRead && !WorkingStateSeen;
-        TLotRecord& lot = Shared().Lot;
+        TLotRecord& lot = State().Lot;
         const int program = keep && CurrentProgramNumber == 9999 ? run.RunProgramNumber : CurrentProgramNumber;
         lot.LotProgramCode = PadLeft(QString::number(program), 4);
         run.RunProgramNumber = program;
@@ -337,7 +350,9 @@ void TMain::FineClick()
             for (int g = 1; g <= 15; ++g)
                 lot.GradeTotals[size_t(g)] = Frame11->TotC[size_t(g)]->text();
         }
-        SaveRunState();
+        QString error;
+        SaveRunState(State().DataDir, run, lot, &error);
+        ShowFileError(error);
     }
     close();
 }

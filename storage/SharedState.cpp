@@ -1,6 +1,6 @@
 #include "SharedState.h"
 
-#include "ProgramDir.h"
+#include "Folders.h"
 
 TSharedState& Shared()
 {
@@ -8,19 +8,12 @@ TSharedState& Shared()
     return state;
 }
 
-namespace {
-QString Join(const QString& dir, const QString& name)
-{
-    return (dir.isEmpty() ? ProgramDir() : dir) + QLatin1Char('/') + name;
-}
-}  // namespace
-
 QString ProgramFile(const QString& name)
 {
-    return Join(Shared().ProgramDir, name);
+    return FileInFolder(Shared().ProgramDir, name);
 }
 
 QString DataFile(const QString& name)
 {
-    return Join(Shared().DataDir, name);
+    return FileInFolder(Shared().DataDir, name);
 }

@@ -31,7 +31,7 @@ struct TSharedState {
     QString TraceabilityDir;
     QString SecondTraceabilityDir;
 
-    int LongLotRecords = 0;  // 1: bolle.dat has 257-byte records, 0: 195-byte records
+    bool LongLotRecords = false;  // bolle.dat has 257-byte records, else 195-byte records
 };
 
 TSharedState& Shared();

@@ -68,5 +68,5 @@ protected:
     TTestTazzeVuote testTazzeVuote;
     TCalibCorret calibCorret;
     TNewProgram newProgram;
-    TNewBolla newBolla;
+    TNewBolla newBolla{Shared()};
 };

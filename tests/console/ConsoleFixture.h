@@ -3,6 +3,7 @@
 #include "AppForms.h"
 #include "RecordingMessages.h"
 #include "SharedState.h"
+#include "StoreCalls.h"
 #include "TMain.h"
 #include "TempDir.h"
 #include "UnitSim.h"
