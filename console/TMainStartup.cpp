@@ -203,7 +203,8 @@ void TMain::FormShow()
     // 24
     LastTraceTime = Clock::Now();
     LogLine(QStringLiteral("create Barcode Thread"));
-    BarcodeThread = std::make_unique<tPolling>(Forms.ParProg->BarcodeDir, Forms.ParProg->SecondTraceDir);
+    BarcodeThread = std::make_unique<tPolling>(Forms.ParProg->BarcodeDir, Forms.ParProg->SecondTraceDir,
+                                               tPolling::kScanInterval, [](const QString& line) { AddLog(line); });
     BarcodeThread->start();
     // 25
     if (LotsInMySQL)
