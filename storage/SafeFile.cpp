@@ -1,7 +1,5 @@
 #include "SafeFile.h"
 
-#include "Messages.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,14 +22,6 @@ bool FailReadOnly(const QString& path, QString* error)
     if (error)
         *error = QStringLiteral("Il file %1 è di sola lettura: non è stato modificato.").arg(path);
     return false;
-}
-
-// The old form of a call: the error in a box.
-bool Shown(bool ok, const QString& error)
-{
-    if (!ok)
-        Messages().Error(error);
-    return ok;
 }
 
 bool WriteAll(QFile& file, const QByteArray& bytes)
@@ -145,14 +135,3 @@ bool RemoveFile(const QString& path, QString* error)
     return Fail("delete", path, error);
 }
 
-bool ReadFileBytes(const QString& path, QByteArray& bytes)
-{
-    QString error;
-    return Shown(ReadFileBytes(path, bytes, &error), error);
-}
-
-bool WriteFileStart(const QString& path, const QByteArray& bytes, bool create)
-{
-    QString error;
-    return Shown(WriteFileStart(path, bytes, create, &error), error);
-}

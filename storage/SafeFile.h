@@ -28,7 +28,3 @@ bool WriteFileStart(const QString& path, const QByteArray& bytes, bool create, Q
 // Removes the file; a missing file is no failure, a read-only one is refused.
 bool RemoveFile(const QString& path, QString* error);
 
-// The two calls of the machine configuration file, which still shows its own error box; they go
-// when it reports its errors to its caller.
-bool ReadFileBytes(const QString& path, QByteArray& bytes);
-bool WriteFileStart(const QString& path, const QByteArray& bytes, bool create);

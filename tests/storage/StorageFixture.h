@@ -6,6 +6,7 @@
 #include "CompanyHeaderFile.h"
 #include "CostFile.h"
 #include "LotFile.h"
+#include "MachineConfigFile.h"
 #include "ProgramsFile.h"
 #include "RunStateFile.h"
 #include "SharedState.h"
@@ -112,6 +113,31 @@ protected:
     {
         QString error;
         return Note(::SaveCompanyHeader(state.DataDir, state.Company, &error), error);
+    }
+
+    bool LoadMachineConfig()
+    {
+        QString error;
+        return Note(::LoadMachineConfig(state.DataDir, state.Machine, &error), error);
+    }
+    bool LoadMachineConfig4()
+    {
+        QString error;
+        return Note(::LoadMachineConfig4(state.DataDir, state.Machine, &error), error);
+    }
+    bool SaveMachineConfig()
+    {
+        QString error;
+        return Note(::SaveMachineConfig(state.DataDir, state.Machine, &error), error);
+    }
+    bool SaveMachineConfig4()
+    {
+        QString error;
+        return Note(::SaveMachineConfig4(state.DataDir, state.Machine, &error), error);
+    }
+    void AppendMachineConfigSuffix(bool tarePerCup, bool tareIncremental, int tareIncStep, int magnetDuration)
+    {
+        ::AppendMachineConfigSuffix(state.Machine, tarePerCup, tareIncremental, tareIncStep, magnetDuration);
     }
 
     TempDir dir;
