@@ -11,6 +11,8 @@
 #include "MySqlConnection.h"
 #include "ProgramDir.h"
 #include "RunStateFile.h"
+#include "EventLog.h"
+#include "Folders.h"
 #include "SharedState.h"
 #include "StateFiles.h"
 #include "TCalibrazione_Linee.h"
@@ -43,10 +45,10 @@
 namespace {
 
 // The first of the two pictures that exists, into the label.
-void LoadPicture(QLabel* target, const QString& first, const QString& second)
+void LoadPicture(QLabel* target, const QString& programDir, const QString& first, const QString& second)
 {
     for (const QString& name : {first, second}) {
-        const QString path = ProgramFile(name);
+        const QString path = FileInFolder(programDir, name);
         if (QFile::exists(path)) {
             QPixmap picture(path);
             if (!picture.isNull())
@@ -64,8 +66,8 @@ int WholeOrZero(const QString& text)
 
 void TMain::LoadLogos()
 {
-    LoadPicture(Frame11->Logo2, QStringLiteral("cliente.jpg"), QStringLiteral("cliente.bmp"));
-    LoadPicture(Frame11->Image1, QStringLiteral("customer.jpg"), QStringLiteral("customer.bmp"));
+    LoadPicture(Frame11->Logo2, State().ProgramDir, QStringLiteral("cliente.jpg"), QStringLiteral("cliente.bmp"));
+    LoadPicture(Frame11->Image1, State().ProgramDir, QStringLiteral("customer.jpg"), QStringLiteral("customer.bmp"));
 }
 
 void TMain::TakeCosts()
@@ -104,6 +106,7 @@ void TMain::FormShow()
     // 5
     State().ProgramDir = ProgramDir();
     State().DataDir = State().ProgramDir;
+    SetEventLogFolder(State().ProgramDir);
     LogLine(QStringLiteral("execdir=") + State().ProgramDir);
     // 6: "-o" as the first parameter, case-sensitive
     if (!Arguments.isEmpty() && Arguments.first() == QLatin1String("-o")) {
@@ -194,7 +197,7 @@ void TMain::FormShow()
     RateBaseTotal = 0;
     Forms.Calibrazione_Linee->PesoCamp->setText(QStringLiteral("200"));
     // 23
-    const QString plant = ProgramFile(QStringLiteral("pianta.bmp"));
+    const QString plant = FileInFolder(State().ProgramDir, QStringLiteral("pianta.bmp"));
     if (QFile::exists(plant)) {
         const QPixmap picture(plant);
         Forms.NewProgram->Image1->setPixmap(picture);

@@ -35,7 +35,3 @@ struct TSharedState {
 };
 
 TSharedState& Shared();
-
-// ProgramDir + "/" + name, and the same in DataDir; an unset folder stands for the executable's.
-QString ProgramFile(const QString& name);
-QString DataFile(const QString& name);

@@ -1,5 +1,6 @@
 #pragma once
 // The main window with every form its configuration reader fills, on a scratch program folder.
+#include "EventLog.h"
 #include "SharedState.h"
 #include "TCalibCorret.h"
 #include "TCalibrazione_Linee.h"
@@ -27,6 +28,7 @@ protected:
         Shared() = TSharedState{};
         Shared().ProgramDir = dir.Path();
         Shared().DataDir = dir.Path();
+        SetEventLogFolder(dir.Path());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path()));
         qunsetenv("ORVANE_INSTALL_PASSWORD");
         main.Forms.ParProg = &parProg;

@@ -214,7 +214,7 @@ TEST_F(LotRoad, ResumedLotIsNeverStoredOverAnotherLot)
     const Case cases[] = {
         {"a lot before it deleted", [] { ASSERT_TRUE(DeleteLotRecord(1)); }, 1, 2},
         {"the lot itself deleted", [] { ASSERT_TRUE(DeleteLotRecord(2)); }, 3, 3},
-        {"archive emptied", [] { QFile::remove(DataFile(QStringLiteral("bolle.dat"))); }, 1, 1},
+        {"archive emptied", [] { QFile::remove(LotFilePath()); }, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 // tests/storage/data.
 #include "CompanyHeaderFile.h"
 #include "CostFile.h"
+#include "EventLog.h"
 #include "LotFile.h"
 #include "MachineConfigFile.h"
 #include "ProgramsFile.h"
@@ -33,10 +34,7 @@ protected:
     {
         state.ProgramDir = dir.Path();
         state.DataDir = dir.Path();
-        // The machine configuration and the event log still keep their folders program-wide.
-        Shared() = TSharedState{};
-        Shared().ProgramDir = dir.Path();
-        Shared().DataDir = dir.Path();
+        SetEventLogFolder(dir.Path());
     }
     void Put(const QByteArray& bytes) { ASSERT_TRUE(dir.Write(fileName_, bytes)); }
     QByteArray File() const { return dir.Read(fileName_); }
