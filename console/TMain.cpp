@@ -23,10 +23,10 @@
 
 TSharedState& TMain::State()
 {
-    return ::Shared();
+    return *state_;
 }
 
-TMain::TMain(QWidget* parent) : QMainWindow(parent)
+TMain::TMain(QWidget* parent) : QMainWindow(parent), state_(std::make_unique<TSharedState>())
 {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Qz9-6L"));

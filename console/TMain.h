@@ -326,4 +326,5 @@ private:
     bool started_ = false;
     bool closed_ = false;
     bool inTick_ = false;
+    std::unique_ptr<TSharedState> state_;
 };

@@ -1,7 +1,2 @@
 #include "SharedState.h"
 
-TSharedState& Shared()
-{
-    static TSharedState state;
-    return state;
-}

@@ -25,9 +25,8 @@ class ConfigFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Shared() = TSharedState{};
-        Shared().ProgramDir = dir.Path();
-        Shared().DataDir = dir.Path();
+        main.State().ProgramDir = dir.Path();
+        main.State().DataDir = dir.Path();
         SetEventLogFolder(dir.Path());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path()));
         qunsetenv("ORVANE_INSTALL_PASSWORD");
@@ -70,5 +69,5 @@ protected:
     TTestTazzeVuote testTazzeVuote;
     TCalibCorret calibCorret;
     TNewProgram newProgram;
-    TNewBolla newBolla{Shared()};
+    TNewBolla newBolla{main.State()};
 };

@@ -23,7 +23,6 @@ class ConsoleFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Shared() = TSharedState{};
         SetEventLogFolder(QString());
         qputenv("ORVANE_DIR", QFile::encodeName(dir.Path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path()));

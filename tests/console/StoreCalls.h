@@ -1,6 +1,6 @@
 #pragma once
-// The file stores called on the console's program-wide state, as the console tests prepare and
-// check its files; a failure fails the test with its reason.
+// The file stores called on a console's program-wide state, as the console tests prepare and check
+// its files; a failure with a reason fails the test.
 #include "LotFile.h"
 #include "ProgramsFile.h"
 #include "RunStateFile.h"
@@ -11,77 +11,65 @@
 
 namespace StoreCalls {
 
-inline TSharedState& State()
-{
-    return Shared();
-}
-
 inline bool Reported(bool ok, const QString& error)
 {
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     return ok;
 }
 
+inline LotArchiveFile Archive(const TSharedState& s)
+{
+    return LotArchiveFile(s.DataDir, s.LongLotRecords);
+}
+
 }  // namespace StoreCalls
 
-inline bool SaveRunState()
+inline bool SaveRunState(const TSharedState& s)
 {
-    const TSharedState& s = StoreCalls::State();
     QString error;
     return StoreCalls::Reported(::SaveRunState(s.DataDir, s.Run, s.Lot, &error), error);
 }
 
-inline bool WriteLotRecord(int n)
+inline bool WriteLotRecord(const TSharedState& s, int n)
 {
-    const TSharedState& s = StoreCalls::State();
     QString error;
-    const LotArchiveFile archive(s.DataDir, s.LongLotRecords);
-    return StoreCalls::Reported(archive.WriteLotRecord(n, s.Lot, s.Program.GradeNames, &error), error);
+    return StoreCalls::Reported(StoreCalls::Archive(s).WriteLotRecord(n, s.Lot, s.Program.GradeNames, &error), error);
 }
 
-inline bool LoadProgramFromFile(int n)
+inline bool DeleteLotRecord(const TSharedState& s, int n)
 {
-    TSharedState& s = StoreCalls::State();
+    QString error;
+    return StoreCalls::Reported(StoreCalls::Archive(s).DeleteLotRecord(n, &error), error);
+}
+
+inline bool ReadLotRecord(TSharedState& s, int n)
+{
+    QString error;
+    return StoreCalls::Reported(StoreCalls::Archive(s).ReadLotRecord(n, s.Lot, &error), error);
+}
+
+inline bool LoadLotList(TSharedState& s)
+{
+    QString error;
+    return StoreCalls::Reported(StoreCalls::Archive(s).LoadLotList(s.Lots, &error), error);
+}
+
+inline QString LotFilePath(const TSharedState& s)
+{
+    return LotArchiveFile::Path(s.DataDir);
+}
+
+inline bool LoadProgramFromFile(TSharedState& s, int n)
+{
     return ::LoadProgramFromFile(s.DataDir, n, s.Program);
 }
 
-inline bool SaveProgramToFile(int n, QString* error)
+inline bool SaveProgramToFile(TSharedState& s, int n, QString* error)
 {
-    TSharedState& s = StoreCalls::State();
     return ::SaveProgramToFile(s.DataDir, n, s.Program, error);
 }
 
-inline void LoadProgramList()
+inline void LoadProgramList(TSharedState& s)
 {
-    TSharedState& s = StoreCalls::State();
     ::LoadProgramList(s.DataDir, s.Programs);
-}
-
-inline bool DeleteLotRecord(int n)
-{
-    const TSharedState& s = StoreCalls::State();
-    QString error;
-    const LotArchiveFile archive(s.DataDir, s.LongLotRecords);
-    return StoreCalls::Reported(archive.DeleteLotRecord(n, &error), error);
-}
-
-inline bool LoadLotList()
-{
-    TSharedState& s = StoreCalls::State();
-    QString error;
-    const LotArchiveFile archive(s.DataDir, s.LongLotRecords);
-    return StoreCalls::Reported(archive.LoadLotList(s.Lots, &error), error);
-}
-
-inline bool ReadLotRecord(int n)
-{
-    TSharedState& s = StoreCalls::State();
-    QString error;
-    const LotArchiveFile archive(s.DataDir, s.LongLotRecords);
-    return StoreCalls::Reported(archive.ReadLotRecord(n, s.Lot, &error), error);
-}
-
-inline QString LotFilePath()
-{
-    return LotArchiveFile::Path(StoreCalls::State().DataDir);
 }
