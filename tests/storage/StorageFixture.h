@@ -36,6 +36,12 @@ protected:
         state.DataDir = dir.Path();
         SetEventLogFolder(dir.Path());
     }
+    // The stores report their failures to the caller and never show a box themselves.
+    void TearDown() override
+    {
+        EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+        EXPECT_EQ(messages.Count(MessageKind::Information), 0);
+    }
     void Put(const QByteArray& bytes) { ASSERT_TRUE(dir.Write(fileName_, bytes)); }
     QByteArray File() const { return dir.Read(fileName_); }
     TSharedState& S() { return state; }
