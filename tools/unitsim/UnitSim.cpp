@@ -375,6 +375,8 @@ void UnitSim::RunScript(const std::vector<Step>& steps, bool loop)
 {
     StopScript();
     scriptStop_ = false;
+    if (!steps.empty())
+        SetState(steps.front().state);  // in force when this returns, not once the thread has run
     script_ = std::thread([this, steps, loop] {
         do {
             for (const Step& step : steps) {
