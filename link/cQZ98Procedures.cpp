@@ -19,8 +19,8 @@ QString Line(const QString& text)
 bool cQZ98::ReaderRunning() const
 {
     return (TraceThread && TraceThread->Started()) || (EmptyCupsThread && EmptyCupsThread->Started()) ||
-           (CalibrationThread && CalibrationThread->Started()) ||
-           (StoredTestThread && StoredTestThread->Started()) || (EncoderThread && EncoderThread->Started());
+           (CalibrationThread && CalibrationThread->Started()) || (StoredTestThread && StoredTestThread->Started()) ||
+           (EncoderThread && EncoderThread->Started());
 }
 
 void cQZ98::EndReaders()
@@ -112,8 +112,7 @@ void cQZ98::StopLineCalibration()
         return;
     CalibrationThread.reset();
     if (!SendCommand(QString(kESC), 0))
-        Messages().Error(
-            QStringLiteral("Il comando di termina calibrazione linee non è stato inviato correttamente"));
+        Messages().Error(QStringLiteral("Il comando di termina calibrazione linee non è stato inviato correttamente"));
 }
 
 std::unique_ptr<rcCalibrazioneLinee> cQZ98::GetCalibrationRecord()
@@ -173,8 +172,8 @@ bool cQZ98::StartEncoderTest(quint16 timeout)
         complete = reply.contains('T') && reply.endsWith(kCR);
     }
     if (!complete) {
-        Fail(QStringLiteral("Il comando T non ha ricevuto una risposta corretta=") + QChar(kCR) +
-             Ansi::Decode(reply) + QChar(kCR));
+        Fail(QStringLiteral("Il comando T non ha ricevuto una risposta corretta=") + QChar(kCR) + Ansi::Decode(reply) +
+             QChar(kCR));
         return false;
     }
     tTestEncoder::ParseFrame(reply.sliced(reply.indexOf('T')), Encoder);

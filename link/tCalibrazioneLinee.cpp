@@ -1,6 +1,8 @@
 #include "tCalibrazioneLinee.h"
 
-tCalibrazioneLinee::tCalibrazioneLinee(cPort& port) : tReaderThread(port, 'P', kReadSize, LowPriority) {}
+tCalibrazioneLinee::tCalibrazioneLinee(cPort& port) : tReaderThread(port, 'P', kReadSize, LowPriority)
+{
+}
 
 tCalibrazioneLinee::~tCalibrazioneLinee()
 {

@@ -1,7 +1,6 @@
 #include "tControlloTazzeVuote.h"
 
-tControlloTazzeVuote::tControlloTazzeVuote(cPort& port)
-    : tReaderThread(port, 'N', kReadSize, NormalPriority)
+tControlloTazzeVuote::tControlloTazzeVuote(cPort& port) : tReaderThread(port, 'N', kReadSize, NormalPriority)
 {
 }
 

@@ -1,6 +1,8 @@
 #include "tTestEncoder.h"
 
-tTestEncoder::tTestEncoder(cPort& port) : tReaderThread(port, 'T', kReadSize, LowPriority) {}
+tTestEncoder::tTestEncoder(cPort& port) : tReaderThread(port, 'T', kReadSize, LowPriority)
+{
+}
 
 tTestEncoder::~tTestEncoder()
 {

@@ -7,7 +7,9 @@ size_t LineIndex(qint32 line)
 }
 }  // namespace
 
-tTestMemorizzato::tTestMemorizzato(cPort& port) : tReaderThread(port, 'S', kReadSize, LowPriority) {}
+tTestMemorizzato::tTestMemorizzato(cPort& port) : tReaderThread(port, 'S', kReadSize, LowPriority)
+{
+}
 
 tTestMemorizzato::~tTestMemorizzato()
 {

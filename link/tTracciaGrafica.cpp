@@ -1,6 +1,8 @@
 #include "tTracciaGrafica.h"
 
-tTracciaGrafica::tTracciaGrafica(cPort& port) : tReaderThread(port, 'O', kReadSize, LowPriority) {}
+tTracciaGrafica::tTracciaGrafica(cPort& port) : tReaderThread(port, 'O', kReadSize, LowPriority)
+{
+}
 
 tTracciaGrafica::~tTracciaGrafica()
 {

@@ -132,7 +132,7 @@ TEST_F(ReaderTest, CalibrationAndEmptyCupFields)
         {"N30017\r", "3", "0017", ""},
         {"N30017-012\r", "3", "0017", "-012"},
         {"N6051+\xE8\r", "6", "051+", "\xE8"},  // the rest up to the CR, whatever it holds
-        {"N3\r1234567", "3", "\r123", ""},  // cut short: the value stops at the CR
+        {"N3\r1234567", "3", "\r123", ""},      // cut short: the value stops at the CR
     };
     tControlloTazzeVuote empty(port);
     for (const Case& k : cases) {
@@ -209,8 +209,8 @@ TEST(FrameNumber, LenientIntegerConversion)
     struct Case {
         const char* text;
         qint32 value;
-    } cases[] = {{"0123", 123}, {"  45", 45}, {"-012", -12}, {"+7", 7}, {"12ab", 12}, {"ab12", 0},
-                 {"", 0},       {"    ", 0},  {"-", 0},      {" - 3", 0}};
+    } cases[] = {{"0123", 123}, {"  45", 45}, {"-012", -12}, {"+7", 7}, {"12ab", 12},
+                 {"ab12", 0},   {"", 0},      {"    ", 0},   {"-", 0},  {" - 3", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(FrameNumber(QString::fromLatin1(c.text)), c.value) << c.text;
     EXPECT_EQ(Right4(12345), QStringLiteral("12345"));

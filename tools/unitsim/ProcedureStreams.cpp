@@ -42,20 +42,50 @@ char StartLetter(const std::string& line)
 }
 }  // namespace
 
-ProcedureStreams::ProcedureStreams(Writer write) : write_(std::move(write)) {}
+ProcedureStreams::ProcedureStreams(Writer write) : write_(std::move(write))
+{
+}
 
 ProcedureStreams::~ProcedureStreams()
 {
     Stop();
 }
 
-void ProcedureStreams::SetRate(double framesPerSecond) { std::lock_guard l(mutex_); rate_ = std::max(0.0, framesPerSecond); }
-void ProcedureStreams::SetCups(int cups) { std::lock_guard l(mutex_); cups_ = std::max(1, cups); }
-void ProcedureStreams::SetCells(const std::array<int, 6>& values) { std::lock_guard l(mutex_); cells_ = values; }
-void ProcedureStreams::SetCellTares(const std::array<int, 6>& tares) { std::lock_guard l(mutex_); tares_ = tares; }
-void ProcedureStreams::BurstNextFrames(int count) { std::lock_guard l(mutex_); burst_ = count; }
-void ProcedureStreams::LineBeforeNextFrame(const std::string& text) { std::lock_guard l(mutex_); lineBefore_ = text + kCR; }
-void ProcedureStreams::WrongLengthCellReply(int length) { std::lock_guard l(mutex_); wrongCellLength_ = length; }
+void ProcedureStreams::SetRate(double framesPerSecond)
+{
+    std::lock_guard l(mutex_);
+    rate_ = std::max(0.0, framesPerSecond);
+}
+void ProcedureStreams::SetCups(int cups)
+{
+    std::lock_guard l(mutex_);
+    cups_ = std::max(1, cups);
+}
+void ProcedureStreams::SetCells(const std::array<int, 6>& values)
+{
+    std::lock_guard l(mutex_);
+    cells_ = values;
+}
+void ProcedureStreams::SetCellTares(const std::array<int, 6>& tares)
+{
+    std::lock_guard l(mutex_);
+    tares_ = tares;
+}
+void ProcedureStreams::BurstNextFrames(int count)
+{
+    std::lock_guard l(mutex_);
+    burst_ = count;
+}
+void ProcedureStreams::LineBeforeNextFrame(const std::string& text)
+{
+    std::lock_guard l(mutex_);
+    lineBefore_ = text + kCR;
+}
+void ProcedureStreams::WrongLengthCellReply(int length)
+{
+    std::lock_guard l(mutex_);
+    wrongCellLength_ = length;
+}
 
 void ProcedureStreams::SplitNextFrame(size_t at, int pauseMs)
 {
@@ -65,9 +95,21 @@ void ProcedureStreams::SplitNextFrame(size_t at, int pauseMs)
     splitPauseMs_ = pauseMs;
 }
 
-char ProcedureStreams::Running() const { std::lock_guard l(mutex_); return running_; }
-std::string ProcedureStreams::Argument() const { std::lock_guard l(mutex_); return argument_; }
-int ProcedureStreams::FramesSent() const { std::lock_guard l(mutex_); return sent_; }
+char ProcedureStreams::Running() const
+{
+    std::lock_guard l(mutex_);
+    return running_;
+}
+std::string ProcedureStreams::Argument() const
+{
+    std::lock_guard l(mutex_);
+    return argument_;
+}
+int ProcedureStreams::FramesSent() const
+{
+    std::lock_guard l(mutex_);
+    return sent_;
+}
 
 std::string ProcedureStreams::Frame(char letter, const std::string& argument, int index) const
 {
@@ -105,16 +147,14 @@ std::string ProcedureStreams::BuildFrame(char letter, const std::string& argumen
         break;
     }
     case 'S':
-        f += Digits(line, 1) + Digits(cup, 4) + Digits(40 + (index * 5) % 30, 4) +
-             Digits(300 + (index * 11) % 200, 4);
+        f += Digits(line, 1) + Digits(cup, 4) + Digits(40 + (index * 5) % 30, 4) + Digits(300 + (index * 11) % 200, 4);
         break;
     case 'T':
         f += Digits(index % 1000, 3) + Digits((index * 37) % 10000, 4);
         for (int e = 1; e <= 5; ++e)
             f += Digits((index + e) % 10, 4);
         break;
-    default:
-        break;
+    default: break;
     }
     return f;
 }
@@ -139,14 +179,10 @@ std::optional<std::string> ProcedureStreams::Reply(const std::string& line)
     if (line == "R")
         return CellReply(tares_);
     switch (StartLetter(line)) {
-    case 'O':
-        return std::string();  // the simulator's CR: the trace start's line comes back whole
-    case 'S':
-        return std::string("S");
-    case 'T':
-        return BuildFrame('T', "", 0, cups_);
-    default:
-        return std::nullopt;
+    case 'O': return std::string();  // the simulator's CR: the trace start's line comes back whole
+    case 'S': return std::string("S");
+    case 'T': return BuildFrame('T', "", 0, cups_);
+    default: return std::nullopt;
     }
 }
 
@@ -185,8 +221,9 @@ void ProcedureStreams::Stop()
 void ProcedureStreams::Run(double rate)
 {
     using clock = std::chrono::steady_clock;
-    const auto period = rate > 0 ? std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / rate))
-                                 : clock::duration::zero();
+    const auto period = rate > 0
+                            ? std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / rate))
+                            : clock::duration::zero();
     auto next = clock::now() + period;
     std::unique_lock lock(mutex_);
     while (!stop_) {
