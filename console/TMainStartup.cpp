@@ -27,6 +27,9 @@
 #include "Tcalimgplani.h"
 #include "NumberText.h"
 #include "ArchiveTables.h"
+#include "LotStore.h"
+#include "ProducerTable.h"
+#include "ProgramTable.h"
 #include "cQZ98.h"
 #include "tPolling.h"
 
@@ -226,9 +229,9 @@ bool TMain::OpenDatabase()
         DatabaseBolle->SetPassword(MySqlPassword);
         bool ok = DatabaseBolle->Connect() && CreateArchiveTables(*DatabaseBolle);
         if (ok) {
-            tableprod = std::make_unique<Dataset>(*DatabaseBolle, QString::fromLatin1(::ProducerTableName), ProducerTableColumns());
-            tableprog = std::make_unique<Dataset>(*DatabaseBolle, QString::fromLatin1(::ProgramTableName), ProgramTableColumns());
-            Tablebolle = std::make_unique<Dataset>(*DatabaseBolle, QString::fromLatin1(::LotTableName), LotTableColumns());
+            tableprod = MakeProducerTable(*DatabaseBolle);
+            tableprog = ProgramTable::Make(*DatabaseBolle);
+            Tablebolle = LotStore::MakeTable(*DatabaseBolle);
             for (Dataset* t : {tableprod.get(), tableprog.get(), Tablebolle.get()}) {
                 t->SetExclusive(true);
                 ok = ok && t->Open();

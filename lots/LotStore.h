@@ -6,8 +6,10 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 
 class Dataset;
+class MySqlConnection;
 class TNewBolla;
 
 class LotStore {
@@ -40,6 +42,17 @@ public:
     // The lowest lot number from 1 that the table does not hold; 100000 when 1 to 99999 are all
     // taken; 0, after an error box, when the table cannot be read (also in file mode).
     int NextFreeLotNumber();
+
+    // The table bolle of the connection, not yet opened.
+    static std::unique_ptr<Dataset> MakeTable(MySqlConnection& connection);
+    // From the first row, the row of lot n by `num_bolla`; false when none has it.
+    static bool LocateLot(Dataset& table, int n);
+    // The current row's declared weight (`totpartita`) as a whole number, a half to the even one.
+    static QString RowDeclaredWeight(Dataset& table);
+    // The current row's program code (`cod_program`).
+    static QString RowProgramCode(Dataset& table);
+    // The current row's header into lot: code, producer code, note; the producer name emptied.
+    static void ReadRowHeader(Dataset& table, TLotRecord& lot);
 
 private:
     // The table, or nullptr after the error box of a closed table.
