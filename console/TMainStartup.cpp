@@ -352,10 +352,10 @@ void TMain::FineClick()
             for (int g = 1; g <= 15; ++g)
                 lot.GradeTotals[size_t(g)] = RunStateLot.GradeTotals[size_t(g)];
         } else {
-            lot.LotSortingRejects = Frame11->NonPesato->text();
-            lot.LotBenchRejects = Frame11->Pesato->text();
+            lot.LotSortingRejects = RunStateFigure(Frame11->NonPesato->text(), RunSortingRejects);
+            lot.LotBenchRejects = RunStateFigure(Frame11->Pesato->text(), RunBenchRejects);
             for (int g = 1; g <= 15; ++g)
-                lot.GradeTotals[size_t(g)] = Frame11->TotC[size_t(g)]->text();
+                lot.GradeTotals[size_t(g)] = RunStateFigure(Frame11->TotC[size_t(g)]->text(), RunGradeTotals[size_t(g)]);
         }
         QString error;
         SaveRunState(State().DataDir, run, lot, &error);
