@@ -9,6 +9,7 @@
 #include <memory>
 
 class Dataset;
+class LotArchiveFile;
 class MySqlConnection;
 class TNewBolla;
 
@@ -57,7 +58,7 @@ public:
 private:
     // The table, or nullptr after the error box of a closed table.
     Dataset* Table() const;
-    class LotArchiveFile Archive() const;
+    LotArchiveFile Archive() const;
     bool ReadFromTable(const QString& numberText);
     bool TakeProgram();
     bool StoreInTable(int n, const QString& worked, const QString& bench, const QString& sorting);
