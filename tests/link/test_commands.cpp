@@ -1,4 +1,5 @@
 #include "Clock.h"
+#include "PortMarker.h"
 #include "ScaledClock.h"
 #include "SimLink.h"
 #include "cQZ98.h"
@@ -20,7 +21,7 @@ protected:
     }
     std::vector<std::string> SettledLines(size_t count)
     {
-        sim.WaitForLines(count, 2000);
+        sim.WaitForLines(count, 30000);  // a bound only a hung simulator reaches
         return sim.Lines();
     }
     std::vector<QString> Errors() const { return messages.Texts(MessageKind::Error); }
@@ -123,7 +124,7 @@ TEST_F(CommandTest, RotationRequestAndSetUp)
 
 TEST_F(CommandTest, SilentUnitIdentificationFailures)
 {
-    ScaledClock fast(20);
+    ScaledClock fast(20);  // a silent unit: every wait is meant to run out
     sim.SetSilent(true);
     link->TypeReply = QStringLiteral("13\r");
     link->Rotation = 1;
@@ -139,8 +140,7 @@ TEST_F(CommandTest, SilentUnitIdentificationFailures)
     EXPECT_EQ(link->Rotation, 1);
     // Each single character gets a cancelling CR; the CR of the request goes without an echo wait.
     // "-0" CR fails at its first character, which has two behind it: five attempts.
-    Clock::SleepUntil(Clock::Now() + 50 * 20 * Clock::kLinkUnit);
-    EXPECT_EQ(sim.Raw(), ">\r1\r\r-\r2\r\r-\r-\r-\r-\r-\r");
+    EXPECT_EQ(SettledRaw(*link->Port, sim), ">\r1\r\r-\r2\r\r-\r-\r-\r-\r-\r");
 }
 
 TEST_F(CommandTest, TareDelayFields)
@@ -215,7 +215,7 @@ TEST_F(CommandTest, TotalsFailuresKeepTheRecord)
 
 TEST_F(CommandTest, SendFailureTexts)
 {
-    ScaledClock fast(50);
+    ScaledClock fast(50);  // every wait is for a first character that is never echoed
     sim.DropEchoAt(1, -1);  // no first-character echo, ever
     link->Totals.Totali[1] = QStringLiteral("keep");
     EXPECT_FALSE(link->RequestTotals(cQZ98::kOperatorTotals, QStringLiteral("2")));
