@@ -35,7 +35,7 @@ inline std::string Before(const std::string& raw, size_t n)
     for (size_t k = 1; k <= n; ++k) {
         const size_t at = raw.find(line, from);
         if (at == std::string::npos)
-            return out;
+            return out + raw.substr(from);
         if (k == n)
             return out + raw.substr(from, at - from);
         out += raw.substr(from, at - from);
@@ -50,7 +50,7 @@ inline std::string Before(const std::string& raw, size_t n)
 // returns those bytes (since the last ClearLog, without the markers). drainEcho: the unit echoes the
 // marker (it is neither silent nor dropping echoes), and the echo is read back so that the next read
 // of the program does not see it; needed before a command that compares its whole echo (mode 1).
-// Throws nothing: a marker that never arrives (a hung simulator) gives the bytes received so far.
+// A marker that never arrives (a hung simulator) gives the bytes received so far.
 inline std::string SettledRaw(cPort& port, const UnitSim& sim, bool drainEcho = false)
 {
     const size_t before = PortMarker::Count(sim.Raw(), PortMarker::kMarker + "\r");
