@@ -2,6 +2,7 @@
 #include "PortMarker.h"
 #include "ScaledClock.h"
 #include "SimLink.h"
+#include "SwitchableClock.h"
 #include "cQZ98.h"
 
 namespace {
@@ -26,10 +27,15 @@ protected:
     }
     std::vector<QString> Errors() const { return messages.Texts(MessageKind::Error); }
     std::unique_ptr<cQZ98> link;
+    // For the waits that are meant to be met: slowed tenfold, a busy machine cannot use them up
+    // (a wait that is met ends with its answer, so nothing takes longer).
+    SwitchableClock clock;
+
 };
 
 TEST_F(CommandTest, StatusLineIsParsedByPosition)
 {
+    clock.SetFactor(0.1);
     struct Case {
         std::string line;
         rcStateMachine want;
@@ -67,6 +73,7 @@ TEST_F(CommandTest, StatusLineIsParsedByPosition)
 
 TEST_F(CommandTest, VersionRequest)
 {
+    clock.SetFactor(0.1);
     QString version = "x";
     link->GetVersion(version);
     EXPECT_TRUE(version.isEmpty());
@@ -80,7 +87,8 @@ TEST_F(CommandTest, VersionRequest)
     EXPECT_TRUE(link->HasVersion());
     EXPECT_EQ(sim.Lines(), std::vector<std::string>{">0"});
 
-    // No reply: a beep alone, the stored version kept.
+    // No reply: a beep alone, the stored version kept. The reply wait runs out in real time.
+    clock.SetFactor(1);
     sim.LateReplyCR(-1);
     EXPECT_FALSE(link->ReadVersion(cQZ98::kShortReply));
     EXPECT_EQ(messages.Count(MessageKind::Beep), 1);
@@ -100,6 +108,7 @@ TEST_F(CommandTest, BoardType)
     }
 
     sim.SetType("12");
+    clock.SetFactor(0.1);
     ASSERT_TRUE(link->ReadType(cQZ98::kShortReply));
     EXPECT_EQ(link->TypeReply, QStringLiteral("12\r"));
     EXPECT_EQ(link->GetType(), 3);
@@ -109,6 +118,7 @@ TEST_F(CommandTest, BoardType)
 
 TEST_F(CommandTest, RotationRequestAndSetUp)
 {
+    clock.SetFactor(0.1);
     sim.SetRotation(0);
     ASSERT_TRUE(link->ReadRotation(cQZ98::kShortReply));
     EXPECT_EQ(link->GetRotation(), 0);

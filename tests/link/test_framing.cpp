@@ -101,6 +101,8 @@ TEST_F(FramingTest, CommandsOfOneOrTwoCharactersAreNeverRepeated)
 
 TEST_F(FramingTest, StrayBytesBeforeTheEchoAreDropped)
 {
+    SwitchableClock clock;
+    clock.SetFactor(0.1);  // the reply wait is meant to be met: slowed, a busy machine cannot use it up
     sim.SetStatusLine("40512300170002");
     sim.StrayBeforeEcho("x\r9");
     ASSERT_TRUE(link->ReadState(cQZ98::kShortReply));
@@ -147,36 +149,30 @@ TEST_F(FramingTest, EmptyCommandWritesNothing)
 
 TEST_F(FramingTest, SplitReplyIsJoinedAndReplyWithoutFinalCrFails)
 {
-    // The echo waits run at the real rate; once the unit has the request line (its echo is back),
-    // the reply wait runs at the rate the case sets, and the clock reading at that moment is kept.
+    // The polls run on a clock slowed tenfold: their waits are meant to be met, or to be measured,
+    // and a busy machine cannot use them up on its own. The moment the unit has the line is kept.
     SwitchableClock clock;
-    std::atomic<double> replyRate{1};
+    clock.SetFactor(0.1);
     std::atomic<double> lineAt{0};
     sim.SetLineHandler([&](const std::string& line) -> std::optional<std::string> {
-        if (line == "A" || line == "V2") {
+        if (line == "A")
             lineAt = Clock::Now();
-            clock.SetFactor(replyRate);
-        }
         return std::nullopt;
     });
 
-    // A pause of 100 ms inside the reply, on a clock slowed tenfold: well within the reply wait.
-    replyRate = 0.1;
+    // A pause of 100 ms inside the reply is well within the reply wait.
     sim.SetStatusLine("40512300170002");
     sim.SplitNextReply(6, 100);
     ASSERT_TRUE(link->ReadState(cQZ98::kShortReply));
-    clock.SetFactor(1);
     EXPECT_EQ(link->State.BadCups, QStringLiteral("0002"));
 
     // The CR never comes: the poll fails silently and keeps what it collected. It gives up after
     // its pause and 432 ms of reply wait, before 800 ms have passed: a CR 800 ms late misses it.
-    // The clock is slowed tenfold, so a busy machine cannot stretch the wait past that on its own.
     sim.SetStatusLine("1000000000000X");
     sim.LateReplyCR(-1);
     const double t0 = Clock::Now();
     EXPECT_FALSE(link->ReadState(cQZ98::kShortReply));
     const double end = Clock::Now();
-    clock.SetFactor(1);
     EXPECT_GE(end - t0, (cQZ98::kPause + cQZ98::kShortReply) * Clock::kLinkUnit);
     EXPECT_LT(end - lineAt, 800e-3 / Clock::kSecondsPerDay);
     EXPECT_EQ(link->LastStatusReply, QStringLiteral("1000000000000X"));
@@ -184,7 +180,7 @@ TEST_F(FramingTest, SplitReplyIsJoinedAndReplyWithoutFinalCrFails)
     EXPECT_TRUE(messages.Entries().empty());
 
     // A CR that comes 800 ms late is within the 4.32 s of the totals (at the real rate).
-    replyRate = 1;
+    clock.SetFactor(1);
     sim.LateReplyCR(800);
     EXPECT_TRUE(link->RequestTotals(cQZ98::kOperatorTotals, QStringLiteral("2")));
 }
