@@ -2,6 +2,7 @@
 // The main window: the run console and the run state that every subsystem consults.
 #include "Global.h"
 #include "TMainForms.h"
+#include "TMainState.h"
 #include "TLotRecord.h"
 #include "TProgramRecord.h"
 
@@ -210,22 +211,8 @@ public:
     int BoardInitPending = 0;
     int LineCountChanged = 0;
     int CurrentProgramNumber = 9999;  // 9999 no program known yet, 0 none
-    int ResumeLotPending = 0;
-    int ResumeLotNumber = 0;
-    int ZeroAfterEndOfLot = 1;
-    int EndStateSeen = 0;
-    int AutoEndOfLot = 0;
-    int EndOfLotBusy = 0;
-    // An automatic end of lot that could not complete waits this many polls in the end state
-    // before it is tried again.
-    static constexpr int kAutoEndRetryPolls = 10;
-    int AutoEndRetryPolls = 0;
-    bool AutoEndFailed = false;  // the pending automatic end has failed at least once
     // The unit has reported a working state (4 or 5) since start-up.
     bool WorkingStateSeen = false;
-    // The run state as start-up read it, or as the end of a lot last wrote it.
-    bool RunStateRead = false;
-    TLotRecord RunStateLot;
     bool BadStatusLogged = false;  // a damaged status reply was logged; cleared by a good one
     int TotalsCountdown = 0;
     int TraceCountdown = 44;
@@ -243,33 +230,21 @@ public:
     int SendIndex = 0;
     int SendProgress = 0;
     std::array<QString, 13> PreloadCmds;  // [1..12]
-    // run figures, in 64 bits: a multiplier on the unit's counters goes past 32 bits
-    std::array<qint64, 16> RunGradeTotals{};  // [1..15], grams
-    qint64 RunWorkedTotal = 0;
-    qint64 RunBenchRejects = 0;
-    qint64 RunSortingRejects = 0;
-    qint64 RunGrandTotal = 0;
-    std::array<qint64, 17> ExitWeights{};  // [1..16], control-unit units
-    std::array<qint64, 17> ExitPieces{};   // [1..16]
-    std::array<qint64, 17> TraceBaseWeights{};
-    std::array<qint64, 17> TraceBasePieces{};
-    std::array<QString, 17> ExitNames;     // [1..16]
-    QString ShownProgramName;
-    double RunStartMinutes = 0;
-    double RateLastMinutes = 0;
-    qint64 RateBaseTotal = 0;
-    qint64 RateLastTotal = 0;
-    double CostPerMinute = 0;
-    qint64 RunCostLire = 0;
-    bool CostEnabled = false;  // the labour cost is worked out: set with the costs, kept for the run
-    double CostPerKgLire = 0;
-    double CostPerKgEuro = 0;
     double LastTraceTime = 0;
-    int AutoEndCounter = 0;
-    QString CostTextTitle;
-    QString CostTextLire;
-    QString CostTextEuro;
-    QString ProductionText;
+
+    // --- run figures ---
+    const RunFigures& Figures() const { return figures_; }
+    // Replaces the run figures: the totals and the cost window of a test.
+    void SetFigures(const RunFigures& figures) { figures_ = figures; }
+
+    // --- end of lot ---
+    const EndOfLotState& EndOfLot() const { return endOfLot_; }
+    // A started or resumed lot as a test leaves it running.
+    void SetResumeLot(bool pending, int number)
+    {
+        endOfLot_.ResumeLotPending = pending;
+        endOfLot_.ResumeLotNumber = number;
+    }
 
     // --- database ---
     std::unique_ptr<MySqlConnection> DatabaseBolle;
@@ -316,6 +291,9 @@ private:
     void ShowBarcodes();
     void LoadLogos();
     void TakeCosts();
+
+    RunFigures figures_;
+    EndOfLotState endOfLot_;
 
     std::array<QLabel*, 4> panels_{};
     QHash<QString, QAction*> items_;  // menu items by component name

@@ -35,11 +35,11 @@ std::optional<int> FieldNumber(const QString& text)
 // Clears a flag when the scope ends, however it ends.
 class FlagScope {
 public:
-    explicit FlagScope(int& flag) : flag_(flag) { flag_ = 1; }
-    ~FlagScope() { flag_ = 0; }
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
 
 private:
-    int& flag_;
+    bool& flag_;
 };
 }  // namespace
 
@@ -110,7 +110,7 @@ void TMain::Timer1Timer()
     Assistenza1->menuAction()->setEnabled(on);
     if (!on)
         BoardIdentified = 0;
-    Item(QStringLiteral("Cancella2"))->setEnabled(!(ResumeLotPending == 1 && ResumeLotNumber > 0));
+    Item(QStringLiteral("Cancella2"))->setEnabled(!(endOfLot_.ResumeLotPending && endOfLot_.ResumeLotNumber > 0));
     if (!UnitLink)
         return;
 
@@ -137,8 +137,8 @@ void TMain::Timer1Timer()
     }
 
     // An end that could not complete waits for its retry, counted in polls in the end state.
-    if (AutoEndOfLot == 1 && EndOfLotBusy == 0 && AutoEndRetryPolls == 0) {
-        FlagScope busy(EndOfLotBusy);
+    if (endOfLot_.AutoEndOfLot && !endOfLot_.EndOfLotBusy && endOfLot_.AutoEndRetryPolls == 0) {
+        FlagScope busy(endOfLot_.EndOfLotBusy);
         Partita1Click();
     }
 }
@@ -209,26 +209,26 @@ void TMain::AnsweredPoll()
     if (state >= QLatin1Char('0') && state <= QLatin1Char('3'))
         Frame11->Label53->show();
     if (state == QLatin1Char('4')) {
-        if (AutoEndOfLot == 1 && AutoEndFailed) {
+        if (endOfLot_.AutoEndOfLot && endOfLot_.AutoEndFailed) {
             // The unit works again while its last lot is not stored: said once, F9 still ends it.
-            AutoEndOfLot = 0;
-            AutoEndFailed = false;
-            AutoEndRetryPolls = 0;
+            endOfLot_.AutoEndOfLot = false;
+            endOfLot_.AutoEndFailed = false;
+            endOfLot_.AutoEndRetryPolls = 0;
             LogLine(QStringLiteral("Fine lavorazione automatica non completata, la centralina lavora di nuovo"));
             Messages().Error(QStringLiteral("La fine lavorazione non è stata completata: la bolla non è stata "
                                             "archiviata e i suoi totali restano nella centralina con quelli della "
                                             "nuova lavorazione. Terminarla con Fine Lavorazione (F9)."));
         }
-        EndStateSeen = 0;
+        endOfLot_.EndStateSeen = false;
     }
     if (state == QLatin1Char('5')) {
-        if (EndStateSeen == 0) {
-            EndStateSeen = 1;
-            AutoEndOfLot = 1;
-            AutoEndFailed = false;
-            AutoEndRetryPolls = 0;
-        } else if (AutoEndOfLot == 1 && AutoEndRetryPolls > 0) {
-            --AutoEndRetryPolls;
+        if (!endOfLot_.EndStateSeen) {
+            endOfLot_.EndStateSeen = true;
+            endOfLot_.AutoEndOfLot = true;
+            endOfLot_.AutoEndFailed = false;
+            endOfLot_.AutoEndRetryPolls = 0;
+        } else if (endOfLot_.AutoEndOfLot && endOfLot_.AutoEndRetryPolls > 0) {
+            --endOfLot_.AutoEndRetryPolls;
         }
     }
     if (state == QLatin1Char('4') || state == QLatin1Char('5'))
@@ -337,9 +337,9 @@ void TMain::WorkingState()
         Frame11->Label53->hide();
     if (p == 0) {
         TRunState& run = Shared().Run;
-        if (ResumeLotPending == 1) {
+        if (endOfLot_.ResumeLotPending) {
             LoopMode = 99;
-            StartLot(ResumeLotNumber);
+            StartLot(endOfLot_.ResumeLotNumber);
             LoopMode = 0;
             LogLine(QStringLiteral("Reload Bolla x "));
         } else if (run.RunProgramNumber > 0) {
@@ -348,7 +348,7 @@ void TMain::WorkingState()
                 LoopMode = 99;
                 StartLot(0);
                 LoopMode = 0;
-                ResumeLotPending = 0;
+                endOfLot_.ResumeLotPending = false;
                 LogLine(QStringLiteral("reload Bolla (0)"));
             } else {
                 run.RunProgramNumber = 0;

@@ -279,8 +279,8 @@ int TMain::ResumedLotNumber()
 {
     // In the table a lot keeps its number; in bolle.dat its number is where its record stands.
     if (LotsInMySQL || !ResumedRecords)
-        return ResumeLotNumber;
-    return ResumedRecords->Locate(ResumeLotNumber);
+        return endOfLot_.ResumeLotNumber;
+    return ResumedRecords->Locate(endOfLot_.ResumeLotNumber);
 }
 
 QString TMain::StoredDeclaredWeight(int number)

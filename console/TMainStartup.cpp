@@ -79,12 +79,12 @@ void TMain::TakeCosts()
     }
     costs->RecalcCosts();
     costs->ShowEuroCosts();
-    CostPerMinute = WholeOrZero(costs->CostoMinutoL->text().trimmed());
+    figures_.CostPerMinute = WholeOrZero(costs->CostoMinutoL->text().trimmed());
     double perMinute = 0;
     for (int i = 0; i < 3; ++i)
         perMinute += double(WholeOrZero(persons[i]->text())) * double(WholeOrZero(rates[i]->text())) / 60.0;
-    RunCostLire = qint32(std::nearbyint(perMinute));  // the default rounding: a half to the even neighbour
-    CostEnabled = RunCostLire > 0;
+    figures_.RunCostLire = qint32(std::nearbyint(perMinute));  // the default rounding: a half to the even neighbour
+    figures_.CostEnabled = figures_.RunCostLire > 0;
 }
 
 void TMain::FormShow()
@@ -117,9 +117,9 @@ void TMain::FormShow()
     BoardIdentified = 0;
     ControlUnitOn = 0;
     LineCountChanged = 0;
-    ResumeLotPending = 0;
-    ResumeLotNumber = 0;
-    ZeroAfterEndOfLot = 1;
+    endOfLot_.ResumeLotPending = false;
+    endOfLot_.ResumeLotNumber = 0;
+    endOfLot_.ZeroAfterEndOfLot = true;
     MachineState = 0;
     CurrentProgramNumber = 9999;
     LoopMode = 0;
@@ -164,21 +164,21 @@ void TMain::FormShow()
     } else {
         TRunState& run = Shared().Run;
         run.RunLotWeight = Shared().Lot.LotDeclaredWeight;
-        RunStateRead = true;
-        RunStateLot = Shared().Lot;
+        endOfLot_.RunStateRead = true;
+        endOfLot_.RunStateLot = Shared().Lot;
         if (!run.PendingZeroing.isEmpty())
             LogLine(QStringLiteral("Bolla archiviata in attesa dell'azzeramento dei totali"));
         if (run.RunLotNumber > 0) {
-            ResumeLotPending = 1;
-            ResumeLotNumber = run.RunLotNumber;
+            endOfLot_.ResumeLotPending = true;
+            endOfLot_.ResumeLotNumber = run.RunLotNumber;
             RememberLotRecord(run.RunLotNumber);
             Frame11->LavorPrec->setText(QStringLiteral("Lavorazione precedente n: ") +
                                         PadLeft(QString::number(run.RunLotNumber), 4));
         }
     }
     // 22
-    RunStartMinutes = Clock::Now() * 1440.0;
-    RateBaseTotal = 0;
+    figures_.RunStartMinutes = Clock::Now() * 1440.0;
+    figures_.RateBaseTotal = 0;
     Forms.Calibrazione_Linee->PesoCamp->setText(QStringLiteral("200"));
     // 23
     const QString plant = ProgramFile(QStringLiteral("pianta.bmp"));
@@ -281,34 +281,34 @@ void TMain::FineClick()
     TMachineConfig& machine = Shared().Machine;
     if (ControlUnitOn) {
         Totali1Click();
-        if (RateBaseTotal == 0 && RunGrandTotal > 0)
-            RateBaseTotal = RunGrandTotal;
-        if (ResumeLotPending && !WorkingStateSeen) {
+        if (figures_.RateBaseTotal == 0 && figures_.RunGrandTotal > 0)
+            figures_.RateBaseTotal = figures_.RunGrandTotal;
+        if (endOfLot_.ResumeLotPending && !WorkingStateSeen) {
             // The lot of the run state has not run on the unit yet: it is kept for the next start.
             run.RunLotNumber = ResumedLotNumber();
-        } else if (ResumeLotPending) {
+        } else if (endOfLot_.ResumeLotPending) {
             const int pending = ResumedLotNumber();
-            run.RunLotNumber = ResumeLotNumber;
+            run.RunLotNumber = endOfLot_.ResumeLotNumber;
             const int savedPrint = machine.PrintLotAtEnd;
             machine.PrintLotAtEnd = 0;
-            ZeroAfterEndOfLot = 0;
+            endOfLot_.ZeroAfterEndOfLot = false;
             Partita1Click();
-            ZeroAfterEndOfLot = 1;
+            endOfLot_.ZeroAfterEndOfLot = true;
             machine.PrintLotAtEnd = savedPrint;
             // The number the lot stands under now (a delete may have moved it, 0 when it is gone
             // from the archive); a lot that could not be ended keeps the one it had.
-            run.RunLotNumber = ResumeLotPending ? ResumedLotNumber() : pending;
+            run.RunLotNumber = endOfLot_.ResumeLotPending ? ResumedLotNumber() : pending;
         } else {
             run.RunLotNumber = 0;
         }
     } else {
         // The lot that is really pending, also when the unit does not answer.
-        run.RunLotNumber = ResumeLotPending ? ResumedLotNumber() : 0;
+        run.RunLotNumber = endOfLot_.ResumeLotPending ? ResumedLotNumber() : 0;
     }
     if (CurrentProgramNumber > 0) {
         // Before the unit has reported a working state nothing newer than the run state is known:
         // its program, header and totals are written back as they were read.
-        const bool keep = RunStateRead && !WorkingStateSeen;
+        const bool keep = endOfLot_.RunStateRead && !WorkingStateSeen;
         TLotRecord& lot = Shared().Lot;
         const int program = keep && CurrentProgramNumber == 9999 ? run.RunProgramNumber : CurrentProgramNumber;
         lot.LotProgramCode = PadLeft(QString::number(program), 4);
@@ -319,18 +319,18 @@ void TMain::FineClick()
         lot.LotNote = Forms.ModDati->Note->text();
         // A header the operator typed wins; without one the lot keeps the run state's.
         if (lot.LotProducerCode.isEmpty() && lot.LotProducerName.isEmpty() && lot.LotCode.isEmpty() &&
-            lot.LotNote.isEmpty() && RunStateRead) {
-            lot.LotProducerCode = RunStateLot.LotProducerCode;
-            lot.LotProducerName = RunStateLot.LotProducerName;
-            lot.LotCode = RunStateLot.LotCode;
-            lot.LotNote = RunStateLot.LotNote;
+            lot.LotNote.isEmpty() && endOfLot_.RunStateRead) {
+            lot.LotProducerCode = endOfLot_.RunStateLot.LotProducerCode;
+            lot.LotProducerName = endOfLot_.RunStateLot.LotProducerName;
+            lot.LotCode = endOfLot_.RunStateLot.LotCode;
+            lot.LotNote = endOfLot_.RunStateLot.LotNote;
         }
         lot.LotDeclaredWeight = run.RunLotWeight;
         if (keep) {
-            lot.LotSortingRejects = RunStateLot.LotSortingRejects;
-            lot.LotBenchRejects = RunStateLot.LotBenchRejects;
+            lot.LotSortingRejects = endOfLot_.RunStateLot.LotSortingRejects;
+            lot.LotBenchRejects = endOfLot_.RunStateLot.LotBenchRejects;
             for (int g = 1; g <= 15; ++g)
-                lot.GradeTotals[size_t(g)] = RunStateLot.GradeTotals[size_t(g)];
+                lot.GradeTotals[size_t(g)] = endOfLot_.RunStateLot.GradeTotals[size_t(g)];
         } else {
             lot.LotSortingRejects = Frame11->NonPesato->text();
             lot.LotBenchRejects = Frame11->Pesato->text();

@@ -218,7 +218,7 @@ void TMain::StartLot(int lotNumber)
     data.Descrizione->setText(lot.LotProducerName);
     data.Note->setText(lot.LotNote);
     data.Numero->setText(lot.LotCode);
-    ResumeLotNumber = lotNumber;
+    endOfLot_.ResumeLotNumber = lotNumber;
 
     // Only the lot's own program is sent: with another program in the editor its bounds would go
     // out under the lot's number.
@@ -237,7 +237,7 @@ void TMain::StartLot(int lotNumber)
             error = QStringLiteral("Il programma %1 della bolla non si può caricare").arg(lot.LotProgramCode.trimmed());
         TellStartLot(error + QStringLiteral(": né il programma né i totali della bolla sono stati trasmessi!"));
         // Nothing to send: the loop must not start the lot again at every poll.
-        ResumeLotPending = 0;
+        endOfLot_.ResumeLotPending = false;
         return;
     }
     if (!refused.isEmpty())
@@ -246,7 +246,7 @@ void TMain::StartLot(int lotNumber)
                          .arg(refused.join(QStringLiteral(", "))));
     else
         StartLotTold.clear();
-    ResumeLotPending = 1;
+    endOfLot_.ResumeLotPending = true;
     SendProgress = 0;
     SendStep = 1;
     SendIndex = 1;

@@ -182,8 +182,8 @@ TEST_F(ConsoleFixture, EndOfLotAfterTheFirstFiveOfEachRun)
     }
     // Each end reads the final totals, zeroes, and reads the zeroed counters: "v2", "v1", "v2".
     EXPECT_EQ(endsAfter, (std::vector<size_t>{0, 0, 2, 2, 2, 4}));
-    EXPECT_EQ(main->AutoEndOfLot, 0);
-    EXPECT_EQ(main->EndOfLotBusy, 0);
+    EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
+    EXPECT_FALSE(main->EndOfLot().EndOfLotBusy);
     // Each end zeroes the unit with "v1", never with "V1", and asks nothing.
     EXPECT_EQ(Count("v1"), 2u);
     EXPECT_EQ(Count("V1"), 0u);

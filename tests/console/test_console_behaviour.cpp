@@ -85,14 +85,13 @@ TEST_F(ConsoleBehaviour, LotDeleteIsDisabledOnlyWhileAResumedLotIsPending)
     Start();
     QAction* remove = main->Item(QStringLiteral("Cancella2"));
     const struct {
-        int pending;
+        bool pending;
         int number;
         bool enabled;
-    } cases[] = {{1, 12, false}, {1, 0, true}, {0, 12, true}, {1, 1, false}, {0, 0, true}};
+    } cases[] = {{true, 12, false}, {true, 0, true}, {false, 12, true}, {true, 1, false}, {false, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
-        main->ResumeLotPending = c.pending;
-        main->ResumeLotNumber = c.number;
+        main->SetResumeLot(c.pending, c.number);
         Ticks(1);
         EXPECT_EQ(remove->isEnabled(), c.enabled);
     }
@@ -160,17 +159,21 @@ TEST_F(ConsoleBehaviour, TheRunCostIsRoundedNotCut)
     StartWorking(4);
     NextPoll();
     main->Forms.ParProg->AutoRefreshMinutes = 0;
-    main->CostEnabled = true;
-    main->CostPerMinute = 1;
-    main->RunCostLire = 1;
+    RunFigures figures = main->Figures();
+    figures.CostEnabled = true;
+    figures.CostPerMinute = 1;
+    figures.RunCostLire = 1;
     // 10.7 minutes at 1 lira a minute: 11 lire.
-    main->RunStartMinutes = Clock::Now() * 1440.0 - 10.7;
+    figures.RunStartMinutes = Clock::Now() * 1440.0 - 10.7;
+    main->SetFigures(figures);
     main->Totali1Click();
-    EXPECT_EQ(main->RunCostLire, 11);
+    EXPECT_EQ(main->Figures().RunCostLire, 11);
     // 10.3 minutes: 10.
-    main->RunStartMinutes = Clock::Now() * 1440.0 - 10.3;
+    figures = main->Figures();
+    figures.RunStartMinutes = Clock::Now() * 1440.0 - 10.3;
+    main->SetFigures(figures);
     main->Totali1Click();
-    EXPECT_EQ(main->RunCostLire, 10);
+    EXPECT_EQ(main->Figures().RunCostLire, 10);
 }
 
 TEST_F(ConsoleBehaviour, TheCostPerMinuteAtStartUpIsRoundedNotCut)
@@ -178,8 +181,8 @@ TEST_F(ConsoleBehaviour, TheCostPerMinuteAtStartUpIsRoundedNotCut)
     // One person at 100 lire an hour: 1.67 lire a minute, taken as 2.
     ASSERT_TRUE(dir.Write(QStringLiteral("c31.cst"), "010001000000000000000000"));
     Start();
-    EXPECT_EQ(main->RunCostLire, 2);
-    EXPECT_TRUE(main->CostEnabled);
+    EXPECT_EQ(main->Figures().RunCostLire, 2);
+    EXPECT_TRUE(main->Figures().CostEnabled);
 }
 
 TEST_F(ConsoleBehaviour, ABarcodeThatArrivesIsLoggedOnce)

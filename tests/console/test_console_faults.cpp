@@ -90,8 +90,8 @@ TEST_F(ConsoleFaults, EndOfLotFlagsAreRestoredWhenTheFinalTotalsFail)
         NextPoll();
         sim.SetLineHandler(nullptr);
     }
-    EXPECT_EQ(main->EndOfLotBusy, 0);
-    EXPECT_EQ(main->AutoEndOfLot, 1);  // still pending
+    EXPECT_FALSE(main->EndOfLot().EndOfLotBusy);
+    EXPECT_TRUE(main->EndOfLot().AutoEndOfLot);  // still pending
     EXPECT_EQ(int(Count("v1") + Count("V1")), zeroesBefore);  // the unit keeps its totals
     const auto errors = hooked.Texts(MessageKind::Error);
     ASSERT_FALSE(errors.empty());
@@ -110,7 +110,7 @@ TEST_F(ConsoleFaults, EndOfLotWithNoProgramKnownIsNotRetried)
     m.state = 5;
     sim.SetMachine(m);
     Start();
-    main->ResumeLotPending = 0;
+    main->SetResumeLot(false, main->EndOfLot().ResumeLotNumber);
     NextPoll();  // state 5 at the first poll: the end of lot runs once
     const size_t reads = Count("v2");
     EXPECT_GE(reads, 1u);
@@ -118,7 +118,7 @@ TEST_F(ConsoleFaults, EndOfLotWithNoProgramKnownIsNotRetried)
     NextPoll();
     EXPECT_EQ(Count("v2"), reads);
     EXPECT_EQ(Count("v1"), 0u);
-    EXPECT_EQ(main->AutoEndOfLot, 0);
+    EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
 }
 
 TEST_F(ConsoleFaults, BarcodeCheckIsLoggedOnlyWhenSomethingChanges)
@@ -162,8 +162,7 @@ TEST_F(ConsoleFaults, FineWritesTheLotThatIsReallyPending)
     ScaledClock fast(50);
     sim.SetSilent(true);
     Start();
-    main->ResumeLotPending = 1;
-    main->ResumeLotNumber = 12;
+    main->SetResumeLot(true, 12);
     main->CurrentProgramNumber = 3;
     main->FineClick();
     const QList<QByteArray> lines = File(QStringLiteral("qz7.tmp")).split('\n');

@@ -127,7 +127,7 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
     EXPECT_GT(Polls(), polls);
     EXPECT_GE(Count("v2"), 1u);
     EXPECT_EQ(Count("v1"), 1u);
-    EXPECT_EQ(main->AutoEndOfLot, 0);
+    EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
     EXPECT_TRUE(real.NoticeBox()->isVisible());
     EXPECT_TRUE(modalBoxes.empty()) << modalBoxes.front().toStdString();
 

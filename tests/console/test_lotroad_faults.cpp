@@ -142,21 +142,21 @@ TEST_F(LotRoadFaults, DamagedFinalTotalsStoreNothingZeroNothingAndTheEndIsRetrie
         EXPECT_EQ(sim.Totals()[0], 42);
         EXPECT_TRUE(Told("Il comando V non ha ricevuto una risposta corretta"));
         EXPECT_TRUE(Told(kTotalsNotRead));
-        EXPECT_EQ(main->RunGradeTotals[1], 42);  // the figures of the last good read
-        ASSERT_EQ(main->AutoEndOfLot, 1);
+        EXPECT_EQ(main->Figures().RunGradeTotals[1], 42);  // the figures of the last good read
+        ASSERT_TRUE(main->EndOfLot().AutoEndOfLot);
 
         // Retried at a bounded pace while the unit stays in its end state; a good reply ends it.
         damage = false;
         const size_t reads = Count("v2");
-        RetryPolls(TMain::kAutoEndRetryPolls - 1);
+        RetryPolls(kAutoEndRetryPolls - 1);
         EXPECT_EQ(Count("v2"), reads);
         RetryPolls(1);
         EXPECT_EQ(Count("v1"), 1u);
-        EXPECT_EQ(main->AutoEndOfLot, 0);
+        EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         ASSERT_EQ(Lots().size(), 2 * kShort);
         EXPECT_EQ(Total(Record(Lots(), 2), 1), 42);
         EXPECT_EQ(sim.Totals()[0], 0);
-        EXPECT_EQ(main->AutoEndCounter, 1);  // one end of lot, however many tries
+        EXPECT_EQ(main->EndOfLot().AutoEndCounter, 1);  // one end of lot, however many tries
     }
 }
 
@@ -175,7 +175,7 @@ TEST_F(LotRoadFaults, DamagedStatusReplyIsIgnoredAndLoggedOnce)
             NextPoll();
         EXPECT_EQ(Panel(3), QStringLiteral("4 - Lavorazione"));
         EXPECT_EQ(main->ControlUnitOn, 1);
-        EXPECT_EQ(main->AutoEndOfLot, 0);
+        EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         EXPECT_EQ(Count("v2"), 0u);
         EXPECT_EQ(main->CurrentProgramNumber, kProgram);
         EXPECT_EQ(LogTexts().filter(logged).size(), loggedBefore + 1);
@@ -199,13 +199,13 @@ TEST_F(LotRoadFaults, PendingEndIsNeverMergedSilentlyIntoTheNextLot)
         return std::nullopt;
     });
     EndOfLot();
-    ASSERT_EQ(main->AutoEndOfLot, 1);
+    ASSERT_TRUE(main->EndOfLot().AutoEndOfLot);
     sim.SetLineHandler({});
     messages.Clear();
     // The unit starts working again before the lot could be stored: the operator is told.
     sim.SetState(4);
     NextPoll();
-    EXPECT_EQ(main->AutoEndOfLot, 0);
+    EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(Errors()[0].startsWith(QStringLiteral("La fine lavorazione non è stata completata")));
     EXPECT_EQ(Lots().size(), kShort);
@@ -228,7 +228,7 @@ TEST_F(LotRoadFaults, OperatorEndsAPendingEndWithF9BeforeItsRetry)
         return std::nullopt;
     });
     EndOfLot();
-    ASSERT_EQ(main->AutoEndOfLot, 1);
+    ASSERT_TRUE(main->EndOfLot().AutoEndOfLot);
     damage = false;
     sim.ClearLog();
     messages.Clear();
@@ -236,11 +236,11 @@ TEST_F(LotRoadFaults, OperatorEndsAPendingEndWithF9BeforeItsRetry)
     // Still the unit's end of lot: its commands, no question.
     EXPECT_EQ(sim.Lines(), (Lines{"v2", "v1", "v2"}));
     EXPECT_EQ(messages.Count(MessageKind::Confirmation), 0);
-    EXPECT_EQ(main->AutoEndOfLot, 0);
+    EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
     ASSERT_EQ(Lots().size(), 2 * kShort);
     EXPECT_EQ(Total(Record(Lots(), 2), 1), 42);
     // The retry that was due does not come any more.
-    RetryPolls(TMain::kAutoEndRetryPolls + 1);
+    RetryPolls(kAutoEndRetryPolls + 1);
     EXPECT_EQ(Count("v2"), 2u);
     EXPECT_EQ(Count("v1"), 1u);
     EXPECT_EQ(Lots().size(), 2 * kShort);
@@ -273,7 +273,7 @@ TEST_F(LotRoadFaults, OperatorsEndOfLotWithBothAnswersToTheZeroing)
         EXPECT_EQ(run[1], QByteArray("   3"));
         EXPECT_EQ(run[4], QByteArray(""));
         EXPECT_EQ(run[9].trimmed(), yes ? QByteArray("0") : QByteArray("42"));
-        EXPECT_EQ(main->AutoEndOfLot, 0);
+        EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
     }
 }
 
@@ -309,15 +309,15 @@ TEST_F(LotRoadFaults, SilentUnitAtEachStepOfTheEndOfLot)
             // Told, and not owed at the next start: the operator zeroes by hand.
             EXPECT_EQ(RunStateLines().size(), 21);
             EXPECT_EQ(RunStateLines()[0], QByteArray("   0"));
-            EXPECT_EQ(main->AutoEndOfLot, 0);
+            EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         } else {
-            EXPECT_EQ(main->AutoEndOfLot, 1);
+            EXPECT_TRUE(main->EndOfLot().AutoEndOfLot);
             // The unit answers again in its end state: the pending end completes at its retry.
             sim.SetSilent(false);
-            RetryPolls(TMain::kAutoEndRetryPolls + 1);
+            RetryPolls(kAutoEndRetryPolls + 1);
             EXPECT_EQ(Lots().size(), 2 * kShort);
             EXPECT_EQ(sim.Totals()[0], 0);
-            EXPECT_EQ(main->AutoEndOfLot, 0);
+            EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         }
     }
 }
@@ -397,7 +397,7 @@ TEST_F(LotRoadFaults, AbruptStopBetweenTheStepsThenRestartStoresTheLotOnce)
         Start();
         NextPoll();
         NextPoll();
-        EXPECT_EQ(main->ResumeLotPending, 0);
+        EXPECT_FALSE(main->EndOfLot().ResumeLotPending);
 
         // Exactly one copy of the lot, where the uninterrupted end put it, and the unit zeroed.
         EXPECT_EQ(Lots().size(), finished.size());
@@ -413,7 +413,7 @@ TEST_F(LotRoadFaults, AbruptStopBetweenTheStepsThenRestartStoresTheLotOnce)
         if (c.owed) {
             EXPECT_EQ(RunStateLines().size(), 21) << "the zeroing owed is done";
         }
-        EXPECT_EQ(main->AutoEndOfLot, 0);
+        EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         EXPECT_TRUE(Errors().empty());
     }
 }
@@ -462,7 +462,7 @@ TEST_F(LotRoadFaults, FineBeforeTheUnitHasWorkedKeepsTheRunState)
         // A restart finds the same run state again.
         Fresh();
         Start();
-        EXPECT_EQ(main->ResumeLotPending, c.lot > 0 ? 1 : 0);
+        EXPECT_EQ(main->EndOfLot().ResumeLotPending, c.lot > 0);
         EXPECT_EQ(Shared().Run.RunProgramNumber, kProgram);
         EXPECT_EQ(S(Shared().Lot.LotCode), "L9");
     }

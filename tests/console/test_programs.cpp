@@ -163,7 +163,7 @@ TEST_F(Programs, StartLotSendsTheProgramThenTheTwelvePreloads)
     main->StartLot(0);
     EXPECT_EQ(S(main->PreloadCmds[1]), "8C01    2469");
     EXPECT_EQ(main->SendMode, 3);
-    EXPECT_EQ(main->ResumeLotPending, 1);
+    EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
     EXPECT_EQ(main->CurrentProgramNumber, 9999);
     Ticks(33);
     EXPECT_EQ(main->SendMode, 2);
@@ -205,7 +205,7 @@ TEST_F(Programs, LotWhoseProgramIsNoProgramNumberSendsNothing)
     Shared().Lot.LotProgramCode = QStringLiteral("9999");
     main->StartLot(0);
     EXPECT_EQ(main->SendMode, 0);
-    EXPECT_EQ(main->ResumeLotPending, 0);
+    EXPECT_FALSE(main->EndOfLot().ResumeLotPending);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(Errors()[0].contains(QStringLiteral("9999")));
 }

@@ -84,7 +84,7 @@ TEST_F(LotRoadTable, ResumeAfterRestartPreloadsTheRowAndStoresItAgain)
     ASSERT_TRUE(SaveRunState());
     Shared().Run = TRunState{};
     Start();
-    ASSERT_EQ(main->ResumeLotPending, 1);
+    ASSERT_TRUE(main->EndOfLot().ResumeLotPending);
 
     Working(0, {});
     sim.ClearLog();
@@ -104,7 +104,7 @@ TEST_F(LotRoadTable, ResumeAfterRestartPreloadsTheRowAndStoresItAgain)
     EXPECT_EQ(S(Value(2, "totpartita")), "88");  // the declared weight it had
     EXPECT_EQ(S(Value(2, "codice_bolla")), "L2");
     EXPECT_EQ(S(Value(1, "totcal1")), "1");
-    EXPECT_EQ(main->ResumeLotPending, 0);
+    EXPECT_FALSE(main->EndOfLot().ResumeLotPending);
 }
 
 TEST_F(LotRoadTable, ResumeCommandPicksTheLotFromTheTable)
@@ -122,8 +122,8 @@ TEST_F(LotRoadTable, ResumeCommandPicksTheLotFromTheTable)
     });
     main->Riprende1Click();
     SetModalHandler({});
-    EXPECT_EQ(main->ResumeLotNumber, 9);
-    EXPECT_EQ(main->ResumeLotPending, 1);
+    EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 9);
+    EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
     EXPECT_EQ(S(main->PreloadCmds[2]), "8C02    4560");
 }
 
