@@ -103,16 +103,9 @@ public:
     void Copia1Click();
     void Cancella1Click();
     void ModificaPU1Click();
-    QString ProgramHeaderCmd;
-    std::array<QString, 16> ProgramExitCmds;  // [1..15]
-    std::array<QString, 16> ProgramPackCmds;  // [1..15]
-    QString SendLabel;
     // The editor that loads fill and the transfer reads: the program editor, or while the operator
     // has it open a spare one, so that nothing changes what the operator is editing.
     TNewProgram* WorkingEditor();
-    // What StartLot last told the operator about a lot it could not send whole; the same is not told
-    // again at every poll. Emptied by a start that sends everything.
-    QString StartLotTold;
 private:
     bool BuildCommands(QString* error);
     void TellStartLot(const QString& text);
@@ -196,9 +189,6 @@ public:
     QString ProducerTableName;
 
     // --- run state ---
-    std::unique_ptr<cQZ98> UnitLink;
-    std::unique_ptr<tPolling> BarcodeThread;
-    QString ExePath;
     int LoopMode = 0;     // 0 poll, 1..6 a test display, 99 hold
     int PollTick = 1;
     int ControlUnitOn = 0;
@@ -214,28 +204,34 @@ public:
     // The unit has reported a working state (4 or 5) since start-up.
     bool WorkingStateSeen = false;
     bool BadStatusLogged = false;  // a damaged status reply was logged; cleared by a good one
-    int TotalsCountdown = 0;
-    int TraceCountdown = 44;
-    int TraceRecordCounter = 1;
     int KappaSendPending = 0;
     QString KappaString;
-    int ShownCodeCountP = 0;
-    int ShownCodeCountC = 0;
-    QString LastBarcodeText;
-    int PingCountdown = 100;
-    int BarcodeReaderOk = 0;
-    // program and lot transfer (programs)
-    int SendMode = 0;
-    int SendStep = 0;
-    int SendIndex = 0;
-    int SendProgress = 0;
-    std::array<QString, 13> PreloadCmds;  // [1..12]
-    double LastTraceTime = 0;
 
     // --- run figures ---
     const RunFigures& Figures() const { return figures_; }
     // Replaces the run figures: the totals and the cost window of a test.
     void SetFigures(const RunFigures& figures) { figures_ = figures; }
+
+    // --- the link and the barcode-folder poller ---
+    // The link to the unit; null when there is none (no port, or during a firmware upload).
+    cQZ98* UnitLink() const { return unitLink_.get(); }
+    tPolling* BarcodeThread() const { return barcodeThread_.get(); }
+    // Puts another poller in place of the one start-up made, which must have ended.
+    void ReplaceBarcodeThread(std::unique_ptr<tPolling> thread);
+    // The full path of the running executable.
+    const QString& ExePath() const { return exePath_; }
+
+    // --- program and lot transfer ---
+    const TransferState& Transfer() const { return transfer_; }
+    // Stops a transfer where it stands.
+    void SetSendMode(SendMode mode) { transfer_.SendMode = mode; }
+    // The F payload of the program, as a test empties it before the commands are built again.
+    void SetProgramHeaderCmd(const QString& header) { transfer_.ProgramHeaderCmd = header; }
+
+    // --- periodic reads and the barcode reader's watch ---
+    const PeriodicState& Periodic() const { return periodic_; }
+    // Polls until the next automatic totals read; 0 reads at the next poll in a working state.
+    void SetTotalsCountdown(int polls) { periodic_.TotalsCountdown = polls; }
 
     // --- end of lot ---
     const EndOfLotState& EndOfLot() const { return endOfLot_; }
@@ -247,10 +243,7 @@ public:
     }
 
     // --- database ---
-    std::unique_ptr<MySqlConnection> DatabaseBolle;
-    std::unique_ptr<Dataset> Tablebolle;
-    std::unique_ptr<Dataset> tableprod;
-    std::unique_ptr<Dataset> tableprog;
+    const ArchiveConnection& Archives() const { return archives_; }
     // Opens the connection and the three tables, as start-up does; false when it gave up.
     bool OpenDatabase();
     void CloseDatabase();
@@ -292,8 +285,14 @@ private:
     void LoadLogos();
     void TakeCosts();
 
+    std::unique_ptr<cQZ98> unitLink_;
+    std::unique_ptr<tPolling> barcodeThread_;
+    QString exePath_;
+    TransferState transfer_;
     RunFigures figures_;
     EndOfLotState endOfLot_;
+    PeriodicState periodic_;
+    ArchiveConnection archives_;
 
     std::array<QLabel*, 4> panels_{};
     QHash<QString, QAction*> items_;  // menu items by component name

@@ -59,10 +59,10 @@ TMain::Zeroing TMain::ZeroUnitTotals()
     }
     const qint32 before = figures_.RunGrandTotal;
     LoopMode = 99;
-    if (UnitLink) {
-        UnitLink->Delay(400);  // 4e-6 day
-        UnitLink->SendSimple(automatic ? QStringLiteral("v") : QStringLiteral("V"), QStringLiteral("1"));
-        UnitLink->Delay(400);
+    if (UnitLink()) {
+        UnitLink()->Delay(400);  // 4e-6 day
+        UnitLink()->SendSimple(automatic ? QStringLiteral("v") : QStringLiteral("V"), QStringLiteral("1"));
+        UnitLink()->Delay(400);
     }
     LoopMode = 0;
     const bool read = ReadTotals();
@@ -255,12 +255,12 @@ void TMain::Partita1Click()
         SaveRunStateAfterLot(QString(), zeroing == Zeroing::Declined);
     }
     if (automatic) {
-        if (BarcodeThread) {
+        if (BarcodeThread()) {
             QString dropped;
-            if (BarcodeThread->CountP() > 0)
-                BarcodeThread->TakeNextCodeP(dropped);
-            if (BarcodeThread->CountC() > 0)
-                BarcodeThread->TakeNextCodeC(dropped);
+            if (BarcodeThread()->CountP() > 0)
+                BarcodeThread()->TakeNextCodeP(dropped);
+            if (BarcodeThread()->CountC() > 0)
+                BarcodeThread()->TakeNextCodeC(dropped);
         }
         endOfLot_.AutoEndOfLot = false;
     }

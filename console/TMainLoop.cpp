@@ -45,10 +45,10 @@ private:
 
 void TMain::ShowBarcodes()
 {
-    const int countP = BarcodeThread->CountP();
-    const int countC = BarcodeThread->CountC();
+    const int countP = BarcodeThread()->CountP();
+    const int countC = BarcodeThread()->CountC();
     // Logged only when the queues changed: a line per tick would fill the log in minutes.
-    if (countP != ShownCodeCountP || countC != ShownCodeCountC)
+    if (countP != periodic_.ShownCodeCountP || countC != periodic_.ShownCodeCountC)
         LogLine(QStringLiteral("check Barcode...."));
     struct Queue {
         int count;
@@ -57,8 +57,8 @@ void TMain::ShowBarcodes()
         const char* logText;
         void (tPolling::*get)(qint32, QString&) const;
     } queues[] = {
-        {countP, ShownCodeCountP, Frame11->barcodeView, "Barcode Reading....", &tPolling::GetCodeP},
-        {countC, ShownCodeCountC, Frame11->BarcodeCView, "Barcode C Reading....", &tPolling::GetCodeC},
+        {countP, periodic_.ShownCodeCountP, Frame11->barcodeView, "Barcode Reading....", &tPolling::GetCodeP},
+        {countC, periodic_.ShownCodeCountC, Frame11->BarcodeCView, "Barcode C Reading....", &tPolling::GetCodeC},
     };
     for (Queue& q : queues) {
         if (q.count <= 0 || q.count == q.shown)
@@ -67,25 +67,25 @@ void TMain::ShowBarcodes()
         q.view->clear();
         for (int i = 1; i <= q.count; ++i) {
             QString code;
-            (BarcodeThread.get()->*q.get)(i, code);
+            (BarcodeThread()->*q.get)(i, code);
             q.view->addTopLevelItem(new QTreeWidgetItem(QStringList{code}));
-            LastBarcodeText = code;
+            periodic_.LastBarcodeText = code;
         }
         q.shown = q.count;
     }
     if (Frame11->barcodeView->isVisible()) {
-        if (PingCountdown > 1) {
-            --PingCountdown;
+        if (periodic_.PingCountdown > 1) {
+            --periodic_.PingCountdown;
         } else {
-            const bool wasOne = PingCountdown == 1;
-            PingCountdown = 100;
+            const bool wasOne = periodic_.PingCountdown == 1;
+            periodic_.PingCountdown = kBarcodePingTicks;
             if (wasOne) {
-                const QString colour = BarcodeReaderOk ? QStringLiteral("color: black") : QStringLiteral("color: red");
+                const QString colour = periodic_.BarcodeReaderOk ? QStringLiteral("color: black") : QStringLiteral("color: red");
                 Frame11->Label56->setStyleSheet(colour);
                 Frame11->Label57->setStyleSheet(colour);
-                Blocco_tracc->setVisible(!BarcodeReaderOk);
+                Blocco_tracc->setVisible(!periodic_.BarcodeReaderOk);
             }
-            BarcodeReaderOk = 1;
+            periodic_.BarcodeReaderOk = true;
             // The echo itself goes out with the barcode reader's watch.
         }
     }
@@ -102,7 +102,7 @@ void TMain::Timer1Timer()
         ~Leave() { flag = false; }
     } leave{inTick_};
 
-    if (BarcodeThread)
+    if (BarcodeThread())
         ShowBarcodes();
     SetStatusText(2, QString());
     const bool on = ControlUnitOn == 1;
@@ -111,17 +111,17 @@ void TMain::Timer1Timer()
     if (!on)
         BoardIdentified = 0;
     Item(QStringLiteral("Cancella2"))->setEnabled(!(endOfLot_.ResumeLotPending && endOfLot_.ResumeLotNumber > 0));
-    if (!UnitLink)
+    if (!UnitLink())
         return;
 
     {
         // A failed command's box must not hold the loop: the polls go on behind it, so that the
         // machine is still followed (an end of lot still seen) while nobody is there to answer.
         BoxesDoNotWait linkBoxes;
-        if (KappaSendPending == 1 && UnitLink->SendKappaValues(kKappaTimeout, KappaString))
+        if (KappaSendPending == 1 && UnitLink()->SendKappaValues(kKappaTimeout, KappaString))
             KappaSendPending = 0;
 
-        if (SendMode > 0) {
+        if (transfer_.SendMode != SendMode::None) {
             TransferStep();
         } else {
             if (LoopMode == 0) {
@@ -145,15 +145,15 @@ void TMain::Timer1Timer()
 
 void TMain::PollStatus()
 {
-    if (!UnitLink->ReadState(kPollTimeout)) {
+    if (!UnitLink()->ReadState(kPollTimeout)) {
         UnansweredPoll();
         return;
     }
-    if (!UnitLink->StateWellFormed) {
+    if (!UnitLink()->StateWellFormed) {
         // A damaged reply says nothing about the machine: this poll is ignored, logged once
         // until a good reply comes.
         if (!BadStatusLogged) {
-            const rcStateMachine& s = UnitLink->State;
+            const rcStateMachine& s = UnitLink()->State;
             QString fields = s.State + s.Program + s.Speed + s.Flag + s.Cup + s.BadCups;
             fields.replace(QLatin1Char('\r'), QStringLiteral("<CR>"));
             LogLine(QStringLiteral("Stato centralina non valido, ignorato: ") + fields);
@@ -167,10 +167,10 @@ void TMain::PollStatus()
 
 void TMain::UnansweredPoll()
 {
-    if (UnitLink->LastStatusReply.contains(QLatin1String("$>"))) {
+    if (UnitLink()->LastStatusReply.contains(QLatin1String("$>"))) {
         BoxesWait upload;  // the firmware upload is a dialog of its own
         uploadfirmwareClick();
-        if (!UnitLink)
+        if (!UnitLink())
             return;
     }
     StatusPanel(3)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -181,7 +181,7 @@ void TMain::UnansweredPoll()
 void TMain::AnsweredPoll()
 {
     ControlUnitOn = 1;
-    UnitLink->GetState(StateRecord);
+    UnitLink()->GetState(StateRecord);
     const rcStateMachine& s = StateRecord;
     if (!s.Fc[0].isEmpty()) {
         Memo1->setVisible(true);
@@ -254,17 +254,17 @@ void TMain::AnsweredPoll()
 
 void TMain::IdentifyBoard()
 {
-    if (!UnitLink->ReadVersion(kPollTimeout))
+    if (!UnitLink()->ReadVersion(kPollTimeout))
         return;
     BoardIdentified = 1;
     FirmwareVersion = QStringLiteral("old board");
     QString version;
-    UnitLink->GetVersion(version);
+    UnitLink()->GetVersion(version);
     if (!version.isEmpty())
         FirmwareVersion = version;
     static const char* const kTypeNames[] = {"QZ4", "QZ4mod", "QZ5", "QZ5-1", "QZ7 6Linee"};
-    if (UnitLink->ReadType(kPollTimeout)) {
-        BoardType = UnitLink->GetType();
+    if (UnitLink()->ReadType(kPollTimeout)) {
+        BoardType = UnitLink()->GetType();
         if (BoardType >= 0 && BoardType <= 4)
             BoardTypeName = QString::fromLatin1(kTypeNames[BoardType]);
     } else {
@@ -281,7 +281,7 @@ void TMain::BoardSetUp()
     QAction* tareTable = Item(QStringLiteral("TabellaTara1"));
     switch (BoardType) {
     case 1:
-        UnitLink->SetTareDelay(kPollTimeout, TareDelay, 0, 94);
+        UnitLink()->SetTareDelay(kPollTimeout, TareDelay, 0, 94);
         [[fallthrough]];
     case 0:
         tareTable->setEnabled(false);
@@ -297,13 +297,13 @@ void TMain::BoardSetUp()
         Frame11->numtazza->show();
         Frame11->Label55->hide();
         Frame11->tazzebad->hide();
-        UnitLink->SetTareDelay(kPollTimeout, TareDelay, FcDistance, PointGest);
-        if (UnitLink->HasVersion() && UnitLink->ReadRotation(kPollTimeout)) {
-            const int reported = UnitLink->GetRotation() > 0 ? 1 : 0;
+        UnitLink()->SetTareDelay(kPollTimeout, TareDelay, FcDistance, PointGest);
+        if (UnitLink()->HasVersion() && UnitLink()->ReadRotation(kPollTimeout)) {
+            const int reported = UnitLink()->GetRotation() > 0 ? 1 : 0;
             SetStatusText(2, reported ? QStringLiteral("set Encoder orario") : QStringLiteral("set Encoder antiorario"));
             // The unit keeps the direction it reports; the initialisation in state 0 imposes the configured one.
             if (reported != EncoderDirection)
-                UnitLink->SetRotation(kPollTimeout, reported);
+                UnitLink()->SetRotation(kPollTimeout, reported);
         }
         break;
     default:
@@ -314,15 +314,15 @@ void TMain::BoardSetUp()
 void TMain::InitialiseBoard()
 {
     if (BoardType > 0)
-        UnitLink->SetTareDelay(kPollTimeout, TareDelay, FcDistance, PointGest);
+        UnitLink()->SetTareDelay(kPollTimeout, TareDelay, FcDistance, PointGest);
     if (BoardType > 1)
-        UnitLink->SetMagnetType(kPollTimeout, MagnetThreeStep > 0 ? 1 : 0);
-    UnitLink->SendSimple(QStringLiteral("C"), Shared().Machine.MachineConfigString);
+        UnitLink()->SetMagnetType(kPollTimeout, MagnetThreeStep > 0 ? 1 : 0);
+    UnitLink()->SendSimple(QStringLiteral("C"), Shared().Machine.MachineConfigString);
     BoardInitPending = 0;
-    if (UnitLink->HasVersion())
-        UnitLink->SetRotation(kPollTimeout, EncoderDirection);
+    if (UnitLink()->HasVersion())
+        UnitLink()->SetRotation(kPollTimeout, EncoderDirection);
     if (LineCountChanged == 1) {
-        UnitLink->SendSimple(QStringLiteral("Z"), QString());
+        UnitLink()->SendSimple(QStringLiteral("Z"), QString());
         LineCountChanged = 0;
     }
     ShowTotals();
@@ -355,18 +355,18 @@ void TMain::WorkingState()
             }
         }
     }
-    if (TotalsCountdown == 0) {
-        TotalsCountdown = Forms.ParProg->AutoRefreshMinutes * 44;
+    if (periodic_.TotalsCountdown == 0) {
+        periodic_.TotalsCountdown = Forms.ParProg->AutoRefreshMinutes * kPollsPerMinute;
         if (Forms.ParProg->AutoRefreshMinutes > 0)
             Totali1Click();
     } else {
-        --TotalsCountdown;
+        --periodic_.TotalsCountdown;
     }
-    if (TraceCountdown == 0) {
-        TraceCountdown = Forms.ParProg->AutoUpdateMinutes * 44;
+    if (periodic_.TraceCountdown == 0) {
+        periodic_.TraceCountdown = Forms.ParProg->AutoUpdateMinutes * kPollsPerMinute;
         if (Forms.ParProg->AutoUpdateMinutes > 0)
             Tracciabilita1Click();
     } else {
-        --TraceCountdown;
+        --periodic_.TraceCountdown;
     }
 }

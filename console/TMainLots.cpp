@@ -83,7 +83,7 @@ LotStore StoreOf(TMain& main)
                                 QStringLiteral("Numero Programmi"));
         return picker.Pick();
     };
-    return LotStore(LotForm(main), main.LotsInMySQL, main.Tablebolle.get(), std::move(programs));
+    return LotStore(LotForm(main), main.LotsInMySQL, main.Archives().Tablebolle.get(), std::move(programs));
 }
 
 Dataset* OpenOrNull(const std::unique_ptr<Dataset>& table)
@@ -95,7 +95,7 @@ Dataset* OpenOrNull(const std::unique_ptr<Dataset>& table)
 
 void TMain::FillProducerList()
 {
-    Dataset* producers = OpenOrNull(tableprod);
+    Dataset* producers = OpenOrNull(archives_.tableprod);
     // Without the producers archive, or while the database is closed, the list stays as it is.
     if (!ProducersInMySQL || !producers)
         return;
@@ -105,7 +105,7 @@ void TMain::FillProducerList()
 
 void TMain::FillProducerComboData()
 {
-    if (Dataset* producers = OpenOrNull(tableprod))
+    if (Dataset* producers = OpenOrNull(archives_.tableprod))
         FillProducerCombo(*producers, *Forms.ModDati->produttori);
     else
         Forms.ModDati->produttori->clear();
@@ -113,7 +113,7 @@ void TMain::FillProducerComboData()
 
 void TMain::FillProducerComboLot()
 {
-    if (Dataset* producers = OpenOrNull(tableprod))
+    if (Dataset* producers = OpenOrNull(archives_.tableprod))
         FillProducerCombo(*producers, *LotForm(*this).Produttori);
     else
         LotForm(*this).Produttori->clear();
@@ -123,7 +123,7 @@ void TMain::FillProgramCombo()
 {
     QComboBox* combo = LotForm(*this).Programma;
     combo->clear();
-    Dataset* programs = ProgramsInMySQL ? OpenOrNull(tableprog) : nullptr;
+    Dataset* programs = ProgramsInMySQL ? OpenOrNull(archives_.tableprog) : nullptr;
     if (programs) {
         if (!programs->First()) {
             programs->ShowError();
@@ -147,7 +147,7 @@ void TMain::FillLotList()
         FillLotListFromFile(*Forms.ListaProgrammi->ListaBox, *Forms.ListaProgrammi->NumMax);
         return;
     }
-    if (Dataset* lots = OpenOrNull(Tablebolle))
+    if (Dataset* lots = OpenOrNull(archives_.Tablebolle))
         FillLotListFromTable(*lots, *Forms.ListaBolle->ListaBox, *Forms.ListaBolle->NumMax);
     else
         Messages().Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
@@ -175,7 +175,7 @@ bool TMain::LoadLot(const QString& numberText)
 {
     FillProgramCombo();
     FillProducerComboLot();
-    const bool loaded = StoreOf(*this).LoadLot(numberText, WeightMultiplier, PreloadCmds);
+    const bool loaded = StoreOf(*this).LoadLot(numberText, WeightMultiplier, transfer_.PreloadCmds);
     if (const auto n = WholeNumber(numberText))
         RememberLotRecord(*n);
     return loaded;
@@ -287,7 +287,7 @@ QString TMain::StoredDeclaredWeight(int number)
 {
     if (!LotsInMySQL)
         return ResumedLotRecords::DeclaredWeight(number);
-    Dataset* lots = OpenOrNull(Tablebolle);
+    Dataset* lots = OpenOrNull(archives_.Tablebolle);
     if (!lots || !lots->First() || !lots->Locate(QStringLiteral("num_bolla"), number))
         return QString();
     return QString::number(qint64(std::nearbyint(lots->FieldByName(QStringLiteral("totpartita")).AsFloat())));
@@ -315,7 +315,7 @@ bool TMain::StoredLotHeader(int number, TLotRecord& header)
         Shared().Lot = kept;
         return read;
     }
-    Dataset* lots = OpenOrNull(Tablebolle);
+    Dataset* lots = OpenOrNull(archives_.Tablebolle);
     if (!lots || !lots->First() || !lots->Locate(QStringLiteral("num_bolla"), number))
         return false;
     header.LotCode = lots->FieldByName(QStringLiteral("codice_bolla")).AsString();

@@ -120,7 +120,7 @@ void TMain::Cancella1Click()
         return;
     }
     if (ProgramsInMySQL) {
-        if (Dataset* t = OpenTable(tableprog); t && !ProgramTable::Delete(*t, n))
+        if (Dataset* t = OpenTable(archives_.tableprog); t && !ProgramTable::Delete(*t, n))
             t->ShowError();
         return;
     }

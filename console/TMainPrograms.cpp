@@ -58,7 +58,7 @@ void TMain::FillProgramList()
         picker.NumMax->setText(PadLeft(QString::number(picker.ListaBox->count()), 4));
         return;
     }
-    Dataset* t = OpenTable(tableprog);
+    Dataset* t = OpenTable(archives_.tableprog);
     if (!t)
         return;
     QComboBox* filter = Forms.ListaBolle ? Forms.ListaBolle->ProgList : nullptr;
@@ -102,7 +102,7 @@ bool TMain::LoadProgram(int number)
     TProgramRecord& record = Shared().Program;
     bool found = false;
     if (ProgramsInMySQL) {
-        if (Dataset* t = OpenTable(tableprog)) {
+        if (Dataset* t = OpenTable(archives_.tableprog)) {
             TProgramRecord loaded = record;
             found = ProgramTable::Load(*t, number, loaded);
             if (found)
@@ -140,7 +140,7 @@ bool TMain::SaveProgram(int number)
     QString error;
     bool saved = false;
     if (ProgramsInMySQL) {
-        if (Dataset* t = OpenTable(tableprog))
+        if (Dataset* t = OpenTable(archives_.tableprog))
             saved = ProgramTable::Save(*t, number, Shared().Program, &error);
         else
             return false;
@@ -166,7 +166,7 @@ int TMain::NextFreeProgramCode()
                 return n;
         return 100;
     }
-    Dataset* t = OpenTable(tableprog);
+    Dataset* t = OpenTable(archives_.tableprog);
     if (!t)
         return 0;
     for (int n = 1; n <= 99; ++n) {
@@ -189,7 +189,7 @@ bool TMain::ProgramUsedByLots(int number, bool* failed)
     // A lot names its program in two digits ("07"); older records may hold " 7" or "7".
     auto names = [number](const QString& code) { return WholeNumber(code.trimmed()) == number; };
     if (LotsInMySQL) {
-        Dataset* t = OpenTable(Tablebolle);
+        Dataset* t = OpenTable(archives_.Tablebolle);
         if (!t) {
             if (failed)
                 *failed = true;

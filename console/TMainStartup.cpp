@@ -94,11 +94,11 @@ void TMain::FormShow()
     started_ = true;
     Shared().Run.RunLotWeight.clear();
     // 1 to 4
-    PingCountdown = 100;
-    TraceCountdown = 44;
-    TraceRecordCounter = 1;
-    TotalsCountdown = 0;
-    ExePath = QCoreApplication::applicationFilePath();
+    periodic_.PingCountdown = kBarcodePingTicks;
+    periodic_.TraceCountdown = kPollsPerMinute;
+    periodic_.TraceRecordCounter = 1;
+    periodic_.TotalsCountdown = 0;
+    exePath_ = QCoreApplication::applicationFilePath();
     OldBoardMode = false;
     // 5
     Shared().ProgramDir = ProgramDir();
@@ -148,8 +148,8 @@ void TMain::FormShow()
     // 16: a link object for any one-digit port; a port that does not open shows the unit off
     const int port = Shared().Machine.ControlPortIndex;
     if (port < 10) {
-        UnitLink = std::make_unique<cQZ98>(quint8(port), OldBoardMode ? 9600 : 19200);
-        UnitLink->Open();
+        unitLink_ = std::make_unique<cQZ98>(quint8(port), OldBoardMode ? 9600 : 19200);
+        UnitLink()->Open();
     }
     SetStatusText(3, QStringLiteral("0 - Centralina off "));
     // 17, 18
@@ -188,10 +188,10 @@ void TMain::FormShow()
         Forms.calimgplani->Image1->setPixmap(picture);
     }
     // 24
-    LastTraceTime = Clock::Now();
+    periodic_.LastTraceTime = Clock::Now();
     LogLine(QStringLiteral("create Barcode Thread"));
-    BarcodeThread = std::make_unique<tPolling>(Forms.ParProg->BarcodeDir, Forms.ParProg->SecondTraceDir);
-    BarcodeThread->start();
+    barcodeThread_ = std::make_unique<tPolling>(Forms.ParProg->BarcodeDir, Forms.ParProg->SecondTraceDir);
+    BarcodeThread()->start();
     // 25
     if (LotsInMySQL)
         OpenDatabase();
@@ -203,16 +203,16 @@ bool TMain::OpenDatabase()
 {
     LogLine(QStringLiteral("opening Mysql connection....."));
     for (;;) {
-        if (!DatabaseBolle)
-            DatabaseBolle = std::make_unique<MySqlConnection>();
-        DatabaseBolle->SetUser(MySqlUser);
-        DatabaseBolle->SetPassword(MySqlPassword);
-        bool ok = DatabaseBolle->Connect() && CreateArchiveTables(*DatabaseBolle);
+        if (!archives_.DatabaseBolle)
+            archives_.DatabaseBolle = std::make_unique<MySqlConnection>();
+        archives_.DatabaseBolle->SetUser(MySqlUser);
+        archives_.DatabaseBolle->SetPassword(MySqlPassword);
+        bool ok = archives_.DatabaseBolle->Connect() && CreateArchiveTables(*archives_.DatabaseBolle);
         if (ok) {
-            tableprod = std::make_unique<Dataset>(*DatabaseBolle, QString::fromLatin1(::ProducerTableName), ProducerTableColumns());
-            tableprog = std::make_unique<Dataset>(*DatabaseBolle, QString::fromLatin1(::ProgramTableName), ProgramTableColumns());
-            Tablebolle = std::make_unique<Dataset>(*DatabaseBolle, QString::fromLatin1(::LotTableName), LotTableColumns());
-            for (Dataset* t : {tableprod.get(), tableprog.get(), Tablebolle.get()}) {
+            archives_.tableprod = std::make_unique<Dataset>(*archives_.DatabaseBolle, QString::fromLatin1(::ProducerTableName), ProducerTableColumns());
+            archives_.tableprog = std::make_unique<Dataset>(*archives_.DatabaseBolle, QString::fromLatin1(::ProgramTableName), ProgramTableColumns());
+            archives_.Tablebolle = std::make_unique<Dataset>(*archives_.DatabaseBolle, QString::fromLatin1(::LotTableName), LotTableColumns());
+            for (Dataset* t : {archives_.tableprod.get(), archives_.tableprog.get(), archives_.Tablebolle.get()}) {
                 t->SetExclusive(true);
                 ok = ok && t->Open();
             }
@@ -229,7 +229,7 @@ bool TMain::OpenDatabase()
                 return true;
             LogLine(QStringLiteral("empty prog table Mysql....."));
         } else {
-            LogLine(QStringLiteral("Mysql non raggiungibile: ") + DatabaseBolle->LastError());
+            LogLine(QStringLiteral("Mysql non raggiungibile: ") + archives_.DatabaseBolle->LastError());
         }
         CloseDatabase();
         if (!Messages().OkCancel(QStringLiteral("Server MYSQL non pronto! premere OK per riprovare"))) {
@@ -241,13 +241,13 @@ bool TMain::OpenDatabase()
 
 void TMain::CloseDatabase()
 {
-    for (auto* t : {&Tablebolle, &tableprod, &tableprog}) {
+    for (auto* t : {&archives_.Tablebolle, &archives_.tableprod, &archives_.tableprog}) {
         if (*t)
             (*t)->Close();
         t->reset();
     }
-    if (DatabaseBolle)
-        DatabaseBolle->Disconnect();
+    if (archives_.DatabaseBolle)
+        archives_.DatabaseBolle->Disconnect();
 }
 
 void TMain::FormClose()
@@ -258,10 +258,10 @@ void TMain::FormClose()
     // No tick may use the link while it is being closed.
     Timer1->stop();
     LogLine(QStringLiteral("terminating thread barcode"));
-    if (BarcodeThread) {
-        BarcodeThread->RequestEnd();
-        BarcodeThread->wait();
-        BarcodeThread.reset();
+    if (BarcodeThread()) {
+        BarcodeThread()->RequestEnd();
+        BarcodeThread()->wait();
+        barcodeThread_.reset();
     }
     SetStatusText(3, QStringLiteral("0 - Centralina off "));
     if (LotsInMySQL) {
@@ -269,10 +269,15 @@ void TMain::FormClose()
         CloseDatabase();
     }
     LogLine(QStringLiteral("Stop Qz8_6l"));
-    if (UnitLink) {
-        UnitLink->Close();
-        UnitLink.reset();
+    if (UnitLink()) {
+        UnitLink()->Close();
+        unitLink_.reset();
     }
+}
+
+void TMain::ReplaceBarcodeThread(std::unique_ptr<tPolling> thread)
+{
+    barcodeThread_ = std::move(thread);
 }
 
 void TMain::FineClick()

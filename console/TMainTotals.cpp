@@ -41,15 +41,15 @@ bool TMain::ReadTotals()
     LoopMode = 99;
     rcRichiestaTotali totals;
     bool read = false;
-    if (UnitLink) {
+    if (UnitLink()) {
         if (endOfLot_.AutoEndOfLot) {
-            read = UnitLink->RequestTotals2(cQZ98::kAutoTotals, QStringLiteral("2"));
-            UnitLink->GetTotals2(totals);
+            read = UnitLink()->RequestTotals2(cQZ98::kAutoTotals, QStringLiteral("2"));
+            UnitLink()->GetTotals2(totals);
         } else {
-            read = UnitLink->RequestTotals(cQZ98::kOperatorTotals, QStringLiteral("2"));
-            UnitLink->GetTotals(totals);
+            read = UnitLink()->RequestTotals(cQZ98::kOperatorTotals, QStringLiteral("2"));
+            UnitLink()->GetTotals(totals);
         }
-        const bool shaped = endOfLot_.AutoEndOfLot ? UnitLink->Totals2WellFormed : UnitLink->TotalsWellFormed;
+        const bool shaped = endOfLot_.AutoEndOfLot ? UnitLink()->Totals2WellFormed : UnitLink()->TotalsWellFormed;
         if (read && !shaped) {
             // A damaged reply is no reading: the figures stay as they were.
             AddLog(QStringLiteral("Totali: risposta non valida della centralina\r\n"));
@@ -132,9 +132,9 @@ void TMain::ShowProgramInStatusBar(int number)
     const QString prefix = PadLeft(QString::number(number), 2) + QStringLiteral(" - ");
     if (ProgramsInMySQL) {
         // A number the table does not hold (or a closed table) leaves the panel as it was.
-        if (tableprog && tableprog->Active() && tableprog->First() &&
-            tableprog->Locate(QStringLiteral("num_prog"), QVariant(number)))
-            SetStatusText(0, prefix + tableprog->FieldByName(QStringLiteral("nome_prog")).AsString());
+        if (archives_.tableprog && archives_.tableprog->Active() && archives_.tableprog->First() &&
+            archives_.tableprog->Locate(QStringLiteral("num_prog"), QVariant(number)))
+            SetStatusText(0, prefix + archives_.tableprog->FieldByName(QStringLiteral("nome_prog")).AsString());
         return;
     }
     // The programs file lists the names in [lista] as prog<n>.

@@ -214,7 +214,7 @@ TEST_F(ConsoleFixture, ClosingSendsNothingToTheUnit)
     NextPoll();
     sim.ClearLog();
     main->close();
-    EXPECT_EQ(main->UnitLink, nullptr);
+    EXPECT_EQ(main->UnitLink(), nullptr);
     // Whatever the close had written would stand before the marker.
     EXPECT_EQ(MarkAndWait(sim, "MARK"), 0u);
     EXPECT_EQ(LogTexts().last(), QStringLiteral("Stop Qz8_6l"));
@@ -228,14 +228,14 @@ TEST_F(ConsoleFixture, OldBoardSwitch)
     Start({QStringLiteral("-o")});
     EXPECT_TRUE(main->OldBoardMode);
     EXPECT_FALSE(main->Item(QStringLiteral("TabellaTara1"))->isEnabled());
-    EXPECT_EQ(main->UnitLink->Port->BaudRate(), 9600);
+    EXPECT_EQ(main->UnitLink()->Port->BaudRate(), 9600);
 }
 
 TEST_F(ConsoleFixture, OldBoardSwitchOnlyAsFirstExactParameter)
 {
     Start({QStringLiteral("-O"), QStringLiteral("-o")});
     EXPECT_FALSE(main->OldBoardMode);
-    EXPECT_EQ(main->UnitLink->Port->BaudRate(), 19200);
+    EXPECT_EQ(main->UnitLink()->Port->BaudRate(), 19200);
 }
 
 }  // namespace

@@ -142,16 +142,16 @@ TEST_F(ConsoleBehaviour, NoAutomaticTotalsWithTheIntervalAtZeroOrOutsideWork)
     EXPECT_EQ(Count("V2"), 0u);
     // Out of the working states the countdown waits.
     main->Forms.ParProg->AutoRefreshMinutes = 1;
-    main->TotalsCountdown = 0;
+    main->SetTotalsCountdown(0);
     sim.SetState(1);
     for (int poll = 1; poll <= 3; ++poll)
         NextPoll();
     EXPECT_EQ(Count("V2"), 0u);
-    EXPECT_EQ(main->TotalsCountdown, 0);
+    EXPECT_EQ(main->Periodic().TotalsCountdown, 0);
     sim.SetState(4);
     NextPoll();
     EXPECT_EQ(Count("V2"), 1u);
-    EXPECT_EQ(main->TotalsCountdown, 44);
+    EXPECT_EQ(main->Periodic().TotalsCountdown, 44);
 }
 
 TEST_F(ConsoleBehaviour, TheRunCostIsRoundedNotCut)
@@ -191,25 +191,25 @@ TEST_F(ConsoleBehaviour, ABarcodeThatArrivesIsLoggedOnce)
     TempDir archive;
     Start();
     // A poller that scans when the test says so, in place of the one start-up made.
-    main->BarcodeThread->RequestEnd();
-    main->BarcodeThread->wait();
-    main->BarcodeThread = std::make_unique<tPolling>(source.Path(), archive.Path());
+    main->BarcodeThread()->RequestEnd();
+    main->BarcodeThread()->wait();
+    main->ReplaceBarcodeThread(std::make_unique<tPolling>(source.Path(), archive.Path()));
     Ticks(3);
     EXPECT_EQ(LogTexts().count(QStringLiteral("check Barcode....")), 0);
     ASSERT_TRUE(source.Write(QStringLiteral("a1.p"), "CODE0001\r\n"));
-    for (int scan = 0; scan < 3 && main->BarcodeThread->CountP() == 0; ++scan)
-        main->BarcodeThread->Scan();
-    ASSERT_EQ(main->BarcodeThread->CountP(), 1);
+    for (int scan = 0; scan < 3 && main->BarcodeThread()->CountP() == 0; ++scan)
+        main->BarcodeThread()->Scan();
+    ASSERT_EQ(main->BarcodeThread()->CountP(), 1);
     Ticks(3);
     EXPECT_EQ(LogTexts().count(QStringLiteral("check Barcode....")), 1);
     EXPECT_EQ(LogTexts().count(QStringLiteral("Barcode Reading....")), 1);
-    EXPECT_EQ(main->LastBarcodeText, QStringLiteral("CODE0001"));
+    EXPECT_EQ(main->Periodic().LastBarcodeText, QStringLiteral("CODE0001"));
     ASSERT_EQ(main->Frame11->barcodeView->topLevelItemCount(), 1);
     // A ".c" code: logged once more, with its own line.
     ASSERT_TRUE(source.Write(QStringLiteral("b1.c"), "CONF0002\r\n"));
-    for (int scan = 0; scan < 3 && main->BarcodeThread->CountC() == 0; ++scan)
-        main->BarcodeThread->Scan();
-    ASSERT_EQ(main->BarcodeThread->CountC(), 1);
+    for (int scan = 0; scan < 3 && main->BarcodeThread()->CountC() == 0; ++scan)
+        main->BarcodeThread()->Scan();
+    ASSERT_EQ(main->BarcodeThread()->CountC(), 1);
     Ticks(3);
     EXPECT_EQ(LogTexts().count(QStringLiteral("check Barcode....")), 2);
     EXPECT_EQ(LogTexts().count(QStringLiteral("Barcode C Reading....")), 1);

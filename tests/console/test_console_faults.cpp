@@ -134,7 +134,7 @@ TEST_F(ConsoleFaults, ShutDownStopsTheTimerBeforeTheLinkCloses)
     main->Timer1->start();
     main->close();
     EXPECT_FALSE(main->Timer1->isActive());
-    EXPECT_EQ(main->UnitLink, nullptr);
+    EXPECT_EQ(main->UnitLink(), nullptr);
     main->Timer1Timer();  // a late tick finds no link and sends nothing
     EXPECT_EQ(sim.Raw(), "");
 }

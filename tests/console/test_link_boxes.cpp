@@ -90,7 +90,7 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
 
     // A failed totals read inside a poll.
     main->Forms.ParProg->AutoRefreshMinutes = 1;
-    main->TotalsCountdown = 0;
+    main->SetTotalsCountdown(0);
     sim.SetLineHandler([this, &clock](const std::string& line) -> std::optional<std::string> {
         if (line == "V2") {
             sim.LateReplyCR(-1);

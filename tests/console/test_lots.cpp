@@ -338,8 +338,8 @@ TEST_F(LotRoad, ResumeCommandStartsThePickedLot)
     EXPECT_EQ(S(forms->ListaProgrammi->windowTitle()), "Lista Programmi");
     EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
     EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 2);
-    EXPECT_EQ(main->SendMode, 3);
-    EXPECT_EQ(S(main->PreloadCmds[1]), "8C01    1002");
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
+    EXPECT_EQ(S(main->Transfer().PreloadCmds[1]), "8C01    1002");
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("Reload bolla da operatore")));
 
     Shared().Machine.ArchivingEnabled = 0;

@@ -39,8 +39,8 @@ protected:
         }
     }
     // A value of bolle read on the console's own session, which holds the table's lock.
-    QString Value(int lot, const QString& column) { return LotValue(main->DatabaseBolle->Database(), lot, column); }
-    int Rows() { return LotRows(main->DatabaseBolle->Database()); }
+    QString Value(int lot, const QString& column) { return LotValue(main->Archives().DatabaseBolle->Database(), lot, column); }
+    int Rows() { return LotRows(main->Archives().DatabaseBolle->Database()); }
 };
 
 TEST_F(LotRoadTable, AutomaticEndStoresANewRowUnderTheFirstFreeNumber)
@@ -49,7 +49,7 @@ TEST_F(LotRoadTable, AutomaticEndStoresANewRowUnderTheFirstFreeNumber)
                            "(2, 'B', '2007-03-05 11:00:00', '03', 'P1', 1, 1, 0), "
                            "(4, 'C', '2007-03-05 12:00:00', '03', 'P1', 1, 1, 0)"));
     Start();
-    ASSERT_TRUE(main->Tablebolle && main->Tablebolle->Active());
+    ASSERT_TRUE(main->Archives().Tablebolle && main->Archives().Tablebolle->Active());
     std::array<long, 15> totals{};
     for (int g = 1; g <= 15; ++g)
         totals[size_t(g - 1)] = 100 * g;
@@ -124,7 +124,7 @@ TEST_F(LotRoadTable, ResumeCommandPicksTheLotFromTheTable)
     SetModalHandler({});
     EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 9);
     EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
-    EXPECT_EQ(S(main->PreloadCmds[2]), "8C02    4560");
+    EXPECT_EQ(S(main->Transfer().PreloadCmds[2]), "8C02    4560");
 }
 
 }  // namespace
