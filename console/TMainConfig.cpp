@@ -226,10 +226,14 @@ void TMain::LoadConfig()
     MySqlUser = ini.ReadString(kMysql, QStringLiteral("user"), QStringLiteral("root"));
     const QString storedPassword = ini.ReadString(kMysql, QStringLiteral("passw"), QString());
     if (SecretBox::IsSealed(storedPassword)) {
-        const auto opened = SecretBox::Open(storedPassword, PasswordKeyFile());
+        QString problem;
+        const auto opened = SecretBox::Open(storedPassword, PasswordKeyFile(), &problem);
         MySqlPassword = opened.value_or(QString());
-        if (!opened)
-            AddLog(QStringLiteral("Configurazione: password MySQL non leggibile con la chiave di qz8l.key\r\n"));
+        if (!opened) {
+            AddLog(QStringLiteral("Configurazione: password MySQL non leggibile: %1\r\n").arg(problem));
+            Messages().Error(QStringLiteral("Password MySQL non leggibile: %1.\nReinserire la password nelle opzioni "
+                                            "archivio.").arg(problem));
+        }
     } else {
         MySqlPassword = storedPassword;  // typed by hand in clear
     }
@@ -255,15 +259,11 @@ bool TMain::SaveConfig()
     const TNewProgram& newProgram = *Forms.NewProgram;
     IniFile ini(ConfigFileName());
 
-    QString sealedPassword;
-    if (!MySqlPassword.isEmpty()) {
-        const auto sealed = SecretBox::Seal(MySqlPassword, PasswordKeyFile());
-        if (!sealed) {
-            Messages().Error(QStringLiteral("Unable to write to %1").arg(PasswordKeyFile()));
-            return false;
-        }
-        sealedPassword = *sealed;
-    }
+    // A password that cannot be sealed keeps the file's old text; every other key is saved.
+    QString passwordProblem;
+    std::optional<QString> sealedPassword = QString();
+    if (!MySqlPassword.isEmpty())
+        sealedPassword = SecretBox::Seal(MySqlPassword, PasswordKeyFile(), &passwordProblem);
 
     ini.WriteString(kEncoder, QStringLiteral("rotation direction"),
                     EncoderDirection == 0 ? QStringLiteral("left") : QStringLiteral("rigth"));
@@ -303,15 +303,25 @@ bool TMain::SaveConfig()
     ini.WriteBool(kMysql, QStringLiteral("enabledprg"), ProgramsInMySQL);
     ini.WriteString(kMysql, QStringLiteral("host"), MySqlHost);
     ini.WriteString(kMysql, QStringLiteral("user"), MySqlUser);
-    ini.WriteString(kMysql, QStringLiteral("passw"), sealedPassword);
+    if (sealedPassword)
+        ini.WriteString(kMysql, QStringLiteral("passw"), *sealedPassword);
     ini.WriteString(kMysql, QStringLiteral("bolletable"), LotTableName);
     ini.WriteString(kMysql, QStringLiteral("progtable"), ProgramTableName);
     ini.WriteString(kMysql, QStringLiteral("prodtable"), ProducerTableName);
 
+    if (!ini.RefusedKey().isEmpty()) {
+        // A line end would add lines, or whole sections, to the file.
+        Messages().Error(QStringLiteral("Configurazione non salvata: il valore di %1 contiene un ritorno a capo")
+                             .arg(ini.RefusedKey()));
+        return false;
+    }
     if (!ini.UpdateFile()) {
         Messages().Error(QStringLiteral("Unable to write to %1").arg(ini.FileName()));
         return false;
     }
+    if (!sealedPassword)
+        Messages().Error(QStringLiteral("Password MySQL non salvata: %1.\nLe altre impostazioni sono state salvate.")
+                             .arg(passwordProblem));
     return true;
 }
 

@@ -145,6 +145,10 @@ void TMain::Timer1Timer()
 
 void TMain::PollStatus()
 {
+    // A port that went away (an adapter unplugged) is opened again once it is back; the unit
+    // behind it is then identified anew.
+    if (UnitLink()->ReopenLostPort())
+        BoardIdentified = 0;
     if (!UnitLink()->ReadState(kPollTimeout)) {
         UnansweredPoll();
         return;

@@ -190,7 +190,8 @@ void TMain::FormShow()
     // 24
     periodic_.LastTraceTime = Clock::Now();
     LogLine(QStringLiteral("create Barcode Thread"));
-    barcodeThread_ = std::make_unique<tPolling>(Forms.ParProg->BarcodeDir, Forms.ParProg->SecondTraceDir);
+    barcodeThread_ = std::make_unique<tPolling>(Forms.ParProg->BarcodeDir, Forms.ParProg->SecondTraceDir,
+                                                tPolling::kScanInterval, [](const QString& line) { AddLog(line); });
     BarcodeThread()->start();
     // 25
     if (LotsInMySQL)

@@ -48,17 +48,27 @@ std::string SortKey(const std::string& name)
     return key;
 }
 
-// The regular files of the folder whose names match, in name order.
-std::vector<std::string> ListMatches(int folder, char extension)
+cBarcodeFolder::Stamp StampOf(const struct stat& st)
 {
-    std::vector<std::string> names;
+    return {st.st_dev, st.st_ino, st.st_size, static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
+}
+
+struct Match {
+    std::string name;
+    cBarcodeFolder::Stamp stamp;
+};
+
+// The regular files of the folder whose names match, in name order.
+std::vector<Match> ListMatches(int folder, char extension)
+{
+    std::vector<Match> matches;
     const int listFd = ::dup(folder);
     if (listFd < 0)
-        return names;
+        return matches;
     DIR* dir = ::fdopendir(listFd);
     if (!dir) {
         ::close(listFd);
-        return names;
+        return matches;
     }
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
@@ -66,14 +76,14 @@ std::vector<std::string> ListMatches(int folder, char extension)
             continue;
         struct stat st {};
         if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            names.push_back(name);
+            matches.push_back({name, StampOf(st)});
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string ka = SortKey(a), kb = SortKey(b);
-        return ka != kb ? ka < kb : a < b;
+    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+        const std::string ka = SortKey(a.name), kb = SortKey(b.name);
+        return ka != kb ? ka < kb : a.name < b.name;
     });
-    return names;
+    return matches;
 }
 
 bool WriteAll(int fd, const char* data, ssize_t size)
@@ -142,43 +152,78 @@ QString cBarcodeFolder::CodeOf(const QByteArray& head)
     return Ansi::Decode(kept);
 }
 
+std::vector<QString> cBarcodeFolder::TakeNotices()
+{
+    std::vector<QString> notices;
+    notices.swap(notices_);
+    return notices;
+}
+
 cBarcodeFolder::Outcome cBarcodeFolder::TakeOne(QString& code)
 {
     const int sourceDir = OpenFolder(source_);
-    if (sourceDir < 0)
+    if (sourceDir < 0) {
+        seen_.clear();
         return Outcome::NoFile;
-    const std::vector<std::string> names = ListMatches(sourceDir, extension_);
-    if (names.empty()) {
-        tried_.clear();
+    }
+    const std::vector<Match> matches = ListMatches(sourceDir, extension_);
+
+    // The files unchanged since the previous scan; what this scan sees is kept for the next.
+    std::vector<Match> settled;
+    std::map<std::string, Stamp> now;
+    for (const Match& m : matches) {
+        const auto before = seen_.find(m.name);
+        if (before != seen_.end() && before->second == m.stamp)
+            settled.push_back(m);
+        now.emplace(m.name, m.stamp);
+    }
+    seen_.swap(now);
+    std::erase_if(tried_, [this](const std::string& n) { return !seen_.count(n); });
+    std::erase_if(tooLarge_, [this](const std::string& n) {
+        const auto it = seen_.find(n);
+        return it == seen_.end() || it->second.size <= kMaxFileBytes;
+    });
+    if (matches.empty()) {
         CloseFd(sourceDir);
         return Outcome::NoFile;
     }
-
-    // Forget the files that have gone, then take the first one not yet tried in this round.
-    const std::set<std::string> present(names.begin(), names.end());
-    std::erase_if(tried_, [&present](const std::string& n) { return !present.count(n); });
-    auto pick = std::find_if(names.begin(), names.end(), [this](const std::string& n) { return !tried_.count(n); });
-    if (pick == names.end()) {
-        tried_.clear();
-        pick = names.begin();
+    if (settled.empty()) {
+        CloseFd(sourceDir);
+        return Outcome::Waiting;
     }
-    const std::string name = *pick;
+
+    // The first settled file not yet tried in this round.
+    auto pick = std::find_if(settled.begin(), settled.end(), [this](const Match& m) { return !tried_.count(m.name); });
+    if (pick == settled.end()) {
+        for (const Match& m : settled)
+            tried_.erase(m.name);
+        pick = settled.begin();
+    }
+    const Match chosen = *pick;
 
     Outcome outcome = Outcome::LeftFailed;
-    const int archiveDir = OpenFolder(archive_);
-    struct stat src {}, arc {};
-    // An archive folder that is the exchange folder itself would turn the copy into the file it
-    // copies, and the deletion would then remove the only copy.
-    if (archiveDir >= 0 && ::fstat(sourceDir, &src) == 0 && ::fstat(archiveDir, &arc) == 0 &&
-        !(src.st_dev == arc.st_dev && src.st_ino == arc.st_ino))
-        outcome = Take(sourceDir, archiveDir, name, code);
-    CloseFd(archiveDir);
+    if (chosen.stamp.size > kMaxFileBytes) {
+        outcome = Outcome::LeftTooLarge;
+        if (tooLarge_.insert(chosen.name).second)
+            notices_.push_back(QStringLiteral("Barcode: file %1 di %2 byte, oltre 64 KiB: lasciato nella cartella\r\n")
+                                   .arg(Ansi::Decode(QByteArray::fromStdString(chosen.name)))
+                                   .arg(qint64(chosen.stamp.size)));
+    } else {
+        const int archiveDir = OpenFolder(archive_);
+        struct stat src {}, arc {};
+        // An archive folder that is the exchange folder itself would turn the copy into the file it
+        // copies, and the deletion would then remove the only copy.
+        if (archiveDir >= 0 && ::fstat(sourceDir, &src) == 0 && ::fstat(archiveDir, &arc) == 0 &&
+            !(src.st_dev == arc.st_dev && src.st_ino == arc.st_ino))
+            outcome = Take(sourceDir, archiveDir, chosen.name, code);
+        CloseFd(archiveDir);
+    }
     CloseFd(sourceDir);
 
     if (outcome == Outcome::Taken)
-        tried_.erase(name);
+        tried_.erase(chosen.name);
     else
-        tried_.insert(name);
+        tried_.insert(chosen.name);
     return outcome;
 }
 
@@ -188,7 +233,7 @@ cBarcodeFolder::Outcome cBarcodeFolder::Take(int sourceDir, int archiveDir, cons
     if (in < 0)
         return Outcome::LeftFailed;
     struct stat before {};
-    if (::fstat(in, &before) != 0 || !S_ISREG(before.st_mode)) {
+    if (::fstat(in, &before) != 0 || !S_ISREG(before.st_mode) || before.st_size > kMaxFileBytes) {
         ::close(in);
         return Outcome::LeftFailed;
     }
@@ -211,6 +256,7 @@ cBarcodeFolder::Outcome cBarcodeFolder::Take(int sourceDir, int archiveDir, cons
     if (ok) {
         const timespec times[2] = {after.st_atim, after.st_mtim};
         ::futimens(out, times);  // the copy keeps the file's time, as a Windows copy does
+        ::fchmod(out, after.st_mode & 0777);  // and its permissions
         ok = ::fsync(out) == 0;
     }
     ok = (::close(out) == 0) && ok;

@@ -14,6 +14,8 @@ QString cPort::DeviceName() const
 
 bool cPort::Open()
 {
+    if (portNumber_ == 0)
+        return false;
     return serial_.Open(SerialPort::PathForCom(portNumber_), baudRate_);
 }
 

@@ -15,6 +15,7 @@ public:
     cPort(const cPort&) = delete;
     cPort& operator=(const cPort&) = delete;
 
+    // Port 0 names no port ("non abilitata") and never opens.
     bool Open();
     void Close();
     // True when every byte handed over (the first 600 of a longer text) was written.
@@ -24,6 +25,8 @@ public:
 
     QString DeviceName() const;  // "COM3:"
     bool IsOpen() const { return serial_.IsOpen(); }
+    // Open, and the device has not hung up or failed since.
+    bool IsUsable() { return serial_.IsOpen() && !serial_.Lost(); }
     quint8 PortNumber() const { return portNumber_; }
     int BaudRate() const { return baudRate_; }
 

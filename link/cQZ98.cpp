@@ -5,6 +5,7 @@
 #include "Messages.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace {
 const char kCR = '\r';
@@ -21,7 +22,20 @@ cQZ98::~cQZ98() = default;
 
 bool cQZ98::Open()
 {
+    lastOpen_ = Clock::Now();
     return Port && Port->Open();
+}
+
+bool cQZ98::ReopenLostPort()
+{
+    if (!Port || Port->IsUsable() || Port->PortNumber() == 0)
+        return false;
+    const double now = Clock::Now();
+    const double second = 1.0 / Clock::kSecondsPerDay;
+    if (lastOpen_ > 0 && now >= lastOpen_ && now - lastOpen_ < second)
+        return false;
+    Port->Close();
+    return Open();
 }
 
 void cQZ98::Close()
@@ -53,7 +67,7 @@ bool cQZ98::SendCommand(const QString& text, int echoMode)
         for (int i = 0; i < n; ++i) {
             const char c = bytes[i];
             if (!Port->Write(QByteArray(1, c)))
-                continue;
+                return false;  // the port cannot be written: retrying changes nothing
             if (c == kCR) {
                 if (echoMode == 1) {
                     QByteArray echo;
@@ -182,7 +196,10 @@ bool cQZ98::ParseTotals(const QString& reply, rcRichiestaTotali& totals)
 
 bool cQZ98::ReadState(quint16 timeout)
 {
-    SendCommand(QStringLiteral("A\r"), 0);
+    if (!SendCommand(QStringLiteral("A\r"), 0)) {
+        LastStatusReply.clear();
+        return false;
+    }
     Delay(kPause);
     QByteArray bytes;
     if (!CollectReply(bytes, timeout)) {
@@ -215,13 +232,17 @@ bool cQZ98::ReadTwoStep(const QString& first, const QString& second, quint16 tim
 {
     QByteArray bytes;
     QByteArray chunk;
-    SendCommand(first, 0);
+    reply.clear();
+    if (!SendCommand(first, 0))
+        return false;
     Port->Read(chunk, cPort::kBufferSize);
     bytes += chunk;
-    SendCommand(second, 0);
+    if (!SendCommand(second, 0))
+        return false;
     Port->Read(chunk, cPort::kBufferSize);
     bytes += chunk;
-    SendCommand(QString(QChar(kCR)), 0);
+    if (!SendCommand(QString(QChar(kCR)), 0))
+        return false;
     Delay(kPause);
     const bool ok = CollectReply(bytes, timeout);
     reply = Ansi::Decode(bytes);
@@ -281,9 +302,9 @@ bool cQZ98::SetRotation(quint16 timeout, qint32 direction)
 
 QString cQZ98::TareDelayFields(qint32 tareDelay, qint32 fcDistance, qint32 thirdValue)
 {
-    // Each field right-aligned; a value out of range takes the field's fallback.
-    QString delay = (tareDelay < 256) ? QStringLiteral("%1").arg(tareDelay, 3) : QStringLiteral("000");
-    QString fc = (fcDistance < 999) ? QStringLiteral("%1").arg(fcDistance, 3) : QStringLiteral("000");
+    // Each field right-aligned; a value too wide takes the field's fallback, a negative one is 0.
+    QString delay = (tareDelay < 256) ? QStringLiteral("%1").arg(std::max(tareDelay, 0), 3) : QStringLiteral("000");
+    QString fc = (fcDistance < 999) ? QStringLiteral("%1").arg(std::max(fcDistance, 0), 3) : QStringLiteral("000");
     QString third = (thirdValue >= 1 && thirdValue <= 99) ? QStringLiteral("%1").arg(thirdValue, 2)
                                                          : QStringLiteral("01");
     for (QString* f : {&delay, &fc, &third})

@@ -25,10 +25,14 @@ public:
 
     bool Open();
     void Close();
+    // A port that is closed or whose device went away (an adapter unplugged) is opened again, at most
+    // once a second; true only when this call opened it, so the caller knows the unit is to be
+    // identified again. Port 0 is never opened.
+    bool ReopenLostPort();
     void Delay(quint16 count);
 
     // The framing of every command. Echo mode 0 checks each character's echo, 1 the whole line
-    // once the CR is written, 2 checks nothing.
+    // once the CR is written, 2 checks nothing. A character that cannot be written fails the command.
     bool SendCommand(const QString& text, int echoMode);
     // letter + argument + CR in echo mode 0, no reply; a failure beeps, shows an error box and
     // gives false.
@@ -90,4 +94,6 @@ private:
     bool ReadTwoStep(const QString& first, const QString& second, quint16 timeout, QString& reply);
     void ApplyRotationReply(const QString& reply);
     void Fail(const QString& text);
+
+    double lastOpen_ = 0;  // Clock::Now() of the last opening attempt; 0 before the first
 };

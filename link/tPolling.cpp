@@ -1,12 +1,44 @@
 #include "tPolling.h"
 
-tPolling::tPolling(const QString& sourceFolder, const QString& archiveFolder, std::chrono::milliseconds interval)
-    : source_(sourceFolder),
-      archive_(archiveFolder),
+#include <QMetaObject>
+
+tPolling::tPolling(const QString& sourceFolder, const QString& archiveFolder, std::chrono::milliseconds interval,
+                   LogHook log)
+    : log_(std::move(log)),
+      source_(Usable(sourceFolder, "di scambio")),
+      archive_(Usable(archiveFolder, "archivio")),
       interval_(interval),
-      folderP_(sourceFolder, archiveFolder, 'p'),
-      folderC_(sourceFolder, archiveFolder, 'c')
+      folderP_(source_, archive_, 'p'),
+      folderC_(source_, archive_, 'c')
 {
+}
+
+bool tPolling::IsWindowsForm(const QString& folder)
+{
+    const QString f = folder.trimmed();
+    return f.size() >= 2 && f.at(1) == QLatin1Char(':') && f.at(0).isLetter() && f.at(0).unicode() < 128;
+}
+
+QString tPolling::Usable(const QString& folder, const char* what) const
+{
+    if (!IsWindowsForm(folder))
+        return folder;
+    if (log_)
+        log_(QStringLiteral("Barcode: cartella %1 \"%2\" in forma Windows, considerata non impostata\r\n")
+                 .arg(QLatin1String(what), folder));
+    return QString();
+}
+
+void tPolling::Log(const QString& line)
+{
+    if (!log_)
+        return;
+    if (QThread::currentThread() == thread()) {
+        log_(line);
+        return;
+    }
+    // Queued to the owner's thread; dropped if the poller is released first.
+    QMetaObject::invokeMethod(this, [hook = log_, line] { hook(line); }, Qt::QueuedConnection);
 }
 
 tPolling::~tPolling()
@@ -69,7 +101,10 @@ void tPolling::ScanOne(cBarcodeFolder& folder, Queue& queue)
     if (Count(queue) >= kQueueSize)
         return;
     QString code;
-    if (folder.TakeOne(code) != cBarcodeFolder::Outcome::Taken)
+    const cBarcodeFolder::Outcome outcome = folder.TakeOne(code);
+    for (const QString& line : folder.TakeNotices())
+        Log(line);
+    if (outcome != cBarcodeFolder::Outcome::Taken)
         return;
     std::lock_guard<std::mutex> guard(lock_);
     queue.codes[queue.count] = code;

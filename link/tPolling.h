@@ -2,10 +2,16 @@
 // The barcode-folder poller: a background thread that every 2 seconds takes at most
 // one "*.p" and one "*.c" file dropped by the barcode data system into the exchange folder, keeps
 // a copy in the archive folder, and queues the file's code for the GUI thread, one queue of at
-// most 10 codes per extension. It uses no serial port, shows no message and writes no log line.
+// most 10 codes per extension. It uses no serial port and shows no message. What is worth a line of
+// the event log (a folder setting in Windows form, a file too large to be a code file) goes to the
+// owner's log hook, always called in the owner's thread, once per cause.
+//
+// A folder setting in Windows form (a drive letter, as "F:\") names no folder here: it counts as
+// not set, so an exchange folder in that form switches scanning off.
 //
 // Owner (TMain):
-//   BarcodeThread = std::make_unique<tPolling>(parProg.BarcodeDir, parProg.SecondTraceDir);
+//   BarcodeThread = std::make_unique<tPolling>(parProg.BarcodeDir, parProg.SecondTraceDir,
+//                                              tPolling::kScanInterval, [](const QString& t) { AddLog(t); });
 //   BarcodeThread->start();
 //   ... each tick: CountP / GetCodeP (1..count), CountC / GetCodeC; end of lot: TakeNextCodeP/C ...
 //   BarcodeThread->RequestEnd(); BarcodeThread->wait(); BarcodeThread.reset();   // shut-down
@@ -19,6 +25,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 class tPolling : public QThread {
@@ -26,9 +33,12 @@ public:
     static constexpr qint32 kQueueSize = 10;
     static constexpr std::chrono::milliseconds kScanInterval{2000};
 
+    using LogHook = std::function<void(const QString& line)>;
+
     // An empty source folder switches scanning off. interval: the cadence, 2 s (tests pass less).
+    // log: receives the event-log lines (each ends with CR LF), in the thread that made the poller.
     tPolling(const QString& sourceFolder, const QString& archiveFolder,
-             std::chrono::milliseconds interval = kScanInterval);
+             std::chrono::milliseconds interval = kScanInterval, LogHook log = {});
     ~tPolling() override;
     tPolling(const tPolling&) = delete;
     tPolling& operator=(const tPolling&) = delete;
@@ -55,8 +65,11 @@ public:
     // directly only while the thread is not running (tests, or an owner that scans by itself).
     void Scan();
 
+    // The folders in use: a setting in Windows form gives the empty text.
     const QString& SourceFolder() const { return source_; }
     const QString& ArchiveFolder() const { return archive_; }
+    // True for a folder setting that starts with a drive letter and a colon ("F:\", "c:dati").
+    static bool IsWindowsForm(const QString& folder);
 
 protected:
     // The thread body (Execute).
@@ -69,10 +82,15 @@ private:
     };
 
     void ScanOne(cBarcodeFolder& folder, Queue& queue);
+    // A folder setting in use; a Windows form is logged and gives the empty text.
+    QString Usable(const QString& folder, const char* what) const;
+    // Hands a line to the log hook in the owner's thread.
+    void Log(const QString& line);
     qint32 Count(const Queue& queue) const;
     void GetCode(const Queue& queue, qint32 i, QString& code) const;
     void TakeNext(Queue& queue, QString& code);
 
+    const LogHook log_;
     const QString source_;
     const QString archive_;
     const std::chrono::milliseconds interval_;

@@ -12,6 +12,12 @@
 namespace {
 
 const QByteArray kCrLf("\r\n");
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+bool HasLineEnd(const QString& text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
 
 bool SameName(const QString& a, const QString& b)
 {
@@ -58,17 +64,23 @@ IniFile::IniFile(const QString& fileName) : fileName_(fileName)
         unreadable_ = file.exists();
         return;
     }
-    const QByteArray all = file.readAll();
+    QByteArray all = file.readAll();
+    if (all.startsWith(kUtf8Bom)) {
+        bom_ = kUtf8Bom;
+        all.remove(0, kUtf8Bom.size());
+    }
     qsizetype start = 0;
     while (start < all.size()) {
-        const qsizetype nl = all.indexOf('\n', start);
-        if (nl < 0) {
+        qsizetype end = start;
+        while (end < all.size() && all[end] != '\n' && all[end] != '\r')
+            ++end;
+        if (end == all.size()) {
             lines_.push_back({all.mid(start), QByteArray()});
             break;
         }
-        const bool cr = nl > start && all[nl - 1] == '\r';
-        lines_.push_back({all.mid(start, nl - start - (cr ? 1 : 0)), cr ? kCrLf : QByteArray("\n")});
-        start = nl + 1;
+        const qsizetype eolLength = (all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n') ? 2 : 1;
+        lines_.push_back({all.mid(start, end - start), all.mid(end, eolLength)});
+        start = end + eolLength;
     }
 }
 
@@ -126,10 +138,7 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
 
 int IniFile::ReadInteger(const QString& section, const QString& key, int def) const
 {
-    const QString value = ReadString(section, key, QString());
-    if (value.isEmpty())
-        return def;
-    return LeadingNumber(value);
+    return WholeNumber(ReadString(section, key, QString())).value_or(def);
 }
 
 bool IniFile::ReadBool(const QString& section, const QString& key, bool def) const
@@ -139,6 +148,11 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool def) con
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    if (HasLineEnd(section) || HasLineEnd(key) || HasLineEnd(value)) {
+        if (refused_.isEmpty())
+            refused_ = QStringLiteral("[%1] %2").arg(section.trimmed(), key.trimmed());
+        return;
+    }
     const QByteArray encoded = Ansi::Encode(value);
     if (const auto found = FindKey(section, key)) {
         Line& line = lines_[found->line];
@@ -187,7 +201,7 @@ void IniFile::EraseSection(const QString& section)
 
 QByteArray IniFile::Bytes() const
 {
-    QByteArray out;
+    QByteArray out = bom_;
     for (const Line& line : lines_)
         out += line.bytes + line.eol;
     return out;
@@ -199,6 +213,10 @@ bool IniFile::UpdateFile()
     const QFileInfo info(fileName_);
     if (unreadable_) {
         error_ = QStringLiteral("the file could not be read");  // writing would lose its keys
+        return false;
+    }
+    if (!refused_.isEmpty()) {
+        error_ = QStringLiteral("a line end in the value of %1").arg(refused_);
         return false;
     }
     if (info.exists() && (!info.isFile() || !info.isWritable())) {

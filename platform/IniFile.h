@@ -4,6 +4,7 @@
 // - the first matching section, and in it the first matching key, wins;
 // - values trimmed, one pair of matching surrounding quotes (" or ') removed;
 // - lines without '=' and lines starting with ';' are kept but are no keys;
+// - lines end in CR LF, LF or a CR alone; a UTF-8 byte-order mark at the start is skipped (and kept);
 // - a missing file, section or key gives the caller's default;
 // - writing a key replaces its value in place, adds a new key after the last key of its section
 //   and a new section at the end of the file, and keeps every other byte (CR LF line ends included).
@@ -26,12 +27,14 @@ public:
 
     bool ValueExists(const QString& section, const QString& key) const;
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
-    // The number at the start of the value (optional sign); 0 when the value starts with no digit;
-    // the default when the key is missing or its value empty.
+    // The value as a whole number (leading blanks and a sign allowed); the default when the key is
+    // missing or its value is not a whole number ("abc", "12abc", an empty value).
     int ReadInteger(const QString& section, const QString& key, int def) const;
-    // ReadInteger other than 0.
+    // A whole number other than 0; the default when the value is not a whole number.
     bool ReadBool(const QString& section, const QString& key, bool def) const;
 
+    // A section, key or value holding a CR or LF would change the file's lines: it is refused, the
+    // copy in memory is left as it was and UpdateFile then fails without writing anything.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
@@ -44,6 +47,8 @@ public:
     // folder when it is missing. False when the file cannot be written; the old file is then intact.
     bool UpdateFile();
     QString ErrorString() const { return error_; }
+    // "[section] key" of the first write refused for a line end; empty when none was.
+    QString RefusedKey() const { return refused_; }
 
     // The file as UpdateFile would write it.
     QByteArray Bytes() const;
@@ -51,7 +56,7 @@ public:
 private:
     struct Line {
         QByteArray bytes;  // without its line end
-        QByteArray eol;    // "\r\n", "\n" or empty for a last line without one
+        QByteArray eol;    // "\r\n", "\n", "\r" or empty for a last line without one
     };
     struct KeyLine {
         qsizetype line;
@@ -64,7 +69,9 @@ private:
     std::optional<KeyLine> FindKey(const QString& section, const QString& key) const;
 
     QString fileName_;
+    QByteArray bom_;  // a byte-order mark the file starts with
     std::vector<Line> lines_;
     QString error_;
+    QString refused_;  // the first write refused, named for UpdateFile's error
     bool unreadable_ = false;
 };

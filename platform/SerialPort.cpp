@@ -41,6 +41,8 @@ SerialPort::~SerialPort()
 
 QString SerialPort::PathForCom(int number)
 {
+    if (number < 1)
+        return QString();
     const QByteArray env = qgetenv(("ORVANE_COM" + QByteArray::number(number)).constData());
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
@@ -49,7 +51,7 @@ QString SerialPort::PathForCom(int number)
 
 bool SerialPort::Open(const QString& path, int baudRate)
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0 || path.isEmpty())
         return false;
     const speed_t speed = SpeedFor(baudRate);
     if (speed == B0)
@@ -99,11 +101,32 @@ void SerialPort::Close()
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
     fd_ = -1;
+    lost_ = false;
+}
+
+bool SerialPort::Lost()
+{
+    if (fd_ >= 0 && !lost_) {
+        pollfd p{fd_, 0, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+            lost_ = true;
+    }
+    return lost_;
+}
+
+void SerialPort::SleepUntilSeconds(double until)
+{
+    for (;;) {
+        const int rest = Millis(until - Clock::MonotonicSeconds());
+        if (rest <= 0)
+            return;
+        ::poll(nullptr, 0, rest);
+    }
 }
 
 long SerialPort::Write(const char* data, long count)
 {
-    if (fd_ < 0)
+    if (fd_ < 0 || lost_)
         return -1;
     long done = 0;
     const double limit = Clock::MonotonicSeconds() + 2.0;
@@ -113,8 +136,10 @@ long SerialPort::Write(const char* data, long count)
             done += n;
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            lost_ = true;
             return done > 0 ? done : -1;
+        }
         const int wait = Millis(limit - Clock::MonotonicSeconds());
         if (wait <= 0)
             break;
@@ -126,10 +151,16 @@ long SerialPort::Write(const char* data, long count)
 
 long SerialPort::Read(char* buffer, int count)
 {
-    if (fd_ < 0 || count <= 0)
+    if (count <= 0)
         return -1;
     const double start = Clock::MonotonicSeconds();
     const double total = start + (2.0 + count) / 1000.0;
+    if (fd_ < 0 || lost_) {
+        // Nothing can come: the read takes its time, as on a silent line, instead of returning at once
+        // into a caller that would call it again and again.
+        SleepUntilSeconds(total);
+        return -1;
+    }
     long got = 0;
     double lastByte = 0;
     while (got < count) {
@@ -149,6 +180,7 @@ long SerialPort::Read(char* buffer, int count)
         }
         if (ready == 0)
             continue;  // the loop head decides whether time is up
+        bool failed = (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
         if (p.revents & POLLIN) {
             const ssize_t n = ::read(fd_, buffer + got, size_t(count - got));
             if (n > 0) {
@@ -156,16 +188,15 @@ long SerialPort::Read(char* buffer, int count)
                 lastByte = Clock::MonotonicSeconds();
                 continue;
             }
-            if (n < 0 && errno != EAGAIN && errno != EINTR)
-                return got > 0 ? got : -1;
+            // End of file on a terminal, or an error other than "nothing yet": the device has gone.
+            if (n == 0 || (errno != EAGAIN && errno != EINTR))
+                failed = true;
         }
-        if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
-            // A peer that hung up: wait out the time-out without spinning.
-            const int rest = Millis(until - Clock::MonotonicSeconds());
-            if (rest > 0)
-                ::poll(nullptr, 0, rest);
+        if (failed) {
+            lost_ = true;
+            SleepUntilSeconds(until);
             break;
         }
     }
-    return got;
+    return got > 0 ? got : (lost_ ? -1 : 0);
 }

@@ -1,6 +1,7 @@
 #include "EventLog.h"
 
 #include "Ansi.h"
+#include "RenameNoReplace.h"
 #include "Messages.h"
 #include "SharedState.h"
 
@@ -17,16 +18,12 @@ namespace {
 constexpr qint64 kRotateAbove = 2000000;
 constexpr int kLineMax = 255;
 
-// A rename that fails when the target exists; link and unlink where the file system lacks renameat2.
-bool RenameNoReplace(const QByteArray& from, const QByteArray& to)
+// The rotated name whose rename last failed: the beep comes once for it, not at every later line
+// of the same day.
+QString& FailedRotation()
 {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (::link(from.constData(), to.constData()) != 0)
-        return false;
-    return ::unlink(from.constData()) == 0;
+    static QString name;
+    return name;
 }
 
 }  // namespace
@@ -38,9 +35,13 @@ void AddLog(const QString& message)
         const QByteArray path = QFile::encodeName(ProgramFile(QStringLiteral("qz8_6l.log")));
         struct stat st {};
         if (::stat(path.constData(), &st) == 0 && st.st_size > kRotateAbove) {
-            const QString rotated = now.date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000.log");
-            if (!RenameNoReplace(path, QFile::encodeName(ProgramFile(rotated))))
+            const QString rotated = ProgramFile(now.date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000.log"));
+            if (RenameNoReplace(path, QFile::encodeName(rotated))) {
+                FailedRotation().clear();
+            } else if (FailedRotation() != rotated) {
+                FailedRotation() = rotated;
                 Messages().Beep();
+            }
         }
         const QString line = now.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QStringLiteral(" | ") + message;
         const QByteArray bytes = Ansi::Encode(line.left(kLineMax));

@@ -1,10 +1,12 @@
 #include "MachineConfigFile.h"
 
+#include "Messages.h"
 #include "NumberText.h"
 #include "SafeFile.h"
 #include "SharedState.h"
 #include "TextHelpers.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -143,24 +145,58 @@ QByteArray BuildRecord(const TMachineConfig& m, const Layout& layout)
     return r;
 }
 
-void Load(const Layout& layout)
+// The layout the file is in, told by its length: a record of 167 characters or more is the 6-line
+// one, a complete 4-line record (151 characters, a line end after it at most) the 4-line one; a
+// shorter file is read in the layout asked for.
+const Layout& FileLayout(qint64 size, const Layout& asked)
+{
+    if (size >= kSixLines.size)
+        return kSixLines;
+    if (size >= kFourLines.size)
+        return kFourLines;
+    return asked;
+}
+
+// The string is built from the values held to their fields' ranges, so that no value the unit
+// cannot take (a negative number, a number wider than its field) reaches it.
+QString BuildLimitedString(const TMachineConfig& m, const Layout& layout)
+{
+    TMachineConfig limited = m;
+    ClampMachineConfig(limited);
+    return BuildString(limited, layout);
+}
+
+void Load(const Layout& stringLayout)
 {
     TMachineConfig& m = Shared().Machine;
     QByteArray record;
-    if (!QFileInfo::exists(FileName()))
-        SetDefaults(m, layout);
-    else if (ReadFileBytes(FileName(), record))
+    if (!QFileInfo::exists(FileName())) {
+        SetDefaults(m, stringLayout);
+    } else if (ReadFileBytes(FileName(), record)) {
+        const Layout& layout = FileLayout(record.size(), stringLayout);
         ReadRecord(m, record.left(layout.size), layout);
-    m.MachineConfigString = BuildString(m, layout);
+    }
+    m.MachineConfigString = BuildLimitedString(m, stringLayout);
 }
 
-bool Save(const Layout& layout)
+// The 6-line layout, except for the older unit's saves into a file that is not already in it: those
+// write the 4-line record alone, cut to its length, so that every later reading tells the layout.
+bool Save(const Layout& stringLayout)
 {
     TMachineConfig& m = Shared().Machine;
     ClampMachineConfig(m);
-    const QByteArray record = BuildRecord(m, layout);
-    m.MachineConfigString = BuildString(m, layout);
-    return WriteFileStart(FileName(), record, true);
+    const QFileInfo info(FileName());
+    const bool fourLines = &stringLayout == &kFourLines && !(info.exists() && info.size() >= kSixLines.size);
+    const Layout& fileLayout = fourLines ? kFourLines : kSixLines;
+    const QByteArray record = BuildRecord(m, fileLayout);
+    m.MachineConfigString = BuildString(m, stringLayout);
+    if (!WriteFileStart(FileName(), record, true))
+        return false;
+    if (fourLines && QFileInfo(FileName()).size() > record.size() && !QFile::resize(FileName(), record.size())) {
+        Messages().Error(QStringLiteral("Cannot write file %1").arg(FileName()));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -211,8 +247,9 @@ QString MachineConfigSuffix(bool tarePerCup, bool tareIncremental, int tareIncSt
     else if (!tareIncremental)
         mode = QStringLiteral("T");
     else
-        mode = QString::number(tareIncStep);
-    return mode + SpacesToZeros(PadLeft(QString::number(magnetDuration), 2));
+        mode = QString::number(std::clamp(tareIncStep, 1, 6));
+    // The duration as the writer of the settings keeps it: 0 to 255.
+    return mode + SpacesToZeros(PadLeft(QString::number(std::clamp(magnetDuration, 0, 255)), 2));
 }
 
 void AppendMachineConfigSuffix(bool tarePerCup, bool tareIncremental, int tareIncStep, int magnetDuration)

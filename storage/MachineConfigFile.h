@@ -6,13 +6,16 @@
 #include <QString>
 
 // Read the file into Shared().Machine (the defaults when it is missing) and rebuild
-// MachineConfigString without its suffix. An invalid field leaves its value as it was.
+// MachineConfigString without its suffix, in the 6-line or the 4-line form. The file is read in the
+// layout it is in, whichever form is built. An invalid field leaves its value as it was; the string
+// holds every value to its field's range.
 void LoadMachineConfig();
 void LoadMachineConfig4();
 
 // Limit the values into their ranges and write the record from the start of the file without
-// truncating it; then rebuild MachineConfigString without its suffix. False (after an error box)
-// when the file cannot be written.
+// truncating it; then rebuild MachineConfigString without its suffix. SaveMachineConfig4 writes the
+// 4-line record, cut to its length, unless the file is already in the 6-line layout, which it then
+// keeps. False (after an error box) when the file cannot be written.
 bool SaveMachineConfig();
 bool SaveMachineConfig4();
 
@@ -20,6 +23,7 @@ bool SaveMachineConfig4();
 void ClampMachineConfig(TMachineConfig& config);
 
 // The three characters that follow the 6-line string: tare mode ("L" per line, "T" per cup, else
-// the incremental step digit) and the magnet pulse duration in two digits (more when larger).
+// the incremental step digit, held to 1..6) and the magnet pulse duration in two digits (three from
+// 100; held to 0..255).
 QString MachineConfigSuffix(bool tarePerCup, bool tareIncremental, int tareIncStep, int magnetDuration);
 void AppendMachineConfigSuffix(bool tarePerCup, bool tareIncremental, int tareIncStep, int magnetDuration);

@@ -56,6 +56,9 @@ TEST_F(PollingTest, TwoGroupsOfDigitsAreJoinedCopiedAndDeleted)
     const QByteArray content = "1234 5678\r\n";
     ASSERT_TRUE(source.Write("lotto.p", content));
     tPolling poller(source.Path(), archive.Path());
+    poller.Scan();  // sees the file; the next scan finds it unchanged and takes it
+    EXPECT_EQ(poller.CountP(), 0);
+    EXPECT_TRUE(source.Exists("lotto.p"));
     poller.Scan();
     ASSERT_EQ(poller.CountP(), 1);
     EXPECT_EQ(CodeP(poller, 1), QStringLiteral("12345678"));
@@ -70,6 +73,7 @@ TEST_F(PollingTest, OnlyTheFirst24BytesMakeTheCodeButTheCopyIsWhole)
     ASSERT_TRUE(source.Write("a.c", content));
     tPolling poller(source.Path(), archive.Path());
     poller.Scan();
+    poller.Scan();
     ASSERT_EQ(poller.CountC(), 1);
     EXPECT_EQ(CodeC(poller, 1), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX"));
     EXPECT_EQ(archive.Read("a.c"), content);
@@ -81,6 +85,7 @@ TEST_F(PollingTest, ControlCharactersAndBlanksAreDroppedAndBytesAreWindows1252)
     ASSERT_TRUE(source.Write("x.p", QByteArray("\t\x80 A\x01" "B\xC8\x7F\r\n", 10)));
     tPolling poller(source.Path(), archive.Path());
     poller.Scan();
+    poller.Scan();
     ASSERT_EQ(poller.CountP(), 1);
     EXPECT_EQ(CodeP(poller, 1), QString::fromUtf8("\xE2\x82\xAC" "AB\xC3\x88\x7F"));  // €ABÈ DEL
 }
@@ -90,6 +95,7 @@ TEST_F(PollingTest, AnEmptyFileIsCopiedAtEveryScanAndStays)
     ASSERT_TRUE(source.Write("vuoto.c", QByteArray()));
     ASSERT_TRUE(source.Write("blank.p", " \r\n"));
     tPolling poller(source.Path(), archive.Path());
+    poller.Scan();
     poller.Scan();
     EXPECT_EQ(poller.CountC(), 0);
     EXPECT_EQ(poller.CountP(), 0);
@@ -104,8 +110,10 @@ TEST_F(PollingTest, AnEmptyFileIsCopiedAtEveryScanAndStays)
     EXPECT_TRUE(source.Exists("vuoto.c"));
     EXPECT_EQ(poller.CountC(), 0);
 
-    // Once the barcode system has written the code, the next scan takes it.
+    // Once the barcode system has written the code and the file has settled, it is taken.
     ASSERT_TRUE(source.Write("vuoto.c", "77\r\n"));
+    poller.Scan();
+    EXPECT_EQ(poller.CountC(), 0);
     poller.Scan();
     EXPECT_EQ(CodeC(poller, 1), QStringLiteral("77"));
     EXPECT_FALSE(source.Exists("vuoto.c"));
@@ -119,6 +127,7 @@ TEST_F(PollingTest, OneFilePerExtensionPerScanInNameOrder)
     ASSERT_TRUE(source.Write("002.p", "B"));
     ASSERT_TRUE(source.Write("001.c", "X"));
     tPolling poller(source.Path(), archive.Path());
+    poller.Scan();
     poller.Scan();
     EXPECT_EQ(poller.CountP(), 1);
     EXPECT_EQ(poller.CountC(), 1);
@@ -145,12 +154,13 @@ TEST_F(PollingTest, ThreeFilesAreTakenAboutTwoSecondsApart)
     poller.start();
     std::vector<double> seconds;
     for (qint32 n = 1; n <= 3; ++n) {
-        ASSERT_TRUE(WaitFor([&] { return poller.CountP() >= n; }, 4000ms)) << n;
+        ASSERT_TRUE(WaitFor([&] { return poller.CountP() >= n; }, 6000ms)) << n;
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    EXPECT_NEAR(seconds[0], 2.0, 0.4);
-    EXPECT_NEAR(seconds[1], 4.0, 0.4);
-    EXPECT_NEAR(seconds[2], 6.0, 0.4);
+    // The first scan, 2 seconds after the start, sees the files; each later one takes one.
+    EXPECT_NEAR(seconds[0], 4.0, 0.4);
+    EXPECT_NEAR(seconds[1], 6.0, 0.4);
+    EXPECT_NEAR(seconds[2], 8.0, 0.4);
     EXPECT_EQ(CodeP(poller, 3), QStringLiteral("C"));
     poller.RequestEnd();
     EXPECT_TRUE(poller.wait(2000));
@@ -182,7 +192,7 @@ TEST_F(PollingTest, TakingMovesTheRestUp)
     ASSERT_TRUE(source.Write("2.p", "B"));
     ASSERT_TRUE(source.Write("3.p", "C"));
     tPolling poller(source.Path(), archive.Path());
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 4; ++k)
         poller.Scan();
     ASSERT_EQ(poller.CountP(), 3);
     QString code;
@@ -237,6 +247,7 @@ TEST_F(PollingTest, TheQueuesFillAndEmptyIndependently)
     ASSERT_TRUE(source.Write("a.c", "C1"));
     tPolling poller(source.Path(), archive.Path());
     poller.Scan();
+    poller.Scan();
     EXPECT_EQ(poller.CountP(), 0);
     ASSERT_EQ(poller.CountC(), 1);
     QString code;
@@ -245,6 +256,7 @@ TEST_F(PollingTest, TheQueuesFillAndEmptyIndependently)
     EXPECT_EQ(poller.CountC(), 0);
 
     ASSERT_TRUE(source.Write("a.p", "P1"));
+    poller.Scan();
     poller.Scan();
     code = QStringLiteral("keep");
     poller.TakeNextCodeC(code);
@@ -301,6 +313,7 @@ TEST_F(PollingTest, TheCopyReplacesALinkInTheArchiveInsteadOfWritingThroughIt)
     ASSERT_TRUE(source.Write("y.c", "C2"));
     tPolling poller(source.Path(), archive.Path());
     poller.Scan();
+    poller.Scan();
     EXPECT_EQ(CodeP(poller, 1), QStringLiteral("NEW"));
     EXPECT_EQ(outside.Read("target"), QByteArray("KEEP"));
     EXPECT_FALSE(QFileInfo(archive.File("x.p")).isSymLink());
@@ -328,6 +341,7 @@ TEST_F(PollingTest, WithoutAnArchiveCopyTheFileStaysAndGivesNoCode)
     ASSERT_TRUE(source.Write("b.p", "B1"));
     tPolling poller(source.Path(), QString());
     poller.Scan();
+    poller.Scan();
     EXPECT_EQ(poller.CountP(), 0);
     EXPECT_TRUE(source.Exists("b.p"));
     EXPECT_FALSE(QFile::exists("/b.p"));
@@ -337,6 +351,7 @@ TEST_F(PollingTest, AnArchiveThatIsTheExchangeFolderTakesNothing)
 {
     ASSERT_TRUE(source.Write("a.p", "A1"));
     tPolling poller(source.Path(), source.Path() + "/.");
+    poller.Scan();
     poller.Scan();
     EXPECT_EQ(poller.CountP(), 0);
     EXPECT_EQ(source.Read("a.p"), QByteArray("A1"));
@@ -349,6 +364,7 @@ TEST_F(PollingTest, AFileLeftInPlaceDoesNotHoldUpTheOthers)
     ASSERT_TRUE(source.Write("c.p", "C"));
     cBarcodeFolder folder(source.Path(), archive.Path(), 'p');
     QString code;
+    EXPECT_EQ(folder.TakeOne(code), Outcome::Waiting);
     EXPECT_EQ(folder.TakeOne(code), Outcome::LeftEmpty);
     EXPECT_EQ(folder.TakeOne(code), Outcome::Taken);
     EXPECT_EQ(code, QStringLiteral("B"));
@@ -358,6 +374,7 @@ TEST_F(PollingTest, AFileLeftInPlaceDoesNotHoldUpTheOthers)
     EXPECT_EQ(folder.TakeOne(code), Outcome::LeftEmpty);
     EXPECT_EQ(folder.TakeOne(code), Outcome::LeftEmpty);
     ASSERT_TRUE(source.Write("d.p", "D"));
+    EXPECT_EQ(folder.TakeOne(code), Outcome::LeftEmpty);  // d.p not settled yet
     EXPECT_EQ(folder.TakeOne(code), Outcome::Taken);
     EXPECT_EQ(code, QStringLiteral("D"));
     EXPECT_TRUE(source.Exists("a.p"));
@@ -376,6 +393,7 @@ TEST_F(PollingTest, NamesThatAreNotUtf8AreTakenAndKeptByteForByte)
     ::close(fd);
     tPolling poller(source.Path(), archive.Path());
     poller.Scan();
+    poller.Scan();
     EXPECT_EQ(CodeP(poller, 1), QStringLiteral("99"));
     struct stat st {};
     EXPECT_NE(::stat(path.constData(), &st), 0);
@@ -393,6 +411,7 @@ TEST_F(PollingTest, TheCopyKeepsTheFileTime)
     const timespec times[2] = {{1600000000, 0}, {1600000000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
     tPolling poller(source.Path(), archive.Path());
+    poller.Scan();
     poller.Scan();
     EXPECT_EQ(QFileInfo(archive.File("t.c")).lastModified().toSecsSinceEpoch(), 1600000000);
 }
@@ -440,6 +459,7 @@ TEST_F(PollingTest, TheBodyStartsWithEmptyQueues)
 {
     ASSERT_TRUE(source.Write("a.p", "A"));
     tPolling poller(source.Path(), archive.Path(), 10s);
+    poller.Scan();
     poller.Scan();
     ASSERT_EQ(poller.CountP(), 1);
     poller.start();

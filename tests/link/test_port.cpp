@@ -18,7 +18,7 @@ TEST_F(PortTest, DeviceNameAndMissingPorts)
     EXPECT_FALSE(missing.IsOpen());
     ::unsetenv("ORVANE_COM7");
 
-    // Port 0 is not refused by the port itself: it fails where the device is opened.
+    // Port 0 names no port ("non abilitata"): it never opens.
     cPort zero(0, 19200);
     EXPECT_FALSE(zero.Open());
 }

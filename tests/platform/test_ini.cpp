@@ -61,7 +61,7 @@ TEST(IniFile, ReadsStringsWithTheProfileRules)
     EXPECT_FALSE(ini.ValueExists(QStringLiteral("custom"), QStringLiteral("lev_dtara")));
 }
 
-TEST(IniFile, ReadsIntegersFromTheLeadingDigits)
+TEST(IniFile, ReadsIntegersOnlyFromWholeNumbers)
 {
     const IniFile ini(DataPath(QStringLiteral("mixed.ini")));
     struct Case {
@@ -69,20 +69,63 @@ TEST(IniFile, ReadsIntegersFromTheLeadingDigits)
         const char* key;
         int expected;
     } const cases[] = {
-        {"encoder", "delay tara", 12},  // "12abc"
-        {"mappa", "ypos1", -12},        // "-12x"
-        {"mappa", "xpos1", 0},          // "abc": no digit at the start
-        {"mappa", "xposf1", 7},         // "+7"
-        {"mappa", "ypos2", 553},        // empty value: the default
-        {"mappa", "lpos1", 553},        // missing
+        {"encoder", "delay tara", 553},  // "12abc": not a whole number, the default
+        {"mappa", "ypos1", 553},         // "-12x"
+        {"mappa", "xpos1", 553},         // "abc"
+        {"mappa", "xposf1", 7},          // "+7"
+        {"mappa", "ypos2", 553},         // empty value: the default
+        {"mappa", "lpos1", 553},         // missing
         {"custom", "xmoltiply", 10},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ini.ReadInteger(QString::fromUtf8(c.section), QString::fromUtf8(c.key), 553), c.expected)
             << c.key;
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("custom"), QStringLiteral("xmoltiply"), false));
-    EXPECT_FALSE(ini.ReadBool(QStringLiteral("mappa"), QStringLiteral("xpos1"), true));
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("mappa"), QStringLiteral("xpos1"), true));  // "abc": the default
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("mappa"), QStringLiteral("xpos1"), false));
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("encoder"), QStringLiteral("delay tara"), false));  // not 12
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("mappa"), QStringLiteral("missing"), true));
+}
+
+TEST(IniFile, ByteOrderMarkAndLoneCarriageReturns)
+{
+    TempDir dir;
+    const QByteArray bytes = "\xEF\xBB\xBF[custom]\rxmoltiply=10\rlev_dtara=4\r\n[mappa]\nypos1=36\r";
+    ASSERT_TRUE(dir.Write(QStringLiteral("a.ini"), bytes));
+    IniFile ini(dir.File(QStringLiteral("a.ini")));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("custom"), QStringLiteral("xmoltiply"), 0), 10);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("custom"), QStringLiteral("lev_dtara"), QString()), QStringLiteral("4"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("mappa"), QStringLiteral("ypos1"), 0), 36);
+    EXPECT_EQ(ini.Bytes(), bytes);  // written back as it came
+
+    ini.WriteInteger(QStringLiteral("custom"), QStringLiteral("xmoltiply"), 5);
+    ini.WriteInteger(QStringLiteral("mappa"), QStringLiteral("yposf1"), 62);
+    EXPECT_EQ(ini.Bytes(), QByteArray("\xEF\xBB\xBF[custom]\rxmoltiply=5\rlev_dtara=4\r\n[mappa]\nypos1=36\ryposf1=62\r\n"));
+}
+
+TEST(IniFile, ALineEndInAWriteIsRefusedAndNothingIsWritten)
+{
+    TempDir dir;
+    const QString path = CopyFixture(dir, QStringLiteral("mixed.ini"));
+    const char* const values[] = {"F:\\\r\n[mysql]\r\nenabled=1", "a\nb", "a\rb"};
+    for (const char* value : values) {
+        IniFile ini(path);
+        ini.WriteString(QStringLiteral("custom"), QStringLiteral("autoupdate"), QStringLiteral("3"));
+        const QByteArray before = ini.Bytes();
+        ini.WriteString(QStringLiteral("custom"), QStringLiteral("corveniadir"), QString::fromLatin1(value));
+        ini.WriteString(QStringLiteral("custom"), QStringLiteral("tracciabilitadir"), QStringLiteral("/srv/t"));
+        EXPECT_EQ(ini.RefusedKey(), QStringLiteral("[custom] corveniadir"));
+        EXPECT_FALSE(ini.UpdateFile());
+        EXPECT_FALSE(ini.ErrorString().isEmpty());
+        EXPECT_EQ(ReadAll(path), ReadAll(DataPath(QStringLiteral("mixed.ini"))));
+        EXPECT_TRUE(ini.Bytes().startsWith(before.left(before.indexOf("corveniadir"))));
+        EXPECT_FALSE(ini.Bytes().contains("[mysql]\r\nenabled=1"));
+    }
+    IniFile keys(path);
+    keys.WriteString(QStringLiteral("custom\n[x]"), QStringLiteral("k"), QStringLiteral("v"));
+    keys.WriteString(QStringLiteral("custom"), QStringLiteral("k\r\nj"), QStringLiteral("v"));
+    EXPECT_EQ(keys.Bytes(), ReadAll(path));
+    EXPECT_FALSE(keys.UpdateFile());
 }
 
 TEST(IniFile, MissingFileGivesDefaults)

@@ -86,6 +86,18 @@ void UnitSim::Stop()
     wake_[0] = wake_[1] = -1;
 }
 
+void UnitSim::Unplug()
+{
+    Stop();
+    if (slave_ >= 0)
+        ::close(slave_);
+    if (master_ >= 0)
+        ::close(master_);
+    slave_ = master_ = -1;
+    slavePath_.clear();
+    current_.clear();
+}
+
 void UnitSim::Run()
 {
     while (running_) {

@@ -25,6 +25,10 @@ public:
     // Creates the pseudo-terminal (if not yet) and starts serving it; false when no terminal could be had.
     bool Start();
     void Stop();
+    // The device goes away as an unplugged adapter does: serving stops and both sides of the
+    // pseudo-terminal are closed, so the program's descriptor sees a hang-up. Start then makes a new
+    // terminal with a new path; the unit's state and log are kept.
+    void Unplug();
     // The device the program opens.
     std::string SlavePath() const { return slavePath_; }
 
