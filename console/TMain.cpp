@@ -110,7 +110,7 @@ void TMain::BuildStatusBar()
 
 bool TMain::UnitAnswers()
 {
-    if (ControlUnitOn != 0)
+    if (link_.ControlUnitOn)
         return true;
     Messages().Error(QStringLiteral("La centralina è spenta, accenderla per favore!"));
     return false;

@@ -188,24 +188,20 @@ public:
     QString ProgramTableName;
     QString ProducerTableName;
 
-    // --- run state ---
-    int LoopMode = 0;     // 0 poll, 1..6 a test display, 99 hold
-    int PollTick = 1;
-    int ControlUnitOn = 0;
-    rcStateMachine StateRecord;
-    int MachineState = 0;
-    int BoardIdentified = 0;
-    QString FirmwareVersion;
-    int BoardType = 0;
-    QString BoardTypeName;
-    int BoardInitPending = 0;
-    int LineCountChanged = 0;
-    int CurrentProgramNumber = 9999;  // 9999 no program known yet, 0 none
-    // The unit has reported a working state (4 or 5) since start-up.
-    bool WorkingStateSeen = false;
-    bool BadStatusLogged = false;  // a damaged status reply was logged; cleared by a good one
-    int KappaSendPending = 0;
-    QString KappaString;
+    // --- the unit's link state ---
+    const UnitLinkState& Link() const { return link_; }
+    void SetLoopMode(LoopMode mode) { link_.LoopMode = mode; }
+    void SetPollTick(int tick) { link_.PollTick = tick; }
+    void SetControlUnitOn(bool on) { link_.ControlUnitOn = on; }
+    void SetCurrentProgramNumber(int number) { link_.CurrentProgramNumber = number; }
+    // The next answered poll identifies the board again.
+    void IdentifyBoardAgain() { link_.BoardIdentified = false; }
+    // Six line factors for the main loop to send with command "(" until the unit takes them.
+    void QueueKappaValues(const QString& kappa)
+    {
+        link_.KappaString = kappa;
+        link_.KappaSendPending = true;
+    }
 
     // --- run figures ---
     const RunFigures& Figures() const { return figures_; }
@@ -286,6 +282,7 @@ private:
     void TakeCosts();
 
     std::unique_ptr<cQZ98> unitLink_;
+    UnitLinkState link_;
     std::unique_ptr<tPolling> barcodeThread_;
     QString exePath_;
     TransferState transfer_;

@@ -58,13 +58,13 @@ TMain::Zeroing TMain::ZeroUnitTotals()
             return Zeroing::NotConfirmed;
     }
     const qint32 before = figures_.RunGrandTotal;
-    LoopMode = 99;
+    link_.LoopMode = LoopMode::Hold;
     if (UnitLink()) {
         UnitLink()->Delay(400);  // 4e-6 day
         UnitLink()->SendSimple(automatic ? QStringLiteral("v") : QStringLiteral("V"), QStringLiteral("1"));
         UnitLink()->Delay(400);
     }
-    LoopMode = 0;
+    link_.LoopMode = LoopMode::Poll;
     const bool read = ReadTotals();
     figures_.RunStartMinutes = Clock::Now() * 1440.0;
     figures_.RateBaseTotal = 1;
@@ -90,10 +90,10 @@ void TMain::SaveRunStateAfterLot(const QString& zeroing, bool totalsFromDisplay)
 {
     TRunState& run = Shared().Run;
     run.RunLotNumber = 0;
-    run.RunProgramNumber = CurrentProgramNumber;
+    run.RunProgramNumber = link_.CurrentProgramNumber;
     run.PendingZeroing = zeroing;
     TLotRecord next;
-    next.LotProgramCode = PadLeft(QString::number(CurrentProgramNumber), 4);
+    next.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 4);
     next.LotDeclaredWeight = run.RunLotWeight;
     for (int g = 1; g <= 15; ++g)
         next.GradeTotals[size_t(g)] = totalsFromDisplay ? Frame11->TotC[size_t(g)]->text() : QStringLiteral("0");
@@ -114,7 +114,7 @@ void TMain::FinishPendingZeroing()
     ZeroUnitTotals();
     endOfLot_.AutoEndOfLot = kept;
     // The end state the unit still shows belongs to the lot already stored.
-    if (StateRecord.State == QLatin1String("5"))
+    if (link_.StateRecord.State == QLatin1String("5"))
         endOfLot_.EndStateSeen = true;
     run.PendingZeroing.clear();
     if (endOfLot_.RunStateRead)
@@ -135,7 +135,7 @@ void TMain::Partita1Click()
     }
     Frame11->LavorPrec->clear();
     TNewBolla* lotForm = Forms.NewBolla;
-    lotForm->NProgramma->setText(PadLeft(QString::number(CurrentProgramNumber), 2));
+    lotForm->NProgramma->setText(PadLeft(QString::number(link_.CurrentProgramNumber), 2));
     lotForm->Corr->setChecked(false);
     lotForm->Pes->setChecked(false);
 
@@ -156,7 +156,7 @@ void TMain::Partita1Click()
         figures_.ProductionText = Frame11->Production->text();
     }
     // No program known (none, or none learnt yet): nothing to store, nothing to zero, and not retried.
-    if (CurrentProgramNumber == 0 || CurrentProgramNumber == 9999) {
+    if (link_.CurrentProgramNumber == 0 || link_.CurrentProgramNumber == kNoProgramKnown) {
         endOfLot_.ResumeLotPending = false;
         endOfLot_.ResumeLotNumber = 0;
         endOfLot_.AutoEndOfLot = false;
@@ -164,7 +164,7 @@ void TMain::Partita1Click()
         endOfLot_.AutoEndRetryPolls = 0;
         return;
     }
-    Shared().Lot.LotProgramCode = PadLeft(QString::number(CurrentProgramNumber), 2);
+    Shared().Lot.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 2);
     // The weights go to the lot form from the unit's totals in grams, never from the display,
     // whose kilograms have one decimal only.
     const bool grams = Shared().Machine.TotalsInGrams == 1;

@@ -105,11 +105,11 @@ void TMain::Timer1Timer()
     if (BarcodeThread())
         ShowBarcodes();
     SetStatusText(2, QString());
-    const bool on = ControlUnitOn == 1;
+    const bool on = link_.ControlUnitOn;
     Lavorazione->menuAction()->setEnabled(on);
     Assistenza1->menuAction()->setEnabled(on);
     if (!on)
-        BoardIdentified = 0;
+        link_.BoardIdentified = false;
     Item(QStringLiteral("Cancella2"))->setEnabled(!(endOfLot_.ResumeLotPending && endOfLot_.ResumeLotNumber > 0));
     if (!UnitLink())
         return;
@@ -118,17 +118,17 @@ void TMain::Timer1Timer()
         // A failed command's box must not hold the loop: the polls go on behind it, so that the
         // machine is still followed (an end of lot still seen) while nobody is there to answer.
         BoxesDoNotWait linkBoxes;
-        if (KappaSendPending == 1 && UnitLink()->SendKappaValues(kKappaTimeout, KappaString))
-            KappaSendPending = 0;
+        if (link_.KappaSendPending && UnitLink()->SendKappaValues(kKappaTimeout, link_.KappaString))
+            link_.KappaSendPending = false;
 
         if (transfer_.SendMode != SendMode::None) {
             TransferStep();
         } else {
-            if (LoopMode == 0) {
-                if (PollTick < 12) {
-                    ++PollTick;
+            if (link_.LoopMode == LoopMode::Poll) {
+                if (link_.PollTick < kPollTicks) {
+                    ++link_.PollTick;
                 } else {
-                    PollTick = 1;
+                    link_.PollTick = 1;
                     PollStatus();
                 }
             }
@@ -148,7 +148,7 @@ void TMain::PollStatus()
     // A port that went away (an adapter unplugged) is opened again once it is back; the unit
     // behind it is then identified anew.
     if (UnitLink()->ReopenLostPort())
-        BoardIdentified = 0;
+        link_.BoardIdentified = false;
     if (!UnitLink()->ReadState(kPollTimeout)) {
         UnansweredPoll();
         return;
@@ -156,16 +156,16 @@ void TMain::PollStatus()
     if (!UnitLink()->StateWellFormed) {
         // A damaged reply says nothing about the machine: this poll is ignored, logged once
         // until a good reply comes.
-        if (!BadStatusLogged) {
+        if (!link_.BadStatusLogged) {
             const rcStateMachine& s = UnitLink()->State;
             QString fields = s.State + s.Program + s.Speed + s.Flag + s.Cup + s.BadCups;
             fields.replace(QLatin1Char('\r'), QStringLiteral("<CR>"));
             LogLine(QStringLiteral("Stato centralina non valido, ignorato: ") + fields);
-            BadStatusLogged = true;
+            link_.BadStatusLogged = true;
         }
         return;
     }
-    BadStatusLogged = false;
+    link_.BadStatusLogged = false;
     AnsweredPoll();
 }
 
@@ -179,14 +179,14 @@ void TMain::UnansweredPoll()
     }
     StatusPanel(3)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetStatusText(3, QStringLiteral("0 - Centralina off"));
-    ControlUnitOn = 0;
+    link_.ControlUnitOn = false;
 }
 
 void TMain::AnsweredPoll()
 {
-    ControlUnitOn = 1;
-    UnitLink()->GetState(StateRecord);
-    const rcStateMachine& s = StateRecord;
+    link_.ControlUnitOn = true;
+    UnitLink()->GetState(link_.StateRecord);
+    const rcStateMachine& s = link_.StateRecord;
     if (!s.Fc[0].isEmpty()) {
         Memo1->setVisible(true);
         const QString tree = QStringLiteral("ALBERO - ") + s.Cup;
@@ -197,7 +197,7 @@ void TMain::AnsweredPoll()
         LogLine(fc);
     }
     StatusPanel(3)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (BoardIdentified == 0) {
+    if (!link_.BoardIdentified) {
         IdentifyBoard();
         BoardSetUp();
     }
@@ -238,21 +238,21 @@ void TMain::AnsweredPoll()
     if (state == QLatin1Char('4') || state == QLatin1Char('5'))
         WorkingState();
 
-    MachineState = state.unicode() - 48;
+    link_.MachineState = state.unicode() - 48;
     SetStatusText(1, s.Speed.left(2) + QLatin1Char(',') + s.Speed.mid(2, 1) + QStringLiteral(" tz/s"));
     Frame11->tazzebad->setText(s.BadCups);
     Frame11->numtazza->setText(s.Cup);
 
     const std::optional<int> program = FieldNumber(s.Program);
-    if (program && *program != CurrentProgramNumber && (state == QLatin1Char('4') || state == QLatin1Char('5'))) {
-        CurrentProgramNumber = *program;
+    if (program && *program != link_.CurrentProgramNumber && (state == QLatin1Char('4') || state == QLatin1Char('5'))) {
+        link_.CurrentProgramNumber = *program;
         ShowProgramInStatusBar(*program);
         ShowProgram();
         Totali1Click();
         LogLine(QStringLiteral("Reload program"));
     }
 
-    if (state == QLatin1Char('0') || BoardInitPending == 1)
+    if (state == QLatin1Char('0') || link_.BoardInitPending)
         InitialiseBoard();
 }
 
@@ -260,30 +260,30 @@ void TMain::IdentifyBoard()
 {
     if (!UnitLink()->ReadVersion(kPollTimeout))
         return;
-    BoardIdentified = 1;
-    FirmwareVersion = QStringLiteral("old board");
+    link_.BoardIdentified = true;
+    link_.FirmwareVersion = QStringLiteral("old board");
     QString version;
     UnitLink()->GetVersion(version);
     if (!version.isEmpty())
-        FirmwareVersion = version;
+        link_.FirmwareVersion = version;
     static const char* const kTypeNames[] = {"QZ4", "QZ4mod", "QZ5", "QZ5-1", "QZ7 6Linee"};
     if (UnitLink()->ReadType(kPollTimeout)) {
-        BoardType = UnitLink()->GetType();
-        if (BoardType >= 0 && BoardType <= 4)
-            BoardTypeName = QString::fromLatin1(kTypeNames[BoardType]);
+        link_.BoardType = UnitLink()->GetType();
+        if (link_.BoardType >= 0 && link_.BoardType <= 4)
+            link_.BoardTypeName = QString::fromLatin1(kTypeNames[link_.BoardType]);
     } else {
-        BoardType = 0;
+        link_.BoardType = 0;
     }
     if (Forms.AboutBox) {
-        Forms.AboutBox->firmware->setText(FirmwareVersion);
-        Forms.AboutBox->TypeHard->setText(BoardTypeName);
+        Forms.AboutBox->firmware->setText(link_.FirmwareVersion);
+        Forms.AboutBox->TypeHard->setText(link_.BoardTypeName);
     }
 }
 
 void TMain::BoardSetUp()
 {
     QAction* tareTable = Item(QStringLiteral("TabellaTara1"));
-    switch (BoardType) {
+    switch (link_.BoardType) {
     case 1:
         UnitLink()->SetTareDelay(kPollTimeout, TareDelay, 0, 94);
         [[fallthrough]];
@@ -317,17 +317,17 @@ void TMain::BoardSetUp()
 
 void TMain::InitialiseBoard()
 {
-    if (BoardType > 0)
+    if (link_.BoardType > 0)
         UnitLink()->SetTareDelay(kPollTimeout, TareDelay, FcDistance, PointGest);
-    if (BoardType > 1)
+    if (link_.BoardType > 1)
         UnitLink()->SetMagnetType(kPollTimeout, MagnetThreeStep > 0 ? 1 : 0);
     UnitLink()->SendSimple(QStringLiteral("C"), Shared().Machine.MachineConfigString);
-    BoardInitPending = 0;
+    link_.BoardInitPending = false;
     if (UnitLink()->HasVersion())
         UnitLink()->SetRotation(kPollTimeout, EncoderDirection);
-    if (LineCountChanged == 1) {
+    if (link_.LineCountChanged) {
         UnitLink()->SendSimple(QStringLiteral("Z"), QString());
-        LineCountChanged = 0;
+        link_.LineCountChanged = false;
     }
     ShowTotals();
     LogLine(QStringLiteral("init Qz5 board"));
@@ -335,23 +335,23 @@ void TMain::InitialiseBoard()
 
 void TMain::WorkingState()
 {
-    WorkingStateSeen = true;
-    const int p = FieldNumber(StateRecord.Program).value_or(99);
+    link_.WorkingStateSeen = true;
+    const int p = FieldNumber(link_.StateRecord.Program).value_or(99);
     if (p > 0 && p < 99)
         Frame11->Label53->hide();
     if (p == 0) {
         TRunState& run = Shared().Run;
         if (endOfLot_.ResumeLotPending) {
-            LoopMode = 99;
+            link_.LoopMode = LoopMode::Hold;
             StartLot(endOfLot_.ResumeLotNumber);
-            LoopMode = 0;
+            link_.LoopMode = LoopMode::Poll;
             LogLine(QStringLiteral("Reload Bolla x "));
         } else if (run.RunProgramNumber > 0) {
             // Only a program that is still in the list is sent again.
             if (Shared().Programs.ProgramNumbers.contains(run.RunProgramNumber)) {
-                LoopMode = 99;
+                link_.LoopMode = LoopMode::Hold;
                 StartLot(0);
-                LoopMode = 0;
+                link_.LoopMode = LoopMode::Poll;
                 endOfLot_.ResumeLotPending = false;
                 LogLine(QStringLiteral("reload Bolla (0)"));
             } else {

@@ -80,9 +80,9 @@ void TMain::Modifica1Click()
     if (n > 0) {
         editor.setWindowTitle(kEditCaption + QString::number(n));
         LoadProgram(n);
-        if (ShowEditor() && SaveProgram(n) && n == CurrentProgramNumber) {
+        if (ShowEditor() && SaveProgram(n) && n == link_.CurrentProgramNumber) {
             ShowProgram();
-            if (BuildProgramCommands() && MachineState > 0)
+            if (BuildProgramCommands() && link_.MachineState > 0)
                 ArmProgramTransfer();
         }
     }
@@ -107,7 +107,7 @@ void TMain::Cancella1Click()
     const int n = PickProgram(QStringLiteral(" Cancella Programma "), kDeleteHelp);
     if (n <= 0)
         return;
-    if (n == CurrentProgramNumber) {
+    if (n == link_.CurrentProgramNumber) {
         Messages().Error(QStringLiteral("Il programma è quello corrente; non è possibile cancellarlo!"));
         return;
     }
@@ -134,13 +134,13 @@ void TMain::ModificaPU1Click()
     TNewProgram& editor = *Forms.NewProgram;
     const QString kept = editor.windowTitle();
     editor.SetHelpContext(kEditHelp);
-    const int n = CurrentProgramNumber;
+    const int n = link_.CurrentProgramNumber;
     editor.setWindowTitle(kEditCaption + QString::number(n));
     if (n >= 1 && n <= 99) {
         LoadProgram(n);
         if (ShowEditor() && SaveProgram(n)) {
             ShowProgram();
-            if (BuildProgramCommands() && MachineState > 0)
+            if (BuildProgramCommands() && link_.MachineState > 0)
                 ArmProgramTransfer();
         }
     }

@@ -110,20 +110,20 @@ void TMain::FormShow()
         Item(QStringLiteral("TabellaTara1"))->setEnabled(false);
     }
     // 7, 8
-    FirmwareVersion = QStringLiteral("-----");
+    link_.FirmwareVersion = QStringLiteral("-----");
     LogLine(QStringLiteral("start QZ8_6l"));
     LoadConfig();
     // 9
-    BoardIdentified = 0;
-    ControlUnitOn = 0;
-    LineCountChanged = 0;
+    link_.BoardIdentified = false;
+    link_.ControlUnitOn = false;
+    link_.LineCountChanged = false;
     endOfLot_.ResumeLotPending = false;
     endOfLot_.ResumeLotNumber = 0;
     endOfLot_.ZeroAfterEndOfLot = true;
-    MachineState = 0;
-    CurrentProgramNumber = 9999;
-    LoopMode = 0;
-    PollTick = 1;
+    link_.MachineState = 0;
+    link_.CurrentProgramNumber = kNoProgramKnown;
+    link_.LoopMode = LoopMode::Poll;
+    link_.PollTick = 1;
     // 10, 11
     LoadLogos();
     LogLine(QStringLiteral("load azienda datas"));
@@ -285,11 +285,11 @@ void TMain::FineClick()
 {
     TRunState& run = Shared().Run;
     TMachineConfig& machine = Shared().Machine;
-    if (ControlUnitOn) {
+    if (link_.ControlUnitOn) {
         Totali1Click();
         if (figures_.RateBaseTotal == 0 && figures_.RunGrandTotal > 0)
             figures_.RateBaseTotal = figures_.RunGrandTotal;
-        if (endOfLot_.ResumeLotPending && !WorkingStateSeen) {
+        if (endOfLot_.ResumeLotPending && !link_.WorkingStateSeen) {
             // The lot of the run state has not run on the unit yet: it is kept for the next start.
             run.RunLotNumber = ResumedLotNumber();
         } else if (endOfLot_.ResumeLotPending) {
@@ -311,12 +311,12 @@ void TMain::FineClick()
         // The lot that is really pending, also when the unit does not answer.
         run.RunLotNumber = endOfLot_.ResumeLotPending ? ResumedLotNumber() : 0;
     }
-    if (CurrentProgramNumber > 0) {
+    if (link_.CurrentProgramNumber > 0) {
         // Before the unit has reported a working state nothing newer than the run state is known:
         // its program, header and totals are written back as they were read.
-        const bool keep = endOfLot_.RunStateRead && !WorkingStateSeen;
+        const bool keep = endOfLot_.RunStateRead && !link_.WorkingStateSeen;
         TLotRecord& lot = Shared().Lot;
-        const int program = keep && CurrentProgramNumber == 9999 ? run.RunProgramNumber : CurrentProgramNumber;
+        const int program = keep && link_.CurrentProgramNumber == kNoProgramKnown ? run.RunProgramNumber : link_.CurrentProgramNumber;
         lot.LotProgramCode = PadLeft(QString::number(program), 4);
         run.RunProgramNumber = program;
         lot.LotProducerCode = Forms.ModDati->Codice->text();

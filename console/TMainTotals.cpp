@@ -38,7 +38,7 @@ bool TMain::ReadTotals()
 {
     if (!UnitAnswers())
         return false;
-    LoopMode = 99;
+    link_.LoopMode = LoopMode::Hold;
     rcRichiestaTotali totals;
     bool read = false;
     if (UnitLink()) {
@@ -67,7 +67,7 @@ bool TMain::ReadTotals()
         figures_.RunGrandTotal = figures_.RunWorkedTotal + figures_.RunBenchRejects + figures_.RunSortingRejects;
         ShowTotals();
     }
-    LoopMode = 0;
+    link_.LoopMode = LoopMode::Poll;
 
     if (figures_.RateBaseTotal == 0)
         figures_.RateBaseTotal = figures_.RunGrandTotal;
@@ -147,7 +147,7 @@ void TMain::ShowProgramInStatusBar(int number)
 
 void TMain::ShowProgram()
 {
-    if (CurrentProgramNumber <= 0) {
+    if (link_.CurrentProgramNumber <= 0) {
         for (int g = 1; g <= 15; ++g) {
             Frame11->NomeCal[size_t(g)]->clear();
             Frame11->PesoCal[size_t(g)]->clear();
@@ -162,7 +162,7 @@ void TMain::ShowProgram()
         figures_.RunWorkedTotal = figures_.RunBenchRejects = figures_.RunSortingRejects = figures_.RunGrandTotal = 0;
         return;
     }
-    LoadProgram(CurrentProgramNumber);
+    LoadProgram(link_.CurrentProgramNumber);
     const TProgramRecord& p = Shared().Program;
     for (int e = 1; e <= 16; ++e) {
         int best = 0;
@@ -179,7 +179,7 @@ void TMain::ShowProgram()
         figures_.ExitNames[size_t(e)] = best > 0 ? p.GradeNames[size_t(best)] : QString();
     }
     figures_.ShownProgramName = p.ProgramName;
-    SetStatusText(0, PadLeft(QString::number(CurrentProgramNumber), 2) + QStringLiteral(" - ") + p.ProgramName);
+    SetStatusText(0, PadLeft(QString::number(link_.CurrentProgramNumber), 2) + QStringLiteral(" - ") + p.ProgramName);
     for (int g = 1; g <= 15; ++g) {
         Frame11->NomeCal[size_t(g)]->setText(p.GradeNames[size_t(g)]);
         const QString& lo = p.GradeWeights[size_t(g - 1)];

@@ -55,7 +55,7 @@ bool PreloadTotalReadable(const QString& total)
 bool TMain::BuildCommands(QString* error)
 {
     ProgramCommands commands;
-    if (!commands.Build(*WorkingEditor(), CurrentProgramNumber, WeightMultiplier, error))
+    if (!commands.Build(*WorkingEditor(), link_.CurrentProgramNumber, WeightMultiplier, error))
         return false;
     transfer_.ProgramHeaderCmd = commands.Header;
     transfer_.ProgramExitCmds = commands.Exits;
@@ -96,11 +96,11 @@ void TMain::SendProgram(int number)
         Messages().Error(QStringLiteral("Il programma %1 non si può caricare: non è stato trasmesso!").arg(number));
         return;
     }
-    const int kept = CurrentProgramNumber;
-    CurrentProgramNumber = number;
+    const int kept = link_.CurrentProgramNumber;
+    link_.CurrentProgramNumber = number;
     const bool built = BuildProgramCommands();
-    CurrentProgramNumber = kept;
-    if (built && MachineState > 0)
+    link_.CurrentProgramNumber = kept;
+    if (built && link_.MachineState > 0)
         ArmProgramTransfer();
 }
 
@@ -223,13 +223,13 @@ void TMain::StartLot(int lotNumber)
 
     // Only the lot's own program is sent: with another program in the editor its bounds would go
     // out under the lot's number.
-    const int kept = CurrentProgramNumber;
+    const int kept = link_.CurrentProgramNumber;
     const int program = WholeNumber(lot.LotProgramCode.trimmed()).value_or(0);
-    CurrentProgramNumber = program;
+    link_.CurrentProgramNumber = program;
     const bool loaded = LoadProgram(program);
     QString error;
     const bool built = loaded && BuildCommands(&error);
-    CurrentProgramNumber = kept;
+    link_.CurrentProgramNumber = kept;
     if (lotNumber > 0)
         Frame11->LavorPrec->setText(QStringLiteral("Lavorazione precedente n: ") +
                                     PadLeft(QString::number(lotNumber), 4));

@@ -28,8 +28,8 @@ TEST_F(ConsoleFixture, StartUpOnAnEmptyFolder)
     EXPECT_EQ(messages.Texts(MessageKind::Information),
               std::vector<QString>{QStringLiteral("Bolla temporanea non presente!")});
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Centralina off "));
-    EXPECT_EQ(main->CurrentProgramNumber, 9999);
-    EXPECT_EQ(main->FirmwareVersion, QStringLiteral("-----"));
+    EXPECT_EQ(main->Link().CurrentProgramNumber, 9999);
+    EXPECT_EQ(main->Link().FirmwareVersion, QStringLiteral("-----"));
     EXPECT_EQ(main->Timer1->interval(), 100);
 }
 
@@ -40,7 +40,7 @@ TEST_F(ConsoleFixture, SilentUnitShowsOffAndDisablesTheRunMenu)
     Start();
     NextPoll();
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Centralina off"));
-    EXPECT_EQ(main->ControlUnitOn, 0);
+    EXPECT_FALSE(main->Link().ControlUnitOn);
     Ticks(1);
     EXPECT_FALSE(main->Lavorazione->menuAction()->isEnabled());
     EXPECT_FALSE(main->Assistenza1->menuAction()->isEnabled());
@@ -59,7 +59,7 @@ TEST_F(ConsoleFixture, PollsEveryTwelfthTick)
     Ticks(1);
     EXPECT_EQ(Polls(), 2u);
     // A handler holding the port stops the poll.
-    main->LoopMode = 99;
+    main->SetLoopMode(LoopMode::Hold);
     Ticks(24);
     EXPECT_EQ(Polls(), 2u);
 }
@@ -102,13 +102,13 @@ TEST_F(ConsoleFixture, FirstAnsweredPollIdentifiesAndInitialisesTheBoard)
         sim.ClearLog();
         sim.SetType(c.type);
         sim.SetRotation(0);
-        main->BoardIdentified = 0;
+        main->IdentifyBoardAgain();
         NextPoll();
         ASSERT_TRUE(sim.WaitForLines(c.wire.size(), 5000));
         EXPECT_EQ(sim.Lines(), c.wire);
         EXPECT_EQ(Panel(3), QStringLiteral("0 - Accesa    "));
-        EXPECT_EQ(main->BoardType, c.boardType);
-        EXPECT_EQ(main->BoardTypeName, QString::fromLatin1(c.name));
+        EXPECT_EQ(main->Link().BoardType, c.boardType);
+        EXPECT_EQ(main->Link().BoardTypeName, QString::fromLatin1(c.name));
         EXPECT_EQ(main->Item(QStringLiteral("TabellaTara1"))->isEnabled(), c.tareTable);
     }
     // In state 0 the initialisation is sent again at every poll, without a new identification.
@@ -140,8 +140,8 @@ TEST_F(ConsoleFixture, UnansweredVersionRequestBeepsAndIsAskedAgainAtTheNextPoll
         // rotation, since no version is known.
         ASSERT_TRUE(sim.WaitForLines(3, 5000));
         EXPECT_EQ(sim.Lines(), (Lines{"A", ">0", kConfigLine}));
-        EXPECT_EQ(main->BoardIdentified, 0);
-        EXPECT_EQ(main->FirmwareVersion, QStringLiteral("-----"));
+        EXPECT_FALSE(main->Link().BoardIdentified);
+        EXPECT_EQ(main->Link().FirmwareVersion, QStringLiteral("-----"));
         EXPECT_EQ(messages.Count(MessageKind::Beep), 1);
         EXPECT_EQ(messages.Count(MessageKind::Error), 0);
         EXPECT_EQ(Panel(3), QStringLiteral("0 - Accesa    "));
@@ -157,7 +157,7 @@ TEST_F(ConsoleFixture, NewProgramInWorkReadsTheTotalsOnce)
     sim.SetMachine(m);
     Start();
     NextPoll();
-    EXPECT_EQ(main->CurrentProgramNumber, 5);
+    EXPECT_EQ(main->Link().CurrentProgramNumber, 5);
     EXPECT_EQ(Count("V2"), 1u);
     EXPECT_EQ(Panel(3), QStringLiteral("4 - Lavorazione"));
     EXPECT_EQ(Panel(1), QStringLiteral("12,3 tz/s"));

@@ -21,7 +21,7 @@ protected:
         m.program = 5;
         sim.SetMachine(m);
         Start();
-        main->CurrentProgramNumber = 5;
+        main->SetCurrentProgramNumber(5);
         Shared().Machine.ArchivingEnabled = 0;
     }
 };
@@ -70,7 +70,7 @@ TEST_F(ConsoleBehaviour, EachStateHasItsTextInTheStatusBar)
         NextPoll();
         EXPECT_EQ(Panel(3), QString::fromLatin1(c.text));
         EXPECT_EQ(main->StatusPanel(3)->alignment() & Qt::AlignHorizontal_Mask, c.align);
-        EXPECT_EQ(main->MachineState, c.state);
+        EXPECT_EQ(main->Link().MachineState, c.state);
     }
     // A silent unit: right-aligned, without the trailing blank of start-up.
     ScaledClock fast(50);
@@ -109,12 +109,12 @@ TEST_F(ConsoleBehaviour, TheUnitIsIdentifiedAgainWhenItComesBackFromSilence)
         sim.SetSilent(true);
         NextPoll();
         Ticks(1);
-        EXPECT_EQ(main->BoardIdentified, 0);
+        EXPECT_FALSE(main->Link().BoardIdentified);
         sim.SetSilent(false);
     }
     NextPoll();
     EXPECT_EQ(Count(">0"), 2u);
-    EXPECT_EQ(main->BoardIdentified, 1);
+    EXPECT_TRUE(main->Link().BoardIdentified);
 }
 
 TEST_F(ConsoleBehaviour, AutomaticTotalsAtTheFirstWorkingPollThenEveryMinutesTimes44PlusOne)

@@ -49,8 +49,7 @@ TEST_F(ConsoleFaults, ATickInsideALinkBoxSendsNothing)
     ScaledClock fast(50);
     Start();
     sim.SetSilent(true);
-    main->KappaSendPending = 1;
-    main->KappaString = QStringLiteral("100010001000100010001000");
+    main->QueueKappaValues(QStringLiteral("100010001000100010001000"));
     size_t bytesAtBox = 0;
     size_t bytesAfterNestedTick = 0;
     // Each count is taken at a marker, so every byte written before it has been received.
@@ -64,7 +63,7 @@ TEST_F(ConsoleFaults, ATickInsideALinkBoxSendsNothing)
               std::vector<QString>{QStringLiteral("Il comando ( non è stato trasmesso correttamente")});
     EXPECT_GT(bytesAtBox, 0u);
     EXPECT_EQ(bytesAfterNestedTick, bytesAtBox);
-    EXPECT_EQ(main->KappaSendPending, 1);  // resent at the next tick
+    EXPECT_TRUE(main->Link().KappaSendPending);  // resent at the next tick
 }
 
 TEST_F(ConsoleFaults, EndOfLotFlagsAreRestoredWhenTheFinalTotalsFail)
@@ -163,7 +162,7 @@ TEST_F(ConsoleFaults, FineWritesTheLotThatIsReallyPending)
     sim.SetSilent(true);
     Start();
     main->SetResumeLot(true, 12);
-    main->CurrentProgramNumber = 3;
+    main->SetCurrentProgramNumber(3);
     main->FineClick();
     const QList<QByteArray> lines = File(QStringLiteral("qz7.tmp")).split('\n');
     ASSERT_GE(lines.size(), 2);

@@ -32,7 +32,7 @@ protected:
         Shared().Program = p;
         QString error;
         ASSERT_TRUE(SaveProgramToFile(5, &error)) << error.toStdString();
-        main->CurrentProgramNumber = 5;
+        main->SetCurrentProgramNumber(5);
     }
     void Totals(std::initializer_list<std::pair<int, qint32>> grades)
     {
@@ -155,7 +155,7 @@ TEST_F(GradeTable, NoProgramClearsTheTableAndTheFigures)
 {
     Totals({{2, 400}});
     main->ShowProgram();
-    main->CurrentProgramNumber = 0;
+    main->SetCurrentProgramNumber(0);
     main->ShowProgram();
     for (int g = 1; g <= 15; ++g) {
         SCOPED_TRACE(g);

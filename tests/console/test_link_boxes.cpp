@@ -39,8 +39,7 @@ TEST_F(LinkBoxes, ALinkFailureInTheTickDoesNotWaitButAHandlersDoes)
 {
     WaitingOrNot seam;
     Start();
-    main->KappaSendPending = 1;
-    main->KappaString = kKappa;
+    main->QueueKappaValues(kKappa);
     sim.DropEchoAt(1, 5);  // every try of the line factors fails
     {
         ScaledClock fast(50);  // a tick without a poll: only the failing tries are hurried
@@ -51,10 +50,10 @@ TEST_F(LinkBoxes, ALinkFailureInTheTickDoesNotWaitButAHandlersDoes)
     EXPECT_EQ(seam.Count(MessageKind::Beep), 1);
     // Resent at the next tick, now taken.
     Ticks(1);
-    EXPECT_EQ(main->KappaSendPending, 0);
+    EXPECT_FALSE(main->Link().KappaSendPending);
 
     // The same unit off, asked for from a menu: that box waits.
-    main->ControlUnitOn = 0;
+    main->SetControlUnitOn(false);
     main->Totali1Click();
     EXPECT_EQ(seam.waited, std::vector<QString>{QStringLiteral("La centralina è spenta, accenderla per favore!")});
 }
@@ -86,7 +85,7 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
     main->show();
     Shared().Machine.ArchivingEnabled = 0;
     NextPoll();
-    ASSERT_EQ(main->CurrentProgramNumber, 5);
+    ASSERT_EQ(main->Link().CurrentProgramNumber, 5);
 
     // A failed totals read inside a poll.
     main->Forms.ParProg->AutoRefreshMinutes = 1;
@@ -107,10 +106,9 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
 
     // A second failure: still one box, with the newest text.
     sim.SetLineHandler(nullptr);
-    main->KappaSendPending = 1;
-    main->KappaString = kKappa;
+    main->QueueKappaValues(kKappa);
     sim.DropEchoAt(1, 5);
-    main->PollTick = 1;  // a tick without a poll
+    main->SetPollTick(1);  // a tick without a poll
     clock.SetFactor(50);
     Ticks(1);
     clock.SetFactor(1);

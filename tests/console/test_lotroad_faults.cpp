@@ -106,7 +106,7 @@ protected:
         StoreLots(1);
         Start();
         Working(kProgram, totals);
-        ASSERT_EQ(main->CurrentProgramNumber, kProgram);
+        ASSERT_EQ(main->Link().CurrentProgramNumber, kProgram);
     }
 };
 
@@ -174,10 +174,10 @@ TEST_F(LotRoadFaults, DamagedStatusReplyIsIgnoredAndLoggedOnce)
         for (int i = 0; i < 3; ++i)
             NextPoll();
         EXPECT_EQ(Panel(3), QStringLiteral("4 - Lavorazione"));
-        EXPECT_EQ(main->ControlUnitOn, 1);
+        EXPECT_TRUE(main->Link().ControlUnitOn);
         EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         EXPECT_EQ(Count("v2"), 0u);
-        EXPECT_EQ(main->CurrentProgramNumber, kProgram);
+        EXPECT_EQ(main->Link().CurrentProgramNumber, kProgram);
         EXPECT_EQ(LogTexts().filter(logged).size(), loggedBefore + 1);
         // A good reply of the end state ends the lot as usual.
         UnitSim::Machine m;
@@ -455,7 +455,7 @@ TEST_F(LotRoadFaults, FineBeforeTheUnitHasWorkedKeepsTheRunState)
         sim.SetSilent(!c.unitOn);
         Start();
         NextPoll();
-        ASSERT_EQ(main->ControlUnitOn, c.unitOn ? 1 : 0);
+        ASSERT_EQ(main->Link().ControlUnitOn, c.unitOn);
         main->FineClick();
         EXPECT_EQ(RunState(), runState);
         EXPECT_EQ(Lots(), lots);

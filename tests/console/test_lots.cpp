@@ -252,7 +252,7 @@ TEST_F(LotRoad, FineNamesTheResumedLotWhereItStandsNow)
         if (!c.unitOn) {
             sim.SetSilent(true);
             NextPoll();
-            ASSERT_EQ(main->ControlUnitOn, 0);
+            ASSERT_FALSE(main->Link().ControlUnitOn);
         }
         c.change();
         const QByteArray before = Lots();

@@ -84,7 +84,7 @@ TEST_F(Programs, ProgramTransferSendsOneLinePerTickWithItsProgress)
     Store(7, QStringLiteral("PESCHE"));
     main->SendProgram(7);
     ASSERT_EQ(main->Transfer().SendMode, SendMode::Program);
-    EXPECT_EQ(main->CurrentProgramNumber, 9999);  // changes only when the unit reports it
+    EXPECT_EQ(main->Link().CurrentProgramNumber, 9999);  // changes only when the unit reports it
 
     std::vector<int> progress;
     for (int t = 0; t < 33; ++t) {
@@ -164,7 +164,7 @@ TEST_F(Programs, StartLotSendsTheProgramThenTheTwelvePreloads)
     EXPECT_EQ(S(main->Transfer().PreloadCmds[1]), "8C01    2469");
     EXPECT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
     EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
-    EXPECT_EQ(main->CurrentProgramNumber, 9999);
+    EXPECT_EQ(main->Link().CurrentProgramNumber, 9999);
     Ticks(33);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::Preloads);
     EXPECT_TRUE(Panel(2).startsWith(QStringLiteral("Trasf.  Bolla Qz4 =   8 %")));
@@ -233,7 +233,7 @@ TEST_F(Programs, RunningProgramEditWithF6StoresAndResendsIt)
 {
     Store(12, QStringLiteral("DODICI"));
     StartIn(4, 12);
-    ASSERT_EQ(main->CurrentProgramNumber, 12);
+    ASSERT_EQ(main->Link().CurrentProgramNumber, 12);
     Editor().setWindowTitle(QStringLiteral("Nuovo programma"));
     QString captionShown;
     WhenShown([&] {
@@ -260,7 +260,7 @@ TEST_F(Programs, EditOfTheRunningProgramInStateZeroStoresAndShowsButSendsNothing
 {
     StartIn(0);
     Store(3, QStringLiteral("TRE"));
-    main->CurrentProgramNumber = 3;
+    main->SetCurrentProgramNumber(3);
     // Through the program menu's Modifica, then through F6.
     const std::vector<std::function<void()>> commands = {[this] { main->Modifica1Click(); },
                                                          [this] { main->ModificaPU1Click(); }};
@@ -387,7 +387,7 @@ TEST_F(Programs, ProgramUsedByAStoredLotOrRunningIsNotDeleted)
         EXPECT_EQ(S(NameInFile(7)), "SETTE");
     }
     // The running program: only the first refusal.
-    main->CurrentProgramNumber = 7;
+    main->SetCurrentProgramNumber(7);
     messages.Clear();
     WhenShown([&] { PickRow(0); });
     main->Cancella1Click();
@@ -413,7 +413,7 @@ TEST_F(Programs, WhileTheEditorIsOpenTheLoopDoesNotChangeWhatItShows)
         QTimer::singleShot(0, main.get(), [&] {
             Editor().NomeCal[1]->setText(QStringLiteral("EXTRA"));
             // The unit reports program 12 and a lot resume starts: both load program 12.
-            main->CurrentProgramNumber = 12;
+            main->SetCurrentProgramNumber(12);
             main->ShowProgram();
             Shared().Lot.LotProgramCode = QStringLiteral("12");
             main->StartLot(0);
