@@ -158,7 +158,7 @@ void TMain::keyPressEvent(QKeyEvent* event)
 
 bool TMain::InstallPasswordMatches(const QString& entry) const
 {
-    return InstallPassword.has_value() && entry == *InstallPassword;
+    return settings_.InstallPassword.has_value() && entry == *settings_.InstallPassword;
 }
 
 void TMain::SetServerActive(bool on)

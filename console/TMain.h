@@ -162,31 +162,12 @@ public:
     bool UnitAnswers();
 
     // --- settings read from the configuration ---
-    bool OldBoardMode = false;  // "-o": older control unit, 9600 baud, 4-line c31.cfg
-    int WeightMultiplier = 0;   // grams per control-unit weight unit; 0 none
-    bool ShowHourlyProduction = false;
-    std::optional<QString> InstallPassword;
-    bool InstallLoggedIn = false;
-    QString AboutNotice;
-    int EncoderDirection = 0;  // 0 anticlockwise, 1 clockwise
-    int TareDelay = 0;
-    int FcDistance = 0;
-    int PointGest = 0;
-    int MagnetThreeStep = 0;
-    int MagnetDuration = 0;
-    int TareIncStep = 1;
-    bool TarePerCup = false;
-    bool TareIncremental = false;
-    QString BarcodeReaderAddress;
-    bool LotsInMySQL = false;
-    bool ProducersInMySQL = false;
-    bool ProgramsInMySQL = false;
-    QString MySqlHost;
-    QString MySqlUser;
-    QString MySqlPassword;
-    QString LotTableName;
-    QString ProgramTableName;
-    QString ProducerTableName;
+    const TMainSettings& Settings() const { return settings_; }
+    // The settings as the option forms edit them before SaveConfig writes them.
+    void SetSettings(const TMainSettings& settings) { settings_ = settings; }
+    // The operator has given the installation password in this session.
+    bool InstallLoggedIn() const { return installLoggedIn_; }
+    void SetInstallLoggedIn(bool in) { installLoggedIn_ = in; }
 
     // --- the unit's link state ---
     const UnitLinkState& Link() const { return link_; }
@@ -281,6 +262,8 @@ private:
     void LoadLogos();
     void TakeCosts();
 
+    TMainSettings settings_;
+    bool installLoggedIn_ = false;
     std::unique_ptr<cQZ98> unitLink_;
     UnitLinkState link_;
     std::unique_ptr<tPolling> barcodeThread_;

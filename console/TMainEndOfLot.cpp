@@ -217,7 +217,7 @@ void TMain::Partita1Click()
             stored = SaveLot(n);
         } else {
             FillLotList();
-            n = LotsInMySQL ? NextFreeLotNumber() : Shared().Lots.LotCount + 1;
+            n = settings_.LotsInMySQL ? NextFreeLotNumber() : Shared().Lots.LotCount + 1;
             stored = n > 0 && SaveLot(n);
             if (stored)
                 ++Shared().Lots.LotCount;

@@ -285,7 +285,7 @@ void TMain::BoardSetUp()
     QAction* tareTable = Item(QStringLiteral("TabellaTara1"));
     switch (link_.BoardType) {
     case 1:
-        UnitLink()->SetTareDelay(kPollTimeout, TareDelay, 0, 94);
+        UnitLink()->SetTareDelay(kPollTimeout, settings_.TareDelay, 0, 94);
         [[fallthrough]];
     case 0:
         tareTable->setEnabled(false);
@@ -301,12 +301,12 @@ void TMain::BoardSetUp()
         Frame11->numtazza->show();
         Frame11->Label55->hide();
         Frame11->tazzebad->hide();
-        UnitLink()->SetTareDelay(kPollTimeout, TareDelay, FcDistance, PointGest);
+        UnitLink()->SetTareDelay(kPollTimeout, settings_.TareDelay, settings_.FcDistance, settings_.PointGest);
         if (UnitLink()->HasVersion() && UnitLink()->ReadRotation(kPollTimeout)) {
             const int reported = UnitLink()->GetRotation() > 0 ? 1 : 0;
             SetStatusText(2, reported ? QStringLiteral("set Encoder orario") : QStringLiteral("set Encoder antiorario"));
             // The unit keeps the direction it reports; the initialisation in state 0 imposes the configured one.
-            if (reported != EncoderDirection)
+            if (reported != settings_.EncoderDirection)
                 UnitLink()->SetRotation(kPollTimeout, reported);
         }
         break;
@@ -318,13 +318,13 @@ void TMain::BoardSetUp()
 void TMain::InitialiseBoard()
 {
     if (link_.BoardType > 0)
-        UnitLink()->SetTareDelay(kPollTimeout, TareDelay, FcDistance, PointGest);
+        UnitLink()->SetTareDelay(kPollTimeout, settings_.TareDelay, settings_.FcDistance, settings_.PointGest);
     if (link_.BoardType > 1)
-        UnitLink()->SetMagnetType(kPollTimeout, MagnetThreeStep > 0 ? 1 : 0);
+        UnitLink()->SetMagnetType(kPollTimeout, settings_.MagnetThreeStep ? 1 : 0);
     UnitLink()->SendSimple(QStringLiteral("C"), Shared().Machine.MachineConfigString);
     link_.BoardInitPending = false;
     if (UnitLink()->HasVersion())
-        UnitLink()->SetRotation(kPollTimeout, EncoderDirection);
+        UnitLink()->SetRotation(kPollTimeout, settings_.EncoderDirection);
     if (link_.LineCountChanged) {
         UnitLink()->SendSimple(QStringLiteral("Z"), QString());
         link_.LineCountChanged = false;

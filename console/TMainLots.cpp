@@ -83,7 +83,7 @@ LotStore StoreOf(TMain& main)
                                 QStringLiteral("Numero Programmi"));
         return picker.Pick();
     };
-    return LotStore(LotForm(main), main.LotsInMySQL, main.Archives().Tablebolle.get(), std::move(programs));
+    return LotStore(LotForm(main), main.Settings().LotsInMySQL, main.Archives().Tablebolle.get(), std::move(programs));
 }
 
 Dataset* OpenOrNull(const std::unique_ptr<Dataset>& table)
@@ -97,7 +97,7 @@ void TMain::FillProducerList()
 {
     Dataset* producers = OpenOrNull(archives_.tableprod);
     // Without the producers archive, or while the database is closed, the list stays as it is.
-    if (!ProducersInMySQL || !producers)
+    if (!settings_.ProducersInMySQL || !producers)
         return;
     ::FillProducerList(*producers, *Forms.ListaProgrammi->ListaBox, *Forms.ListaProgrammi->NumMax,
                        *Forms.ListaBolle->Prodlist);
@@ -123,7 +123,7 @@ void TMain::FillProgramCombo()
 {
     QComboBox* combo = LotForm(*this).Programma;
     combo->clear();
-    Dataset* programs = ProgramsInMySQL ? OpenOrNull(archives_.tableprog) : nullptr;
+    Dataset* programs = settings_.ProgramsInMySQL ? OpenOrNull(archives_.tableprog) : nullptr;
     if (programs) {
         if (!programs->First()) {
             programs->ShowError();
@@ -143,7 +143,7 @@ void TMain::FillProgramCombo()
 
 void TMain::FillLotList()
 {
-    if (!LotsInMySQL) {
+    if (!settings_.LotsInMySQL) {
         FillLotListFromFile(*Forms.ListaProgrammi->ListaBox, *Forms.ListaProgrammi->NumMax);
         return;
     }
@@ -175,7 +175,7 @@ bool TMain::LoadLot(const QString& numberText)
 {
     FillProgramCombo();
     FillProducerComboLot();
-    const bool loaded = StoreOf(*this).LoadLot(numberText, WeightMultiplier, transfer_.PreloadCmds);
+    const bool loaded = StoreOf(*this).LoadLot(numberText, settings_.WeightMultiplier, transfer_.PreloadCmds);
     if (const auto n = WholeNumber(numberText))
         RememberLotRecord(*n);
     return loaded;
@@ -241,7 +241,7 @@ void TMain::Riprende1Click()
     FillLotList();
     TListaProgrammi& picker = *Forms.ListaProgrammi;
     const TLotList& lots = Shared().Lots;
-    if (LotsInMySQL) {
+    if (settings_.LotsInMySQL) {
         // The table's lot lines go to the generic picker too: it is the one the resume shows.
         picker.ListaBox->clear();
         for (int i = 1; i <= lots.LotCount && i < lots.LotLines.size(); ++i)
@@ -255,7 +255,7 @@ void TMain::Riprende1Click()
         const int row = relabelled.Pick();
         if (row < 0)
             return;
-        if (!LotsInMySQL)
+        if (!settings_.LotsInMySQL)
             number = row + 1;
         else if (row + 1 < lots.LotNumbers.size())
             number = WholeNumber(lots.LotNumbers[row + 1]).value_or(0);
@@ -268,7 +268,7 @@ void TMain::Riprende1Click()
 
 void TMain::RememberLotRecord(int number)
 {
-    if (LotsInMySQL)
+    if (settings_.LotsInMySQL)
         return;
     if (!ResumedRecords)
         ResumedRecords = std::make_shared<ResumedLotRecords>();
@@ -278,14 +278,14 @@ void TMain::RememberLotRecord(int number)
 int TMain::ResumedLotNumber()
 {
     // In the table a lot keeps its number; in bolle.dat its number is where its record stands.
-    if (LotsInMySQL || !ResumedRecords)
+    if (settings_.LotsInMySQL || !ResumedRecords)
         return endOfLot_.ResumeLotNumber;
     return ResumedRecords->Locate(endOfLot_.ResumeLotNumber);
 }
 
 QString TMain::StoredDeclaredWeight(int number)
 {
-    if (!LotsInMySQL)
+    if (!settings_.LotsInMySQL)
         return ResumedLotRecords::DeclaredWeight(number);
     Dataset* lots = OpenOrNull(archives_.Tablebolle);
     if (!lots || !lots->First() || !lots->Locate(QStringLiteral("num_bolla"), number))
@@ -295,7 +295,7 @@ QString TMain::StoredDeclaredWeight(int number)
 
 bool TMain::StoredLotHeader(int number, TLotRecord& header)
 {
-    if (!LotsInMySQL) {
+    if (!settings_.LotsInMySQL) {
         const TLotRecord kept = Shared().Lot;
         const bool read = ReadLotRecord(number);
         if (read) {

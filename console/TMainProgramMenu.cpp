@@ -53,7 +53,7 @@ int TMain::NewProgramNumber()
 bool TMain::ShowEditor()
 {
     TNewProgram& editor = *Forms.NewProgram;
-    editor.NameRequired = !ProgramsInMySQL;
+    editor.NameRequired = !settings_.ProgramsInMySQL;
     return ShowModal(editor) == QDialog::Accepted;
 }
 
@@ -119,7 +119,7 @@ void TMain::Cancella1Click()
         Messages().Error(QStringLiteral("Il programma è usato da alcune bolle; non è possibile cancellarlo!"));
         return;
     }
-    if (ProgramsInMySQL) {
+    if (settings_.ProgramsInMySQL) {
         if (Dataset* t = OpenTable(archives_.tableprog); t && !ProgramTable::Delete(*t, n))
             t->ShowError();
         return;

@@ -50,7 +50,7 @@ void TMain::FillProgramList()
 {
     TListaProgrammi& picker = *Forms.ListaProgrammi;
     TProgramList& list = Shared().Programs;
-    if (!ProgramsInMySQL) {
+    if (!settings_.ProgramsInMySQL) {
         ::LoadProgramList();
         picker.ListaBox->clear();
         for (int k = 1; k <= list.ProgramCount; ++k)
@@ -101,7 +101,7 @@ bool TMain::LoadProgram(int number)
 {
     TProgramRecord& record = Shared().Program;
     bool found = false;
-    if (ProgramsInMySQL) {
+    if (settings_.ProgramsInMySQL) {
         if (Dataset* t = OpenTable(archives_.tableprog)) {
             TProgramRecord loaded = record;
             found = ProgramTable::Load(*t, number, loaded);
@@ -114,7 +114,7 @@ bool TMain::LoadProgram(int number)
         found = LoadProgramFromFile(number);
     }
     TNewProgram* editor = WorkingEditor();
-    editor->ShowRecord(record, WeightMultiplier);
+    editor->ShowRecord(record, settings_.WeightMultiplier);
     if (editor == Forms.NewProgram)
         editorRecord_ = record;
     return found;
@@ -135,11 +135,11 @@ bool TMain::SaveProgram(int number)
     }
     // The hidden packaging of grades 13 to 15 is that of the program the editor was filled with.
     TProgramRecord record = editorRecord_;
-    Forms.NewProgram->TakeRecord(record, WeightMultiplier);
+    Forms.NewProgram->TakeRecord(record, settings_.WeightMultiplier);
     Shared().Program = record;
     QString error;
     bool saved = false;
-    if (ProgramsInMySQL) {
+    if (settings_.ProgramsInMySQL) {
         if (Dataset* t = OpenTable(archives_.tableprog))
             saved = ProgramTable::Save(*t, number, Shared().Program, &error);
         else
@@ -157,7 +157,7 @@ bool TMain::SaveProgram(int number)
 
 int TMain::NextFreeProgramCode()
 {
-    if (!ProgramsInMySQL) {
+    if (!settings_.ProgramsInMySQL) {
         ::LoadProgramList();
         const TProgramList& list = Shared().Programs;
         const QList<int> taken = list.ProgramNumbers.mid(1, list.ProgramCount);
@@ -188,7 +188,7 @@ bool TMain::ProgramUsedByLots(int number, bool* failed)
         *failed = false;
     // A lot names its program in two digits ("07"); older records may hold " 7" or "7".
     auto names = [number](const QString& code) { return WholeNumber(code.trimmed()) == number; };
-    if (LotsInMySQL) {
+    if (settings_.LotsInMySQL) {
         Dataset* t = OpenTable(archives_.Tablebolle);
         if (!t) {
             if (failed)

@@ -99,14 +99,14 @@ void TMain::FormShow()
     periodic_.TraceRecordCounter = 1;
     periodic_.TotalsCountdown = 0;
     exePath_ = QCoreApplication::applicationFilePath();
-    OldBoardMode = false;
+    settings_.OldBoardMode = false;
     // 5
     Shared().ProgramDir = ProgramDir();
     Shared().DataDir = Shared().ProgramDir;
     LogLine(QStringLiteral("execdir=") + Shared().ProgramDir);
     // 6: "-o" as the first parameter, case-sensitive
     if (!Arguments.isEmpty() && Arguments.first() == QLatin1String("-o")) {
-        OldBoardMode = true;
+        settings_.OldBoardMode = true;
         Item(QStringLiteral("TabellaTara1"))->setEnabled(false);
     }
     // 7, 8
@@ -136,7 +136,7 @@ void TMain::FormShow()
     Frame11->SetUnitLabels(grams);
     Forms.NewBolla->SetUnitLabels(grams);
     // 13
-    Frame11->Production->setVisible(ShowHourlyProduction);
+    Frame11->Production->setVisible(settings_.ShowHourlyProduction);
     Frame11->Production->clear();
     Frame11->LavorPrec->clear();
     // 14
@@ -148,7 +148,7 @@ void TMain::FormShow()
     // 16: a link object for any one-digit port; a port that does not open shows the unit off
     const int port = Shared().Machine.ControlPortIndex;
     if (port < 10) {
-        unitLink_ = std::make_unique<cQZ98>(quint8(port), OldBoardMode ? 9600 : 19200);
+        unitLink_ = std::make_unique<cQZ98>(quint8(port), settings_.OldBoardMode ? 9600 : 19200);
         UnitLink()->Open();
     }
     SetStatusText(3, QStringLiteral("0 - Centralina off "));
@@ -194,7 +194,7 @@ void TMain::FormShow()
                                                 tPolling::kScanInterval, [](const QString& line) { AddLog(line); });
     BarcodeThread()->start();
     // 25
-    if (LotsInMySQL)
+    if (settings_.LotsInMySQL)
         OpenDatabase();
     // The main loop runs from here on, on the state start-up has set.
     Timer1->start();
@@ -206,8 +206,8 @@ bool TMain::OpenDatabase()
     for (;;) {
         if (!archives_.DatabaseBolle)
             archives_.DatabaseBolle = std::make_unique<MySqlConnection>();
-        archives_.DatabaseBolle->SetUser(MySqlUser);
-        archives_.DatabaseBolle->SetPassword(MySqlPassword);
+        archives_.DatabaseBolle->SetUser(settings_.MySqlUser);
+        archives_.DatabaseBolle->SetPassword(settings_.MySqlPassword);
         bool ok = archives_.DatabaseBolle->Connect() && CreateArchiveTables(*archives_.DatabaseBolle);
         if (ok) {
             archives_.tableprod = std::make_unique<Dataset>(*archives_.DatabaseBolle, QString::fromLatin1(::ProducerTableName), ProducerTableColumns());
@@ -265,7 +265,7 @@ void TMain::FormClose()
         barcodeThread_.reset();
     }
     SetStatusText(3, QStringLiteral("0 - Centralina off "));
-    if (LotsInMySQL) {
+    if (settings_.LotsInMySQL) {
         LogLine(QStringLiteral("closing Mysql connection....."));
         CloseDatabase();
     }

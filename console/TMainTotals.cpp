@@ -59,7 +59,7 @@ bool TMain::ReadTotals()
         }
     }
     if (read) {
-        const RunTotals figures = ComputeRunTotals(totals.Totali, Shared().Program, WeightMultiplier);
+        const RunTotals figures = ComputeRunTotals(totals.Totali, Shared().Program, settings_.WeightMultiplier);
         figures_.RunGradeTotals = figures.GradeTotals;
         figures_.RunWorkedTotal = figures.WorkedTotal;
         figures_.ExitWeights = figures.ExitWeights;
@@ -130,7 +130,7 @@ void TMain::ShowTotals()
 void TMain::ShowProgramInStatusBar(int number)
 {
     const QString prefix = PadLeft(QString::number(number), 2) + QStringLiteral(" - ");
-    if (ProgramsInMySQL) {
+    if (settings_.ProgramsInMySQL) {
         // A number the table does not hold (or a closed table) leaves the panel as it was.
         if (archives_.tableprog && archives_.tableprog->Active() && archives_.tableprog->First() &&
             archives_.tableprog->Locate(QStringLiteral("num_prog"), QVariant(number)))
@@ -184,9 +184,9 @@ void TMain::ShowProgram()
         Frame11->NomeCal[size_t(g)]->setText(p.GradeNames[size_t(g)]);
         const QString& lo = p.GradeWeights[size_t(g - 1)];
         const QString& hi = p.GradeWeights[size_t(g)];
-        if (WeightMultiplier > 0) {
+        if (settings_.WeightMultiplier > 0) {
             auto scaled = [this](const QString& bound) {
-                return PadZeros(QString::number(WholeOrZero(bound) * WeightMultiplier), 4);
+                return PadZeros(QString::number(WholeOrZero(bound) * settings_.WeightMultiplier), 4);
             };
             Frame11->PesoCal[size_t(g)]->setText(scaled(lo) + QLatin1Char('-') + scaled(hi));
         } else {

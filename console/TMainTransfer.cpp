@@ -55,7 +55,7 @@ bool PreloadTotalReadable(const QString& total)
 bool TMain::BuildCommands(QString* error)
 {
     ProgramCommands commands;
-    if (!commands.Build(*WorkingEditor(), link_.CurrentProgramNumber, WeightMultiplier, error))
+    if (!commands.Build(*WorkingEditor(), link_.CurrentProgramNumber, settings_.WeightMultiplier, error))
         return false;
     transfer_.ProgramHeaderCmd = commands.Header;
     transfer_.ProgramExitCmds = commands.Exits;
@@ -202,7 +202,7 @@ void TMain::StartLot(int lotNumber)
             // DivideValue would make an unreadable total 0: such a total is not sent at all.
             transfer_.PreloadCmds[size_t(k)] = PreloadTotalReadable(total)
                                          ? QStringLiteral("8C") + PadZeros(QString::number(k), 2) +
-                                               PadLeft(DivideValue(total, WeightMultiplier), kPreloadDigits)
+                                               PadLeft(DivideValue(total, settings_.WeightMultiplier), kPreloadDigits)
                                          : QString();
         }
     }

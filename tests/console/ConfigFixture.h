@@ -5,6 +5,7 @@
 #include "TCalibrazione_Linee.h"
 #include "TInstallazione.h"
 #include "TMain.h"
+#include "EditSettings.h"
 #include "TNewBolla.h"
 #include "TNewProgram.h"
 #include "TParProg.h"

@@ -4,6 +4,7 @@
 #include "RecordingMessages.h"
 #include "SharedState.h"
 #include "TMain.h"
+#include "EditSettings.h"
 #include "TempDir.h"
 #include "UnitSim.h"
 #include "cQZ98.h"

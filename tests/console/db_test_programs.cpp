@@ -34,7 +34,7 @@ protected:
                                TestDb::User().toLatin1() + "\r\npassw=" + TestDb::Password().toLatin1() + "\r\n";
         ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), ini));
         Start();
-        ASSERT_TRUE(main->ProgramsInMySQL);
+        ASSERT_TRUE(main->Settings().ProgramsInMySQL);
         ASSERT_TRUE(main->Archives().tableprog && main->Archives().tableprog->Active());
     }
     TNewProgram& Editor() { return *forms->NewProgram; }

@@ -226,7 +226,7 @@ TEST_F(ConsoleFixture, ClosingSendsNothingToTheUnit)
 TEST_F(ConsoleFixture, OldBoardSwitch)
 {
     Start({QStringLiteral("-o")});
-    EXPECT_TRUE(main->OldBoardMode);
+    EXPECT_TRUE(main->Settings().OldBoardMode);
     EXPECT_FALSE(main->Item(QStringLiteral("TabellaTara1"))->isEnabled());
     EXPECT_EQ(main->UnitLink()->Port->BaudRate(), 9600);
 }
@@ -234,7 +234,7 @@ TEST_F(ConsoleFixture, OldBoardSwitch)
 TEST_F(ConsoleFixture, OldBoardSwitchOnlyAsFirstExactParameter)
 {
     Start({QStringLiteral("-O"), QStringLiteral("-o")});
-    EXPECT_FALSE(main->OldBoardMode);
+    EXPECT_FALSE(main->Settings().OldBoardMode);
     EXPECT_EQ(main->UnitLink()->Port->BaudRate(), 19200);
 }
 

@@ -64,7 +64,7 @@ TEST_F(GradeTable, WeightRangesFollowTheMultiplier)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.multiplier);
-        main->WeightMultiplier = c.multiplier;
+        EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = c.multiplier; });
         main->ShowProgram();
         EXPECT_EQ(F()->PesoCal[1]->text(), QString::fromLatin1(c.grade1));
         EXPECT_EQ(F()->PesoCal[15]->text(), QString::fromLatin1(c.grade15));

@@ -155,7 +155,7 @@ TEST_F(Programs, LineThatFailsIsReportedOnceAndTheTransferGoesOn)
 TEST_F(Programs, StartLotSendsTheProgramThenTheTwelvePreloads)
 {
     StartIn(2);
-    main->WeightMultiplier = 5;
+    EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 5; });
     Store(7, QStringLiteral("PESCHE"));
     Shared().Lot.LotProgramCode = QStringLiteral("07");
     Shared().Lot.GradeTotals[1] = QStringLiteral("12345");
@@ -189,7 +189,8 @@ TEST_F(Programs, ProgramWithABoundTheFLineCannotCarryIsStoredUnchangedButNotSent
     QString error;
     ASSERT_TRUE(SaveProgramToFile(7, &error));
     const QByteArray before = File(QStringLiteral("programmi.qz7"));
-    main->WeightMultiplier = 10;  // the editor holds 12000 whole; the F line carries three digits
+    // The editor holds 12000 whole; the F line carries three digits.
+    EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
     main->LoadProgram(7);
     EXPECT_TRUE(main->SaveProgram(7));
     EXPECT_EQ(File(QStringLiteral("programmi.qz7")), before);

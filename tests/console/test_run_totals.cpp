@@ -171,7 +171,7 @@ TEST_F(TotalsRead, LargeCountersWithAMultiplierShowInKilograms)
     Start();
     NextPoll();
     Shared().Program = Program(" 80", "100", {"01", "02"});
-    main->WeightMultiplier = 50;
+    EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 50; });
     std::array<long, 15> totals{};
     totals[0] = 99999999;
     totals[1] = 40000000;

@@ -178,7 +178,7 @@ TEST_F(TransferFaults, ProgramThatCannotBeBuiltIsToldOnce)
     ASSERT_TRUE(SaveProgramToFile(7, &error));
     RunState(7, {});
     StartIn(2);
-    main->WeightMultiplier = 10;
+    EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
     for (int i = 0; i < 3; ++i) {
         main->StartLot(0);
         EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
@@ -186,11 +186,11 @@ TEST_F(TransferFaults, ProgramThatCannotBeBuiltIsToldOnce)
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(Errors()[0].contains(QStringLiteral("PesoCalMax15")));
     // Once the program can be built again the lot goes out, and a later fault is told anew.
-    main->WeightMultiplier = 0;
+    EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 0; });
     main->StartLot(0);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
     main->SetSendMode(SendMode::None);
-    main->WeightMultiplier = 10;
+    EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
     main->StartLot(0);
     EXPECT_EQ(Errors().size(), 2u);
 }
