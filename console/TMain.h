@@ -42,7 +42,7 @@ public:
     // Menu Fine: final totals, end of a resumed lot, run state, then the window closes.
     void FineClick();
     // The command-line parameters after the program name (start-up reads "-o" from the first).
-    QStringList Arguments;
+    void SetArguments(const QStringList& arguments) { arguments_ = arguments; }
 
     // --- configuration ---
     // Operator configuration (qz8l.ini, else qz8.ini in IniFile::SystemFolder()), then c31.cfg.
@@ -147,7 +147,6 @@ public:
     QString StoredDeclaredWeight(int number);
     // Keeps what record n of bolle.dat holds now, so that the lot is found again after a delete.
     void RememberLotRecord(int number);
-    std::shared_ptr<class ResumedLotRecords> ResumedRecords;
     // --- end of lots ---
 
     // --- grade table ---
@@ -262,6 +261,7 @@ private:
     void LoadLogos();
     void TakeCosts();
 
+    QStringList arguments_;
     TMainSettings settings_;
     bool installLoggedIn_ = false;
     std::unique_ptr<cQZ98> unitLink_;
@@ -273,6 +273,8 @@ private:
     EndOfLotState endOfLot_;
     PeriodicState periodic_;
     ArchiveConnection archives_;
+    // The resumed lot's record in bolle.dat as it was remembered, to find it again after a delete.
+    std::shared_ptr<class ResumedLotRecords> resumedRecords_;
 
     std::array<QLabel*, 4> panels_{};
     QHash<QString, QAction*> items_;  // menu items by component name

@@ -270,17 +270,17 @@ void TMain::RememberLotRecord(int number)
 {
     if (settings_.LotsInMySQL)
         return;
-    if (!ResumedRecords)
-        ResumedRecords = std::make_shared<ResumedLotRecords>();
-    ResumedRecords->Remember(number);
+    if (!resumedRecords_)
+        resumedRecords_ = std::make_shared<ResumedLotRecords>();
+    resumedRecords_->Remember(number);
 }
 
 int TMain::ResumedLotNumber()
 {
     // In the table a lot keeps its number; in bolle.dat its number is where its record stands.
-    if (settings_.LotsInMySQL || !ResumedRecords)
+    if (settings_.LotsInMySQL || !resumedRecords_)
         return endOfLot_.ResumeLotNumber;
-    return ResumedRecords->Locate(endOfLot_.ResumeLotNumber);
+    return resumedRecords_->Locate(endOfLot_.ResumeLotNumber);
 }
 
 QString TMain::StoredDeclaredWeight(int number)

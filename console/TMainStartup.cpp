@@ -105,7 +105,7 @@ void TMain::FormShow()
     Shared().DataDir = Shared().ProgramDir;
     LogLine(QStringLiteral("execdir=") + Shared().ProgramDir);
     // 6: "-o" as the first parameter, case-sensitive
-    if (!Arguments.isEmpty() && Arguments.first() == QLatin1String("-o")) {
+    if (!arguments_.isEmpty() && arguments_.first() == QLatin1String("-o")) {
         settings_.OldBoardMode = true;
         Item(QStringLiteral("TabellaTara1"))->setEnabled(false);
     }

@@ -43,7 +43,7 @@ protected:
     // drives the ticks itself.
     void Start(const QStringList& arguments = {})
     {
-        main->Arguments = arguments;
+        main->SetArguments(arguments);
         main->FormShow();
         main->Timer1->stop();
     }
