@@ -252,14 +252,51 @@ private:
     void UnansweredPoll();
     void FinishPendingZeroing();
     void PostponeAutoEnd(const QString& why);
+    // The steps of the end of lot (Partita1Click), in their order.
+    void CountAutomaticEnd();
+    void PrepareLotForm();
+    void KeepCostTexts();
+    // No program known: the end is dropped, not retried.
+    void DropEndOfLot();
+    // The lot's program code and its final totals into the lot form.
+    void FillLotForm();
+    // Stores the lot when archiving is on: its number, 0 with archiving off, nothing when it was not stored.
+    std::optional<int> StoreEndedLot();
+    // The end could not complete: logged, told (once for a pending automatic end), retried when automatic.
+    void EndOfLotNotCompleted(bool automatic, const QString& logText, const QString& message, const QString& why);
+    void FinalTotalsNotRead(bool automatic);
+    void LotNotStored(bool automatic);
+    // The stored lot is no longer pending, and the run state says the unit still owes its zeroing.
+    void LeaveStoredLot(bool automatic);
+    void PrintEndedLot(int number);
+    void ZeroTotalsAfterLot();
+    void FinishEndOfLot(bool automatic);
     // The run state after a lot was stored: no pending lot, no header, the totals 0 (or those the
     // display shows), and the zeroing the unit is owed (empty when none).
     void SaveRunStateAfterLot(const QString& zeroing, bool totalsFromDisplay);
     // The header of stored lot n (code, producer code and name, note); false when it is not found.
     bool StoredLotHeader(int number, TLotRecord& header);
     void ShowBarcodes();
+    // The steps of start-up (FormShow), in their order.
+    void InitialiseStartValues();
+    void SetProgramFolders();
+    void ReadStartSwitch();
+    void ReadConfiguration();
+    void ResetUnitState();
     void LoadLogos();
+    void LoadCompanyAndLotFormat();
+    void PrepareRunDisplay();
+    // The labour costs from their file into the cost form and the run figures.
+    void LoadCosts();
     void TakeCosts();
+    void ClearLotHeader();
+    void OpenUnitLink();
+    void LoadProgramAndLotLists();
+    // The run state of the last session: its lot is resumed, its zeroing still owed.
+    void ReadRunStateAtStart();
+    void StartRateWindow();
+    void LoadPlantPicture();
+    void StartBarcodeThread();
 
     QStringList arguments_;
     TMainSettings settings_;

@@ -124,47 +124,105 @@ void TMain::FinishPendingZeroing()
 void TMain::Partita1Click()
 {
     const bool automatic = endOfLot_.AutoEndOfLot;
-    if (automatic && !endOfLot_.AutoEndFailed) {
-        ++endOfLot_.AutoEndCounter;
-        cntfinlav->setText(QStringLiteral("Contatore Fine Lav. : ") + QString::number(endOfLot_.AutoEndCounter));
-    }
+    if (automatic && !endOfLot_.AutoEndFailed)
+        CountAutomaticEnd();
     if (!UnitAnswers()) {
         if (automatic)
             PostponeAutoEnd(QStringLiteral("centralina spenta"));
         return;
     }
+    PrepareLotForm();
+    if (!ReadTotals()) {
+        FinalTotalsNotRead(automatic);
+        return;
+    }
+    KeepCostTexts();
+    // No program known (none, or none learnt yet): nothing to store, nothing to zero, and not retried.
+    if (link_.CurrentProgramNumber == 0 || link_.CurrentProgramNumber == kNoProgramKnown) {
+        DropEndOfLot();
+        return;
+    }
+    FillLotForm();
+    const std::optional<int> stored = StoreEndedLot();
+    if (!stored) {
+        LotNotStored(automatic);
+        return;
+    }
+    if (endOfLot_.ZeroAfterEndOfLot)
+        LeaveStoredLot(automatic);
+    if (Shared().Machine.PrintLotAtEnd == 1 && *stored > 0)
+        PrintEndedLot(*stored);
+    if (endOfLot_.ZeroAfterEndOfLot)
+        ZeroTotalsAfterLot();
+    FinishEndOfLot(automatic);
+}
+
+void TMain::CountAutomaticEnd()
+{
+    ++endOfLot_.AutoEndCounter;
+    cntfinlav->setText(QStringLiteral("Contatore Fine Lav. : ") + QString::number(endOfLot_.AutoEndCounter));
+}
+
+void TMain::EndOfLotNotCompleted(bool automatic, const QString& logText, const QString& message, const QString& why)
+{
+    AddLog(logText);
+    // A pending automatic end that fails again is not told again.
+    if (!automatic || !endOfLot_.AutoEndFailed)
+        Messages().Error(message);
+    if (automatic)
+        PostponeAutoEnd(why);
+}
+
+void TMain::FinalTotalsNotRead(bool automatic)
+{
+    // Without the final totals nothing is stored and nothing is zeroed: the unit keeps the lot.
+    EndOfLotNotCompleted(automatic, QStringLiteral("Fine lavorazione non completata: totali non letti\r\n"),
+                         QStringLiteral("Totali finali non letti: la bolla non è stata archiviata e i totali "
+                                        "della centralina non sono stati azzerati."),
+                         QStringLiteral("totali non letti"));
+}
+
+void TMain::LotNotStored(bool automatic)
+{
+    // The lot stays in the unit: it is not zeroed, so that it can be ended again.
+    EndOfLotNotCompleted(automatic, QStringLiteral("Fine lavorazione: bolla non archiviata, totali non azzerati\r\n"),
+                         QStringLiteral("La bolla non è stata archiviata e i totali della centralina non sono "
+                                        "stati azzerati."),
+                         QStringLiteral("bolla non archiviata"));
+}
+
+void TMain::PrepareLotForm()
+{
     Frame11->LavorPrec->clear();
     TNewBolla* lotForm = Forms.NewBolla;
     lotForm->NProgramma->setText(PadLeft(QString::number(link_.CurrentProgramNumber), 2));
     lotForm->Corr->setChecked(false);
     lotForm->Pes->setChecked(false);
+}
 
-    if (!ReadTotals()) {
-        // Without the final totals nothing is stored and nothing is zeroed: the unit keeps the lot.
-        AddLog(QStringLiteral("Fine lavorazione non completata: totali non letti\r\n"));
-        if (!automatic || !endOfLot_.AutoEndFailed)
-            Messages().Error(QStringLiteral("Totali finali non letti: la bolla non è stata archiviata e i totali "
-                                            "della centralina non sono stati azzerati."));
-        if (automatic)
-            PostponeAutoEnd(QStringLiteral("totali non letti"));
+void TMain::KeepCostTexts()
+{
+    if (figures_.CostPerKgLire <= 0)
         return;
-    }
-    if (figures_.CostPerKgLire > 0) {
-        figures_.CostTextTitle = QStringLiteral("Costo al Kg. ");
-        figures_.CostTextLire = QStringLiteral("L. ") + PadLeft(QString::number(figures_.CostPerKgLire, 'f', 0), 6);
-        figures_.CostTextEuro = QStringLiteral("€. ") + PadLeft(QString::number(figures_.CostPerKgEuro, 'f', 3), 10);
-        figures_.ProductionText = Frame11->Production->text();
-    }
-    // No program known (none, or none learnt yet): nothing to store, nothing to zero, and not retried.
-    if (link_.CurrentProgramNumber == 0 || link_.CurrentProgramNumber == kNoProgramKnown) {
-        endOfLot_.ResumeLotPending = false;
-        endOfLot_.ResumeLotNumber = 0;
-        endOfLot_.AutoEndOfLot = false;
-        endOfLot_.AutoEndFailed = false;
-        endOfLot_.AutoEndRetryPolls = 0;
-        return;
-    }
+    figures_.CostTextTitle = QStringLiteral("Costo al Kg. ");
+    figures_.CostTextLire = QStringLiteral("L. ") + PadLeft(QString::number(figures_.CostPerKgLire, 'f', 0), 6);
+    figures_.CostTextEuro = QStringLiteral("€. ") + PadLeft(QString::number(figures_.CostPerKgEuro, 'f', 3), 10);
+    figures_.ProductionText = Frame11->Production->text();
+}
+
+void TMain::DropEndOfLot()
+{
+    endOfLot_.ResumeLotPending = false;
+    endOfLot_.ResumeLotNumber = 0;
+    endOfLot_.AutoEndOfLot = false;
+    endOfLot_.AutoEndFailed = false;
+    endOfLot_.AutoEndRetryPolls = 0;
+}
+
+void TMain::FillLotForm()
+{
     Shared().Lot.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 2);
+    TNewBolla* lotForm = Forms.NewBolla;
     // The weights go to the lot form from the unit's totals in grams, never from the display,
     // whose kilograms have one decimal only.
     const bool grams = Shared().Machine.TotalsInGrams == 1;
@@ -185,76 +243,85 @@ void TMain::Partita1Click()
     const QDateTime now = QDateTime::currentDateTime();
     lotForm->SetLotDateTime(now);
     lotForm->TotalePart->setText(QStringLiteral("       0"));
+}
 
+std::optional<int> TMain::StoreEndedLot()
+{
+    if (Shared().Machine.ArchivingEnabled != 1)
+        return 0;
+    TNewBolla* lotForm = Forms.NewBolla;
+    // In bolle.dat a delete may have moved the resumed lot, or removed it: it is stored where
+    // its record stands now, or as a new lot, never over another lot.
+    const int resumed = endOfLot_.ResumeLotPending ? ResumedLotNumber() : 0;
+    TLotRecord header;
+    header.LotCode = Forms.ModDati->Numero->text();
+    header.LotProducerCode = Forms.ModDati->Codice->text();
+    header.LotProducerName = Forms.ModDati->Descrizione->text();
+    header.LotNote = Forms.ModDati->Note->text();
+    // With no header typed or loaded, the lot keeps the one it was stored or left with.
+    if (!HasHeader(header)) {
+        if (resumed > 0)
+            StoredLotHeader(resumed, header);
+        else if (endOfLot_.RunStateRead)
+            header = endOfLot_.RunStateLot;
+    }
+    lotForm->Numero->setText(header.LotCode);
+    lotForm->NomeProd->setText(header.LotProducerName);
+    lotForm->CodProd->setText(header.LotProducerCode);
+    lotForm->SetNoteText(header.LotNote);
     int n = 0;
-    bool stored = true;
-    if (Shared().Machine.ArchivingEnabled == 1) {
-        // In bolle.dat a delete may have moved the resumed lot, or removed it: it is stored where
-        // its record stands now, or as a new lot, never over another lot.
-        const int resumed = endOfLot_.ResumeLotPending ? ResumedLotNumber() : 0;
-        TLotRecord header;
-        header.LotCode = Forms.ModDati->Numero->text();
-        header.LotProducerCode = Forms.ModDati->Codice->text();
-        header.LotProducerName = Forms.ModDati->Descrizione->text();
-        header.LotNote = Forms.ModDati->Note->text();
-        // With no header typed or loaded, the lot keeps the one it was stored or left with.
-        if (!HasHeader(header)) {
-            if (resumed > 0)
-                StoredLotHeader(resumed, header);
-            else if (endOfLot_.RunStateRead)
-                header = endOfLot_.RunStateLot;
-        }
-        lotForm->Numero->setText(header.LotCode);
-        lotForm->NomeProd->setText(header.LotProducerName);
-        lotForm->CodProd->setText(header.LotProducerCode);
-        lotForm->SetNoteText(header.LotNote);
-        if (resumed > 0) {
-            n = resumed;
-            // A resumed lot keeps the declared weight it was stored with.
-            const QString declared = StoredDeclaredWeight(n);
-            if (!declared.isEmpty())
-                lotForm->TotalePart->setText(declared);
-            stored = SaveLot(n);
-        } else {
-            FillLotList();
-            n = settings_.LotsInMySQL ? NextFreeLotNumber() : Shared().Lots.LotCount + 1;
-            stored = n > 0 && SaveLot(n);
-            if (stored)
-                ++Shared().Lots.LotCount;
-        }
-        if (stored && endOfLot_.ResumeLotPending)
-            endOfLot_.ResumeLotNumber = n;
+    bool stored = false;
+    if (resumed > 0) {
+        n = resumed;
+        // A resumed lot keeps the declared weight it was stored with.
+        const QString declared = StoredDeclaredWeight(n);
+        if (!declared.isEmpty())
+            lotForm->TotalePart->setText(declared);
+        stored = SaveLot(n);
+    } else {
+        FillLotList();
+        n = settings_.LotsInMySQL ? NextFreeLotNumber() : Shared().Lots.LotCount + 1;
+        stored = n > 0 && SaveLot(n);
+        if (stored)
+            ++Shared().Lots.LotCount;
     }
-    if (!stored) {
-        // The lot stays in the unit: it is not zeroed, so that it can be ended again.
-        AddLog(QStringLiteral("Fine lavorazione: bolla non archiviata, totali non azzerati\r\n"));
-        if (!automatic || !endOfLot_.AutoEndFailed)
-            Messages().Error(QStringLiteral("La bolla non è stata archiviata e i totali della centralina non sono "
-                                            "stati azzerati."));
-        if (automatic)
-            PostponeAutoEnd(QStringLiteral("bolla non archiviata"));
-        return;
-    }
-    if (endOfLot_.ZeroAfterEndOfLot) {
-        // At once the run state names no pending lot and says that the unit still owes its
-        // zeroing: a restart from here neither stores this lot again nor resumes it.
-        endOfLot_.ResumeLotPending = false;
-        endOfLot_.ResumeLotNumber = 0;
-        for (QLineEdit* e : {Forms.ModDati->Codice, Forms.ModDati->Descrizione, Forms.ModDati->Note, Forms.ModDati->Numero})
-            e->clear();
-        SaveRunStateAfterLot(automatic ? QStringLiteral("v1") : QStringLiteral("V1"), false);
-    }
-    if (Shared().Machine.PrintLotAtEnd == 1 && n > 0) {
-        for (int g = 1; g <= 15 && Forms.CalibCorret; ++g)
-            lotForm->GradeCorrection[size_t(g)] = Forms.CalibCorret->Calck[size_t(g)]->isChecked();
-        PrintLotReport(n, QStringLiteral("LAVORAZIONE"));
-    }
-    if (endOfLot_.ZeroAfterEndOfLot) {
-        const Zeroing zeroing = ZeroUnitTotals();
-        // Declined, the unit keeps counting on the stored lot's totals.
-        SaveRunStateAfterLot(QString(), zeroing == Zeroing::Declined);
-    }
+    if (!stored)
+        return std::nullopt;
+    if (endOfLot_.ResumeLotPending)
+        endOfLot_.ResumeLotNumber = n;
+    return n;
+}
+
+void TMain::LeaveStoredLot(bool automatic)
+{
+    // At once the run state names no pending lot and says that the unit still owes its
+    // zeroing: a restart from here neither stores this lot again nor resumes it.
+    endOfLot_.ResumeLotPending = false;
+    endOfLot_.ResumeLotNumber = 0;
+    for (QLineEdit* e : {Forms.ModDati->Codice, Forms.ModDati->Descrizione, Forms.ModDati->Note, Forms.ModDati->Numero})
+        e->clear();
+    SaveRunStateAfterLot(automatic ? QStringLiteral("v1") : QStringLiteral("V1"), false);
+}
+
+void TMain::PrintEndedLot(int number)
+{
+    TNewBolla* lotForm = Forms.NewBolla;
+    for (int g = 1; g <= 15 && Forms.CalibCorret; ++g)
+        lotForm->GradeCorrection[size_t(g)] = Forms.CalibCorret->Calck[size_t(g)]->isChecked();
+    PrintLotReport(number, QStringLiteral("LAVORAZIONE"));
+}
+
+void TMain::ZeroTotalsAfterLot()
+{
+    const Zeroing zeroing = ZeroUnitTotals();
+    // Declined, the unit keeps counting on the stored lot's totals.
+    SaveRunStateAfterLot(QString(), zeroing == Zeroing::Declined);
+}
+
+void TMain::FinishEndOfLot(bool automatic)
+{
     if (automatic) {
+        // One code comes off each barcode queue, and is dropped.
         if (BarcodeThread()) {
             QString dropped;
             if (BarcodeThread()->CountP() > 0)

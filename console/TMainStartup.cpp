@@ -92,28 +92,65 @@ void TMain::FormShow()
     if (started_)
         return;
     started_ = true;
+    InitialiseStartValues();
+    SetProgramFolders();
+    ReadStartSwitch();
+    ReadConfiguration();
+    ResetUnitState();
+    LoadLogos();
+    LoadCompanyAndLotFormat();
+    PrepareRunDisplay();
+    LoadCosts();
+    ClearLotHeader();
+    OpenUnitLink();
+    LoadProgramAndLotLists();
+    Frame11->Costo->clear();
+    ReadRunStateAtStart();
+    StartRateWindow();
+    LoadPlantPicture();
+    StartBarcodeThread();
+    if (settings_.LotsInMySQL)
+        OpenDatabase();
+    // The main loop runs from here on, on the state start-up has set.
+    Timer1->start();
+}
+
+void TMain::InitialiseStartValues()
+{
     Shared().Run.RunLotWeight.clear();
-    // 1 to 4
     periodic_.PingCountdown = kBarcodePingTicks;
     periodic_.TraceCountdown = kPollsPerMinute;
     periodic_.TraceRecordCounter = 1;
     periodic_.TotalsCountdown = 0;
     exePath_ = QCoreApplication::applicationFilePath();
     settings_.OldBoardMode = false;
-    // 5
+}
+
+void TMain::SetProgramFolders()
+{
     Shared().ProgramDir = ProgramDir();
     Shared().DataDir = Shared().ProgramDir;
     LogLine(QStringLiteral("execdir=") + Shared().ProgramDir);
-    // 6: "-o" as the first parameter, case-sensitive
+}
+
+void TMain::ReadStartSwitch()
+{
+    // "-o" as the first parameter, case-sensitive: the older control unit.
     if (!arguments_.isEmpty() && arguments_.first() == QLatin1String("-o")) {
         settings_.OldBoardMode = true;
         Item(QStringLiteral("TabellaTara1"))->setEnabled(false);
     }
-    // 7, 8
+}
+
+void TMain::ReadConfiguration()
+{
     link_.FirmwareVersion = QStringLiteral("-----");
     LogLine(QStringLiteral("start QZ8_6l"));
     LoadConfig();
-    // 9
+}
+
+void TMain::ResetUnitState()
+{
     link_.BoardIdentified = false;
     link_.ControlUnitOn = false;
     link_.LineCountChanged = false;
@@ -124,80 +161,103 @@ void TMain::FormShow()
     link_.CurrentProgramNumber = kNoProgramKnown;
     link_.LoopMode = LoopMode::Poll;
     link_.PollTick = 1;
-    // 10, 11
-    LoadLogos();
+}
+
+void TMain::LoadCompanyAndLotFormat()
+{
     LogLine(QStringLiteral("load azienda datas"));
     LoadCompanyHeader();
     LogLine(QStringLiteral("check cr/LF"));
     DetectLotRecordFormat();
-    // 12
+}
+
+void TMain::PrepareRunDisplay()
+{
     Frame11->ClearGradeTable();
     const bool grams = Shared().Machine.TotalsInGrams == 1;
     Frame11->SetUnitLabels(grams);
     Forms.NewBolla->SetUnitLabels(grams);
-    // 13
     Frame11->Production->setVisible(settings_.ShowHourlyProduction);
     Frame11->Production->clear();
     Frame11->LavorPrec->clear();
-    // 14
+}
+
+void TMain::LoadCosts()
+{
     LoadCostSettings();
     TakeCosts();
-    // 15
+}
+
+void TMain::ClearLotHeader()
+{
     for (QLineEdit* e : {Forms.ModDati->Codice, Forms.ModDati->Descrizione, Forms.ModDati->Numero, Forms.ModDati->Note})
         e->clear();
-    // 16: a link object for any one-digit port; a port that does not open shows the unit off
+}
+
+void TMain::OpenUnitLink()
+{
+    // A link object for any one-digit port; a port that does not open shows the unit off.
     const int port = Shared().Machine.ControlPortIndex;
     if (port < 10) {
         unitLink_ = std::make_unique<cQZ98>(quint8(port), settings_.OldBoardMode ? 9600 : 19200);
         UnitLink()->Open();
     }
     SetStatusText(3, QStringLiteral("0 - Centralina off "));
-    // 17, 18
+}
+
+void TMain::LoadProgramAndLotLists()
+{
     Forms.ListaProgrammi->ListaBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     LoadProgramList();
     LoadLotList();
-    // 19
-    Frame11->Costo->clear();
-    // 20, 21
+}
+
+void TMain::ReadRunStateAtStart()
+{
     if (!LoadRunState()) {
         Messages().Information(QStringLiteral("Bolla temporanea non presente!"));
-    } else {
-        TRunState& run = Shared().Run;
-        run.RunLotWeight = Shared().Lot.LotDeclaredWeight;
-        endOfLot_.RunStateRead = true;
-        endOfLot_.RunStateLot = Shared().Lot;
-        if (!run.PendingZeroing.isEmpty())
-            LogLine(QStringLiteral("Bolla archiviata in attesa dell'azzeramento dei totali"));
-        if (run.RunLotNumber > 0) {
-            endOfLot_.ResumeLotPending = true;
-            endOfLot_.ResumeLotNumber = run.RunLotNumber;
-            RememberLotRecord(run.RunLotNumber);
-            Frame11->LavorPrec->setText(QStringLiteral("Lavorazione precedente n: ") +
-                                        PadLeft(QString::number(run.RunLotNumber), 4));
-        }
+        return;
     }
-    // 22
+    TRunState& run = Shared().Run;
+    run.RunLotWeight = Shared().Lot.LotDeclaredWeight;
+    endOfLot_.RunStateRead = true;
+    endOfLot_.RunStateLot = Shared().Lot;
+    if (!run.PendingZeroing.isEmpty())
+        LogLine(QStringLiteral("Bolla archiviata in attesa dell'azzeramento dei totali"));
+    if (run.RunLotNumber > 0) {
+        endOfLot_.ResumeLotPending = true;
+        endOfLot_.ResumeLotNumber = run.RunLotNumber;
+        RememberLotRecord(run.RunLotNumber);
+        Frame11->LavorPrec->setText(QStringLiteral("Lavorazione precedente n: ") +
+                                    PadLeft(QString::number(run.RunLotNumber), 4));
+    }
+}
+
+void TMain::StartRateWindow()
+{
     figures_.RunStartMinutes = Clock::Now() * 1440.0;
     figures_.RateBaseTotal = 0;
+    // The line calibration's sample weight.
     Forms.Calibrazione_Linee->PesoCamp->setText(QStringLiteral("200"));
-    // 23
+}
+
+void TMain::LoadPlantPicture()
+{
     const QString plant = ProgramFile(QStringLiteral("pianta.bmp"));
     if (QFile::exists(plant)) {
         const QPixmap picture(plant);
         Forms.NewProgram->Image1->setPixmap(picture);
         Forms.calimgplani->Image1->setPixmap(picture);
     }
-    // 24
+}
+
+void TMain::StartBarcodeThread()
+{
     periodic_.LastTraceTime = Clock::Now();
     LogLine(QStringLiteral("create Barcode Thread"));
     barcodeThread_ = std::make_unique<tPolling>(Forms.ParProg->BarcodeDir, Forms.ParProg->SecondTraceDir,
                                                 tPolling::kScanInterval, [](const QString& line) { AddLog(line); });
     BarcodeThread()->start();
-    // 25
-    if (settings_.LotsInMySQL)
-        OpenDatabase();
-    // The main loop runs from here on, on the state start-up has set.
-    Timer1->start();
 }
 
 bool TMain::OpenDatabase()
