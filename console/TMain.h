@@ -24,6 +24,7 @@ class tPolling;
 class MySqlConnection;
 class Dataset;
 class TNewProgram;
+struct TSharedState;
 
 class TMain : public QMainWindow {
     Q_OBJECT
@@ -32,6 +33,8 @@ public:
     ~TMain() override;
 
     TMainForms Forms;
+    // The program-wide state: the current lot and program, the lists, the run state, the folders.
+    TSharedState& State();
 
     // --- start-up and shut-down ---
     // Brings the console from nothing to polling: configuration, run state, link, lists, database.
@@ -319,4 +322,5 @@ private:
     bool started_ = false;
     bool closed_ = false;
     bool inTick_ = false;
+    std::unique_ptr<TSharedState> state_;
 };

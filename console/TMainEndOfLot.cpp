@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "RunStateFile.h"
 #include "SharedState.h"
+#include "StateFiles.h"
 #include "TCalibCorret.h"
 #include "TFrame1.h"
 #include "TModDati.h"
@@ -29,13 +30,12 @@ QString KilogramText(qint64 grams)
            QStringLiteral("%1").arg(whole % 1000, 3, 10, QLatin1Char('0'));
 }
 
-// The run state written with the given lot in place of the current one.
-bool SaveRunStateWith(const TLotRecord& lot)
+// The run state written with the given lot in place of the current one; a failure in an error box.
+bool SaveRunStateWith(const TSharedState& state, const TLotRecord& lot)
 {
-    const TLotRecord kept = Shared().Lot;
-    Shared().Lot = lot;
-    const bool saved = SaveRunState();
-    Shared().Lot = kept;
+    QString error;
+    const bool saved = SaveRunState(state.DataDir, state.Run, lot, &error);
+    ShowFileError(error);
     return saved;
 }
 
@@ -88,7 +88,7 @@ void TMain::PostponeAutoEnd(const QString& why)
 
 void TMain::SaveRunStateAfterLot(const QString& zeroing, bool totalsFromDisplay)
 {
-    TRunState& run = Shared().Run;
+    TRunState& run = State().Run;
     run.RunLotNumber = 0;
     run.RunProgramNumber = link_.CurrentProgramNumber;
     run.PendingZeroing = zeroing;
@@ -101,12 +101,12 @@ void TMain::SaveRunStateAfterLot(const QString& zeroing, bool totalsFromDisplay)
     next.LotSortingRejects = totalsFromDisplay ? Frame11->NonPesato->text() : QStringLiteral("0");
     endOfLot_.RunStateLot = next;
     endOfLot_.RunStateRead = true;
-    SaveRunStateWith(next);
+    SaveRunStateWith(State(), next);
 }
 
 void TMain::FinishPendingZeroing()
 {
-    TRunState& run = Shared().Run;
+    TRunState& run = State().Run;
     const QString command = run.PendingZeroing;
     AddLog(QStringLiteral("Azzeramento in sospeso della bolla archiviata: ") + command + QStringLiteral("\r\n"));
     const bool kept = endOfLot_.AutoEndOfLot;
@@ -118,7 +118,7 @@ void TMain::FinishPendingZeroing()
         endOfLot_.EndStateSeen = true;
     run.PendingZeroing.clear();
     if (endOfLot_.RunStateRead)
-        SaveRunStateWith(endOfLot_.RunStateLot);
+        SaveRunStateWith(State(), endOfLot_.RunStateLot);
 }
 
 void TMain::Partita1Click()
@@ -150,7 +150,7 @@ void TMain::Partita1Click()
     }
     if (endOfLot_.ZeroAfterEndOfLot)
         LeaveStoredLot(automatic);
-    if (Shared().Machine.PrintLotAtEnd == 1 && *stored > 0)
+    if (State().Machine.PrintLotAtEnd == 1 && *stored > 0)
         PrintEndedLot(*stored);
     if (endOfLot_.ZeroAfterEndOfLot)
         ZeroTotalsAfterLot();
@@ -221,11 +221,11 @@ void TMain::DropEndOfLot()
 
 void TMain::FillLotForm()
 {
-    Shared().Lot.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 2);
+    State().Lot.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 2);
     TNewBolla* lotForm = Forms.NewBolla;
     // The weights go to the lot form from the unit's totals in grams, never from the display,
     // whose kilograms have one decimal only.
-    const bool grams = Shared().Machine.TotalsInGrams == 1;
+    const bool grams = State().Machine.TotalsInGrams == 1;
     auto weight = [grams](qint64 v) { return grams ? PadLeft(QString::number(v), 8) : KilogramText(v); };
     for (int g = 1; g <= 15; ++g) {
         lotForm->TotC[size_t(g)]->setText(weight(figures_.RunGradeTotals[size_t(g)]));
@@ -247,7 +247,7 @@ void TMain::FillLotForm()
 
 std::optional<int> TMain::StoreEndedLot()
 {
-    if (Shared().Machine.ArchivingEnabled != 1)
+    if (State().Machine.ArchivingEnabled != 1)
         return 0;
     TNewBolla* lotForm = Forms.NewBolla;
     // In bolle.dat a delete may have moved the resumed lot, or removed it: it is stored where
@@ -280,10 +280,10 @@ std::optional<int> TMain::StoreEndedLot()
         stored = SaveLot(n);
     } else {
         FillLotList();
-        n = settings_.LotsInMySQL ? NextFreeLotNumber() : Shared().Lots.LotCount + 1;
+        n = settings_.LotsInMySQL ? NextFreeLotNumber() : State().Lots.LotCount + 1;
         stored = n > 0 && SaveLot(n);
         if (stored)
-            ++Shared().Lots.LotCount;
+            ++State().Lots.LotCount;
     }
     if (!stored)
         return std::nullopt;

@@ -11,7 +11,10 @@
 #include "MySqlConnection.h"
 #include "ProgramDir.h"
 #include "RunStateFile.h"
+#include "EventLog.h"
+#include "Folders.h"
 #include "SharedState.h"
+#include "StateFiles.h"
 #include "TCalibrazione_Linee.h"
 #include "TFrame1.h"
 #include "TImpCosti.h"
@@ -42,10 +45,10 @@
 namespace {
 
 // The first of the two pictures that exists, into the label.
-void LoadPicture(QLabel* target, const QString& first, const QString& second)
+void LoadPicture(QLabel* target, const QString& programDir, const QString& first, const QString& second)
 {
     for (const QString& name : {first, second}) {
-        const QString path = ProgramFile(name);
+        const QString path = FileInFolder(programDir, name);
         if (QFile::exists(path)) {
             QPixmap picture(path);
             if (!picture.isNull())
@@ -63,14 +66,14 @@ int WholeOrZero(const QString& text)
 
 void TMain::LoadLogos()
 {
-    LoadPicture(Frame11->Logo2, QStringLiteral("cliente.jpg"), QStringLiteral("cliente.bmp"));
-    LoadPicture(Frame11->Image1, QStringLiteral("customer.jpg"), QStringLiteral("customer.bmp"));
+    LoadPicture(Frame11->Logo2, State().ProgramDir, QStringLiteral("cliente.jpg"), QStringLiteral("cliente.bmp"));
+    LoadPicture(Frame11->Image1, State().ProgramDir, QStringLiteral("customer.jpg"), QStringLiteral("customer.bmp"));
 }
 
 void TMain::TakeCosts()
 {
     TImpCosti* costs = Forms.ImpCosti;
-    const TCostRecord& stored = Shared().Costs;
+    const TCostRecord& stored = State().Costs;
     QLineEdit* persons[3] = {costs->NPers1, costs->NPers2, costs->NPers3};
     QLineEdit* rates[3] = {costs->CostoL1, costs->CostoL2, costs->CostoL3};
     for (int i = 0; i < 3; ++i) {
@@ -117,7 +120,7 @@ void TMain::FormShow()
 
 void TMain::InitialiseStartValues()
 {
-    Shared().Run.RunLotWeight.clear();
+    State().Run.RunLotWeight.clear();
     periodic_.PingCountdown = kBarcodePingTicks;
     periodic_.TraceCountdown = kPollsPerMinute;
     periodic_.TraceRecordCounter = 1;
@@ -128,9 +131,10 @@ void TMain::InitialiseStartValues()
 
 void TMain::SetProgramFolders()
 {
-    Shared().ProgramDir = ProgramDir();
-    Shared().DataDir = Shared().ProgramDir;
-    LogLine(QStringLiteral("execdir=") + Shared().ProgramDir);
+    State().ProgramDir = ProgramDir();
+    State().DataDir = State().ProgramDir;
+    SetEventLogFolder(State().ProgramDir);
+    LogLine(QStringLiteral("execdir=") + State().ProgramDir);
 }
 
 void TMain::ReadStartSwitch()
@@ -166,15 +170,19 @@ void TMain::ResetUnitState()
 void TMain::LoadCompanyAndLotFormat()
 {
     LogLine(QStringLiteral("load azienda datas"));
-    LoadCompanyHeader();
+    QString error;
+    LoadCompanyHeader(State().DataDir, State().Company, &error);
+    ShowFileError(error);
+    error.clear();
     LogLine(QStringLiteral("check cr/LF"));
-    DetectLotRecordFormat();
+    State().LongLotRecords = LotArchiveFile::DetectLongRecords(State().DataDir, &error);
+    ShowFileError(error);
 }
 
 void TMain::PrepareRunDisplay()
 {
     Frame11->ClearGradeTable();
-    const bool grams = Shared().Machine.TotalsInGrams == 1;
+    const bool grams = State().Machine.TotalsInGrams == 1;
     Frame11->SetUnitLabels(grams);
     Forms.NewBolla->SetUnitLabels(grams);
     Frame11->Production->setVisible(settings_.ShowHourlyProduction);
@@ -184,7 +192,10 @@ void TMain::PrepareRunDisplay()
 
 void TMain::LoadCosts()
 {
-    LoadCostSettings();
+    QString error;
+    if (const auto costs = LoadCostSettings(State().DataDir, &error))
+        State().Costs = *costs;
+    ShowFileError(error);
     TakeCosts();
 }
 
@@ -197,7 +208,7 @@ void TMain::ClearLotHeader()
 void TMain::OpenUnitLink()
 {
     // A link object for any one-digit port; a port that does not open shows the unit off.
-    const int port = Shared().Machine.ControlPortIndex;
+    const int port = State().Machine.ControlPortIndex;
     if (port < 10) {
         unitLink_ = std::make_unique<cQZ98>(quint8(port), settings_.OldBoardMode ? 9600 : 19200);
         UnitLink()->Open();
@@ -209,19 +220,24 @@ void TMain::LoadProgramAndLotLists()
 {
     Forms.ListaProgrammi->ListaBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     LoadProgramList();
-    LoadLotList();
+    QString error;
+    LotArchive(State()).LoadLotList(State().Lots, &error);
+    ShowFileError(error);
 }
 
 void TMain::ReadRunStateAtStart()
 {
-    if (!LoadRunState()) {
+    QString error;
+    const bool runStateRead = LoadRunState(State().DataDir, State().Run, State().Lot, &error);
+    ShowFileError(error);
+    if (!runStateRead) {
         Messages().Information(QStringLiteral("Bolla temporanea non presente!"));
         return;
     }
-    TRunState& run = Shared().Run;
-    run.RunLotWeight = Shared().Lot.LotDeclaredWeight;
+    TRunState& run = State().Run;
+    run.RunLotWeight = State().Lot.LotDeclaredWeight;
     endOfLot_.RunStateRead = true;
-    endOfLot_.RunStateLot = Shared().Lot;
+    endOfLot_.RunStateLot = State().Lot;
     if (!run.PendingZeroing.isEmpty())
         LogLine(QStringLiteral("Bolla archiviata in attesa dell'azzeramento dei totali"));
     if (run.RunLotNumber > 0) {
@@ -243,7 +259,7 @@ void TMain::StartRateWindow()
 
 void TMain::LoadPlantPicture()
 {
-    const QString plant = ProgramFile(QStringLiteral("pianta.bmp"));
+    const QString plant = FileInFolder(State().ProgramDir, QStringLiteral("pianta.bmp"));
     if (QFile::exists(plant)) {
         const QPixmap picture(plant);
         Forms.NewProgram->Image1->setPixmap(picture);
@@ -286,7 +302,7 @@ bool TMain::OpenDatabase()
             LogLine(QStringLiteral("loading prod table Mysql....."));
             FillProducerComboData();
             Forms.NewBolla->NomeProd->hide();
-            if (Shared().Programs.ProgramCount > 0)
+            if (State().Programs.ProgramCount > 0)
                 return true;
             LogLine(QStringLiteral("empty prog table Mysql....."));
         } else {
@@ -343,8 +359,8 @@ void TMain::ReplaceBarcodeThread(std::unique_ptr<tPolling> thread)
 
 void TMain::FineClick()
 {
-    TRunState& run = Shared().Run;
-    TMachineConfig& machine = Shared().Machine;
+    TRunState& run = State().Run;
+    TMachineConfig& machine = State().Machine;
     if (link_.ControlUnitOn) {
         Totali1Click();
         if (figures_.RateBaseTotal == 0 && figures_.RunGrandTotal > 0)
@@ -375,7 +391,7 @@ void TMain::FineClick()
         // Before the unit has reported a working state nothing newer than the run state is known:
         // its program, header and totals are written back as they were read.
         const bool keep = endOfLot_.RunStateRead && !link_.WorkingStateSeen;
-        TLotRecord& lot = Shared().Lot;
+        TLotRecord& lot = State().Lot;
         const int program = keep && link_.CurrentProgramNumber == kNoProgramKnown ? run.RunProgramNumber : link_.CurrentProgramNumber;
         lot.LotProgramCode = PadLeft(QString::number(program), 4);
         run.RunProgramNumber = program;
@@ -403,7 +419,9 @@ void TMain::FineClick()
             for (int g = 1; g <= 15; ++g)
                 lot.GradeTotals[size_t(g)] = Frame11->TotC[size_t(g)]->text();
         }
-        SaveRunState();
+        QString error;
+        SaveRunState(State().DataDir, run, lot, &error);
+        ShowFileError(error);
     }
     close();
 }

@@ -168,6 +168,8 @@ TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
 
     TMain other;
     other.Forms = main.Forms;
+    other.State().ProgramDir = main.State().ProgramDir;  // the same program folder
+    other.State().DataDir = main.State().DataDir;
     other.LoadConfig();
     EXPECT_EQ(other.Settings().EncoderDirection, 1);
     EXPECT_TRUE(other.Settings().MagnetThreeStep);
@@ -177,7 +179,7 @@ TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
     EXPECT_EQ(other.Settings().MySqlHost, QStringLiteral("10.1.1.1"));
     EXPECT_EQ(other.Settings().MySqlUser, QStringLiteral("u"));
     EXPECT_EQ(other.Settings().LotTableName + other.Settings().ProgramTableName + other.Settings().ProducerTableName, QStringLiteral("lpr"));
-    EXPECT_EQ(Shared().TraceabilityDir, QStringLiteral("C:\\tr"));
+    EXPECT_EQ(other.State().TraceabilityDir, QStringLiteral("C:\\tr"));
     EXPECT_EQ(parProg.BarcodeDir, QStringLiteral("C:\\bar"));
     EXPECT_EQ(parProg.SecondTraceDir, QStringLiteral("C:\\vk"));
     EXPECT_EQ(parProg.AutoRefreshMinutes, 59);
