@@ -49,8 +49,10 @@ public:
 
     // --- configuration ---
     // Operator configuration (qz8l.ini, else qz8.ini in IniFile::SystemFolder()), then c31.cfg.
+    // Reads nothing, after a log line, while a form it fills is missing (Forms.Complete()).
     void LoadConfig();
-    // Writes the settings the program edits; false after an error box when the file cannot be written.
+    // Writes the settings the program edits; false after an error box when the file cannot be written,
+    // and false after a log line, writing nothing, while a form it reads is missing.
     bool SaveConfig();
     // c31.cfg in the layout of the board in use, and the suffix the 6-line string carries.
     bool SaveMachineConfig();

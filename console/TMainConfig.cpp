@@ -140,7 +140,11 @@ QString MapKey(const char* name, int exit)
 
 void TMain::LoadConfig()
 {
-    Q_ASSERT(Forms.Complete());
+    // The reader fills the forms: without them it reads nothing.
+    if (!Forms.Complete()) {
+        AddLog(QStringLiteral("Configurazione non letta: moduli del programma mancanti\r\n"));
+        return;
+    }
     TParProg& parProg = *Forms.ParProg;
     TNewProgram& newProgram = *Forms.NewProgram;
     const IniFile ini(ConfigFileName(State()));
@@ -258,7 +262,11 @@ void TMain::LoadConfig()
 
 bool TMain::SaveConfig()
 {
-    Q_ASSERT(Forms.Complete());
+    // The writer reads the forms: without them the file is left as it is.
+    if (!Forms.Complete()) {
+        AddLog(QStringLiteral("Configurazione non salvata: moduli del programma mancanti\r\n"));
+        return false;
+    }
     const TParProg& parProg = *Forms.ParProg;
     const TNewProgram& newProgram = *Forms.NewProgram;
     IniFile ini(ConfigFileName(State()));
