@@ -1,9 +1,9 @@
 #pragma once
 // The main window: the run console and the run state that every subsystem consults.
 #include "Global.h"
+#include "TLotRecord.h"
 #include "TMainForms.h"
 #include "TMainState.h"
-#include "TLotRecord.h"
 #include "TProgramRecord.h"
 
 #include <QHash>
@@ -111,6 +111,7 @@ public:
     // The editor that loads fill and the transfer reads: the program editor, or while the operator
     // has it open a spare one, so that nothing changes what the operator is editing.
     TNewProgram* WorkingEditor();
+
 private:
     bool BuildCommands(QString* error);
     void TellStartLot(const QString& text);

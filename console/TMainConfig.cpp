@@ -150,7 +150,7 @@ void TMain::LoadConfig()
     const IniFile ini(ConfigFileName(State()));
 
     settings_.ShowHourlyProduction = ini.ReadString(kCustom, QStringLiteral("prod-oraria"), QStringLiteral("si")) ==
-                           QLatin1String("si");
+                                     QLatin1String("si");
     parProg.BarcodeDir = ini.ReadString(kCustom, QStringLiteral("corveniadir"), kFolderDefault);
     parProg.TraceDir = ini.ReadString(kCustom, QStringLiteral("tracciabilitadir"), kFolderDefault);
     parProg.SecondTraceDir = ini.ReadString(kCustom, QStringLiteral("trdir_vk"), kFolderDefault);
@@ -164,7 +164,7 @@ void TMain::LoadConfig()
         settings_.InstallPassword = deployed.isEmpty() ? std::nullopt : std::optional<QString>(deployed);
     }
     settings_.AboutNotice = ini.ReadString(kCustom, QStringLiteral("copyrigth"),
-                                 QStringLiteral("Orvane - programma operatore della calibratrice"));
+                                           QStringLiteral("Orvane - programma operatore della calibratrice"));
 
     settings_.EncoderDirection =
         ini.ReadString(kEncoder, QStringLiteral("rotation direction"), QStringLiteral("left")) == QLatin1String("rigth")
@@ -173,8 +173,8 @@ void TMain::LoadConfig()
     settings_.TareDelay = LeadingNumberKey(ini, kEncoder, QStringLiteral("delay tara"), QStringLiteral("0"));
     settings_.FcDistance = LeadingNumberKey(ini, kEncoder, QStringLiteral("distanza fc"), QStringLiteral("0"));
     settings_.PointGest = LeadingNumberKey(ini, kEncoder, QStringLiteral("point gest"), QStringLiteral("0"));
-    settings_.MagnetThreeStep =
-        ini.ReadString(kEncoder, QStringLiteral("3 step"), QStringLiteral("no")) != QLatin1String("no");
+    settings_.MagnetThreeStep = ini.ReadString(kEncoder, QStringLiteral("3 step"), QStringLiteral("no")) !=
+                                QLatin1String("no");
     settings_.MagnetDuration = LeadingNumberKey(ini, kEncoder, QStringLiteral("durata magneti"), QStringLiteral("50"));
     SetServerActive(FirstLetterYes(ini.ReadString(kCustom, QStringLiteral("server-on"), QStringLiteral("no"))));
 
@@ -195,7 +195,9 @@ void TMain::LoadConfig()
         settings_.TareIncStep = 1;
     settings_.TarePerCup = FirstLetterYes(ini.ReadString(kCustom, QStringLiteral("taratazza"), QStringLiteral("0")));
     settings_.TareIncremental = FirstLetterYes(ini.ReadString(kCustom, QStringLiteral("tarainc"), QStringLiteral("0")));
-    Forms.Installazione->tiptara->setCurrentIndex(!settings_.TarePerCup ? 0 : !settings_.TareIncremental ? 1 : settings_.TareIncStep + 1);
+    Forms.Installazione->tiptara->setCurrentIndex(!settings_.TarePerCup        ? 0
+                                                  : !settings_.TareIncremental ? 1
+                                                                               : settings_.TareIncStep + 1);
 
     parProg.PrintFont = ReadPrintFont(ini);
 
@@ -211,7 +213,8 @@ void TMain::LoadConfig()
     }
     parProg.AutoRefreshMinutes = WholeNumberKey(ini, kCustom, QStringLiteral("autorefresh"), 0);
     parProg.AutoUpdateMinutes = WholeNumberKey(ini, kCustom, QStringLiteral("autoupdate"), 0);
-    settings_.BarcodeReaderAddress = ini.ReadString(kCustom, QStringLiteral("ip-tracc"), QStringLiteral("192.168.1.100"));
+    settings_.BarcodeReaderAddress = ini.ReadString(kCustom, QStringLiteral("ip-tracc"),
+                                                    QStringLiteral("192.168.1.100"));
 
     Tcalimgplani& plan = *Forms.calimgplani;
     for (int k = 1; k <= 24; ++k) {
@@ -279,25 +282,31 @@ bool TMain::SaveConfig()
 
     ini.WriteString(kEncoder, QStringLiteral("rotation direction"),
                     settings_.EncoderDirection == 0 ? QStringLiteral("left") : QStringLiteral("rigth"));
-    ini.WriteString(kEncoder, QStringLiteral("3 step"), !settings_.MagnetThreeStep ? QStringLiteral("no") : QStringLiteral("yes"));
+    ini.WriteString(kEncoder, QStringLiteral("3 step"),
+                    !settings_.MagnetThreeStep ? QStringLiteral("no") : QStringLiteral("yes"));
     ini.WriteString(kCustom, QStringLiteral("corveniadir"), parProg.BarcodeDir);
     ini.WriteString(kCustom, QStringLiteral("tracciabilitadir"), parProg.TraceDir);
     ini.WriteString(kCustom, QStringLiteral("trdir_vk"), parProg.SecondTraceDir);
     if (settings_.TareDelay >= 0)
         ini.WriteString(kEncoder, QStringLiteral("delay tara"),
-                        settings_.TareDelay <= 255 ? PadLeft(QString::number(settings_.TareDelay), 3) : QStringLiteral("255"));
+                        settings_.TareDelay <= 255 ? PadLeft(QString::number(settings_.TareDelay), 3)
+                                                   : QStringLiteral("255"));
     ini.WriteString(kEncoder, QStringLiteral("distanza fc"),
-                    settings_.FcDistance < 1000 ? PadLeft(QString::number(settings_.FcDistance), 3) : QStringLiteral("999"));
+                    settings_.FcDistance < 1000 ? PadLeft(QString::number(settings_.FcDistance), 3)
+                                                : QStringLiteral("999"));
     ini.WriteString(kEncoder, QStringLiteral("point gest"),
-                    settings_.PointGest < 100 ? PadLeft(QString::number(settings_.PointGest), 2) : QStringLiteral("94"));
+                    settings_.PointGest < 100 ? PadLeft(QString::number(settings_.PointGest), 2)
+                                              : QStringLiteral("94"));
     const bool incremental = settings_.TarePerCup && settings_.TareIncremental;
-    ini.WriteString(kCustom, QStringLiteral("taratazza"), settings_.TarePerCup ? QStringLiteral("S") : QStringLiteral("N"));
+    ini.WriteString(kCustom, QStringLiteral("taratazza"),
+                    settings_.TarePerCup ? QStringLiteral("S") : QStringLiteral("N"));
     ini.WriteString(kCustom, QStringLiteral("tarainc"), incremental ? QStringLiteral("S") : QStringLiteral("N"));
     ini.WriteString(kCustom, QStringLiteral("lev_dtara"),
                     incremental ? QString::number(settings_.TareIncStep) : QStringLiteral("1"));
     if (settings_.MagnetDuration >= 0)
         ini.WriteString(kEncoder, QStringLiteral("durata magneti"),
-                        settings_.MagnetDuration <= 100 ? PadLeft(QString::number(settings_.MagnetDuration), 3) : QStringLiteral("255"));
+                        settings_.MagnetDuration <= 100 ? PadLeft(QString::number(settings_.MagnetDuration), 3)
+                                                        : QStringLiteral("255"));
     ini.WriteString(kPrint, QStringLiteral("font_name"), parProg.PrintFont.family());
     ini.WriteInteger(kPrint, QStringLiteral("font_size"), parProg.PrintFont.pointSize());
     ini.WriteString(kPrint, QStringLiteral("font_set"), StyleList(parProg.PrintFont));
@@ -341,7 +350,7 @@ bool TMain::SaveMachineConfig()
 {
     QString error;
     const bool saved = settings_.OldBoardMode ? ::SaveMachineConfig4(State().DataDir, State().Machine, &error)
-                                    : ::SaveMachineConfig(State().DataDir, State().Machine, &error);
+                                              : ::SaveMachineConfig(State().DataDir, State().Machine, &error);
     ShowFileError(error);
     return saved;
 }
@@ -349,5 +358,6 @@ bool TMain::SaveMachineConfig()
 void TMain::AppendMachineConfigSuffix()
 {
     if (!settings_.OldBoardMode)
-        ::AppendMachineConfigSuffix(State().Machine, settings_.TarePerCup, settings_.TareIncremental, settings_.TareIncStep, settings_.MagnetDuration);
+        ::AppendMachineConfigSuffix(State().Machine, settings_.TarePerCup, settings_.TareIncremental,
+                                    settings_.TareIncStep, settings_.MagnetDuration);
 }

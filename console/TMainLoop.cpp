@@ -81,7 +81,8 @@ void TMain::ShowBarcodes()
             const bool wasOne = periodic_.PingCountdown == 1;
             periodic_.PingCountdown = kBarcodePingTicks;
             if (wasOne) {
-                const QString colour = periodic_.BarcodeReaderOk ? QStringLiteral("color: black") : QStringLiteral("color: red");
+                const QString colour = periodic_.BarcodeReaderOk ? QStringLiteral("color: black")
+                                                                 : QStringLiteral("color: red");
                 Frame11->Label56->setStyleSheet(colour);
                 Frame11->Label57->setStyleSheet(colour);
                 Blocco_tracc->setVisible(!periodic_.BarcodeReaderOk);

@@ -84,7 +84,8 @@ LotStore StoreOf(TMain& main)
                                 QStringLiteral("Numero Programmi"));
         return picker.Pick();
     };
-    return LotStore(LotForm(main), main.State(), main.Settings().LotsInMySQL, main.Archives().Tablebolle.get(), std::move(programs));
+    return LotStore(LotForm(main), main.State(), main.Settings().LotsInMySQL, main.Archives().Tablebolle.get(),
+                    std::move(programs));
 }
 
 Dataset* OpenOrNull(const std::unique_ptr<Dataset>& table)

@@ -282,13 +282,17 @@ bool TMain::OpenDatabase()
     for (;;) {
         if (!archives_.DatabaseBolle)
             archives_.DatabaseBolle = std::make_unique<MySqlConnection>();
-        archives_.DatabaseBolle->SetUser(settings_.MySqlUser);
-        archives_.DatabaseBolle->SetPassword(settings_.MySqlPassword);
-        bool ok = archives_.DatabaseBolle->Connect() && CreateArchiveTables(*archives_.DatabaseBolle);
+        MySqlConnection& db = *archives_.DatabaseBolle;
+        db.SetUser(settings_.MySqlUser);
+        db.SetPassword(settings_.MySqlPassword);
+        bool ok = db.Connect() && CreateArchiveTables(db);
         if (ok) {
-            archives_.tableprod = std::make_unique<Dataset>(*archives_.DatabaseBolle, QString::fromLatin1(::ProducerTableName), ProducerTableColumns());
-            archives_.tableprog = std::make_unique<Dataset>(*archives_.DatabaseBolle, QString::fromLatin1(::ProgramTableName), ProgramTableColumns());
-            archives_.Tablebolle = std::make_unique<Dataset>(*archives_.DatabaseBolle, QString::fromLatin1(::LotTableName), LotTableColumns());
+            archives_.tableprod =
+                std::make_unique<Dataset>(db, QString::fromLatin1(::ProducerTableName), ProducerTableColumns());
+            archives_.tableprog =
+                std::make_unique<Dataset>(db, QString::fromLatin1(::ProgramTableName), ProgramTableColumns());
+            archives_.Tablebolle =
+                std::make_unique<Dataset>(db, QString::fromLatin1(::LotTableName), LotTableColumns());
             for (Dataset* t : {archives_.tableprod.get(), archives_.tableprog.get(), archives_.Tablebolle.get()}) {
                 t->SetExclusive(true);
                 ok = ok && t->Open();
@@ -392,7 +396,8 @@ void TMain::FineClick()
         // its program, header and totals are written back as they were read.
         const bool keep = endOfLot_.RunStateRead && !link_.WorkingStateSeen;
         TLotRecord& lot = State().Lot;
-        const int program = keep && link_.CurrentProgramNumber == kNoProgramKnown ? run.RunProgramNumber : link_.CurrentProgramNumber;
+        const int program = keep && link_.CurrentProgramNumber == kNoProgramKnown ? run.RunProgramNumber
+                                                                                  : link_.CurrentProgramNumber;
         lot.LotProgramCode = PadLeft(QString::number(program), 4);
         run.RunProgramNumber = program;
         lot.LotProducerCode = Forms.ModDati->Codice->text();

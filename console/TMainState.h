@@ -31,14 +31,14 @@ inline constexpr int kAutoEndRetryPolls = 10;
 
 // Who owns the serial port in the main loop (LoopMode).
 enum class LoopMode : int {
-    Poll = 0,             // the status poll every kPollTicks ticks
-    CellTest = 1,         // the service tools' test displays
+    Poll = 0,      // the status poll every kPollTicks ticks
+    CellTest = 1,  // the service tools' test displays
     StoredTest = 2,
     LineCalibration = 3,
     EncoderTest = 4,
     EmptyCupTest = 5,
     Oscilloscope = 6,
-    Hold = 99,            // a handler talks to the unit itself: no poll, no test display
+    Hold = 99,  // a handler talks to the unit itself: no poll, no test display
 };
 
 // What the transfer sends, one line per tick (SendMode).

@@ -204,9 +204,10 @@ void TMain::StartLot(int lotNumber)
             const QString& total = lot.GradeTotals[size_t(k)];
             // DivideValue would make an unreadable total 0: such a total is not sent at all.
             transfer_.PreloadCmds[size_t(k)] = PreloadTotalReadable(total)
-                                         ? QStringLiteral("8C") + PadZeros(QString::number(k), 2) +
-                                               PadLeft(DivideValue(total, settings_.WeightMultiplier), kPreloadDigits)
-                                         : QString();
+                                                   ? QStringLiteral("8C") + PadZeros(QString::number(k), 2) +
+                                                         PadLeft(DivideValue(total, settings_.WeightMultiplier),
+                                                                 kPreloadDigits)
+                                                   : QString();
         }
     }
     QStringList refused;

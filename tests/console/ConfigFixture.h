@@ -1,12 +1,12 @@
 #pragma once
 // The main window with every form its configuration reader fills, on a scratch program folder.
+#include "EditSettings.h"
 #include "EventLog.h"
 #include "SharedState.h"
 #include "TCalibCorret.h"
 #include "TCalibrazione_Linee.h"
 #include "TInstallazione.h"
 #include "TMain.h"
-#include "EditSettings.h"
 #include "TNewBolla.h"
 #include "TNewProgram.h"
 #include "TParProg.h"

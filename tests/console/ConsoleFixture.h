@@ -1,12 +1,12 @@
 #pragma once
 // The whole console on a scratch program folder, with the control unit simulated on COM 1.
 #include "AppForms.h"
+#include "EditSettings.h"
 #include "EventLog.h"
 #include "RecordingMessages.h"
 #include "SharedState.h"
 #include "StoreCalls.h"
 #include "TMain.h"
-#include "EditSettings.h"
 #include "TempDir.h"
 #include "UnitSim.h"
 #include "cQZ98.h"

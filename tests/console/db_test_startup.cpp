@@ -24,7 +24,8 @@ TEST_F(ConsoleDbTest, StartUpCreatesAndOpensTheThreeTables)
     WriteIni(true);
     Start();
     ASSERT_TRUE(main->Archives().DatabaseBolle && main->Archives().DatabaseBolle->IsConnected());
-    for (Dataset* t : {main->Archives().tableprod.get(), main->Archives().tableprog.get(), main->Archives().Tablebolle.get()}) {
+    for (Dataset* t :
+         {main->Archives().tableprod.get(), main->Archives().tableprog.get(), main->Archives().Tablebolle.get()}) {
         ASSERT_NE(t, nullptr);
         EXPECT_TRUE(t->Active());
     }

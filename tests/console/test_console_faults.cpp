@@ -90,7 +90,7 @@ TEST_F(ConsoleFaults, EndOfLotFlagsAreRestoredWhenTheFinalTotalsFail)
         sim.SetLineHandler(nullptr);
     }
     EXPECT_FALSE(main->EndOfLot().EndOfLotBusy);
-    EXPECT_TRUE(main->EndOfLot().AutoEndOfLot);  // still pending
+    EXPECT_TRUE(main->EndOfLot().AutoEndOfLot);               // still pending
     EXPECT_EQ(int(Count("v1") + Count("V1")), zeroesBefore);  // the unit keeps its totals
     const auto errors = hooked.Texts(MessageKind::Error);
     ASSERT_FALSE(errors.empty());

@@ -430,7 +430,8 @@ TEST_F(Programs, WhileTheEditorIsOpenTheLoopDoesNotChangeWhatItShows)
     EXPECT_EQ(S(NameInFile(12)), "DODICI");
     // The transfer the resume armed carries program 12.
     EXPECT_TRUE(main->Transfer().ProgramHeaderCmd.startsWith(QStringLiteral("12")));
-    EXPECT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);  // armed by the resume, untouched by the edit of another program
+    EXPECT_EQ(main->Transfer().SendMode,
+              SendMode::ProgramThenPreloads);  // armed by the resume, untouched by the edit of another program
 }
 
 }  // namespace

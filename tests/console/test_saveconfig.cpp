@@ -178,7 +178,8 @@ TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
     EXPECT_FALSE(other.Settings().LotsInMySQL);
     EXPECT_EQ(other.Settings().MySqlHost, QStringLiteral("10.1.1.1"));
     EXPECT_EQ(other.Settings().MySqlUser, QStringLiteral("u"));
-    EXPECT_EQ(other.Settings().LotTableName + other.Settings().ProgramTableName + other.Settings().ProducerTableName, QStringLiteral("lpr"));
+    EXPECT_EQ(other.Settings().LotTableName + other.Settings().ProgramTableName + other.Settings().ProducerTableName,
+              QStringLiteral("lpr"));
     EXPECT_EQ(other.State().TraceabilityDir, QStringLiteral("C:\\tr"));
     EXPECT_EQ(parProg.BarcodeDir, QStringLiteral("C:\\bar"));
     EXPECT_EQ(parProg.SecondTraceDir, QStringLiteral("C:\\vk"));

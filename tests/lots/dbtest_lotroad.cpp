@@ -39,7 +39,10 @@ protected:
         }
     }
     // A value of bolle read on the console's own session, which holds the table's lock.
-    QString Value(int lot, const QString& column) { return LotValue(main->Archives().DatabaseBolle->Database(), lot, column); }
+    QString Value(int lot, const QString& column)
+    {
+        return LotValue(main->Archives().DatabaseBolle->Database(), lot, column);
+    }
     int Rows() { return LotRows(main->Archives().DatabaseBolle->Database()); }
 };
 
