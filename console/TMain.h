@@ -217,7 +217,7 @@ public:
 
     // --- end of lot ---
     const EndOfLotState& EndOfLot() const { return endOfLot_; }
-    // A started or resumed lot as a test leaves it running.
+    // The started or resumed lot that is pending, and its number.
     void SetResumeLot(bool pending, int number)
     {
         endOfLot_.ResumeLotPending = pending;
