@@ -27,6 +27,9 @@
 #include "Tcalimgplani.h"
 #include "NumberText.h"
 #include "ArchiveTables.h"
+#include "LotStore.h"
+#include "ProducerTable.h"
+#include "ProgramTable.h"
 #include "cQZ98.h"
 #include "tPolling.h"
 
@@ -287,12 +290,9 @@ bool TMain::OpenDatabase()
         db.SetPassword(settings_.MySqlPassword);
         bool ok = db.Connect() && CreateArchiveTables(db);
         if (ok) {
-            archives_.tableprod =
-                std::make_unique<Dataset>(db, QString::fromLatin1(::ProducerTableName), ProducerTableColumns());
-            archives_.tableprog =
-                std::make_unique<Dataset>(db, QString::fromLatin1(::ProgramTableName), ProgramTableColumns());
-            archives_.Tablebolle =
-                std::make_unique<Dataset>(db, QString::fromLatin1(::LotTableName), LotTableColumns());
+            archives_.tableprod = MakeProducerTable(db);
+            archives_.tableprog = ProgramTable::Make(db);
+            archives_.Tablebolle = LotStore::MakeTable(db);
             for (Dataset* t : {archives_.tableprod.get(), archives_.tableprog.get(), archives_.Tablebolle.get()}) {
                 t->SetExclusive(true);
                 ok = ok && t->Open();
@@ -419,10 +419,10 @@ void TMain::FineClick()
             for (int g = 1; g <= 15; ++g)
                 lot.GradeTotals[size_t(g)] = endOfLot_.RunStateLot.GradeTotals[size_t(g)];
         } else {
-            lot.LotSortingRejects = Frame11->NonPesato->text();
-            lot.LotBenchRejects = Frame11->Pesato->text();
+            lot.LotSortingRejects = RunStateFigure(Frame11->NonPesato->text(), figures_.RunSortingRejects);
+            lot.LotBenchRejects = RunStateFigure(Frame11->Pesato->text(), figures_.RunBenchRejects);
             for (int g = 1; g <= 15; ++g)
-                lot.GradeTotals[size_t(g)] = Frame11->TotC[size_t(g)]->text();
+                lot.GradeTotals[size_t(g)] = RunStateFigure(Frame11->TotC[size_t(g)]->text(), figures_.RunGradeTotals[size_t(g)]);
         }
         QString error;
         SaveRunState(State().DataDir, run, lot, &error);
