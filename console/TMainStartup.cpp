@@ -422,7 +422,8 @@ void TMain::FineClick()
             lot.LotSortingRejects = RunStateFigure(Frame11->NonPesato->text(), figures_.RunSortingRejects);
             lot.LotBenchRejects = RunStateFigure(Frame11->Pesato->text(), figures_.RunBenchRejects);
             for (int g = 1; g <= 15; ++g)
-                lot.GradeTotals[size_t(g)] = RunStateFigure(Frame11->TotC[size_t(g)]->text(), figures_.RunGradeTotals[size_t(g)]);
+                lot.GradeTotals[size_t(g)] = RunStateFigure(Frame11->TotC[size_t(g)]->text(),
+                                                            figures_.RunGradeTotals[size_t(g)]);
         }
         QString error;
         SaveRunState(State().DataDir, run, lot, &error);
