@@ -72,6 +72,11 @@ AppForms::AppForms(TMain& main)
     f.ListaProgrammi = ListaProgrammi.get();
     f.ListaBolle = ListaBolle.get();
     f.AboutBox = AboutBox.get();
+    f.TestCelle = TestCelle.get();
+    f.TestMem = TestMem.get();
+    f.TestEncoder = TestEncoder.get();
+    f.TestMagneti = TestMagneti.get();
+    f.ContrCal = ContrCal.get();
 }
 
 AppForms::~AppForms() = default;

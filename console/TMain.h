@@ -80,6 +80,21 @@ public:
     void Tracciabilita1Click();
     void uploadfirmwareClick();
 
+    // --- service tools: each owns the port's loop mode while its form is shown ---
+    void ControlloCELLE1Click();
+    void Memorizzato1Click();
+    void Encoder1Click();
+    void Calibrazione1Click();
+    void TestMagneti1Click();
+    void ControlloTazze1Click();
+    void Controllo1Click();
+    // The last values and records the test displays took.
+    rcTestCelle CellValues;
+    rcTestMemorizzato StoredLine;
+    rcTestEncoder EncoderValues;
+    std::unique_ptr<rcCalibrazioneLinee> CalibrationReply;
+    std::unique_ptr<rcCOntrolloTazzeVuote> EmptyCupReply;
+
     // --- programs: the programs file and table, the editor, the program menu, the transfer
     //     (TMainPrograms.cpp, TMainProgramMenu.cpp, TMainTransfer.cpp) ---
     void LoadProgramList();
@@ -250,6 +265,8 @@ private:
     void BuildMenus();
     void BuildStatusBar();
     void PollStatus();
+    // One tick of the test display of the loop mode in force (1 to 5).
+    void TestDisplayTick();
     void AnsweredPoll();
     void IdentifyBoard();
     void BoardSetUp();

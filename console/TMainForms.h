@@ -3,6 +3,7 @@
 class TAboutBox;
 class TCalibCorret;
 class TCalibrazione_Linee;
+class TContrCal;
 class TImpCosti;
 class TInstallazione;
 class TListaBolle;
@@ -11,6 +12,10 @@ class TModDati;
 class TNewBolla;
 class TNewProgram;
 class TParProg;
+class TTestCelle;
+class TTestEncoder;
+class TTestMagneti;
+class TTestMem;
 class TTestTazzeVuote;
 class Tcalimgplani;
 
@@ -28,6 +33,12 @@ struct TMainForms {
     TListaProgrammi* ListaProgrammi = nullptr;
     TListaBolle* ListaBolle = nullptr;
     TAboutBox* AboutBox = nullptr;
+    // The service tools' forms.
+    TTestCelle* TestCelle = nullptr;
+    TTestMem* TestMem = nullptr;
+    TTestEncoder* TestEncoder = nullptr;
+    TTestMagneti* TestMagneti = nullptr;
+    TContrCal* ContrCal = nullptr;
 
     // The forms the configuration reader fills.
     bool Complete() const

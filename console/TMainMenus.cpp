@@ -174,6 +174,13 @@ void TMain::BuildMenus()
         {"Dati1", &TMain::Dati1Click},
         {"Riprende1", &TMain::Riprende1Click},
     };
+    // The service tools.
+    const Handler serviceHandlers[] = {
+        {"ControlloCELLE1", &TMain::ControlloCELLE1Click}, {"Memorizzato1", &TMain::Memorizzato1Click},
+        {"Calibrazione1", &TMain::Calibrazione1Click},     {"Encoder1", &TMain::Encoder1Click},
+        {"ControlloTazze1", &TMain::ControlloTazze1Click}, {"TestMagneti1", &TMain::TestMagneti1Click},
+        {"Controllo1", &TMain::Controllo1Click},
+    };
     auto wire = [this](const Handler* begin, const Handler* end) {
         for (const Handler* h = begin; h != end; ++h)
             if (h->second)
@@ -182,4 +189,5 @@ void TMain::BuildMenus()
     wire(std::begin(runHandlers), std::end(runHandlers));
     wire(std::begin(programHandlers), std::end(programHandlers));
     wire(std::begin(lotHandlers), std::end(lotHandlers));
+    wire(std::begin(serviceHandlers), std::end(serviceHandlers));
 }
