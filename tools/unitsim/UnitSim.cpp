@@ -145,6 +145,10 @@ void UnitSim::Consume(LineFault& f)
 
 void UnitSim::OnByte(unsigned char byte)
 {
+    if (bootLoader_.Active()) {
+        bootLoader_.OnByte(byte);
+        return;
+    }
     const char c = char(byte);
     std::string echo;
     bool silent;

@@ -5,6 +5,8 @@
 //
 // Echo rule: every character is echoed at once, except the CR that ends a command (the program
 // parses replies from their first byte); ESC is echoed.
+#include "BootLoaderSim.h"
+
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -118,6 +120,10 @@ public:
     using LineHandler = std::function<std::optional<std::string>(const std::string& line)>;
     void SetLineHandler(LineHandler handler);
 
+    // The unit's boot loader: once entered it takes the line in place of the command table until
+    // its run command.
+    BootLoaderSim& BootLoader() { return bootLoader_; }
+
 protected:
     // The built-in command table; returns the reply without its CR, or nothing for no reply.
     virtual std::optional<std::string> Answer(const std::string& line);
@@ -177,4 +183,6 @@ private:
 
     std::thread script_;
     std::atomic<bool> scriptStop_{false};
+
+    BootLoaderSim bootLoader_{[this](const std::string& bytes) { WriteAll(bytes); }};
 };
