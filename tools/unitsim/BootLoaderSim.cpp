@@ -67,21 +67,25 @@ void BootLoaderSim::OnByte(unsigned char byte)
         ++receivedBytes_;
     }
     if (rate > 0) {
-        // A byte is here once the one before it has passed and its own time on the line is over.
+        // A byte that was already waiting when the one before it was done follows it on the line at
+        // once; a byte that came later starts a new stretch of the line when it came. Sleeping past a
+        // byte's time does not delay the bytes after it.
         const auto perByte = std::chrono::nanoseconds(1000000000L / rate);
         const auto now = Clock::now();
-        due_ = (due_ > now ? due_ : now) + perByte;
+        const bool waiting = now - returned_ < std::chrono::microseconds(100);
+        due_ = (waiting || due_ > now ? due_ : now) + perByte;
         std::this_thread::sleep_until(due_);
     }
     if (c != kCR) {
         current_.push_back(c);
         if (!silent)
             Send(std::string(1, c), false);
-        return;
+    } else {
+        const std::string line = current_;
+        current_.clear();
+        OnLine(line);
     }
-    const std::string line = current_;
-    current_.clear();
-    OnLine(line);
+    returned_ = Clock::now();
 }
 
 void BootLoaderSim::Send(const std::string& bytes, bool answer)
@@ -96,8 +100,7 @@ void BootLoaderSim::Send(const std::string& bytes, bool answer)
     if (answer && rate > 0) {
         // The answer follows the line's last byte and takes its own time on the line.
         const auto perByte = std::chrono::nanoseconds(1000000000L / rate);
-        const auto now = Clock::now();
-        due_ = (due_ > now ? due_ : now) + perByte * long(bytes.size());
+        due_ += perByte * long(bytes.size());
         std::this_thread::sleep_until(due_);
     }
     writer_(bytes);

@@ -58,7 +58,8 @@ private:
     Writer writer_;
     std::atomic<bool> active_{false};
     std::string current_;  // simulator thread only
-    Clock::time_point due_{};  // when the last byte has passed the line (simulator thread only)
+    Clock::time_point due_{};       // when the last byte has passed the line (simulator thread only)
+    Clock::time_point returned_{};  // when the last byte was done with
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
