@@ -65,6 +65,7 @@ void Tupload_firmware::done(int result)
 void Tupload_firmware::FormShow()
 {
     completed_ = false;
+    rejected_ = 0;
     reported_ = false;
     closing_ = false;
     ProgressBar1->setValue(0);
@@ -166,5 +167,6 @@ void Tupload_firmware::FormClose()
         return;
     BootThread->RequestEnd();
     BootThread->wait();  // the exchange in progress is bounded in time
+    rejected_ = BootThread->RejectedLines();
     BootThread.reset();
 }

@@ -31,6 +31,10 @@ public:
 
     // The new firmware was programmed and started in the last showing.
     bool Completed() const { return completed_; }
+    // Lines the boot loader refused with "?" in the last showing.
+    int RejectedLines() const { return rejected_; }
+    // The operator declined the upload that the boot loader's prompt offered.
+    bool PromptDeclined = false;
 
     void FormShow();
     void Timer1Timer();
@@ -46,6 +50,7 @@ private:
     void ReportNothingToProgram();
 
     bool completed_ = false;
+    int rejected_ = 0;
     bool reported_ = false;
     bool closing_ = false;
 };
