@@ -190,6 +190,27 @@ TEST_F(BootLoaderTest, RefusedLinesAreSentOnceAndTheProgrammingGoesOn)
     EXPECT_EQ(sim.BootLoader().Memory(), image.Programmed(kBase));
 }
 
+TEST_F(BootLoaderTest, AnUnansweredQueryIsAskedAgainBetweenTheLines)
+{
+    ScaledClock fast(4.0);
+    const SrecImage image({{kBase, 32 * 3, 4}});
+    ASSERT_TRUE(image.Write(dir, QStringLiteral("qz8.mot")));
+    sim.BootLoader().IgnoreQuery(true);
+    comQz8 thread;
+    EXPECT_TRUE(Upload(thread));
+    const std::vector<std::string> lines = sim.BootLoader().Lines();
+    ASSERT_GE(lines.size(), 7u);
+    for (size_t i = 0; i < 6; i += 2) {
+        EXPECT_EQ(lines[i], "Q") << i;
+        EXPECT_EQ(lines[i + 1].substr(0, 1), "W") << i;
+    }
+    EXPECT_EQ(lines.back(), "R200200");
+    EXPECT_EQ(sim.BootLoader().Memory(), image.Programmed(kBase));
+    QString reply;
+    thread.GetReply(reply);
+    EXPECT_TRUE(reply.isEmpty());
+}
+
 TEST_F(BootLoaderTest, ALoaderThatStopsAnsweringEndsTheProgramming)
 {
     ScaledClock fast(4.0);  // the reply bound passes in a quarter of its time

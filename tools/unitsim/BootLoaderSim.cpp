@@ -48,6 +48,8 @@ void BootLoaderSim::StopAnsweringAfter(int lines)
     silent_ = false;
 }
 
+void BootLoaderSim::IgnoreQuery(bool ignore) { std::lock_guard l(mutex_); ignoreQuery_ = ignore; }
+
 void BootLoaderSim::SetBadAck(const std::string& ack, int fromLine)
 {
     std::lock_guard l(mutex_);
@@ -140,11 +142,14 @@ void BootLoaderSim::OnLine(const std::string& line)
         return;
     if (line == "Q") {
         std::string version;
+        bool ignore;
         {
             std::lock_guard lock(mutex_);
             version = version_;
+            ignore = ignoreQuery_;
         }
-        Send(version + kCR, true);
+        if (!ignore)
+            Send(version + kCR, true);
         return;
     }
     if (!line.empty() && line[0] == 'W') {

@@ -31,6 +31,8 @@ public:
     void SetBytesPerSecond(int rate);
     // After this many "W" lines the loader neither echoes nor answers anything; -1 never.
     void StopAnsweringAfter(int lines);
+    // "Q" gets its echo but no version line.
+    void IgnoreQuery(bool ignore);
     // The "W" lines from the fromLine-th on (1-based) are answered with ack + CR (e.g. "?").
     void SetBadAck(const std::string& ack, int fromLine = 1);
 
@@ -66,6 +68,7 @@ private:
     std::string version_ = "QZ8 BOOT 2.1";
     int rate_ = 0;
     int silentAfter_ = -1;
+    bool ignoreQuery_ = false;
     std::string badAck_;
     int badAckFrom_ = 0;
     bool silent_ = false;
