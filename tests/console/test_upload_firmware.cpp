@@ -85,9 +85,10 @@ TEST_F(UploadFormTest, ARefusedImageSendsNothing)
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8.mot"), "S30900200200010203FF\r\n"));  // a bad checksum
     EXPECT_EQ(Show([&] { return messages.Count(MessageKind::Error) > 0; }), QDialog::Rejected);
     ASSERT_EQ(messages.Count(MessageKind::Error), 1);
-    EXPECT_EQ(messages.Texts(MessageKind::Error).front(),
-              QStringLiteral("Il file del firmware %1 non è valido (riga 1): nessun dato è stato inviato alla centralina")
-                  .arg(form.FileName));
+    EXPECT_EQ(
+        messages.Texts(MessageKind::Error).front(),
+        QStringLiteral("Il file del firmware %1 non è valido (riga 1): nessun dato è stato inviato alla centralina")
+            .arg(form.FileName));
     EXPECT_EQ(sim.BootLoader().Lines(), std::vector<std::string>{"Q"});
 }
 
@@ -100,8 +101,10 @@ TEST_F(UploadFormTest, ASilentBootLoaderEndsTheUploadWithAMessage)
     EXPECT_FALSE(form.Completed());
     EXPECT_FALSE(form.BootThread);
     ASSERT_EQ(messages.Count(MessageKind::Error), 1);
-    EXPECT_TRUE(messages.Texts(MessageKind::Error).front().startsWith(
-        QStringLiteral("Il boot loader della centralina non risponde: caricamento interrotto all'indirizzo 200240")));
+    EXPECT_TRUE(messages.Texts(MessageKind::Error)
+                    .front()
+                    .startsWith(QStringLiteral(
+                        "Il boot loader della centralina non risponde: caricamento interrotto all'indirizzo 200240")));
     EXPECT_FALSE(sim.BootLoader().RunAddress().has_value());
 }
 

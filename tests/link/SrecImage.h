@@ -44,8 +44,12 @@ public:
             const QString bin = dir.File(QStringLiteral("block%1.bin").arg(i));
             if (!dir.Write(QFileInfo(bin).fileName(), data_[i]))
                 return false;
-            QStringList args{bin, QStringLiteral("-binary"), QStringLiteral("-offset"),
-                             QStringLiteral("0x%1").arg(blocks_[i].address, 0, 16), QStringLiteral("-o"), QStringLiteral("-"),
+            QStringList args{bin,
+                             QStringLiteral("-binary"),
+                             QStringLiteral("-offset"),
+                             QStringLiteral("0x%1").arg(blocks_[i].address, 0, 16),
+                             QStringLiteral("-o"),
+                             QStringLiteral("-"),
                              QStringLiteral("-motorola"),
                              QStringLiteral("-address-length=%1").arg(blocks_[i].addressBytes),
                              QStringLiteral("-line-termination=") + lineEnd};

@@ -1,7 +1,7 @@
 // The S-record image loader against real files, hand-made and made by srec_cat.
 #include "SrecImage.h"
-#include "TempDir.h"
 #include "TMotorola.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +88,8 @@ TEST_F(SrecordTest, LineEndsLoadAlike)
 
 TEST_F(SrecordTest, RecordsBelowTheBaseAndS1AtTheirOffset)
 {
-    ASSERT_TRUE(Load(Record("S3", kBase - 16, Counting(32)) + "\r\n" + Record("S1", 0x0010 + 0x100, Bytes({0xAA, 0xBB})) +
-                     "\r\n"));
+    ASSERT_TRUE(Load(Record("S3", kBase - 16, Counting(32)) + "\r\n" +
+                     Record("S1", 0x0010 + 0x100, Bytes({0xAA, 0xBB})) + "\r\n"));
     for (int k = 0; k < 16; ++k)
         EXPECT_EQ(int(loader.ReadByte(kBase + k)), 16 + k);
     EXPECT_EQ(int(loader.ReadByte(kBase + 16)), 0xFF);
@@ -137,7 +137,7 @@ TEST_F(SrecordTest, ABadRecordRefusesTheFileAndKeepsWhatCameBefore)
     notHex[20] = 'G';
     QByteArray blank = third;
     blank[20] = ' ';
-    const QByteArray countTooBig = "S3" + QByteArray("16") + third.mid(4);   // one more than it carries
+    const QByteArray countTooBig = "S3" + QByteArray("16") + third.mid(4);  // one more than it carries
     const QByteArray countTooSmall = "S3" + QByteArray("14") + third.mid(4);
     const QByteArray oddLength = third + "0";
     const QByteArray countOnly = "S3";

@@ -28,7 +28,9 @@ long HexField(const std::string& text, size_t at, size_t count)
 }
 }  // namespace
 
-BootLoaderSim::BootLoaderSim(Writer writer) : writer_(std::move(writer)) {}
+BootLoaderSim::BootLoaderSim(Writer writer) : writer_(std::move(writer))
+{
+}
 
 void BootLoaderSim::Enter()
 {
@@ -38,8 +40,16 @@ void BootLoaderSim::Enter()
     active_ = true;
 }
 
-void BootLoaderSim::SetVersion(const std::string& text) { std::lock_guard l(mutex_); version_ = text; }
-void BootLoaderSim::SetBytesPerSecond(int rate) { std::lock_guard l(mutex_); rate_ = rate; }
+void BootLoaderSim::SetVersion(const std::string& text)
+{
+    std::lock_guard l(mutex_);
+    version_ = text;
+}
+void BootLoaderSim::SetBytesPerSecond(int rate)
+{
+    std::lock_guard l(mutex_);
+    rate_ = rate;
+}
 
 void BootLoaderSim::StopAnsweringAfter(int lines)
 {
@@ -48,7 +58,11 @@ void BootLoaderSim::StopAnsweringAfter(int lines)
     silent_ = false;
 }
 
-void BootLoaderSim::IgnoreQuery(bool ignore) { std::lock_guard l(mutex_); ignoreQuery_ = ignore; }
+void BootLoaderSim::IgnoreQuery(bool ignore)
+{
+    std::lock_guard l(mutex_);
+    ignoreQuery_ = ignore;
+}
 
 void BootLoaderSim::SetBadAck(const std::string& ack, int fromLine)
 {
@@ -183,12 +197,36 @@ void BootLoaderSim::OnLine(const std::string& line)
     Send("$>", true);
 }
 
-std::map<std::uint32_t, std::uint8_t> BootLoaderSim::Memory() const { std::lock_guard l(mutex_); return memory_; }
-std::vector<std::string> BootLoaderSim::Lines() const { std::lock_guard l(mutex_); return lines_; }
-int BootLoaderSim::ProgramLines() const { std::lock_guard l(mutex_); return programLines_; }
-std::optional<std::uint32_t> BootLoaderSim::RunAddress() const { std::lock_guard l(mutex_); return runAddress_; }
-long BootLoaderSim::AnswerBytes() const { std::lock_guard l(mutex_); return answerBytes_; }
-long BootLoaderSim::ReceivedBytes() const { std::lock_guard l(mutex_); return receivedBytes_; }
+std::map<std::uint32_t, std::uint8_t> BootLoaderSim::Memory() const
+{
+    std::lock_guard l(mutex_);
+    return memory_;
+}
+std::vector<std::string> BootLoaderSim::Lines() const
+{
+    std::lock_guard l(mutex_);
+    return lines_;
+}
+int BootLoaderSim::ProgramLines() const
+{
+    std::lock_guard l(mutex_);
+    return programLines_;
+}
+std::optional<std::uint32_t> BootLoaderSim::RunAddress() const
+{
+    std::lock_guard l(mutex_);
+    return runAddress_;
+}
+long BootLoaderSim::AnswerBytes() const
+{
+    std::lock_guard l(mutex_);
+    return answerBytes_;
+}
+long BootLoaderSim::ReceivedBytes() const
+{
+    std::lock_guard l(mutex_);
+    return receivedBytes_;
+}
 
 void BootLoaderSim::ClearLog()
 {

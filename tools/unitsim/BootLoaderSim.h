@@ -9,8 +9,8 @@
 // real line does. Faults: silence after a number of "W" lines; a chosen acknowledgement in place of
 // the CR from a given "W" line on.
 #include <atomic>
-#include <condition_variable>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -59,7 +59,7 @@ private:
 
     Writer writer_;
     std::atomic<bool> active_{false};
-    std::string current_;  // simulator thread only
+    std::string current_;           // simulator thread only
     Clock::time_point due_{};       // when the last byte has passed the line (simulator thread only)
     Clock::time_point returned_{};  // when the last byte was done with
 
