@@ -32,7 +32,6 @@ struct Console {
     QTimer closer;
     bool Start()
     {
-        Shared() = TSharedState{};
         qputenv("ORVANE_DIR", QFile::encodeName(dir.path()));
         if (!sim.Start())
             return false;

@@ -4,6 +4,8 @@
 #include "Messages.h"
 #include "MySqlConnection.h"
 #include "NamedControl.h"
+#include "SharedState.h"
+#include "StateFiles.h"
 #include "TFrame1.h"
 #include "cQZ98.h"
 #include "tPolling.h"
@@ -19,7 +21,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TMain::TMain(QWidget* parent) : QMainWindow(parent)
+TSharedState& TMain::State()
+{
+    return *state_;
+}
+
+TMain::TMain(QWidget* parent) : QMainWindow(parent), state_(std::make_unique<TSharedState>())
 {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Qz9-6L"));

@@ -23,6 +23,7 @@ class tPolling;
 class MySqlConnection;
 class Dataset;
 class TNewProgram;
+struct TSharedState;
 
 class TMain : public QMainWindow {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
     ~TMain() override;
 
     TMainForms Forms;
+    // The program-wide state: the current lot and program, the lists, the run state, the folders.
+    TSharedState& State();
 
     // --- start-up and shut-down ---
     // Brings the console from nothing to polling: configuration, run state, link, lists, database.
@@ -323,4 +326,5 @@ private:
     bool started_ = false;
     bool closed_ = false;
     bool inTick_ = false;
+    std::unique_ptr<TSharedState> state_;
 };

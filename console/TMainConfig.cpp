@@ -7,7 +7,9 @@
 #include "Messages.h"
 #include "NumberText.h"
 #include "SecretBox.h"
+#include "Folders.h"
 #include "SharedState.h"
+#include "StateFiles.h"
 #include "TCalibCorret.h"
 #include "TCalibrazione_Linee.h"
 #include "TFrame1.h"
@@ -42,17 +44,17 @@ const QString kFolderDefault = QStringLiteral("F:\\");
 // Deployment setting of the installation password used when [password] installazione is missing.
 constexpr const char* kInstallPasswordVariable = "ORVANE_INSTALL_PASSWORD";
 
-QString ConfigFileName()
+QString ConfigFileName(const TSharedState& state)
 {
-    const QString local = ProgramFile(QStringLiteral("qz8l.ini"));
+    const QString local = FileInFolder(state.ProgramDir, QStringLiteral("qz8l.ini"));
     if (QFile::exists(local))
         return local;
     return IniFile::SystemFolder() + QStringLiteral("/qz8.ini");
 }
 
-QString PasswordKeyFile()
+QString PasswordKeyFile(const TSharedState& state)
 {
-    return DataFile(QStringLiteral("qz8l.key"));
+    return FileInFolder(state.DataDir, QStringLiteral("qz8l.key"));
 }
 
 bool FirstLetterYes(const QString& value)
@@ -141,15 +143,15 @@ void TMain::LoadConfig()
     Q_ASSERT(Forms.Complete());
     TParProg& parProg = *Forms.ParProg;
     TNewProgram& newProgram = *Forms.NewProgram;
-    const IniFile ini(ConfigFileName());
+    const IniFile ini(ConfigFileName(State()));
 
     ShowHourlyProduction = ini.ReadString(kCustom, QStringLiteral("prod-oraria"), QStringLiteral("si")) ==
                            QLatin1String("si");
     parProg.BarcodeDir = ini.ReadString(kCustom, QStringLiteral("corveniadir"), kFolderDefault);
     parProg.TraceDir = ini.ReadString(kCustom, QStringLiteral("tracciabilitadir"), kFolderDefault);
     parProg.SecondTraceDir = ini.ReadString(kCustom, QStringLiteral("trdir_vk"), kFolderDefault);
-    Shared().TraceabilityDir = parProg.TraceDir;
-    Shared().SecondTraceabilityDir = parProg.SecondTraceDir;
+    State().TraceabilityDir = parProg.TraceDir;
+    State().SecondTraceabilityDir = parProg.SecondTraceDir;
 
     if (ini.ValueExists(kPassword, QStringLiteral("installazione"))) {
         InstallPassword = ini.ReadString(kPassword, QStringLiteral("installazione"), QString());
@@ -227,7 +229,7 @@ void TMain::LoadConfig()
     const QString storedPassword = ini.ReadString(kMysql, QStringLiteral("passw"), QString());
     if (SecretBox::IsSealed(storedPassword)) {
         QString problem;
-        const auto opened = SecretBox::Open(storedPassword, PasswordKeyFile(), &problem);
+        const auto opened = SecretBox::Open(storedPassword, PasswordKeyFile(State()), &problem);
         MySqlPassword = opened.value_or(QString());
         if (!opened) {
             AddLog(QStringLiteral("Configurazione: password MySQL non leggibile: %1\r\n").arg(problem));
@@ -244,12 +246,14 @@ void TMain::LoadConfig()
     for (int g = 1; g <= 15; ++g)
         Forms.CalibCorret->Calck[g]->setChecked(ini.ReadBool(kCorrect, QStringLiteral("cal%1").arg(g), false));
 
+    QString error;
     if (OldBoardMode) {
-        LoadMachineConfig4();
+        LoadMachineConfig4(State().DataDir, State().Machine, &error);
     } else {
-        LoadMachineConfig();
+        LoadMachineConfig(State().DataDir, State().Machine, &error);
         AppendMachineConfigSuffix();
     }
+    ShowFileError(error);
 }
 
 bool TMain::SaveConfig()
@@ -257,13 +261,13 @@ bool TMain::SaveConfig()
     Q_ASSERT(Forms.Complete());
     const TParProg& parProg = *Forms.ParProg;
     const TNewProgram& newProgram = *Forms.NewProgram;
-    IniFile ini(ConfigFileName());
+    IniFile ini(ConfigFileName(State()));
 
     // A password that cannot be sealed keeps the file's old text; every other key is saved.
     QString passwordProblem;
     std::optional<QString> sealedPassword = QString();
     if (!MySqlPassword.isEmpty())
-        sealedPassword = SecretBox::Seal(MySqlPassword, PasswordKeyFile(), &passwordProblem);
+        sealedPassword = SecretBox::Seal(MySqlPassword, PasswordKeyFile(State()), &passwordProblem);
 
     ini.WriteString(kEncoder, QStringLiteral("rotation direction"),
                     EncoderDirection == 0 ? QStringLiteral("left") : QStringLiteral("rigth"));
@@ -327,11 +331,15 @@ bool TMain::SaveConfig()
 
 bool TMain::SaveMachineConfig()
 {
-    return OldBoardMode ? ::SaveMachineConfig4() : ::SaveMachineConfig();
+    QString error;
+    const bool saved = OldBoardMode ? ::SaveMachineConfig4(State().DataDir, State().Machine, &error)
+                                    : ::SaveMachineConfig(State().DataDir, State().Machine, &error);
+    ShowFileError(error);
+    return saved;
 }
 
 void TMain::AppendMachineConfigSuffix()
 {
     if (!OldBoardMode)
-        ::AppendMachineConfigSuffix(TarePerCup, TareIncremental, TareIncStep, MagnetDuration);
+        ::AppendMachineConfigSuffix(State().Machine, TarePerCup, TareIncremental, TareIncStep, MagnetDuration);
 }

@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "RunStateFile.h"
 #include "SharedState.h"
+#include "StateFiles.h"
 #include "TCalibCorret.h"
 #include "TFrame1.h"
 #include "TModDati.h"
@@ -29,13 +30,12 @@ QString KilogramText(qint64 grams)
            QStringLiteral("%1").arg(whole % 1000, 3, 10, QLatin1Char('0'));
 }
 
-// The run state written with the given lot in place of the current one.
-bool SaveRunStateWith(const TLotRecord& lot)
+// The run state written with the given lot in place of the current one; a failure in an error box.
+bool SaveRunStateWith(const TSharedState& state, const TLotRecord& lot)
 {
-    const TLotRecord kept = Shared().Lot;
-    Shared().Lot = lot;
-    const bool saved = SaveRunState();
-    Shared().Lot = kept;
+    QString error;
+    const bool saved = SaveRunState(state.DataDir, state.Run, lot, &error);
+    ShowFileError(error);
     return saved;
 }
 
@@ -88,7 +88,7 @@ void TMain::PostponeAutoEnd(const QString& why)
 
 void TMain::SaveRunStateAfterLot(const QString& zeroing, bool totalsFromDisplay)
 {
-    TRunState& run = Shared().Run;
+    TRunState& run = State().Run;
     run.RunLotNumber = 0;
     run.RunProgramNumber = CurrentProgramNumber;
     run.PendingZeroing = zeroing;
@@ -101,12 +101,12 @@ void TMain::SaveRunStateAfterLot(const QString& zeroing, bool totalsFromDisplay)
     next.LotSortingRejects = totalsFromDisplay ? Frame11->NonPesato->text() : QStringLiteral("0");
     RunStateLot = next;
     RunStateRead = true;
-    SaveRunStateWith(next);
+    SaveRunStateWith(State(), next);
 }
 
 void TMain::FinishPendingZeroing()
 {
-    TRunState& run = Shared().Run;
+    TRunState& run = State().Run;
     const QString command = run.PendingZeroing;
     AddLog(QStringLiteral("Azzeramento in sospeso della bolla archiviata: ") + command + QStringLiteral("\r\n"));
     const int kept = AutoEndOfLot;
@@ -118,7 +118,7 @@ void TMain::FinishPendingZeroing()
         EndStateSeen = 1;
     run.PendingZeroing.clear();
     if (RunStateRead)
-        SaveRunStateWith(RunStateLot);
+        SaveRunStateWith(State(), RunStateLot);
 }
 
 void TMain::Partita1Click()
@@ -164,10 +164,10 @@ void TMain::Partita1Click()
         AutoEndRetryPolls = 0;
         return;
     }
-    Shared().Lot.LotProgramCode = PadLeft(QString::number(CurrentProgramNumber), 2);
+    State().Lot.LotProgramCode = PadLeft(QString::number(CurrentProgramNumber), 2);
     // The weights go to the lot form from the unit's totals in grams, never from the display,
     // whose kilograms have one decimal only.
-    const bool grams = Shared().Machine.TotalsInGrams == 1;
+    const bool grams = State().Machine.TotalsInGrams == 1;
     auto weight = [grams](qint64 v) { return grams ? PadLeft(QString::number(v), 8) : KilogramText(v); };
     for (int g = 1; g <= 15; ++g) {
         lotForm->TotC[size_t(g)]->setText(weight(RunGradeTotals[size_t(g)]));
@@ -188,7 +188,7 @@ void TMain::Partita1Click()
 
     int n = 0;
     bool stored = true;
-    if (Shared().Machine.ArchivingEnabled == 1) {
+    if (State().Machine.ArchivingEnabled == 1) {
         // In bolle.dat a delete may have moved the resumed lot, or removed it: it is stored where
         // its record stands now, or as a new lot, never over another lot.
         const int resumed = ResumeLotPending == 1 ? ResumedLotNumber() : 0;
@@ -217,10 +217,10 @@ void TMain::Partita1Click()
             stored = SaveLot(n);
         } else {
             FillLotList();
-            n = LotsInMySQL ? NextFreeLotNumber() : Shared().Lots.LotCount + 1;
+            n = LotsInMySQL ? NextFreeLotNumber() : State().Lots.LotCount + 1;
             stored = n > 0 && SaveLot(n);
             if (stored)
-                ++Shared().Lots.LotCount;
+                ++State().Lots.LotCount;
         }
         if (stored && ResumeLotPending == 1)
             ResumeLotNumber = n;
@@ -244,7 +244,7 @@ void TMain::Partita1Click()
             e->clear();
         SaveRunStateAfterLot(automatic ? QStringLiteral("v1") : QStringLiteral("V1"), false);
     }
-    if (Shared().Machine.PrintLotAtEnd == 1 && n > 0) {
+    if (State().Machine.PrintLotAtEnd == 1 && n > 0) {
         for (int g = 1; g <= 15 && Forms.CalibCorret; ++g)
             lotForm->GradeCorrection[size_t(g)] = Forms.CalibCorret->Calck[size_t(g)]->isChecked();
         PrintLotReport(n, QStringLiteral("LAVORAZIONE"));

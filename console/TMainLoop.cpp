@@ -6,6 +6,7 @@
 #include "MachineConfigFile.h"
 #include "Messages.h"
 #include "SharedState.h"
+#include "StateFiles.h"
 #include "TAboutBox.h"
 #include "TFrame1.h"
 #include "TParProg.h"
@@ -204,7 +205,7 @@ void TMain::AnsweredPoll()
 
     const QChar state = s.State.isEmpty() ? QChar() : s.State.at(0);
     // A lot stored before a restart still owes its zeroing: done before its end state is seen again.
-    if (!Shared().Run.PendingZeroing.isEmpty())
+    if (!State().Run.PendingZeroing.isEmpty())
         FinishPendingZeroing();
     static const char* const kStateTexts[] = {"0 - Accesa    ", "1 - Stand By", "2 - Attesa Encoder",
                                               "3 - Tara iniziale", "4 - Lavorazione", "5 - Fine partita"};
@@ -321,7 +322,7 @@ void TMain::InitialiseBoard()
         UnitLink->SetTareDelay(kPollTimeout, TareDelay, FcDistance, PointGest);
     if (BoardType > 1)
         UnitLink->SetMagnetType(kPollTimeout, MagnetThreeStep > 0 ? 1 : 0);
-    UnitLink->SendSimple(QStringLiteral("C"), Shared().Machine.MachineConfigString);
+    UnitLink->SendSimple(QStringLiteral("C"), State().Machine.MachineConfigString);
     BoardInitPending = 0;
     if (UnitLink->HasVersion())
         UnitLink->SetRotation(kPollTimeout, EncoderDirection);
@@ -340,7 +341,7 @@ void TMain::WorkingState()
     if (p > 0 && p < 99)
         Frame11->Label53->hide();
     if (p == 0) {
-        TRunState& run = Shared().Run;
+        TRunState& run = State().Run;
         if (ResumeLotPending == 1) {
             LoopMode = 99;
             StartLot(ResumeLotNumber);
@@ -348,7 +349,7 @@ void TMain::WorkingState()
             LogLine(QStringLiteral("Reload Bolla x "));
         } else if (run.RunProgramNumber > 0) {
             // Only a program that is still in the list is sent again.
-            if (Shared().Programs.ProgramNumbers.contains(run.RunProgramNumber)) {
+            if (State().Programs.ProgramNumbers.contains(run.RunProgramNumber)) {
                 LoopMode = 99;
                 StartLot(0);
                 LoopMode = 0;

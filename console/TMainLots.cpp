@@ -13,6 +13,7 @@
 #include "ProducerTable.h"
 #include "ResumedLotRecords.h"
 #include "SharedState.h"
+#include "StateFiles.h"
 #include "TListaBolle.h"
 #include "TListaProgrammi.h"
 #include "TModDati.h"
@@ -83,7 +84,7 @@ LotStore StoreOf(TMain& main)
                                 QStringLiteral("Numero Programmi"));
         return picker.Pick();
     };
-    return LotStore(LotForm(main), main.LotsInMySQL, main.Tablebolle.get(), std::move(programs));
+    return LotStore(LotForm(main), main.State(), main.LotsInMySQL, main.Tablebolle.get(), std::move(programs));
 }
 
 Dataset* OpenOrNull(const std::unique_ptr<Dataset>& table)
@@ -99,7 +100,7 @@ void TMain::FillProducerList()
     // Without the producers archive, or while the database is closed, the list stays as it is.
     if (!ProducersInMySQL || !producers)
         return;
-    ::FillProducerList(*producers, *Forms.ListaProgrammi->ListaBox, *Forms.ListaProgrammi->NumMax,
+    ::FillProducerList(*producers, State().Producers, *Forms.ListaProgrammi->ListaBox, *Forms.ListaProgrammi->NumMax,
                        *Forms.ListaBolle->Prodlist);
 }
 
@@ -133,7 +134,7 @@ void TMain::FillProgramCombo()
             combo->addItem(programs->FieldByName(QStringLiteral("nome_prog")).AsString());
     } else {
         // Programs in the programs file: the combo follows the program list.
-        const TProgramList& list = Shared().Programs;
+        const TProgramList& list = State().Programs;
         for (int k = 1; k <= list.ProgramCount && k < list.ProgramNames.size(); ++k)
             combo->addItem(list.ProgramNames[k]);
     }
@@ -144,11 +145,13 @@ void TMain::FillProgramCombo()
 void TMain::FillLotList()
 {
     if (!LotsInMySQL) {
-        FillLotListFromFile(*Forms.ListaProgrammi->ListaBox, *Forms.ListaProgrammi->NumMax);
+        FillLotListFromFile(LotArchive(State()), State().Lots, *Forms.ListaProgrammi->ListaBox,
+                            *Forms.ListaProgrammi->NumMax);
         return;
     }
     if (Dataset* lots = OpenOrNull(Tablebolle))
-        FillLotListFromTable(*lots, *Forms.ListaBolle->ListaBox, *Forms.ListaBolle->NumMax);
+        FillLotListFromTable(*lots, State().Programs, State().Lots, *Forms.ListaBolle->ListaBox,
+                             *Forms.ListaBolle->NumMax);
     else
         Messages().Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
@@ -208,7 +211,7 @@ void TMain::ClearNewLotForm()
     form.TotalePart->clear();
     form.CodProd->clear();
     form.SetNoteText(QString());
-    TLotRecord& lot = Shared().Lot;
+    TLotRecord& lot = State().Lot;
     for (int k = 1; k <= 15; ++k)
         lot.GradeTotals[size_t(k)].clear();
     lot.LotBenchRejects.clear();
@@ -231,7 +234,7 @@ void TMain::Dati1Click()
 
 void TMain::Riprende1Click()
 {
-    if (Shared().Machine.ArchivingEnabled == 0) {
+    if (State().Machine.ArchivingEnabled == 0) {
         Messages().Information(QStringLiteral("Archiviazione non abilitata, operazione non consentita!"));
         return;
     }
@@ -240,7 +243,7 @@ void TMain::Riprende1Click()
     FillProgramList();
     FillLotList();
     TListaProgrammi& picker = *Forms.ListaProgrammi;
-    const TLotList& lots = Shared().Lots;
+    const TLotList& lots = State().Lots;
     if (LotsInMySQL) {
         // The table's lot lines go to the generic picker too: it is the one the resume shows.
         picker.ListaBox->clear();
@@ -272,7 +275,7 @@ void TMain::RememberLotRecord(int number)
         return;
     if (!ResumedRecords)
         ResumedRecords = std::make_shared<ResumedLotRecords>();
-    ResumedRecords->Remember(number);
+    ResumedRecords->Remember(LotArchive(State()), number);
 }
 
 int TMain::ResumedLotNumber()
@@ -280,13 +283,13 @@ int TMain::ResumedLotNumber()
     // In the table a lot keeps its number; in bolle.dat its number is where its record stands.
     if (LotsInMySQL || !ResumedRecords)
         return ResumeLotNumber;
-    return ResumedRecords->Locate(ResumeLotNumber);
+    return ResumedRecords->Locate(LotArchive(State()), ResumeLotNumber);
 }
 
 QString TMain::StoredDeclaredWeight(int number)
 {
     if (!LotsInMySQL)
-        return ResumedLotRecords::DeclaredWeight(number);
+        return ResumedLotRecords::DeclaredWeight(LotArchive(State()), number);
     Dataset* lots = OpenOrNull(Tablebolle);
     if (!lots || !lots->First() || !lots->Locate(QStringLiteral("num_bolla"), number))
         return QString();
@@ -296,8 +299,10 @@ QString TMain::StoredDeclaredWeight(int number)
 bool TMain::StoredLotHeader(int number, TLotRecord& header)
 {
     if (!LotsInMySQL) {
-        const TLotRecord kept = Shared().Lot;
-        const bool read = ReadLotRecord(number);
+        TLotRecord stored = State().Lot;
+        QString error;
+        const bool read = LotArchive(State()).ReadLotRecord(number, stored, &error);
+        ShowFileError(error);
         if (read) {
             // The record's fixed-width fields, without the blanks that fill them.
             auto text = [](const QString& field) {
@@ -306,13 +311,11 @@ bool TMain::StoredLotHeader(int number, TLotRecord& header)
                     t.chop(1);
                 return t;
             };
-            const TLotRecord& stored = Shared().Lot;
             header.LotCode = text(stored.LotCode);
             header.LotProducerCode = text(stored.LotProducerCode);
             header.LotProducerName = text(stored.LotProducerName);
             header.LotNote = text(stored.LotNote);
         }
-        Shared().Lot = kept;
         return read;
     }
     Dataset* lots = OpenOrNull(Tablebolle);

@@ -7,6 +7,7 @@
 #include "ProgramTable.h"
 #include "ProgramsFile.h"
 #include "SharedState.h"
+#include "StateFiles.h"
 #include "TListaProgrammi.h"
 #include "TNewProgram.h"
 
@@ -34,7 +35,7 @@ int TMain::PickProgram(const QString& caption, int helpContext)
     if (ShowModal(picker) == QDialog::Accepted) {
         const int row = picker.ListaBox->currentRow();
         if (row >= 0)
-            number = Shared().Programs.ProgramNumbers.value(row + 1);
+            number = State().Programs.ProgramNumbers.value(row + 1);
     }
     picker.setWindowTitle(kept);
     return number;
@@ -125,7 +126,7 @@ void TMain::Cancella1Click()
         return;
     }
     QString error;
-    if (!DeleteProgramFromFile(n, &error))
+    if (!DeleteProgramFromFile(State().DataDir, n, &error))
         Messages().Error(error);
 }
 

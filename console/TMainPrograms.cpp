@@ -9,6 +9,7 @@
 #include "ProgramTable.h"
 #include "ProgramsFile.h"
 #include "SharedState.h"
+#include "StateFiles.h"
 #include "TListaBolle.h"
 #include "TListaProgrammi.h"
 #include "TNewProgram.h"
@@ -43,15 +44,15 @@ TNewProgram* TMain::WorkingEditor()
 
 void TMain::LoadProgramList()
 {
-    ::LoadProgramList();
+    ::LoadProgramList(State().DataDir, State().Programs);
 }
 
 void TMain::FillProgramList()
 {
     TListaProgrammi& picker = *Forms.ListaProgrammi;
-    TProgramList& list = Shared().Programs;
+    TProgramList& list = State().Programs;
     if (!ProgramsInMySQL) {
-        ::LoadProgramList();
+        ::LoadProgramList(State().DataDir, State().Programs);
         picker.ListaBox->clear();
         for (int k = 1; k <= list.ProgramCount; ++k)
             picker.ListaBox->addItem(list.ProgramNames.value(k));
@@ -99,7 +100,7 @@ void TMain::FillProgramList()
 
 bool TMain::LoadProgram(int number)
 {
-    TProgramRecord& record = Shared().Program;
+    TProgramRecord& record = State().Program;
     bool found = false;
     if (ProgramsInMySQL) {
         if (Dataset* t = OpenTable(tableprog)) {
@@ -111,7 +112,7 @@ bool TMain::LoadProgram(int number)
                 t->ShowError();
         }
     } else {
-        found = LoadProgramFromFile(number);
+        found = LoadProgramFromFile(State().DataDir, number, record);
     }
     TNewProgram* editor = WorkingEditor();
     editor->ShowRecord(record, WeightMultiplier);
@@ -123,7 +124,7 @@ bool TMain::LoadProgram(int number)
 void TMain::ClearProgramEditor()
 {
     Forms.NewProgram->Clear();
-    editorRecord_ = Shared().Program;
+    editorRecord_ = State().Program;
 }
 
 bool TMain::SaveProgram(int number)
@@ -136,30 +137,30 @@ bool TMain::SaveProgram(int number)
     // The hidden packaging of grades 13 to 15 is that of the program the editor was filled with.
     TProgramRecord record = editorRecord_;
     Forms.NewProgram->TakeRecord(record, WeightMultiplier);
-    Shared().Program = record;
+    State().Program = record;
     QString error;
     bool saved = false;
     if (ProgramsInMySQL) {
         if (Dataset* t = OpenTable(tableprog))
-            saved = ProgramTable::Save(*t, number, Shared().Program, &error);
+            saved = ProgramTable::Save(*t, number, State().Program, &error);
         else
             return false;
     } else {
-        saved = SaveProgramToFile(number, &error);
+        saved = SaveProgramToFile(State().DataDir, number, State().Program, &error);
     }
     if (!saved) {
         Messages().Error(error);
         return false;
     }
-    editorRecord_ = Shared().Program;
+    editorRecord_ = State().Program;
     return true;
 }
 
 int TMain::NextFreeProgramCode()
 {
     if (!ProgramsInMySQL) {
-        ::LoadProgramList();
-        const TProgramList& list = Shared().Programs;
+        ::LoadProgramList(State().DataDir, State().Programs);
+        const TProgramList& list = State().Programs;
         const QList<int> taken = list.ProgramNumbers.mid(1, list.ProgramCount);
         for (int n = 1; n <= 99; ++n)
             if (!taken.contains(n))
@@ -200,18 +201,22 @@ bool TMain::ProgramUsedByLots(int number, bool* failed)
                 return true;
         return false;
     }
-    // The lot file is read record by record through the current lot, which is put back after.
-    const TLotRecord lot = Shared().Lot;
-    const TLotList lots = Shared().Lots;
+    // The lot file is read record by record; the current lot and the lot list stay as they are.
+    const LotArchiveFile archive = LotArchive(State());
+    TLotList lots = State().Lots;
     bool used = false;
-    if (LoadLotList()) {
-        const int count = Shared().Lots.LotCount;
-        for (int n = 1; n <= count && !used; ++n)
-            used = ReadLotRecord(n) && names(Shared().Lot.LotProgramCode);
-    } else if (failed) {
-        *failed = true;
+    QString error;
+    if (archive.LoadLotList(lots, &error)) {
+        TLotRecord lot = State().Lot;
+        for (int n = 1; n <= lots.LotCount && !used; ++n) {
+            used = archive.ReadLotRecord(n, lot, &error) && names(lot.LotProgramCode);
+            ShowFileError(error);
+            error.clear();
+        }
+    } else {
+        ShowFileError(error);
+        if (failed)
+            *failed = true;
     }
-    Shared().Lot = lot;
-    Shared().Lots = lots;
     return used;
 }

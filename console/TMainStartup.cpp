@@ -11,7 +11,10 @@
 #include "MySqlConnection.h"
 #include "ProgramDir.h"
 #include "RunStateFile.h"
+#include "EventLog.h"
+#include "Folders.h"
 #include "SharedState.h"
+#include "StateFiles.h"
 #include "TCalibrazione_Linee.h"
 #include "TFrame1.h"
 #include "TImpCosti.h"
@@ -42,10 +45,10 @@
 namespace {
 
 // The first of the two pictures that exists, into the label.
-void LoadPicture(QLabel* target, const QString& first, const QString& second)
+void LoadPicture(QLabel* target, const QString& programDir, const QString& first, const QString& second)
 {
     for (const QString& name : {first, second}) {
-        const QString path = ProgramFile(name);
+        const QString path = FileInFolder(programDir, name);
         if (QFile::exists(path)) {
             QPixmap picture(path);
             if (!picture.isNull())
@@ -63,14 +66,14 @@ int WholeOrZero(const QString& text)
 
 void TMain::LoadLogos()
 {
-    LoadPicture(Frame11->Logo2, QStringLiteral("cliente.jpg"), QStringLiteral("cliente.bmp"));
-    LoadPicture(Frame11->Image1, QStringLiteral("customer.jpg"), QStringLiteral("customer.bmp"));
+    LoadPicture(Frame11->Logo2, State().ProgramDir, QStringLiteral("cliente.jpg"), QStringLiteral("cliente.bmp"));
+    LoadPicture(Frame11->Image1, State().ProgramDir, QStringLiteral("customer.jpg"), QStringLiteral("customer.bmp"));
 }
 
 void TMain::TakeCosts()
 {
     TImpCosti* costs = Forms.ImpCosti;
-    const TCostRecord& stored = Shared().Costs;
+    const TCostRecord& stored = State().Costs;
     QLineEdit* persons[3] = {costs->NPers1, costs->NPers2, costs->NPers3};
     QLineEdit* rates[3] = {costs->CostoL1, costs->CostoL2, costs->CostoL3};
     for (int i = 0; i < 3; ++i) {
@@ -92,7 +95,7 @@ void TMain::FormShow()
     if (started_)
         return;
     started_ = true;
-    Shared().Run.RunLotWeight.clear();
+    State().Run.RunLotWeight.clear();
     // 1 to 4
     PingCountdown = 100;
     TraceCountdown = 44;
@@ -101,9 +104,10 @@ void TMain::FormShow()
     ExePath = QCoreApplication::applicationFilePath();
     OldBoardMode = false;
     // 5
-    Shared().ProgramDir = ProgramDir();
-    Shared().DataDir = Shared().ProgramDir;
-    LogLine(QStringLiteral("execdir=") + Shared().ProgramDir);
+    State().ProgramDir = ProgramDir();
+    State().DataDir = State().ProgramDir;
+    SetEventLogFolder(State().ProgramDir);
+    LogLine(QStringLiteral("execdir=") + State().ProgramDir);
     // 6: "-o" as the first parameter, case-sensitive
     if (!Arguments.isEmpty() && Arguments.first() == QLatin1String("-o")) {
         OldBoardMode = true;
@@ -127,12 +131,17 @@ void TMain::FormShow()
     // 10, 11
     LoadLogos();
     LogLine(QStringLiteral("load azienda datas"));
-    LoadCompanyHeader();
+    QString error;
+    LoadCompanyHeader(State().DataDir, State().Company, &error);
+    ShowFileError(error);
+    error.clear();
     LogLine(QStringLiteral("check cr/LF"));
-    DetectLotRecordFormat();
+    State().LongLotRecords = LotArchiveFile::DetectLongRecords(State().DataDir, &error);
+    ShowFileError(error);
+    error.clear();
     // 12
     Frame11->ClearGradeTable();
-    const bool grams = Shared().Machine.TotalsInGrams == 1;
+    const bool grams = State().Machine.TotalsInGrams == 1;
     Frame11->SetUnitLabels(grams);
     Forms.NewBolla->SetUnitLabels(grams);
     // 13
@@ -140,13 +149,16 @@ void TMain::FormShow()
     Frame11->Production->clear();
     Frame11->LavorPrec->clear();
     // 14
-    LoadCostSettings();
+    if (const auto costs = LoadCostSettings(State().DataDir, &error))
+        State().Costs = *costs;
+    ShowFileError(error);
+    error.clear();
     TakeCosts();
     // 15
     for (QLineEdit* e : {Forms.ModDati->Codice, Forms.ModDati->Descrizione, Forms.ModDati->Numero, Forms.ModDati->Note})
         e->clear();
     // 16: a link object for any one-digit port; a port that does not open shows the unit off
-    const int port = Shared().Machine.ControlPortIndex;
+    const int port = State().Machine.ControlPortIndex;
     if (port < 10) {
         UnitLink = std::make_unique<cQZ98>(quint8(port), OldBoardMode ? 9600 : 19200);
         UnitLink->Open();
@@ -155,17 +167,21 @@ void TMain::FormShow()
     // 17, 18
     Forms.ListaProgrammi->ListaBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     LoadProgramList();
-    LoadLotList();
+    LotArchive(State()).LoadLotList(State().Lots, &error);
+    ShowFileError(error);
+    error.clear();
     // 19
     Frame11->Costo->clear();
     // 20, 21
-    if (!LoadRunState()) {
+    const bool runStateRead = LoadRunState(State().DataDir, State().Run, State().Lot, &error);
+    ShowFileError(error);
+    if (!runStateRead) {
         Messages().Information(QStringLiteral("Bolla temporanea non presente!"));
     } else {
-        TRunState& run = Shared().Run;
-        run.RunLotWeight = Shared().Lot.LotDeclaredWeight;
+        TRunState& run = State().Run;
+        run.RunLotWeight = State().Lot.LotDeclaredWeight;
         RunStateRead = true;
-        RunStateLot = Shared().Lot;
+        RunStateLot = State().Lot;
         if (!run.PendingZeroing.isEmpty())
             LogLine(QStringLiteral("Bolla archiviata in attesa dell'azzeramento dei totali"));
         if (run.RunLotNumber > 0) {
@@ -181,7 +197,7 @@ void TMain::FormShow()
     RateBaseTotal = 0;
     Forms.Calibrazione_Linee->PesoCamp->setText(QStringLiteral("200"));
     // 23
-    const QString plant = ProgramFile(QStringLiteral("pianta.bmp"));
+    const QString plant = FileInFolder(State().ProgramDir, QStringLiteral("pianta.bmp"));
     if (QFile::exists(plant)) {
         const QPixmap picture(plant);
         Forms.NewProgram->Image1->setPixmap(picture);
@@ -226,7 +242,7 @@ bool TMain::OpenDatabase()
             LogLine(QStringLiteral("loading prod table Mysql....."));
             FillProducerComboData();
             Forms.NewBolla->NomeProd->hide();
-            if (Shared().Programs.ProgramCount > 0)
+            if (State().Programs.ProgramCount > 0)
                 return true;
             LogLine(QStringLiteral("empty prog table Mysql....."));
         } else {
@@ -278,8 +294,8 @@ void TMain::FormClose()
 
 void TMain::FineClick()
 {
-    TRunState& run = Shared().Run;
-    TMachineConfig& machine = Shared().Machine;
+    TRunState& run = State().Run;
+    TMachineConfig& machine = State().Machine;
     if (ControlUnitOn) {
         Totali1Click();
         if (RateBaseTotal == 0 && RunGrandTotal > 0)
@@ -310,7 +326,7 @@ void TMain::FineClick()
         // Before the unit has reported a working state nothing newer than the run state is known:
         // its program, header and totals are written back as they were read.
         const bool keep = RunStateRead && !WorkingStateSeen;
-        TLotRecord& lot = Shared().Lot;
+        TLotRecord& lot = State().Lot;
         const int program = keep && CurrentProgramNumber == 9999 ? run.RunProgramNumber : CurrentProgramNumber;
         lot.LotProgramCode = PadLeft(QString::number(program), 4);
         run.RunProgramNumber = program;
@@ -338,7 +354,9 @@ void TMain::FineClick()
             for (int g = 1; g <= 15; ++g)
                 lot.GradeTotals[size_t(g)] = Frame11->TotC[size_t(g)]->text();
         }
-        SaveRunState();
+        QString error;
+        SaveRunState(State().DataDir, run, lot, &error);
+        ShowFileError(error);
     }
     close();
 }

@@ -11,6 +11,7 @@
 #include "NumberText.h"
 #include "RunTotals.h"
 #include "SharedState.h"
+#include "StateFiles.h"
 #include "TFrame1.h"
 #include "TextHelpers.h"
 #include "cQZ98.h"
@@ -59,7 +60,7 @@ bool TMain::ReadTotals()
         }
     }
     if (read) {
-        const RunTotals figures = ComputeRunTotals(totals.Totali, Shared().Program, WeightMultiplier);
+        const RunTotals figures = ComputeRunTotals(totals.Totali, State().Program, WeightMultiplier);
         RunGradeTotals = figures.GradeTotals;
         RunWorkedTotal = figures.WorkedTotal;
         ExitWeights = figures.ExitWeights;
@@ -105,7 +106,7 @@ void TMain::Costi1Click()
 
 void TMain::ShowTotals()
 {
-    const bool grams = Shared().Machine.TotalsInGrams == 1 && RunGrandTotal < 1000000;
+    const bool grams = State().Machine.TotalsInGrams == 1 && RunGrandTotal < 1000000;
     const QString current = Frame11->UnitLabels.first()->text();
     if (grams && current == QLatin1String("Kg"))
         Frame11->SetUnitLabels(true);
@@ -138,7 +139,7 @@ void TMain::ShowProgramInStatusBar(int number)
         return;
     }
     // The programs file lists the names in [lista] as prog<n>.
-    IniFile ini(ProgramsFileName());
+    IniFile ini(ProgramsFileName(State().DataDir));
     QString name = ini.ReadString(QStringLiteral("lista"), QStringLiteral("prog%1").arg(number), QString()).left(255);
     if (name.isEmpty())
         name = QString(15, QLatin1Char('*'));
@@ -163,7 +164,7 @@ void TMain::ShowProgram()
         return;
     }
     LoadProgram(CurrentProgramNumber);
-    const TProgramRecord& p = Shared().Program;
+    const TProgramRecord& p = State().Program;
     for (int e = 1; e <= 16; ++e) {
         int best = 0;
         for (int g = 1; g <= 15; ++g) {

@@ -9,6 +9,7 @@
 #include "ProgramCommands.h"
 #include "RunStateFile.h"
 #include "SharedState.h"
+#include "StateFiles.h"
 #include "TFrame1.h"
 #include "TListaProgrammi.h"
 #include "TModDati.h"
@@ -191,11 +192,13 @@ void TMain::Programma1Click()
 
 void TMain::StartLot(int lotNumber)
 {
-    TLotRecord& lot = Shared().Lot;
+    TLotRecord& lot = State().Lot;
     if (lotNumber > 0) {
         LoadLot(lotNumber);
     } else {
-        LoadRunState();
+        QString error;
+        LoadRunState(State().DataDir, State().Run, lot, &error);
+        ShowFileError(error);
         for (int k = 1; k <= kPreloadGrades; ++k) {
             const QString& total = lot.GradeTotals[size_t(k)];
             // DivideValue would make an unreadable total 0: such a total is not sent at all.

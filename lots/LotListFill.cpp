@@ -2,8 +2,8 @@
 
 #include "Dataset.h"
 #include "LotFile.h"
+#include "Messages.h"
 #include "NumberText.h"
-#include "SharedState.h"
 #include "TextHelpers.h"
 
 #include <QLineEdit>
@@ -12,9 +12,8 @@
 namespace {
 
 // The name of the program the lot names; empty when the program list does not hold it.
-QString ProgramName(const QString& code)
+QString ProgramName(const TProgramList& programs, const QString& code)
 {
-    const TProgramList& programs = Shared().Programs;
     const auto number = WholeNumber(code);
     if (!number)
         return QString();
@@ -24,22 +23,22 @@ QString ProgramName(const QString& code)
     return QString();
 }
 
-QString Line(Dataset& t)
+QString Line(Dataset& t, const TProgramList& programs)
 {
     auto text = [&t](const char* name) { return t.FieldByName(QString::fromLatin1(name)).AsString(); };
     const QString program = text("cod_program");
     const QString producer = text("cod_prod");
     return QLatin1Char('<') + PadLeft(text("num_bolla"), 4) + QStringLiteral("> ") + text("data_bolla") +
-           QStringLiteral(" (") + program + QStringLiteral(") ") + ProgramName(program) + QStringLiteral(" (") +
+           QStringLiteral(" (") + program + QStringLiteral(") ") + ProgramName(programs, program) + QStringLiteral(" (") +
            text("codice_bolla") + QStringLiteral(") (") + producer + QStringLiteral(") ") + producer +
            QStringLiteral(" [") + text("note") + QLatin1Char(']');
 }
 
 }  // namespace
 
-void FillLotListFromTable(Dataset& lots, QListWidget& list, QLineEdit& count)
+void FillLotListFromTable(Dataset& lots, const TProgramList& programs, TLotList& lotList, QListWidget& list,
+                          QLineEdit& count)
 {
-    TLotList& lotList = Shared().Lots;
     list.clear();
     if (!lots.Refresh() || !lots.First()) {
         lots.ShowError();
@@ -52,7 +51,7 @@ void FillLotListFromTable(Dataset& lots, QListWidget& list, QLineEdit& count)
             lotList.LotLines.resize(i + 100);
         if (lotList.LotNumbers.size() <= i)
             lotList.LotNumbers.resize(i + 100);
-        lotList.LotLines[i] = Line(lots);
+        lotList.LotLines[i] = Line(lots, programs);
         lotList.LotNumbers[i] = lots.FieldByName(QStringLiteral("num_bolla")).AsString();
         list.addItem(lotList.LotLines[i]);
     }
@@ -60,10 +59,11 @@ void FillLotListFromTable(Dataset& lots, QListWidget& list, QLineEdit& count)
     count.setText(PadLeft(QString::number(i), 4));
 }
 
-void FillLotListFromFile(QListWidget& list, QLineEdit& count)
+void FillLotListFromFile(const LotArchiveFile& file, TLotList& lotList, QListWidget& list, QLineEdit& count)
 {
-    LoadLotList();
-    const TLotList& lotList = Shared().Lots;
+    QString error;
+    if (!file.LoadLotList(lotList, &error) && !error.isEmpty())
+        Messages().Error(error);
     list.clear();
     for (int i = 0; i < lotList.LotCount && i < lotList.LotLines.size(); ++i)
         list.addItem(lotList.LotLines[i]);

@@ -6,7 +6,6 @@
 #include "Messages.h"
 #include "NumberHelpers.h"
 #include "NumberText.h"
-#include "SharedState.h"
 #include "TNewBolla.h"
 #include "TextHelpers.h"
 
@@ -91,9 +90,14 @@ std::optional<QString> GramsFromDisplay(const QString& text, bool inGrams)
 
 }  // namespace
 
-LotStore::LotStore(TNewBolla& form, bool inTable, Dataset* lots, Programs programs)
-    : form_(form), inTable_(inTable), lots_(lots), programs_(std::move(programs))
+LotStore::LotStore(TNewBolla& form, TSharedState& state, bool inTable, Dataset* lots, Programs programs)
+    : form_(form), state_(state), inTable_(inTable), lots_(lots), programs_(std::move(programs))
 {
+}
+
+LotArchiveFile LotStore::Archive() const
+{
+    return LotArchiveFile(state_.DataDir, state_.LongLotRecords);
 }
 
 Dataset* LotStore::Table() const
@@ -109,7 +113,7 @@ bool LotStore::ReadFromTable(const QString& numberText)
     t.First();
     if (!t.Locate(QStringLiteral("num_bolla"), numberText))
         return false;
-    TLotRecord& lot = Shared().Lot;
+    TLotRecord& lot = state_.Lot;
     auto field = [&t](const char* name) { return t.FieldByName(QString::fromLatin1(name)); };
     const QDateTime when = field("data_bolla").AsDateTime();
     lot.LotProgramCode = field("cod_program").AsString();
@@ -129,8 +133,8 @@ bool LotStore::ReadFromTable(const QString& numberText)
 
 bool LotStore::TakeProgram()
 {
-    TLotRecord& lot = Shared().Lot;
-    const TProgramList& list = Shared().Programs;
+    TLotRecord& lot = state_.Lot;
+    const TProgramList& list = state_.Programs;
     form_.NProgramma->setText(lot.LotProgramCode);
     const auto code = WholeNumber(lot.LotProgramCode);
     if (!code)
@@ -174,20 +178,22 @@ bool LotStore::TakeProgram()
 
 bool LotStore::LoadLot(const QString& numberText, int weightMultiplier, std::array<QString, 13>& preload)
 {
-    TLotRecord& lot = Shared().Lot;
+    TLotRecord& lot = state_.Lot;
     if (inTable_) {
         if (!Table())
             return false;
         if (!ReadFromTable(numberText))
             Messages().Information(QStringLiteral("bolla not located") + numberText);
     } else {
-        ReadLotRecord(WholeNumber(numberText).value_or(0));
+        QString error;
+        if (!Archive().ReadLotRecord(WholeNumber(numberText).value_or(0), lot, &error) && !error.isEmpty())
+            Messages().Error(error);
     }
 
     const bool programLoaded = TakeProgram();
 
     bool producerFound = false;
-    const QStringList& codes = Shared().Producers.ProducerCodes;
+    const QStringList& codes = state_.Producers.ProducerCodes;
     for (int i = 1; i <= form_.Produttori->count(); ++i) {
         if (i < codes.size() && codes[i] == lot.LotProducerCode) {
             form_.Produttori->setCurrentIndex(i - 1);
@@ -228,8 +234,8 @@ bool LotStore::LoadLot(const QString& numberText, int weightMultiplier, std::arr
 
 bool LotStore::SaveLot(int n)
 {
-    TLotRecord& lot = Shared().Lot;
-    const bool inGrams = Shared().Machine.TotalsInGrams == 1;
+    TLotRecord& lot = state_.Lot;
+    const bool inGrams = state_.Machine.TotalsInGrams == 1;
     lot.LotProgramCode = form_.NProgramma->text();
     lot.LotBenchRejects = form_.Pesato->text();
     lot.LotSortingRejects = form_.NonPesato->text();
@@ -256,12 +262,17 @@ bool LotStore::SaveLot(int n)
 
     if (inTable_)
         return StoreInTable(n, *worked, *bench, *sorting);
-    return WriteLotRecord(n);
+    QString error;
+    if (Archive().WriteLotRecord(n, lot, state_.Program.GradeNames, &error))
+        return true;
+    if (!error.isEmpty())
+        Messages().Error(error);
+    return false;
 }
 
 bool LotStore::StoreInTable(int n, const QString& worked, const QString& bench, const QString& sorting)
 {
-    const TLotRecord& lot = Shared().Lot;
+    const TLotRecord& lot = state_.Lot;
     // Every number is checked before the row is touched, so that no row is stored half-filled.
     const QString declaredText = lot.LotDeclaredWeight.trimmed().isEmpty() ? QStringLiteral("0") : lot.LotDeclaredWeight;
     const auto declared = Whole(declaredText);

@@ -1,6 +1,8 @@
 #pragma once
 // The lot store: moves one lot between its archive (the table bolle, or bolle.dat), the current
 // lot and the lot form. The sorting programs are reached through the callbacks of Programs.
+#include "SharedState.h"
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -21,8 +23,9 @@ public:
     };
 
     // inTable: the lots live in the table bolle, which lots is while it is open (nullptr while the
-    // database is closed); otherwise in bolle.dat.
-    LotStore(TNewBolla& form, bool inTable, Dataset* lots, Programs programs);
+    // database is closed); otherwise in bolle.dat. state holds the current lot and the lists the
+    // form picks from.
+    LotStore(TNewBolla& form, TSharedState& state, bool inTable, Dataset* lots, Programs programs);
 
     // Lot numberText into the current lot and the form, and the twelve counter-preload payloads
     // into preload[1..12] (grade totals divided by weightMultiplier when that is above 1). A lot
@@ -41,11 +44,13 @@ public:
 private:
     // The table, or nullptr after the error box of a closed table.
     Dataset* Table() const;
+    class LotArchiveFile Archive() const;
     bool ReadFromTable(const QString& numberText);
     bool TakeProgram();
     bool StoreInTable(int n, const QString& worked, const QString& bench, const QString& sorting);
 
     TNewBolla& form_;
+    TSharedState& state_;
     bool inTable_;
     Dataset* lots_;
     Programs programs_;

@@ -1,7 +1,6 @@
 #include "ProducerTable.h"
 
 #include "Dataset.h"
-#include "SharedState.h"
 #include "TextHelpers.h"
 
 #include <QComboBox>
@@ -18,9 +17,9 @@ QString Line(Dataset& t)
 
 }  // namespace
 
-void FillProducerList(Dataset& producers, QListWidget& picker, QLineEdit& pickerCount, QComboBox& filter)
+void FillProducerList(Dataset& producers, TProducerList& list, QListWidget& picker, QLineEdit& pickerCount,
+                      QComboBox& filter)
 {
-    TProducerList& list = Shared().Producers;
     if (!producers.First()) {
         producers.ShowError();
         return;

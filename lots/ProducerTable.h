@@ -1,6 +1,8 @@
 #pragma once
 // The producers of the table produttori, always read in table order from its first row, so that
 // row r of every list or combo filled here belongs to ProducerCodes[r + 1].
+#include "TProducerList.h"
+
 class Dataset;
 class QComboBox;
 class QLineEdit;
@@ -9,7 +11,8 @@ class QListWidget;
 // The producer list (ProducerCount, ProducerCodes) rebuilt from the table, with one line
 // "(" + cod_prod + ") " + nome_prod per producer in the picker's list and in the lot list's
 // producer filter, and the count in the picker's count edit.
-void FillProducerList(Dataset& producers, QListWidget& picker, QLineEdit& pickerCount, QComboBox& filter);
+void FillProducerList(Dataset& producers, TProducerList& list, QListWidget& picker, QLineEdit& pickerCount,
+                      QComboBox& filter);
 
 // The combo emptied and filled with the same lines; the first also becomes its text.
 void FillProducerCombo(Dataset& producers, QComboBox& combo);

@@ -1,50 +1,28 @@
 #include "ResumedLotRecords.h"
 
 #include "Ansi.h"
-#include "LotFile.h"
-#include "SharedState.h"
 
 #include <QFile>
 
-namespace {
-
-int RecordSize()
+void ResumedLotRecords::Remember(const LotArchiveFile& file, int n)
 {
-    return Shared().LongLotRecords == 1 ? 257 : 195;
-}
-
-}  // namespace
-
-QByteArray ResumedLotRecords::Record(int n)
-{
-    if (n < 1)
-        return {};
-    QFile file(LotFilePath());
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(n - 1) * RecordSize()))
-        return {};
-    const QByteArray record = file.read(RecordSize());
-    return record.size() == RecordSize() ? record : QByteArray();
-}
-
-void ResumedLotRecords::Remember(int n)
-{
-    const QByteArray record = Record(n);
+    const QByteArray record = file.RawRecord(n);
     if (record.isEmpty())
         records_.remove(n);
     else
         records_.insert(n, record);
 }
 
-int ResumedLotRecords::Locate(int n) const
+int ResumedLotRecords::Locate(const LotArchiveFile& file, int n) const
 {
     const auto it = records_.constFind(n);
     if (it == records_.constEnd())
         return n;
-    QFile file(LotFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    QFile archive(file.Path());
+    if (!archive.open(QIODevice::ReadOnly))
         return 0;
-    const QByteArray data = file.readAll();
-    const int size = RecordSize();
+    const QByteArray data = archive.readAll();
+    const int size = file.RecordSize();
     // A delete moves the later records down, so the lot can only stand lower than it did.
     for (int k = n; k >= 1; --k) {
         const qsizetype offset = qsizetype(k - 1) * size;
@@ -54,8 +32,9 @@ int ResumedLotRecords::Locate(int n) const
     return 0;
 }
 
-QString ResumedLotRecords::DeclaredWeight(int n)
+QString ResumedLotRecords::DeclaredWeight(const LotArchiveFile& file, int n)
 {
-    const QByteArray record = Record(n);
-    return record.isEmpty() ? QString() : Ansi::Decode(record.mid(15, 8));
+    const QByteArray record = file.RawRecord(n);
+    const auto field = LotRecordLayout::kDeclaredWeight;
+    return record.isEmpty() ? QString() : Ansi::Decode(record.mid(field.position - 1, field.width));
 }

@@ -2,7 +2,6 @@
 
 #include "CaptionedControl.h"
 #include "LimitedEdit.h"
-#include "SharedState.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -10,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TModDati::TModDati(QWidget* parent) : QDialog(parent)
+TModDati::TModDati(const TProducerList& producers, QWidget* parent) : QDialog(parent), producers_(producers)
 {
     setObjectName(QStringLiteral("ModDati"));
     setWindowTitle(QStringLiteral("Dati Bolla"));
@@ -44,7 +43,7 @@ void TModDati::produttoriChange()
 {
     Descrizione->setText(produttori->currentText());
     const int row = produttori->currentIndex();
-    const QStringList& codes = Shared().Producers.ProducerCodes;
+    const QStringList& codes = producers_.ProducerCodes;
     if (row >= 0 && row + 1 < codes.size())
         Codice->setText(codes[row + 1]);
 }

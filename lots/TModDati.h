@@ -1,5 +1,7 @@
 #pragma once
 // Lot data during a run "Dati Bolla": lot code, producer and note.
+#include "TProducerList.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -9,7 +11,8 @@ class QPushButton;
 class TModDati : public QDialog {
     Q_OBJECT
 public:
-    explicit TModDati(QWidget* parent = nullptr);
+    // producers: the producer list whose row r+1 is row r of the producer combo.
+    explicit TModDati(const TProducerList& producers, QWidget* parent = nullptr);
 
     // Keeps the four edits' texts, each time the dialog becomes active.
     void FormActivate();
@@ -30,4 +33,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+
+private:
+    const TProducerList& producers_;
 };

@@ -4,7 +4,6 @@
 #include "LimitedEdit.h"
 #include "NumberHelpers.h"
 #include "NumberText.h"
-#include "SharedState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +22,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-TNewBolla::TNewBolla(QWidget* parent) : QDialog(parent)
+TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), state_(state)
 {
     setObjectName(QStringLiteral("NewBolla"));
     setWindowTitle(QStringLiteral("Nuova Bolla"));
@@ -202,7 +201,7 @@ void TNewBolla::CorrClick()
 {
     if (Corr->isChecked() && LenientDecimal(TotalePart->text()).value_or(0) == 0)
         Corr->setChecked(false);
-    if (Pes->isChecked() && LenientDecimal(Shared().Lot.LotBenchRejects).value_or(0) == 0)
+    if (Pes->isChecked() && LenientDecimal(state_.Lot.LotBenchRejects).value_or(0) == 0)
         Pes->setChecked(false);
     Locked = Corr->isChecked() || Pes->isChecked();
     for (QLineEdit* e : FigureEdits()) {
@@ -237,7 +236,7 @@ void TNewBolla::NoteChange()
 void TNewBolla::ProgrammaChange()
 {
     const int row = Programma->currentIndex();
-    const QList<int>& numbers = Shared().Programs.ProgramNumbers;
+    const QList<int>& numbers = state_.Programs.ProgramNumbers;
     if (row < 0 || row + 1 >= numbers.size())
         return;
     const int n = numbers[row + 1];
@@ -248,7 +247,7 @@ void TNewBolla::ProgrammaChange()
 void TNewBolla::ProduttoriChange()
 {
     const int row = Produttori->currentIndex();
-    const QStringList& codes = Shared().Producers.ProducerCodes;
+    const QStringList& codes = state_.Producers.ProducerCodes;
     NomeProd->setText(Produttori->currentText());
     if (row >= 0 && row + 1 < codes.size())
         CodProd->setText(codes[row + 1]);
@@ -258,7 +257,7 @@ void TNewBolla::ShowProgramInLotForm(int n)
 {
     if (ProgramLoader)
         ProgramLoader(n);
-    const TProgramRecord& program = Shared().Program;
+    const TProgramRecord& program = state_.Program;
     auto bound = [this](const QString& text) -> QString {
         const auto value = WholeNumber(text);
         if (!value)

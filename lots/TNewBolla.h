@@ -1,6 +1,8 @@
 #pragma once
 // Lot form "Nuova Bolla": the lot header and the lot's weight distribution, recomputed from the
 // current lot's figures with the optional declared-weight and bench-reject corrections.
+#include "SharedState.h"
+
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -18,7 +20,9 @@ class QTimeEdit;
 class TNewBolla : public QDialog {
     Q_OBJECT
 public:
-    explicit TNewBolla(QWidget* parent = nullptr);
+    // state: the program-wide state whose current lot, program, lists and machine settings the
+    // form shows and edits.
+    explicit TNewBolla(TSharedState& state, QWidget* parent = nullptr);
 
     bool Locked = false;
     // The grade bounds shown are multiplied by it; at least 1.
@@ -80,6 +84,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TSharedState& state_;
     // The grade, bench-reject and sorting-reject edits.
     QList<QLineEdit*> FigureEdits() const;
 };

@@ -3,7 +3,6 @@
 
 #include "LotFigures.h"
 #include "NumberText.h"
-#include "SharedState.h"
 #include "TextHelpers.h"
 
 #include <QCheckBox>
@@ -18,8 +17,8 @@ using LotFigures::Share;
 
 bool TNewBolla::RecalcLot()
 {
-    const TLotRecord& lot = Shared().Lot;
-    const bool grams = Shared().Machine.TotalsInGrams == 1;
+    const TLotRecord& lot = state_.Lot;
+    const bool grams = state_.Machine.TotalsInGrams == 1;
     const qint64 declared = WholeNumber(TotalePart->text()).value_or(0);
     const bool partita = Corr->isChecked() && declared != 0;
     const bool scarto = Pes->isChecked();
@@ -125,13 +124,13 @@ bool TNewBolla::RecalcLot()
 
 void TNewBolla::ReadLotEdits()
 {
-    TLotRecord& lot = Shared().Lot;
+    TLotRecord& lot = state_.Lot;
     QList<std::pair<QLineEdit*, QString*>> edits;
     for (int k = 1; k <= 15; ++k)
         edits.append({TotC[size_t(k)], &lot.GradeTotals[size_t(k)]});
     edits.append({Pesato, &lot.LotBenchRejects});
     edits.append({NonPesato, &lot.LotSortingRejects});
-    const bool grams = Shared().Machine.TotalsInGrams == 1;
+    const bool grams = state_.Machine.TotalsInGrams == 1;
     for (const auto& [edit, figure] : edits) {
         if (grams) {
             *figure = edit->text();

@@ -3,7 +3,7 @@
 #include "Ansi.h"
 #include "FixedField.h"
 #include "SafeFile.h"
-#include "SharedState.h"
+#include "Folders.h"
 
 #include <QFileInfo>
 
@@ -13,26 +13,26 @@ constexpr int kLines = 4;
 constexpr int kWidth = 24;
 constexpr int kSize = kLines * kWidth;
 
-QString FileName()
+QString FileName(const QString& dataDir)
 {
-    return DataFile(QStringLiteral("qz8_l6.az"));
+    return FileInFolder(dataDir, QStringLiteral("qz8_l6.az"));
 }
 
 }  // namespace
 
-bool LoadCompanyHeader()
+bool LoadCompanyHeader(const QString& dataDir, TCompanyHeader& company, QString* error)
 {
-    auto& lines = Shared().Company.CompanyLines;
-    const QString path = FileName();
+    auto& lines = company.CompanyLines;
+    const QString path = FileName(dataDir);
     if (!QFileInfo::exists(path)) {
         lines[1] = QStringLiteral("  Ditta                 ");
         lines[2] = QStringLiteral("  Indirizzo             ");
         lines[3] = QStringLiteral(" cap   citta            ");
         lines[4] = QStringLiteral(" telefono               ");
-        return SaveCompanyHeader();
+        return SaveCompanyHeader(dataDir, company, error);
     }
     QByteArray data;
-    if (!ReadFileBytes(path, data))
+    if (!ReadFileBytes(path, data, error))
         return false;
     const QString header = FixedRecord(data, kSize);
     for (int i = 1; i <= kLines; ++i)
@@ -40,10 +40,10 @@ bool LoadCompanyHeader()
     return true;
 }
 
-bool SaveCompanyHeader()
+bool SaveCompanyHeader(const QString& dataDir, const TCompanyHeader& company, QString* error)
 {
     QString header;
     for (int i = 1; i <= kLines; ++i)
-        header += LeftField(Shared().Company.CompanyLines[size_t(i)], kWidth);
-    return WriteFileStart(FileName(), Ansi::Encode(header), true);
+        header += LeftField(company.CompanyLines[size_t(i)], kWidth);
+    return WriteFileStart(FileName(dataDir), Ansi::Encode(header), true, error);
 }

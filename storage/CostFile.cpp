@@ -3,7 +3,7 @@
 #include "Ansi.h"
 #include "FixedField.h"
 #include "SafeFile.h"
-#include "SharedState.h"
+#include "Folders.h"
 
 #include <QFileInfo>
 
@@ -15,42 +15,41 @@ constexpr int kLireWidth = 6;
 constexpr int kCategoryWidth = kPersonsWidth + kLireWidth;
 constexpr int kSize = kCategories * kCategoryWidth;
 
-QString FileName()
+QString FileName(const QString& dataDir)
 {
-    return DataFile(QStringLiteral("c31.cst"));
+    return FileInFolder(dataDir, QStringLiteral("c31.cst"));
 }
 
 }  // namespace
 
-bool LoadCostSettings()
+std::optional<TCostRecord> LoadCostSettings(const QString& dataDir, QString* error)
 {
-    TCostRecord& costs = Shared().Costs;
-    const QString path = FileName();
+    TCostRecord costs;
+    const QString path = FileName(dataDir);
     if (!QFileInfo::exists(path)) {
         for (int k = 1; k <= kCategories; ++k) {
             costs.CostPersons[size_t(k)] = QStringLiteral("00");
             costs.CostLireHour[size_t(k)] = QStringLiteral("000000");
         }
-        return true;
+        return costs;
     }
     QByteArray data;
-    if (!ReadFileBytes(path, data))
-        return false;
+    if (!ReadFileBytes(path, data, error))
+        return std::nullopt;
     const QString record = FixedRecord(data, kSize);
     for (int k = 1; k <= kCategories; ++k) {
         const int start = (k - 1) * kCategoryWidth;
         costs.CostPersons[size_t(k)] = record.mid(start, kPersonsWidth);
         costs.CostLireHour[size_t(k)] = record.mid(start + kPersonsWidth, kLireWidth);
     }
-    return true;
+    return costs;
 }
 
-bool SaveCostSettings()
+bool SaveCostSettings(const QString& dataDir, const TCostRecord& costs, QString* error)
 {
-    const TCostRecord& costs = Shared().Costs;
     QString record;
     for (int k = 1; k <= kCategories; ++k)
         record += RightField(costs.CostPersons[size_t(k)], kPersonsWidth) +
                   RightField(costs.CostLireHour[size_t(k)], kLireWidth);
-    return WriteFileStart(FileName(), Ansi::Encode(record), false);
+    return WriteFileStart(FileName(dataDir), Ansi::Encode(record), false, error);
 }

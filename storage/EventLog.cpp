@@ -3,7 +3,7 @@
 #include "Ansi.h"
 #include "RenameNoReplace.h"
 #include "Messages.h"
-#include "SharedState.h"
+#include "Folders.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -26,16 +26,32 @@ QString& FailedRotation()
     return name;
 }
 
+QString& LogFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString LogFile(const QString& name)
+{
+    return FileInFolder(LogFolder(), name);
+}
+
 }  // namespace
+
+void SetEventLogFolder(const QString& programDir)
+{
+    LogFolder() = programDir;
+}
 
 void AddLog(const QString& message)
 {
     try {
         const QDateTime now = QDateTime::currentDateTime();
-        const QByteArray path = QFile::encodeName(ProgramFile(QStringLiteral("qz8_6l.log")));
+        const QByteArray path = QFile::encodeName(LogFile(QStringLiteral("qz8_6l.log")));
         struct stat st {};
         if (::stat(path.constData(), &st) == 0 && st.st_size > kRotateAbove) {
-            const QString rotated = ProgramFile(now.date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000.log"));
+            const QString rotated = LogFile(now.date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000.log"));
             if (RenameNoReplace(path, QFile::encodeName(rotated))) {
                 FailedRotation().clear();
             } else if (FailedRotation() != rotated) {

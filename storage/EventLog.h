@@ -7,3 +7,7 @@
 // current log.
 // Never throws; a log that cannot be written loses the line and the call returns normally.
 void AddLog(const QString& message);
+
+// The folder of qz8_6l.log, ProgramDir as the console sets it at start-up; an empty folder (the
+// one before start-up) stands for the executable's.
+void SetEventLogFolder(const QString& programDir);

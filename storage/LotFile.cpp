@@ -2,40 +2,41 @@
 
 #include "Ansi.h"
 #include "FixedField.h"
+#include "Folders.h"
 #include "SafeFile.h"
-#include "SharedState.h"
 #include "TextHelpers.h"
 #include "WeightText.h"
 
 #include <QFileInfo>
 #include <algorithm>
 
+namespace LotRecordLayout {
+
+Field GradeTotal(int k, bool longRecords)
+{
+    return longRecords ? Field{kFirstGrade + kNameWidth + (kNameWidth + kWeightWidth) * (k - 1), kWeightWidth}
+                       : Field{kFirstGrade + kWeightWidth * (k - 1), kWeightWidth};
+}
+
+Field BenchRejects(bool longRecords)
+{
+    return {GradeTotal(kGrades, longRecords).position + kWeightWidth, kWeightWidth};
+}
+
+Field SortingRejects(bool longRecords)
+{
+    return {BenchRejects(longRecords).position + kWeightWidth, kWeightWidth};
+}
+
+}  // namespace LotRecordLayout
+
 namespace {
 
-constexpr int kShortSize = 195;
-constexpr int kLongSize = 257;
-constexpr int kGrades = 12;
-constexpr int kWeightWidth = 8;
+using namespace LotRecordLayout;
 
-QString FileName()
+QString At(const QString& record, Field field)
 {
-    return LotFilePath();
-}
-
-QString TempName()
-{
-    return QFileInfo(LotFilePath()).absolutePath() + QStringLiteral("/Bolle.new");
-}
-
-int RecordSize()
-{
-    return Shared().LongLotRecords == 1 ? kLongSize : kShortSize;
-}
-
-// Field at a 1-based position of a record.
-QString At(const QString& record, int position, int length)
-{
-    return record.mid(position - 1, length);
+    return record.mid(field.position - 1, field.width);
 }
 
 // Grams in 8 characters; a value that does not fit is held at the largest the field takes.
@@ -48,52 +49,50 @@ QString WeightField(const QString& text)
     return RightField(grams, kWeightWidth);
 }
 
-QByteArray BuildRecord()
-{
-    const TLotRecord& lot = Shared().Lot;
-    const bool longRecord = Shared().LongLotRecords == 1;
-    QString r = RightField(lot.LotProgramCode, 2) + RightField(lot.LotDate, 8) + RightField(lot.LotTime, 5) +
-                RightField(lot.LotDeclaredWeight, 8) + LeftField(lot.LotCode, 6) + LeftField(lot.LotProducerCode, 4) +
-                LeftField(lot.LotProducerName, 20) + LeftField(lot.LotNote, 30);
-    for (int k = 1; k <= kGrades; ++k) {
-        if (longRecord)
-            r += LeftField(Shared().Program.GradeNames[size_t(k)], 5);
-        r += WeightField(lot.GradeTotals[size_t(k)]);
-    }
-    r += WeightField(lot.LotBenchRejects) + WeightField(lot.LotSortingRejects);
-    if (longRecord)
-        r += QLatin1String("\r\n");
-    return Ansi::Encode(r);
-}
-
-// The whole file and the offset of record n in it; false when the file cannot be read (after an
-// error box) or holds no complete record n.
-bool LocateRecord(int n, QByteArray& data, qsizetype& offset)
-{
-    if (!ReadFileBytes(FileName(), data))
-        return false;
-    offset = qsizetype(n - 1) * RecordSize();
-    return n >= 1 && data.size() >= offset + RecordSize();
-}
-
 QString ListLine(int number, const QString& record)
 {
-    return PadLeft(QString::number(number), 4) + QLatin1Char(' ') + At(record, 3, 8) + QLatin1Char(' ') +
-           At(record, 11, 5) + QLatin1Char(' ') + At(record, 1, 2) + QLatin1Char(' ') + At(record, 24, 6) +
-           QLatin1Char(' ') + At(record, 30, 4) + QLatin1Char(' ') + At(record, 34, 20);
+    return PadLeft(QString::number(number), 4) + QLatin1Char(' ') + At(record, kDate) + QLatin1Char(' ') +
+           At(record, kTime) + QLatin1Char(' ') + At(record, kProgramCode) + QLatin1Char(' ') + At(record, kCode) +
+           QLatin1Char(' ') + At(record, kProducerCode) + QLatin1Char(' ') + At(record, kProducerName);
 }
 
-// 1 when most of the 257-byte records end in CR LF, else 0; a missing file is created empty.
-int LotFileHasLineEnds()
+}  // namespace
+
+LotArchiveFile::LotArchiveFile(QString dataDir, bool longRecords) : dataDir_(std::move(dataDir)), longRecords_(longRecords)
 {
-    const QString path = FileName();
+}
+
+QString LotArchiveFile::Path(const QString& dataDir)
+{
+    const QString lower = FileInFolder(dataDir, QStringLiteral("bolle.dat"));
+    return FindFileNoCase(QFileInfo(lower).absolutePath(), QStringLiteral("bolle.dat"));
+}
+
+QString LotArchiveFile::Path() const
+{
+    return Path(dataDir_);
+}
+
+QString LotArchiveFile::TempName() const
+{
+    return QFileInfo(Path()).absolutePath() + QStringLiteral("/Bolle.new");
+}
+
+int LotArchiveFile::RecordSize() const
+{
+    return longRecords_ ? kLongSize : kShortSize;
+}
+
+bool LotArchiveFile::DetectLongRecords(const QString& dataDir, QString* error)
+{
+    const QString path = Path(dataDir);
     if (!QFileInfo::exists(path)) {
-        CreateEmptyFile(path);
-        return 0;
+        CreateEmptyFile(path, error);
+        return false;
     }
     QByteArray data;
-    if (!ReadFileBytes(path, data))
-        return 0;
+    if (!ReadFileBytes(path, data, error))
+        return false;
     // A short record may hold a CR (a note keeps a lone CR), so only the record ends tell: most of
     // the 257-byte records end in CR LF, leaving aside those a write past the end left zero.
     int lineEnds = 0;
@@ -105,33 +104,45 @@ int LotFileHasLineEnds()
         else if (last != QByteArray(2, '\0'))
             ++others;
     }
-    return lineEnds > 0 && lineEnds >= others ? 1 : 0;
+    return lineEnds > 0 && lineEnds >= others;
 }
 
-}  // namespace
-
-QString LotFilePath()
+QByteArray LotArchiveFile::BuildRecord(const TLotRecord& lot, const std::array<QString, 16>& gradeNames) const
 {
-    const QString lower = DataFile(QStringLiteral("bolle.dat"));
-    return FindFileNoCase(QFileInfo(lower).absolutePath(), QStringLiteral("bolle.dat"));
+    QString r = RightField(lot.LotProgramCode, kProgramCode.width) + RightField(lot.LotDate, kDate.width) +
+                RightField(lot.LotTime, kTime.width) + RightField(lot.LotDeclaredWeight, kDeclaredWeight.width) +
+                LeftField(lot.LotCode, kCode.width) + LeftField(lot.LotProducerCode, kProducerCode.width) +
+                LeftField(lot.LotProducerName, kProducerName.width) + LeftField(lot.LotNote, kNote.width);
+    for (int k = 1; k <= kGrades; ++k) {
+        if (longRecords_)
+            r += LeftField(gradeNames[size_t(k)], kNameWidth);
+        r += WeightField(lot.GradeTotals[size_t(k)]);
+    }
+    r += WeightField(lot.LotBenchRejects) + WeightField(lot.LotSortingRejects);
+    if (longRecords_)
+        r += QLatin1String("\r\n");
+    return Ansi::Encode(r);
 }
 
-int DetectLotRecordFormat()
+// The whole file and the offset of record n in it; false when the file cannot be read (with the
+// reason in *error) or holds no complete record n.
+bool LotArchiveFile::LocateRecord(int n, QByteArray& data, qsizetype& offset, QString* error) const
 {
-    Shared().LongLotRecords = LotFileHasLineEnds();
-    return Shared().LongLotRecords;
+    if (!ReadFileBytes(Path(), data, error))
+        return false;
+    offset = qsizetype(n - 1) * RecordSize();
+    return n >= 1 && data.size() >= offset + RecordSize();
 }
 
-bool LoadLotList()
+bool LotArchiveFile::LoadLotList(TLotList& list, QString* error) const
 {
-    TLotList& list = Shared().Lots;
-    const QString path = FileName();
+    const QString path = Path();
     if (!QFileInfo::exists(path)) {
         list.LotCount = 0;
-        return CreateEmptyFile(path);
+        return CreateEmptyFile(path, error);
     }
     QByteArray data;
-    if (!ReadFileBytes(path, data))
+    if (!ReadFileBytes(path, data, error))
         return false;
     const int size = RecordSize();
     const int count = int(data.size() / size);
@@ -142,62 +153,68 @@ bool LoadLotList()
     return true;
 }
 
-bool ReadLotRecord(int n)
+bool LotArchiveFile::ReadLotRecord(int n, TLotRecord& lot, QString* error) const
 {
     QByteArray data;
     qsizetype offset = 0;
-    if (!LocateRecord(n, data, offset))
+    if (!LocateRecord(n, data, offset, error))
         return false;
-    const int size = RecordSize();
-    const QString record = Ansi::Decode(data.mid(offset, size));
-    TLotRecord& lot = Shared().Lot;
-    lot.LotProgramCode = At(record, 1, 2);
-    lot.LotDate = At(record, 3, 8);
-    lot.LotTime = At(record, 11, 5);
-    lot.LotDeclaredWeight = At(record, 16, 8);
-    lot.LotCode = At(record, 24, 6);
-    lot.LotProducerCode = At(record, 30, 4);
-    lot.LotProducerName = At(record, 34, 20);
-    lot.LotNote = At(record, 54, 30);
-    const bool longRecord = size == kLongSize;
+    const QString record = Ansi::Decode(data.mid(offset, RecordSize()));
+    lot.LotProgramCode = At(record, kProgramCode);
+    lot.LotDate = At(record, kDate);
+    lot.LotTime = At(record, kTime);
+    lot.LotDeclaredWeight = At(record, kDeclaredWeight);
+    lot.LotCode = At(record, kCode);
+    lot.LotProducerCode = At(record, kProducerCode);
+    lot.LotProducerName = At(record, kProducerName);
+    lot.LotNote = At(record, kNote);
     for (int k = 1; k <= kGrades; ++k)
-        lot.GradeTotals[size_t(k)] = longRecord ? At(record, 89 + 13 * (k - 1), kWeightWidth)
-                                                : At(record, 84 + 8 * (k - 1), kWeightWidth);
-    lot.LotBenchRejects = At(record, longRecord ? 240 : 180, kWeightWidth);
-    lot.LotSortingRejects = At(record, longRecord ? 248 : 188, kWeightWidth);
+        lot.GradeTotals[size_t(k)] = At(record, GradeTotal(k, longRecords_));
+    lot.LotBenchRejects = At(record, BenchRejects(longRecords_));
+    lot.LotSortingRejects = At(record, SortingRejects(longRecords_));
     return true;
 }
 
-bool WriteLotRecord(int n)
+QByteArray LotArchiveFile::RawRecord(int n) const
+{
+    QByteArray data;
+    qsizetype offset = 0;
+    if (!LocateRecord(n, data, offset, nullptr))
+        return {};
+    return data.mid(offset, RecordSize());
+}
+
+bool LotArchiveFile::WriteLotRecord(int n, const TLotRecord& lot, const std::array<QString, 16>& gradeNames,
+                                    QString* error) const
 {
     if (n < 1)
         return false;
-    const QString path = FileName();
+    const QString path = Path();
     QByteArray data;
-    if (QFileInfo::exists(path) && !ReadFileBytes(path, data))
+    if (QFileInfo::exists(path) && !ReadFileBytes(path, data, error))
         return false;
     const int size = RecordSize();
     const qsizetype offset = qsizetype(n - 1) * size;
     if (data.size() < offset)
         data.append(QByteArray(offset - data.size(), '\0'));
-    data = data.left(offset) + BuildRecord() + data.mid(offset + size);
-    return ReplaceFile(path, data, TempName());
+    data = data.left(offset) + BuildRecord(lot, gradeNames) + data.mid(offset + size);
+    return ReplaceFile(path, data, TempName(), error);
 }
 
-bool DeleteLotRecord(int n)
+bool LotArchiveFile::DeleteLotRecord(int n, QString* error) const
 {
     QByteArray data;
     qsizetype offset = 0;
-    if (!LocateRecord(n, data, offset))
+    if (!LocateRecord(n, data, offset, error))
         return false;
     const int size = RecordSize();
-    const QString path = FileName();
+    const QString path = Path();
     const QByteArray rest = data.left(offset) + data.mid(offset + size);
     if (rest.size() < size) {
         // A link stays a link: its target is emptied instead.
         if (QFileInfo(path).isSymLink())
-            return ReplaceFile(path, QByteArray(), TempName());
-        return RemoveFile(TempName()) && RemoveFile(path);
+            return ReplaceFile(path, QByteArray(), TempName(), error);
+        return RemoveFile(TempName(), error) && RemoveFile(path, error);
     }
-    return ReplaceFile(path, rest, TempName());
+    return ReplaceFile(path, rest, TempName(), error);
 }

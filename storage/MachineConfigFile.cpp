@@ -1,9 +1,8 @@
 #include "MachineConfigFile.h"
 
-#include "Messages.h"
 #include "NumberText.h"
 #include "SafeFile.h"
-#include "SharedState.h"
+#include "Folders.h"
 #include "TextHelpers.h"
 
 #include <QFile>
@@ -28,9 +27,9 @@ constexpr int kExits = 30;
 // Between the Kappas and the opening point; never read back.
 const QByteArray kFiller = QByteArray("1000").repeated(8) + "000000";
 
-QString FileName()
+QString FileName(const QString& dataDir)
 {
-    return DataFile(QStringLiteral("c31.cfg"));
+    return FileInFolder(dataDir, QStringLiteral("c31.cfg"));
 }
 
 void SetDefaults(TMachineConfig& m, const Layout& layout)
@@ -166,34 +165,37 @@ QString BuildLimitedString(const TMachineConfig& m, const Layout& layout)
     return BuildString(limited, layout);
 }
 
-void Load(const Layout& stringLayout)
+bool Load(const Layout& stringLayout, const QString& dataDir, TMachineConfig& m, QString* error)
 {
-    TMachineConfig& m = Shared().Machine;
+    const QString path = FileName(dataDir);
     QByteArray record;
-    if (!QFileInfo::exists(FileName())) {
+    bool read = true;
+    if (!QFileInfo::exists(path)) {
         SetDefaults(m, stringLayout);
-    } else if (ReadFileBytes(FileName(), record)) {
+    } else if ((read = ReadFileBytes(path, record, error))) {
         const Layout& layout = FileLayout(record.size(), stringLayout);
         ReadRecord(m, record.left(layout.size), layout);
     }
     m.MachineConfigString = BuildLimitedString(m, stringLayout);
+    return read;
 }
 
 // The 6-line layout, except for the older unit's saves into a file that is not already in it: those
 // write the 4-line record alone, cut to its length, so that every later reading tells the layout.
-bool Save(const Layout& stringLayout)
+bool Save(const Layout& stringLayout, const QString& dataDir, TMachineConfig& m, QString* error)
 {
-    TMachineConfig& m = Shared().Machine;
+    const QString path = FileName(dataDir);
     ClampMachineConfig(m);
-    const QFileInfo info(FileName());
+    const QFileInfo info(path);
     const bool fourLines = &stringLayout == &kFourLines && !(info.exists() && info.size() >= kSixLines.size);
     const Layout& fileLayout = fourLines ? kFourLines : kSixLines;
     const QByteArray record = BuildRecord(m, fileLayout);
     m.MachineConfigString = BuildString(m, stringLayout);
-    if (!WriteFileStart(FileName(), record, true))
+    if (!WriteFileStart(path, record, true, error))
         return false;
-    if (fourLines && QFileInfo(FileName()).size() > record.size() && !QFile::resize(FileName(), record.size())) {
-        Messages().Error(QStringLiteral("Cannot write file %1").arg(FileName()));
+    if (fourLines && QFileInfo(path).size() > record.size() && !QFile::resize(path, record.size())) {
+        if (error)
+            *error = QStringLiteral("Cannot write file %1").arg(path);
         return false;
     }
     return true;
@@ -201,24 +203,24 @@ bool Save(const Layout& stringLayout)
 
 }  // namespace
 
-void LoadMachineConfig()
+bool LoadMachineConfig(const QString& dataDir, TMachineConfig& config, QString* error)
 {
-    Load(kSixLines);
+    return Load(kSixLines, dataDir, config, error);
 }
 
-void LoadMachineConfig4()
+bool LoadMachineConfig4(const QString& dataDir, TMachineConfig& config, QString* error)
 {
-    Load(kFourLines);
+    return Load(kFourLines, dataDir, config, error);
 }
 
-bool SaveMachineConfig()
+bool SaveMachineConfig(const QString& dataDir, TMachineConfig& config, QString* error)
 {
-    return Save(kSixLines);
+    return Save(kSixLines, dataDir, config, error);
 }
 
-bool SaveMachineConfig4()
+bool SaveMachineConfig4(const QString& dataDir, TMachineConfig& config, QString* error)
 {
-    return Save(kFourLines);
+    return Save(kFourLines, dataDir, config, error);
 }
 
 void ClampMachineConfig(TMachineConfig& m)
@@ -252,8 +254,9 @@ QString MachineConfigSuffix(bool tarePerCup, bool tareIncremental, int tareIncSt
     return mode + SpacesToZeros(PadLeft(QString::number(std::clamp(magnetDuration, 0, 255)), 2));
 }
 
-void AppendMachineConfigSuffix(bool tarePerCup, bool tareIncremental, int tareIncStep, int magnetDuration)
+void AppendMachineConfigSuffix(TMachineConfig& config, bool tarePerCup, bool tareIncremental, int tareIncStep,
+                               int magnetDuration)
 {
-    Shared().Machine.MachineConfigString +=
+    config.MachineConfigString +=
         MachineConfigSuffix(tarePerCup, tareIncremental, tareIncStep, magnetDuration);
 }

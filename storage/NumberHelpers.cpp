@@ -42,7 +42,7 @@ QString DivideValue(const QString& text, int divisor)
 std::optional<int> IntegerValue(const QString& text, QString* error)
 {
     const auto value = WholeNumber(text);
-    if (!value)
+    if (!value && error)
         *error = QStringLiteral("'%1' is not a valid integer value").arg(text);
     return value;
 }

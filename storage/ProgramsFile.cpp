@@ -4,7 +4,7 @@
 #include "NumberHelpers.h"
 #include "NumberText.h"
 #include "PackType.h"
-#include "SharedState.h"
+#include "Folders.h"
 #include "TextHelpers.h"
 
 #include <QFile>
@@ -41,29 +41,29 @@ QString Bound(const IniFile& ini, const QString& section, int i)
 }
 
 // Writes the changed file; false with the file's error in *error.
-bool WriteBack(IniFile& ini, QString* error)
+bool WriteBack(IniFile& ini, const QString& path, QString* error)
 {
     if (ini.UpdateFile())
         return true;
-    *error = ProgramsFileName() + QStringLiteral(": ") + ini.ErrorString();
+    if (error)
+        *error = path + QStringLiteral(": ") + ini.ErrorString();
     return false;
 }
 
 }  // namespace
 
-QString ProgramsFileName()
+QString ProgramsFileName(const QString& dataDir)
 {
-    return DataFile(QStringLiteral("programmi.qz7"));
+    return FileInFolder(dataDir, QStringLiteral("programmi.qz7"));
 }
 
-void LoadProgramList()
+void LoadProgramList(const QString& dataDir, TProgramList& list)
 {
-    TProgramList& list = Shared().Programs;
-    if (!QFile::exists(ProgramsFileName())) {
+    if (!QFile::exists(ProgramsFileName(dataDir))) {
         list.ProgramCount = 0;
         return;
     }
-    const IniFile ini(ProgramsFileName());
+    const IniFile ini(ProgramsFileName(dataDir));
     list.ProgramNames = QStringList(100);
     list.ProgramNumbers = QList<int>(100, 0);
     int count = 0;
@@ -82,13 +82,12 @@ void LoadProgramList()
     list.ProgramCount = count;
 }
 
-bool LoadProgramFromFile(int n)
+bool LoadProgramFromFile(const QString& dataDir, int n, TProgramRecord& p)
 {
-    const IniFile ini(ProgramsFileName());
+    const IniFile ini(ProgramsFileName(dataDir));
     const QString name = ini.ReadString(kList, Section(n), QString());
     if (name.isEmpty())
         return false;
-    TProgramRecord& p = Shared().Program;
     const QString s = Section(n);
     p.ProgramName = name;
     p.GradeWeights[0] = Bound(ini, s, 1);
@@ -115,11 +114,11 @@ bool LoadProgramFromFile(int n)
     return true;
 }
 
-bool SaveProgramToFile(int n, QString* error)
+bool SaveProgramToFile(const QString& dataDir, int n, TProgramRecord& p, QString* error)
 {
-    TProgramRecord& p = Shared().Program;
     if (p.ProgramName.trimmed().isEmpty()) {
-        *error = QStringLiteral("Il programma deve avere un nome!");
+        if (error)
+            *error = QStringLiteral("Il programma deve avere un nome!");
         return false;
     }
     std::array<int, 16> bounds{};
@@ -133,7 +132,8 @@ bool SaveProgramToFile(int n, QString* error)
         for (size_t j = 1; j <= 16; ++j)
             p.GradeExits[size_t(i)][j] = PadZeros(p.GradeExits[size_t(i)][j], 2);
 
-    IniFile ini(ProgramsFileName());
+    const QString path = ProgramsFileName(dataDir);
+    IniFile ini(path);
     const QString s = Section(n);
     ini.WriteString(kList, s, p.ProgramName);
     ini.WriteInteger(s, Key("peso_cal", 1), bounds[0]);
@@ -151,18 +151,19 @@ bool SaveProgramToFile(int n, QString* error)
         if (!letter.isEmpty())
             ini.WriteString(s, Key("tipo_conf", i), letter);
     }
-    return WriteBack(ini, error);
+    return WriteBack(ini, path, error);
 }
 
-bool DeleteProgramFromFile(int n, QString* error)
+bool DeleteProgramFromFile(const QString& dataDir, int n, QString* error)
 {
-    if (!QFile::exists(ProgramsFileName()))
+    const QString path = ProgramsFileName(dataDir);
+    if (!QFile::exists(path))
         return true;
-    IniFile ini(ProgramsFileName());
+    IniFile ini(path);
     const QByteArray before = ini.Bytes();
     ini.DeleteKey(kList, Section(n));
     ini.EraseSection(Section(n));
     if (ini.Bytes() == before)
         return true;
-    return WriteBack(ini, error);
+    return WriteBack(ini, path, error);
 }

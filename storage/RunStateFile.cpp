@@ -3,7 +3,7 @@
 #include "Ansi.h"
 #include "NumberText.h"
 #include "SafeFile.h"
-#include "SharedState.h"
+#include "Folders.h"
 #include "TextHelpers.h"
 #include "WeightText.h"
 
@@ -19,12 +19,22 @@ constexpr int kGrades = 12;
 constexpr int kFirstWeightLine = 8;
 constexpr int kLineMax = 255;  // the line end included
 
-QString FileName()
+QString FileName(const QString& dataDir)
 {
-    return DataFile(QStringLiteral("qz7.tmp"));
+    return FileInFolder(dataDir, QStringLiteral("qz7.tmp"));
 }
 
 // The text fields of lines 3 to 21, in file order.
+std::array<const QString*, kLines - 2> TextFields(const TLotRecord& lot)
+{
+    std::array<const QString*, kLines - 2> fields{&lot.LotProducerCode, &lot.LotProducerName, &lot.LotCode,
+                                                  &lot.LotNote,         &lot.LotDeclaredWeight, &lot.LotSortingRejects,
+                                                  &lot.LotBenchRejects};
+    for (int k = 1; k <= kGrades; ++k)
+        fields[size_t(6 + k)] = &lot.GradeTotals[size_t(k)];
+    return fields;
+}
+
 std::array<QString*, kLines - 2> TextFields(TLotRecord& lot)
 {
     std::array<QString*, kLines - 2> fields{&lot.LotProducerCode, &lot.LotProducerName, &lot.LotCode,
@@ -42,13 +52,13 @@ int Number(const QString& line)
 
 }  // namespace
 
-bool LoadRunState()
+bool LoadRunState(const QString& dataDir, TRunState& run, TLotRecord& lot, QString* error)
 {
-    const QString path = FileName();
+    const QString path = FileName(dataDir);
     if (!QFileInfo::exists(path))
         return false;
     QByteArray data;
-    if (!ReadFileBytes(path, data))
+    if (!ReadFileBytes(path, data, error))
         return false;
     if (data.isEmpty())
         return true;
@@ -68,10 +78,8 @@ bool LoadRunState()
     while (texts.size() < kLines)
         texts.append(QString());
 
-    TRunState& run = Shared().Run;
     run.PendingZeroing =
         (zeroing == QLatin1String("v1") || zeroing == QLatin1String("V1")) ? zeroing : QString();
-    TLotRecord& lot = Shared().Lot;
     run.RunLotNumber = Number(texts[0]);
     lot.LotProgramCode = texts[1];
     run.RunProgramNumber = Number(texts[1]);
@@ -81,12 +89,11 @@ bool LoadRunState()
     return complete;
 }
 
-bool SaveRunState()
+bool SaveRunState(const QString& dataDir, const TRunState& run, const TLotRecord& lot, QString* error)
 {
-    const TRunState& run = Shared().Run;
     const int program = run.RunProgramNumber > 99 ? 0 : run.RunProgramNumber;
     QStringList texts{PadLeft(QString::number(run.RunLotNumber), 4), PadLeft(QString::number(program), 4)};
-    const auto fields = TextFields(Shared().Lot);
+    const auto fields = TextFields(lot);
     for (size_t i = 0; i < fields.size(); ++i) {
         const int line = int(i) + 3;
         texts.append(line >= kFirstWeightLine ? WeightTextToGrams(*fields[i]) : *fields[i]);
@@ -96,5 +103,6 @@ bool SaveRunState()
     QString file;
     for (const QString& text : texts)
         file += text.left(kLineMax - 2) + QLatin1String("\r\n");  // a long text never costs its line end
-    return ReplaceFile(FileName(), Ansi::Encode(file), FileName() + QStringLiteral(".new"));
+    const QString path = FileName(dataDir);
+    return ReplaceFile(path, Ansi::Encode(file), path + QStringLiteral(".new"), error);
 }

@@ -1,7 +1,5 @@
 #include "SafeFile.h"
 
-#include "Messages.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,9 +10,17 @@
 
 namespace {
 
-bool Fail(const char* what, const QString& path)
+bool Fail(const char* what, const QString& path, QString* error)
 {
-    Messages().Error(QStringLiteral("Cannot %1 file %2").arg(QLatin1String(what), path));
+    if (error)
+        *error = QStringLiteral("Cannot %1 file %2").arg(QLatin1String(what), path);
+    return false;
+}
+
+bool FailReadOnly(const QString& path, QString* error)
+{
+    if (error)
+        *error = QStringLiteral("Il file %1 è di sola lettura: non è stato modificato.").arg(path);
     return false;
 }
 
@@ -59,24 +65,24 @@ QString FindFileNoCase(const QString& folder, const QString& name)
     return exact;
 }
 
-bool ReadFileBytes(const QString& path, QByteArray& bytes)
+bool ReadFileBytes(const QString& path, QByteArray& bytes, QString* error)
 {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        return Fail("open", path);
+        return Fail("open", path, error);
     bytes = file.readAll();
     return true;
 }
 
-bool CreateEmptyFile(const QString& path)
+bool CreateEmptyFile(const QString& path, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return Fail("create", path);
+        return Fail("create", path, error);
     return true;
 }
 
-bool ReplaceFile(const QString& path, const QByteArray& bytes, const QString& tempPath)
+bool ReplaceFile(const QString& path, const QByteArray& bytes, const QString& tempPath, QString* error)
 {
     // A link is followed: its target is replaced, with the temporary file beside the target, so
     // that the rename stays within one folder and the link stays a link.
@@ -91,44 +97,41 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes, const QString& te
     }
     const QFileInfo old(target);
     if (old.isDir())
-        return Fail("write", path);
-    if (old.exists() && ReadOnly(target)) {
-        Messages().Error(QStringLiteral("Il file %1 è di sola lettura: non è stato modificato.").arg(path));
-        return false;
-    }
+        return Fail("write", path, error);
+    if (old.exists() && ReadOnly(target))
+        return FailReadOnly(path, error);
     QFile file(temp);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Fail("create", temp);
+        return Fail("create", temp, error);
     if (old.exists())
         file.setPermissions(old.permissions());
     const bool written = WriteAll(file, bytes);
     file.close();
     if (!written || ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(temp);
-        return Fail("write", path);
+        return Fail("write", path, error);
     }
     SyncFolder(target);
     return true;
 }
 
-bool WriteFileStart(const QString& path, const QByteArray& bytes, bool create)
+bool WriteFileStart(const QString& path, const QByteArray& bytes, bool create, QString* error)
 {
     QFile file(path);
     const QIODevice::OpenMode mode = create ? QIODevice::ReadWrite : QIODevice::ReadWrite | QIODevice::ExistingOnly;
     if (!file.open(mode))
-        return Fail("open", path);
-    return WriteAll(file, bytes) || Fail("write", path);
+        return Fail("open", path, error);
+    return WriteAll(file, bytes) || Fail("write", path, error);
 }
 
-bool RemoveFile(const QString& path)
+bool RemoveFile(const QString& path, QString* error)
 {
     if (!QFileInfo::exists(path))
         return true;
-    if (ReadOnly(path)) {
-        Messages().Error(QStringLiteral("Il file %1 è di sola lettura: non è stato modificato.").arg(path));
-        return false;
-    }
+    if (ReadOnly(path))
+        return FailReadOnly(path, error);
     if (QFile::remove(path))
         return true;
-    return Fail("delete", path);
+    return Fail("delete", path, error);
 }
+

@@ -1,5 +1,6 @@
 #pragma once
-// The program-wide state every subsystem reads and writes, in the GUI thread only.
+// The program-wide state: the console owns it and hands it, or the parts they need, to the forms
+// and stores that read and write it, in the GUI thread only.
 #include "TCompanyHeader.h"
 #include "TCostRecord.h"
 #include "TLotList.h"
@@ -31,11 +32,5 @@ struct TSharedState {
     QString TraceabilityDir;
     QString SecondTraceabilityDir;
 
-    int LongLotRecords = 0;  // 1: bolle.dat has 257-byte records, 0: 195-byte records
+    bool LongLotRecords = false;  // bolle.dat has 257-byte records, else 195-byte records
 };
-
-TSharedState& Shared();
-
-// ProgramDir + "/" + name, and the same in DataDir; an unset folder stands for the executable's.
-QString ProgramFile(const QString& name);
-QString DataFile(const QString& name);

@@ -1,5 +1,6 @@
 #pragma once
 // The main window with every form its configuration reader fills, on a scratch program folder.
+#include "EventLog.h"
 #include "SharedState.h"
 #include "TCalibCorret.h"
 #include "TCalibrazione_Linee.h"
@@ -24,9 +25,9 @@ class ConfigFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Shared() = TSharedState{};
-        Shared().ProgramDir = dir.Path();
-        Shared().DataDir = dir.Path();
+        main.State().ProgramDir = dir.Path();
+        main.State().DataDir = dir.Path();
+        SetEventLogFolder(dir.Path());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path()));
         qunsetenv("ORVANE_INSTALL_PASSWORD");
         main.Forms.ParProg = &parProg;
@@ -68,5 +69,5 @@ protected:
     TTestTazzeVuote testTazzeVuote;
     TCalibCorret calibCorret;
     TNewProgram newProgram;
-    TNewBolla newBolla;
+    TNewBolla newBolla{main.State()};
 };

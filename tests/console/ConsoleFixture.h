@@ -1,8 +1,10 @@
 #pragma once
 // The whole console on a scratch program folder, with the control unit simulated on COM 1.
 #include "AppForms.h"
+#include "EventLog.h"
 #include "RecordingMessages.h"
 #include "SharedState.h"
+#include "StoreCalls.h"
 #include "TMain.h"
 #include "TempDir.h"
 #include "UnitSim.h"
@@ -21,7 +23,7 @@ class ConsoleFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Shared() = TSharedState{};
+        SetEventLogFolder(QString());
         qputenv("ORVANE_DIR", QFile::encodeName(dir.Path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path()));
         ASSERT_TRUE(sim.Start());

@@ -20,8 +20,8 @@ protected:
     // configuration file with the given text.
     void PrepareFolder(const QByteArray& ini)
     {
-        Shared().DataDir = Shared().ProgramDir = dir.Path();
-        TProgramRecord& p = Shared().Program;
+        main->State().DataDir = main->State().ProgramDir = dir.Path();
+        TProgramRecord& p = main->State().Program;
         p.ProgramName = QStringLiteral("MELE");
         for (int i = 0; i <= 15; ++i)
             p.GradeWeights[size_t(i)] = PadLeft(QString::number(i < 15 ? 80 + 10 * i : 999), 3);
@@ -34,16 +34,16 @@ protected:
             p.PackTypes[size_t(g)] = QStringLiteral("Peso");
         }
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(kProgram, &error)) << error.toStdString();
+        ASSERT_TRUE(SaveProgramToFile(main->State(), kProgram, &error)) << error.toStdString();
         ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), ini));
     }
     // The run state of a console that was left with lot n of program 3 running.
     void LeaveRunState(int lot)
     {
-        Shared().Run.RunLotNumber = lot;
-        Shared().Run.RunProgramNumber = kProgram;
-        ASSERT_TRUE(SaveRunState());
-        Shared().Run = TRunState{};
+        main->State().Run.RunLotNumber = lot;
+        main->State().Run.RunProgramNumber = kProgram;
+        ASSERT_TRUE(SaveRunState(main->State()));
+        main->State().Run = TRunState{};
     }
     // The unit working program p with the given totals, and the console seeing it.
     void Working(int program, const std::array<long, 15>& totals)

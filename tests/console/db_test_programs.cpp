@@ -76,7 +76,7 @@ TEST_F(ProgramTableTest, ProgramThroughTheTableAndBackIsTheSame)
 {
     StartWith({});
     // The hidden packaging of grades 13 to 15 is the record's: the editor is filled from it.
-    Shared().Program = Sample();
+    main->State().Program = Sample();
     main->ClearProgramEditor();
     Editor().ShowRecord(Sample(), 0);
     const QStringList before = EditorTexts();
@@ -93,11 +93,11 @@ TEST_F(ProgramTableTest, ProgramThroughTheTableAndBackIsTheSame)
     EXPECT_EQ(t.FieldByName(QStringLiteral("uscite1")).AsString().size(), 47);
 
     Editor().Clear();
-    Shared().Program = {};
+    main->State().Program = {};
     ASSERT_TRUE(main->LoadProgram(3));
     EXPECT_EQ(EditorTexts(), before);
-    EXPECT_EQ(S(Shared().Program.PackWeights[1]), "005000");
-    EXPECT_EQ(S(Shared().Program.GradeWeights[0]), "100");
+    EXPECT_EQ(S(main->State().Program.PackWeights[1]), "005000");
+    EXPECT_EQ(S(main->State().Program.GradeWeights[0]), "100");
 
     // Saved again: the same row.
     ASSERT_TRUE(main->SaveProgram(3));
@@ -111,7 +111,7 @@ TEST_F(ProgramTableTest, HalfBoundsRoundToEvenAndShortExitListsLeaveSlotsEmpty)
     StartWith({QStringLiteral("INSERT INTO programmi (num_prog, cod_prog, nome_prog, pesomincal1, pesomaxcal1, uscite1)"
                               " VALUES (8, '8', 'OTTO', 12.5, 1200, '01,02')")});
     ASSERT_TRUE(main->LoadProgram(8));
-    const TProgramRecord& p = Shared().Program;
+    const TProgramRecord& p = main->State().Program;
     EXPECT_EQ(S(p.GradeWeights[0]), " 12");
     EXPECT_EQ(S(p.GradeWeights[1]), "1200");
     EXPECT_EQ(S(p.GradeExits[1][1]), "01");
@@ -133,7 +133,7 @@ TEST_F(ProgramTableTest, FirstFreeNumberAndTheListFromTheTable)
     EXPECT_EQ(main->NextFreeProgramCode(), 4);
 
     main->FillProgramList();
-    const TProgramList& l = Shared().Programs;
+    const TProgramList& l = main->State().Programs;
     EXPECT_EQ(l.ProgramCount, 6);
     EXPECT_EQ(l.ProgramNumbers.mid(1, 5), (QList<int>{1, 2, 3, 5, 9}));
     EXPECT_EQ(forms->ListaProgrammi->ListaBox->count(), 5);
@@ -147,7 +147,7 @@ TEST_F(ProgramTableTest, EmptyTableListsNothingButCountsOne)
 {
     StartWith({});
     main->FillProgramList();
-    EXPECT_EQ(Shared().Programs.ProgramCount, 1);
+    EXPECT_EQ(main->State().Programs.ProgramCount, 1);
     EXPECT_EQ(S(forms->ListaProgrammi->NumMax->text()), "   0");
 }
 

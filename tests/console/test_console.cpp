@@ -76,7 +76,7 @@ TEST_F(ConsoleFixture, FirstAnsweredPollIdentifiesAndInitialisesTheBoard)
 {
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), kEncoderIni));
     Start();
-    ASSERT_EQ(kConfigLine, "C" + Shared().Machine.MachineConfigString.toStdString());
+    ASSERT_EQ(kConfigLine, "C" + main->State().Machine.MachineConfigString.toStdString());
     const struct {
         std::string type;
         int boardType;
@@ -172,7 +172,7 @@ TEST_F(ConsoleFixture, EndOfLotAfterTheFirstFiveOfEachRun)
     m.program = 5;
     sim.SetMachine(m);
     Start();
-    Shared().Machine.ArchivingEnabled = 0;
+    main->State().Machine.ArchivingEnabled = 0;
     const int states[] = {4, 4, 5, 5, 4, 5};
     std::vector<size_t> endsAfter;
     for (int s : states) {
@@ -203,9 +203,9 @@ TEST_F(ConsoleFixture, FineWithTheUnitOffWritesTheRunState)
     EXPECT_EQ(lines[0], QByteArray("   0\r"));  // no lot pending
     EXPECT_EQ(lines[1], QByteArray("   0\r"));  // 9999, no program known yet, is written as 0
     EXPECT_TRUE(state.contains("   12345\r\n"));
-    EXPECT_EQ(Shared().Run.RunProgramNumber, 9999);
-    EXPECT_EQ(Shared().Lot.LotProgramCode, QStringLiteral("9999"));
-    EXPECT_EQ(Shared().Run.RunLotNumber, 0);
+    EXPECT_EQ(main->State().Run.RunProgramNumber, 9999);
+    EXPECT_EQ(main->State().Lot.LotProgramCode, QStringLiteral("9999"));
+    EXPECT_EQ(main->State().Run.RunLotNumber, 0);
 }
 
 TEST_F(ConsoleFixture, ClosingSendsNothingToTheUnit)

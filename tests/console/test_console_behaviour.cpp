@@ -22,7 +22,7 @@ protected:
         sim.SetMachine(m);
         Start();
         main->CurrentProgramNumber = 5;
-        Shared().Machine.ArchivingEnabled = 0;
+        main->State().Machine.ArchivingEnabled = 0;
     }
 };
 

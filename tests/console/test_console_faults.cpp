@@ -142,18 +142,18 @@ TEST_F(ConsoleFaults, ShutDownStopsTheTimerBeforeTheLinkCloses)
 TEST_F(ConsoleFaults, RunStateProgramIsReloadedOnlyWhenItExists)
 {
     // The run state names program 5, which the program list does not hold.
-    Shared().Run.RunLotNumber = 0;
-    Shared().Run.RunProgramNumber = 5;
-    ASSERT_TRUE(SaveRunState());
+    main->State().Run.RunLotNumber = 0;
+    main->State().Run.RunProgramNumber = 5;
+    ASSERT_TRUE(SaveRunState(main->State()));
     UnitSim::Machine m;
     m.program = 0;
     m.state = 4;
     sim.SetMachine(m);
     Start();
-    Shared().Programs.ProgramCount = 9;  // more programs than 5, but not program 5
-    Shared().Programs.ProgramNumbers = {0, 1, 2, 3, 4, 6, 7, 8, 9};
+    main->State().Programs.ProgramCount = 9;  // more programs than 5, but not program 5
+    main->State().Programs.ProgramNumbers = {0, 1, 2, 3, 4, 6, 7, 8, 9};
     NextPoll();
-    EXPECT_EQ(Shared().Run.RunProgramNumber, 0);
+    EXPECT_EQ(main->State().Run.RunProgramNumber, 0);
     EXPECT_FALSE(LogTexts().contains(QStringLiteral("reload Bolla (0)")));
 }
 

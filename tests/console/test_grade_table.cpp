@@ -29,9 +29,9 @@ protected:
         p.GradeExits[2][1] = QStringLiteral("03");
         p.GradeExits[5][4] = QStringLiteral("03");
         p.GradeExits[1][16] = QStringLiteral("07");
-        Shared().Program = p;
+        main->State().Program = p;
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(5, &error)) << error.toStdString();
+        ASSERT_TRUE(SaveProgramToFile(main->State(), 5, &error)) << error.toStdString();
         main->CurrentProgramNumber = 5;
     }
     void Totals(std::initializer_list<std::pair<int, qint32>> grades)
@@ -111,7 +111,7 @@ TEST_F(GradeTable, GramsUpToAMillionThenKilograms)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
-        Shared().Machine.TotalsInGrams = c.inGrams;
+        main->State().Machine.TotalsInGrams = c.inGrams;
         Totals({{1, c.total}});
         main->ShowTotals();
         EXPECT_EQ(F()->TotC[1]->text(), QString::fromLatin1(c.shown));
@@ -125,7 +125,7 @@ TEST_F(GradeTable, GramsUpToAMillionThenKilograms)
 
 TEST_F(GradeTable, SharesOfTheGrandTotal)
 {
-    Shared().Machine.TotalsInGrams = 1;
+    main->State().Machine.TotalsInGrams = 1;
     Totals({{2, 250}, {3, 750}});
     main->ShowTotals();
     EXPECT_EQ(F()->TotP[2]->text(), QStringLiteral("25.00"));

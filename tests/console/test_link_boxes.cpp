@@ -84,7 +84,7 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
     ASSERT_TRUE(dir.Write(QStringLiteral("qz7.tmp"), QByteArray()));  // no start-up box
     Start();
     main->show();
-    Shared().Machine.ArchivingEnabled = 0;
+    main->State().Machine.ArchivingEnabled = 0;
     NextPoll();
     ASSERT_EQ(main->CurrentProgramNumber, 5);
 

@@ -22,9 +22,9 @@ protected:
         for (int k = 1; k <= 15; ++k)
             lot.GradeTotals[size_t(k)] = QStringLiteral("1000");
         lot.LotBenchRejects = lot.LotSortingRejects = QStringLiteral("0");
-        Shared().Lot = lot;
-        ASSERT_TRUE(WriteLotRecord(1));
-        Shared().Lot = TLotRecord{};
+        main->State().Lot = lot;
+        ASSERT_TRUE(WriteLotRecord(main->State(), 1));
+        main->State().Lot = TLotRecord{};
         if (name != QLatin1String("bolle.dat")) {
             ASSERT_TRUE(QFile::rename(dir.File(QStringLiteral("bolle.dat")), dir.File(name)));
         }
@@ -65,7 +65,7 @@ TEST_F(LotFileRoad, LotIsStoredAtTheTargetOfALinkAndInAFileOfAnotherSpelling)
             ASSERT_TRUE(QFile::link(dir.File(QString::fromLatin1(name)), dir.File(QStringLiteral("bolle.dat"))));
         }
         StartWorking();
-        ASSERT_EQ(Shared().Lots.LotCount, 1);
+        ASSERT_EQ(main->State().Lots.LotCount, 1);
         EndOfLot();
         EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
         const QByteArray file = File(QString::fromLatin1(name));
@@ -86,7 +86,6 @@ TEST_F(LotFileRoad, LotIsStoredAtTheTargetOfALinkAndInAFileOfAnotherSpelling)
         for (const QString& e : QDir(dir.Path()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
             QFile::remove(dir.File(e));
         QDir(dir.File(QStringLiteral("archive"))).removeRecursively();
-        Shared() = TSharedState{};
         main = std::make_unique<TMain>();
         forms = std::make_unique<AppForms>(*main);
         sim.SetTotals({});

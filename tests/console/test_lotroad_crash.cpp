@@ -70,7 +70,7 @@ TEST_F(LotRoadCrash, KilledAtEachStepOfTheEndOfLotStoresTheLotOnce)
         QFile::remove(dir.File(QStringLiteral("bolle.dat")));
         PrepareFolder("[custom]\r\nxmoltiply=0\r\n");
         LeaveRunState(0);  // a run state, so that the program starts without a box
-        Shared() = TSharedState{};
+        main->State() = TSharedState{};
         UnitSim::Machine m;
         m.state = 4;
         m.program = kProgram;

@@ -40,7 +40,6 @@ protected:
         sim.SetLineHandler({});
         forms.reset();
         main.reset();
-        Shared() = TSharedState{};
         main = std::make_unique<TMain>();
         forms = std::make_unique<AppForms>(*main);
         sim.SetSilent(false);
@@ -65,10 +64,10 @@ protected:
             for (int k = 1; k <= 15; ++k)
                 lot.GradeTotals[size_t(k)] = QString::number(1000 * k + n);
             lot.LotBenchRejects = lot.LotSortingRejects = QStringLiteral("0");
-            Shared().Lot = lot;
-            ASSERT_TRUE(WriteLotRecord(n));
+            main->State().Lot = lot;
+            ASSERT_TRUE(WriteLotRecord(main->State(), n));
         }
-        Shared().Lot = TLotRecord{};
+        main->State().Lot = TLotRecord{};
     }
     QByteArray Lots() const { return File(QStringLiteral("bolle.dat")); }
     QByteArray RunState() const { return File(QStringLiteral("qz7.tmp")); }
@@ -435,18 +434,18 @@ TEST_F(LotRoadFaults, FineBeforeTheUnitHasWorkedKeepsTheRunState)
         Fresh();
         Prepare();
         StoreLots(3);
-        Shared().Lot.LotCode = QStringLiteral("L9");
-        Shared().Lot.LotProducerCode = QStringLiteral("P9");
-        Shared().Lot.LotProducerName = QStringLiteral("Bianchi");
-        Shared().Lot.LotNote = QStringLiteral("tardive");
-        Shared().Lot.LotDeclaredWeight = QStringLiteral("120");
+        main->State().Lot.LotCode = QStringLiteral("L9");
+        main->State().Lot.LotProducerCode = QStringLiteral("P9");
+        main->State().Lot.LotProducerName = QStringLiteral("Bianchi");
+        main->State().Lot.LotNote = QStringLiteral("tardive");
+        main->State().Lot.LotDeclaredWeight = QStringLiteral("120");
         for (int k = 1; k <= 12; ++k)
-            Shared().Lot.GradeTotals[size_t(k)] = QString::number(100 * k);
-        Shared().Lot.LotBenchRejects = Shared().Lot.LotSortingRejects = QStringLiteral("3");
-        Shared().Run.RunLotNumber = c.lot;
-        Shared().Run.RunProgramNumber = kProgram;
-        ASSERT_TRUE(SaveRunState());
-        Shared() = TSharedState{};
+            main->State().Lot.GradeTotals[size_t(k)] = QString::number(100 * k);
+        main->State().Lot.LotBenchRejects = main->State().Lot.LotSortingRejects = QStringLiteral("3");
+        main->State().Run.RunLotNumber = c.lot;
+        main->State().Run.RunProgramNumber = kProgram;
+        ASSERT_TRUE(SaveRunState(main->State()));
+        main->State() = TSharedState{};
         const QByteArray runState = RunState();
         const QByteArray lots = Lots();
         UnitSim::Machine m;
@@ -463,8 +462,8 @@ TEST_F(LotRoadFaults, FineBeforeTheUnitHasWorkedKeepsTheRunState)
         Fresh();
         Start();
         EXPECT_EQ(main->ResumeLotPending, c.lot > 0 ? 1 : 0);
-        EXPECT_EQ(Shared().Run.RunProgramNumber, kProgram);
-        EXPECT_EQ(S(Shared().Lot.LotCode), "L9");
+        EXPECT_EQ(main->State().Run.RunProgramNumber, kProgram);
+        EXPECT_EQ(S(main->State().Lot.LotCode), "L9");
     }
 }
 
@@ -485,16 +484,16 @@ TEST_F(LotRoadFaults, StoredLotKeepsItsHeaderWhenTheFormHoldsNone)
         Fresh();
         Prepare();
         StoreLots(3);
-        Shared().Lot.LotCode = QStringLiteral("L9");
-        Shared().Lot.LotProducerCode = QStringLiteral("P9");
-        Shared().Lot.LotProducerName = QStringLiteral("Bianchi");
-        Shared().Lot.LotNote = QStringLiteral("tardive");
-        Shared().Run.RunLotNumber = c.lot;
-        Shared().Run.RunProgramNumber = kProgram;
+        main->State().Lot.LotCode = QStringLiteral("L9");
+        main->State().Lot.LotProducerCode = QStringLiteral("P9");
+        main->State().Lot.LotProducerName = QStringLiteral("Bianchi");
+        main->State().Lot.LotNote = QStringLiteral("tardive");
+        main->State().Run.RunLotNumber = c.lot;
+        main->State().Run.RunProgramNumber = kProgram;
         if (c.lot > 0)
-            Shared().Lot = TLotRecord{};  // the lot of the run state left without a header
-        ASSERT_TRUE(SaveRunState());
-        Shared() = TSharedState{};
+            main->State().Lot = TLotRecord{};  // the lot of the run state left without a header
+        ASSERT_TRUE(SaveRunState(main->State()));
+        main->State() = TSharedState{};
         Start();
         Working(kProgram, {42});
         ASSERT_EQ(S(forms->ModDati->Numero->text()), "");
@@ -523,7 +522,7 @@ TEST_F(LotRoadFaults, LotIsStoredToTheGramInEveryDisplayMode)
         Prepare();
         StoreLots(1);
         Start();
-        Shared().Machine.TotalsInGrams = c.inGrams;
+        main->State().Machine.TotalsInGrams = c.inGrams;
         Working(kProgram, c.totals);
         EndOfLot();
         const QByteArray r = Record(Lots(), 2);

@@ -37,7 +37,6 @@ protected:
     {
         forms.reset();
         main.reset();
-        Shared() = TSharedState{};
         main = std::make_unique<TMain>();
         forms = std::make_unique<AppForms>(*main);
         sim.SetSilent(false);
@@ -74,10 +73,10 @@ protected:
             for (int k = 1; k <= 15; ++k)
                 lot.GradeTotals[size_t(k)] = QString::number(1000 * k + n);
             lot.LotBenchRejects = lot.LotSortingRejects = QStringLiteral("0");
-            Shared().Lot = lot;
-            ASSERT_TRUE(WriteLotRecord(n));
+            main->State().Lot = lot;
+            ASSERT_TRUE(WriteLotRecord(main->State(), n));
         }
-        Shared().Lot = TLotRecord{};
+        main->State().Lot = TLotRecord{};
     }
     QByteArray Lots() const { return File(QStringLiteral("bolle.dat")); }
     static QByteArray Record(const QByteArray& file, int n) { return file.mid((n - 1) * kShort, kShort); }
@@ -113,7 +112,7 @@ TEST_F(LotRoad, AutomaticEndStoresTheUnitsTotalsInGramsAsANewLot)
         QFile::remove(dir.File(QStringLiteral("bolle.dat")));
         StoreLots(2);
         Start();
-        ASSERT_EQ(Shared().Lots.LotCount, 2);
+        ASSERT_EQ(main->State().Lots.LotCount, 2);
         Working(kProgram, {});
         sim.AddTotals({c.counter1 / 2, c.counter2});
         NextPoll();
@@ -132,7 +131,7 @@ TEST_F(LotRoad, AutomaticEndStoresTheUnitsTotalsInGramsAsANewLot)
         EXPECT_EQ(r.mid(15, 8), QByteArray("       0"));  // a new lot declares nothing
         EXPECT_EQ(r.mid(23, 10), QByteArray("L7    P9  "));
         EXPECT_EQ(r.mid(33, 5), QByteArray("Verdi"));
-        EXPECT_EQ(Shared().Lots.LotCount, 3);
+        EXPECT_EQ(main->State().Lots.LotCount, 3);
         EXPECT_EQ(main->AutoEndOfLot, 0);
         EXPECT_EQ(S(forms->ModDati->Numero->text()), "");
         EXPECT_EQ(sim.Totals()[0], 0);  // zeroed for the next lot
@@ -200,7 +199,7 @@ TEST_F(LotRoad, ResumeAfterRestartPreloadsTheStoredTotalsAndStoresUnderTheSameNu
     EXPECT_EQ(r.mid(15, 8), QByteArray("      82"));  // the declared weight it was stored with
     EXPECT_EQ(r.mid(23, 6), QByteArray("L2    "));
     EXPECT_EQ(main->ResumeLotPending, 0);
-    EXPECT_EQ(Shared().Lots.LotCount, 3);
+    EXPECT_EQ(main->State().Lots.LotCount, 3);
 }
 
 TEST_F(LotRoad, ResumedLotIsNeverStoredOverAnotherLot)
@@ -212,9 +211,9 @@ TEST_F(LotRoad, ResumedLotIsNeverStoredOverAnotherLot)
         int lots;
     };
     const Case cases[] = {
-        {"a lot before it deleted", [] { ASSERT_TRUE(DeleteLotRecord(1)); }, 1, 2},
-        {"the lot itself deleted", [] { ASSERT_TRUE(DeleteLotRecord(2)); }, 3, 3},
-        {"archive emptied", [] { QFile::remove(DataFile(QStringLiteral("bolle.dat"))); }, 1, 1},
+        {"a lot before it deleted", [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 1)); }, 1, 2},
+        {"the lot itself deleted", [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 2)); }, 3, 3},
+        {"archive emptied", [this] { QFile::remove(LotFilePath(main->State())); }, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,9 +241,9 @@ TEST_F(LotRoad, FineNamesTheResumedLotWhereItStandsNow)
         const char* runLot;
     };
     const Case cases[] = {
-        {"unit on, a lot before it deleted", true, [] { ASSERT_TRUE(DeleteLotRecord(1)); }, "   2"},
-        {"unit off, a lot before it deleted", false, [] { ASSERT_TRUE(DeleteLotRecord(1)); }, "   2"},
-        {"unit off, the lot itself deleted", false, [] { ASSERT_TRUE(DeleteLotRecord(3)); }, "   0"},
+        {"unit on, a lot before it deleted", true, [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 1)); }, "   2"},
+        {"unit off, a lot before it deleted", false, [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 1)); }, "   2"},
+        {"unit off, the lot itself deleted", false, [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 3)); }, "   0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,7 +341,7 @@ TEST_F(LotRoad, ResumeCommandStartsThePickedLot)
     EXPECT_EQ(S(main->PreloadCmds[1]), "8C01    1002");
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("Reload bolla da operatore")));
 
-    Shared().Machine.ArchivingEnabled = 0;
+    main->State().Machine.ArchivingEnabled = 0;
     main->Riprende1Click();
     EXPECT_EQ(S(messages.Texts(MessageKind::Information).back()), "Archiviazione non abilitata, operazione non consentita!");
 }
@@ -363,7 +362,7 @@ TEST_F(LotRoad, NewLotFormIsClearedAndShowsProgramOne)
     EXPECT_EQ(S(form.Totale->text()), "0");
     EXPECT_EQ(S(form.Numero->text()), "");
     EXPECT_EQ(S(form.NoteText()), "");
-    EXPECT_EQ(S(Shared().Lot.GradeTotals[1]), "");
+    EXPECT_EQ(S(main->State().Lot.GradeTotals[1]), "");
     // Program 1 does not exist: the bands stay those of the program loaded last, times 2.
     EXPECT_EQ(S(form.PesoCal[1]->text()), "0160-0180");
 }

@@ -40,11 +40,11 @@ protected:
         }
         p.GradeExits[1][1] = QStringLiteral("01");
         p.GradeExits[1][2] = QStringLiteral("05");
-        const TProgramRecord kept = Shared().Program;
-        Shared().Program = p;
+        const TProgramRecord kept = main->State().Program;
+        main->State().Program = p;
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(n, &error)) << S(error);
-        Shared().Program = kept;
+        ASSERT_TRUE(SaveProgramToFile(main->State(), n, &error)) << S(error);
+        main->State().Program = kept;
     }
     void StartIn(int state, int program = 0)
     {
@@ -67,9 +67,9 @@ protected:
     }
     QString NameInFile(int n) const
     {
-        Shared().Programs = {};
-        LoadProgramList();
-        const TProgramList& l = Shared().Programs;
+        main->State().Programs = {};
+        LoadProgramList(main->State());
+        const TProgramList& l = main->State().Programs;
         for (int k = 1; k <= l.ProgramCount; ++k)
             if (l.ProgramNumbers.value(k) == n)
                 return l.ProgramNames.value(k);
@@ -157,9 +157,9 @@ TEST_F(Programs, StartLotSendsTheProgramThenTheTwelvePreloads)
     StartIn(2);
     main->WeightMultiplier = 5;
     Store(7, QStringLiteral("PESCHE"));
-    Shared().Lot.LotProgramCode = QStringLiteral("07");
-    Shared().Lot.GradeTotals[1] = QStringLiteral("12345");
-    Shared().Lot.GradeTotals[12] = QStringLiteral("500");
+    main->State().Lot.LotProgramCode = QStringLiteral("07");
+    main->State().Lot.GradeTotals[1] = QStringLiteral("12345");
+    main->State().Lot.GradeTotals[12] = QStringLiteral("500");
     main->StartLot(0);
     EXPECT_EQ(S(main->PreloadCmds[1]), "8C01    2469");
     EXPECT_EQ(main->SendMode, 3);
@@ -183,11 +183,11 @@ TEST_F(Programs, ProgramWithABoundTheFLineCannotCarryIsStoredUnchangedButNotSent
 {
     StartIn(2);
     Store(7, QStringLiteral("PESCHE"));
-    TProgramRecord& p = Shared().Program;
-    ASSERT_TRUE(LoadProgramFromFile(7));
+    TProgramRecord& p = main->State().Program;
+    ASSERT_TRUE(LoadProgramFromFile(main->State(), 7));
     p.GradeWeights[15] = QStringLiteral("1200");
     QString error;
-    ASSERT_TRUE(SaveProgramToFile(7, &error));
+    ASSERT_TRUE(SaveProgramToFile(main->State(), 7, &error));
     const QByteArray before = File(QStringLiteral("programmi.qz7"));
     main->WeightMultiplier = 10;  // the editor holds 12000 whole; the F line carries three digits
     main->LoadProgram(7);
@@ -202,7 +202,7 @@ TEST_F(Programs, ProgramWithABoundTheFLineCannotCarryIsStoredUnchangedButNotSent
 TEST_F(Programs, LotWhoseProgramIsNoProgramNumberSendsNothing)
 {
     StartIn(2);
-    Shared().Lot.LotProgramCode = QStringLiteral("9999");
+    main->State().Lot.LotProgramCode = QStringLiteral("9999");
     main->StartLot(0);
     EXPECT_EQ(main->SendMode, 0);
     EXPECT_EQ(main->ResumeLotPending, 0);
@@ -328,9 +328,9 @@ TEST_F(Programs, NewProgramTakesTheFirstFreeNumber)
     });
     main->Nuovo1Click();
     EXPECT_EQ(S(NameInFile(3)), "NUOVO");
-    ASSERT_TRUE(LoadProgramFromFile(3));
-    EXPECT_EQ(S(Shared().Program.GradeWeights[0]), " 15");
-    EXPECT_EQ(S(Shared().Program.GradeWeights[1]), "999");
+    ASSERT_TRUE(LoadProgramFromFile(main->State(), 3));
+    EXPECT_EQ(S(main->State().Program.GradeWeights[0]), " 15");
+    EXPECT_EQ(S(main->State().Program.GradeWeights[1]), "999");
     EXPECT_EQ(main->NextFreeProgramCode(), 5);
 }
 
@@ -375,9 +375,9 @@ TEST_F(Programs, ProgramUsedByAStoredLotOrRunningIsNotDeleted)
     Store(7, QStringLiteral("SETTE"));
     Store(8, QStringLiteral("OTTO"));
     for (const char* code : {"07", " 7"}) {
-        Shared().Lot = {};
-        Shared().Lot.LotProgramCode = QString::fromLatin1(code);
-        ASSERT_TRUE(WriteLotRecord(1));
+        main->State().Lot = {};
+        main->State().Lot.LotProgramCode = QString::fromLatin1(code);
+        ASSERT_TRUE(WriteLotRecord(main->State(), 1));
         messages.Clear();
         WhenShown([&] { PickRow(0); });
         main->Cancella1Click();
@@ -400,7 +400,7 @@ TEST_F(Programs, ProgramUsedByAStoredLotOrRunningIsNotDeleted)
     EXPECT_TRUE(Errors().empty());
     EXPECT_TRUE(NameInFile(8).isEmpty());
     EXPECT_EQ(S(NameInFile(7)), "SETTE");
-    EXPECT_EQ(S(Shared().Lot.LotProgramCode), " 7");  // the current lot is left as it was
+    EXPECT_EQ(S(main->State().Lot.LotProgramCode), " 7");  // the current lot is left as it was
 }
 
 TEST_F(Programs, WhileTheEditorIsOpenTheLoopDoesNotChangeWhatItShows)
@@ -415,7 +415,7 @@ TEST_F(Programs, WhileTheEditorIsOpenTheLoopDoesNotChangeWhatItShows)
             // The unit reports program 12 and a lot resume starts: both load program 12.
             main->CurrentProgramNumber = 12;
             main->ShowProgram();
-            Shared().Lot.LotProgramCode = QStringLiteral("12");
+            main->State().Lot.LotProgramCode = QStringLiteral("12");
             main->StartLot(0);
             EXPECT_EQ(S(Editor().NomeProgramma->text()), "TRE");
             EXPECT_EQ(S(Editor().NomeCal[1]->text()), "EXTRA");
@@ -424,8 +424,8 @@ TEST_F(Programs, WhileTheEditorIsOpenTheLoopDoesNotChangeWhatItShows)
     });
     main->Modifica1Click();
     EXPECT_EQ(S(NameInFile(3)), "TRE");
-    ASSERT_TRUE(LoadProgramFromFile(3));
-    EXPECT_EQ(S(Shared().Program.GradeNames[1]), "EXTRA");
+    ASSERT_TRUE(LoadProgramFromFile(main->State(), 3));
+    EXPECT_EQ(S(main->State().Program.GradeNames[1]), "EXTRA");
     EXPECT_EQ(S(NameInFile(12)), "DODICI");
     // The transfer the resume armed carries program 12.
     EXPECT_TRUE(main->ProgramHeaderCmd.startsWith(QStringLiteral("12")));

@@ -70,7 +70,7 @@ TEST_F(ConsoleReconnect, AnUnpluggedUnitIsFoundAgainWhenItComesBack)
     EXPECT_EQ(main->ControlUnitOn, 1);
     EXPECT_EQ(Count(">0"), 1u);  // identified again
     EXPECT_EQ(Count(">1"), 1u);
-    EXPECT_EQ(sim.ConfigString(), Shared().Machine.MachineConfigString.toStdString());
+    EXPECT_EQ(sim.ConfigString(), main->State().Machine.MachineConfigString.toStdString());
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Accesa    "));
     Ticks(1);
     EXPECT_TRUE(MenusEnabled());
@@ -99,7 +99,7 @@ TEST_F(ConsoleReconnect, NoPortIsOpenedForComZero)
     ASSERT_TRUE(dir.Write(QStringLiteral("c31.cfg"), record));
     ::setenv("ORVANE_COM0", sim.SlavePath().c_str(), 1);
     Start();
-    ASSERT_EQ(Shared().Machine.ControlPortIndex, 0);
+    ASSERT_EQ(main->State().Machine.ControlPortIndex, 0);
     for (int i = 0; i < 3; ++i) {
         clock.Skip(1.0);
         Ticks(12);

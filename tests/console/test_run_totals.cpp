@@ -170,7 +170,7 @@ TEST_F(TotalsRead, LargeCountersWithAMultiplierShowInKilograms)
     sim.SetMachine(m);
     Start();
     NextPoll();
-    Shared().Program = Program(" 80", "100", {"01", "02"});
+    main->State().Program = Program(" 80", "100", {"01", "02"});
     main->WeightMultiplier = 50;
     std::array<long, 15> totals{};
     totals[0] = 99999999;

@@ -160,6 +160,8 @@ TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
 
     TMain other;
     other.Forms = main.Forms;
+    other.State().ProgramDir = main.State().ProgramDir;  // the same program folder
+    other.State().DataDir = main.State().DataDir;
     other.LoadConfig();
     EXPECT_EQ(other.EncoderDirection, 1);
     EXPECT_EQ(other.MagnetThreeStep, 1);
@@ -169,7 +171,7 @@ TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
     EXPECT_EQ(other.MySqlHost, QStringLiteral("10.1.1.1"));
     EXPECT_EQ(other.MySqlUser, QStringLiteral("u"));
     EXPECT_EQ(other.LotTableName + other.ProgramTableName + other.ProducerTableName, QStringLiteral("lpr"));
-    EXPECT_EQ(Shared().TraceabilityDir, QStringLiteral("C:\\tr"));
+    EXPECT_EQ(other.State().TraceabilityDir, QStringLiteral("C:\\tr"));
     EXPECT_EQ(parProg.BarcodeDir, QStringLiteral("C:\\bar"));
     EXPECT_EQ(parProg.SecondTraceDir, QStringLiteral("C:\\vk"));
     EXPECT_EQ(parProg.AutoRefreshMinutes, 59);

@@ -32,11 +32,11 @@ protected:
             p.PackWeights[size_t(g)] = p.PackCounts[size_t(g)] = QStringLiteral("000000");
             p.PackTypes[size_t(g)] = QStringLiteral("Peso");
         }
-        const TProgramRecord kept = Shared().Program;
-        Shared().Program = p;
+        const TProgramRecord kept = main->State().Program;
+        main->State().Program = p;
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(n, &error)) << error.toStdString();
-        Shared().Program = kept;
+        ASSERT_TRUE(SaveProgramToFile(main->State(), n, &error)) << error.toStdString();
+        main->State().Program = kept;
     }
     // qz7.tmp of a console left with lot 0 of the program running, with these grade totals.
     void RunState(int program, const QStringList& totals)
@@ -118,14 +118,14 @@ TEST_F(TransferFaults, RunStateProgramRemovedWithCancellaSendsNothingAndIsToldOn
     Store(7, 80);
     RunState(7, {QStringLiteral("1000")});
     StartIn(1);
-    ASSERT_EQ(Shared().Run.RunProgramNumber, 7);
+    ASSERT_EQ(main->State().Run.RunProgramNumber, 7);
     // Cancella of program 7 from the picker (rows: 3, 7).
     QTimer::singleShot(0, main.get(), [this] {
         QListWidget* list = forms->ListaProgrammi->ListaBox;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     });
     main->Cancella1Click();
-    ASSERT_FALSE(LoadProgramFromFile(7));
+    ASSERT_FALSE(LoadProgramFromFile(main->State(), 7));
     main->LoadProgram(3);  // the editor holds another program
 
     sim.SetState(4);  // working without a program: the loop starts the run state's lot
@@ -144,7 +144,7 @@ TEST_F(TransferFaults, LotWhoseProgramCannotBeLoadedSendsNothingAndIsToldOnce)
     Store(3, 100);
     StartIn(2);
     main->LoadProgram(3);
-    Shared().Lot.LotProgramCode = QStringLiteral("07");
+    main->State().Lot.LotProgramCode = QStringLiteral("07");
     for (int i = 0; i < 3; ++i) {
         main->StartLot(0);  // qz7.tmp is missing: the current lot stays
         EXPECT_EQ(main->SendMode, 0);
@@ -172,10 +172,10 @@ TEST_F(TransferFaults, ProgramThatCannotBeBuiltIsToldOnce)
 {
     Store(7, 80);
     // 1200 units do not fit the three digits of the F line with a multiplier.
-    ASSERT_TRUE(LoadProgramFromFile(7));
-    Shared().Program.GradeWeights[15] = QStringLiteral("1200");
+    ASSERT_TRUE(LoadProgramFromFile(main->State(), 7));
+    main->State().Program.GradeWeights[15] = QStringLiteral("1200");
     QString error;
-    ASSERT_TRUE(SaveProgramToFile(7, &error));
+    ASSERT_TRUE(SaveProgramToFile(main->State(), 7, &error));
     RunState(7, {});
     StartIn(2);
     main->WeightMultiplier = 10;

@@ -72,17 +72,17 @@ TEST_F(LotRoadTable, AutomaticEndStoresANewRowUnderTheFirstFreeNumber)
     EXPECT_EQ(S(Value(3, "nomcal2")), "C2");
     EXPECT_EQ(S(Value(3, "totpartita")), "0");
     EXPECT_EQ(sim.Totals()[0], 0);
-    EXPECT_EQ(Shared().Lots.LotCount, 4);
+    EXPECT_EQ(main->State().Lots.LotCount, 4);
 }
 
 TEST_F(LotRoadTable, ResumeAfterRestartPreloadsTheRowAndStoresItAgain)
 {
     Prepare(QStringLiteral("(1, 'A', '2007-03-05 10:00:00', '03', 'P1', 1, 1, 0), "
                            "(2, 'L2', '2007-03-05 11:00:00', '03', 'P2', 1230, 4560, 88)"));
-    Shared().Run.RunLotNumber = 2;
-    Shared().Run.RunProgramNumber = kProgram;
-    ASSERT_TRUE(SaveRunState());
-    Shared().Run = TRunState{};
+    main->State().Run.RunLotNumber = 2;
+    main->State().Run.RunProgramNumber = kProgram;
+    ASSERT_TRUE(SaveRunState(main->State()));
+    main->State().Run = TRunState{};
     Start();
     ASSERT_EQ(main->ResumeLotPending, 1);
 

@@ -25,6 +25,13 @@
 
 namespace {
 
+// The program-wide state the forms and the store under test work on.
+TSharedState& TestState()
+{
+    static TSharedState state;
+    return state;
+}
+
 std::string S(const QString& s)
 {
     return s.toStdString();
@@ -35,8 +42,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
-        Shared() = TSharedState{};
-        Shared().Machine.TotalsInGrams = 1;
+        TestState() = TSharedState{};
+        TestState().Machine.TotalsInGrams = 1;
         for (const char* t : {"bolle", "produttori"})
             TestDb::DropTable(QString::fromLatin1(t));
         conn = TestDb::Connection();
@@ -49,7 +56,7 @@ protected:
         programs.FillProgramList = [] {};
         programs.PickProgram = [] { return -1; };
     }
-    LotStore Store() { return LotStore(form, true, lots.get(), programs); }
+    LotStore Store() { return LotStore(form, TestState(), true, lots.get(), programs); }
     void Sql(const QString& sql)
     {
         QSqlQuery q(conn->Database());
@@ -82,7 +89,7 @@ protected:
     std::unique_ptr<MySqlConnection> conn;
     std::unique_ptr<Dataset> lots;
     std::unique_ptr<Dataset> producers;
-    TNewBolla form;
+    TNewBolla form{TestState()};
     LotStore::Programs programs;
     std::array<QString, 13> preload;
 };
@@ -138,7 +145,7 @@ TEST_F(LotStoreTable, KilogramTextsBecomeWholeGrams)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        Shared().Machine.TotalsInGrams = c.inGrams;
+        TestState().Machine.TotalsInGrams = c.inGrams;
         FillForm();
         form.TotC[1]->setText(QString::fromLatin1(c.shown));
         form.Lavorato->setText(QString::fromLatin1(c.shown));
@@ -164,7 +171,7 @@ TEST_F(LotStoreTable, FigureThatIsNotANumberPostsNoRow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        Shared().Machine.TotalsInGrams = c.inGrams;
+        TestState().Machine.TotalsInGrams = c.inGrams;
         FillForm();
         c.spoil(form);
         messages.Clear();
@@ -191,9 +198,9 @@ TEST_F(LotStoreTable, LoadReadsTheRowAndReportsAMissingOne)
     Sql(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, cod_prod, totcal1, totcal2, "
                        "totcal13, totcalscarto, totcalselez1, totpartita, note) VALUES (7, 'L7', '2007-03-05 09:05:00', "
                        "'07', 'P1', 12.5, 13.5, 40, 50, NULL, 88.5, 'nota')"));
-    Shared().Lot.LotProducerName = QStringLiteral("kept from before");
+    TestState().Lot.LotProducerName = QStringLiteral("kept from before");
     EXPECT_TRUE(Store().LoadLot(QStringLiteral("7"), 0, preload));
-    const TLotRecord& lot = Shared().Lot;
+    const TLotRecord& lot = TestState().Lot;
     EXPECT_EQ(S(lot.LotDate), "05/03/2007");
     EXPECT_EQ(S(lot.LotTime), "09:05:00");
     EXPECT_EQ(S(lot.LotDeclaredWeight), "88");  // halves to even
@@ -217,21 +224,21 @@ TEST_F(LotStoreTable, LoadReadsTheRowAndReportsAMissingOne)
 
 TEST_F(LotStoreTable, LotListShowsEveryRow)
 {
-    Shared().Programs.ProgramCount = 2;
-    Shared().Programs.ProgramNumbers = {0, 5, 7};
-    Shared().Programs.ProgramNames = {QString(), QStringLiteral("PERE"), QStringLiteral("MELE")};
+    TestState().Programs.ProgramCount = 2;
+    TestState().Programs.ProgramNumbers = {0, 5, 7};
+    TestState().Programs.ProgramNames = {QString(), QStringLiteral("PERE"), QStringLiteral("MELE")};
     Sql(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, cod_prod, note) VALUES "
                        "(7, 'L7', '2007-03-05 14:07:00', ' 7', 'P1', 'nota'), (12345, 'L8', '2007-03-06 00:00:00', "
                        "'09', 'P2', '')"));
     QListWidget list;
     QLineEdit count;
-    FillLotListFromTable(*lots, list, count);
+    FillLotListFromTable(*lots, TestState().Programs, TestState().Lots, list, count);
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(S(list.item(0)->text()), "<   7> 05/03/2007 14:07:00 ( 7) MELE (L7) (P1) P1 [nota]");
     EXPECT_EQ(S(list.item(1)->text()), "<12345> 06/03/2007 (09)  (L8) (P2) P2 []");
     EXPECT_EQ(S(count.text()), "   2");
-    EXPECT_EQ(Shared().Lots.LotCount, 2);
-    EXPECT_EQ(S(Shared().Lots.LotNumbers[2]), "12345");
+    EXPECT_EQ(TestState().Lots.LotCount, 2);
+    EXPECT_EQ(S(TestState().Lots.LotNumbers[2]), "12345");
 }
 
 TEST_F(LotStoreTable, ProducerListAndCombosFollowTheTable)
@@ -241,11 +248,11 @@ TEST_F(LotStoreTable, ProducerListAndCombosFollowTheTable)
     QListWidget picker;
     QLineEdit count;
     QComboBox filter;
-    FillProducerList(*producers, picker, count, filter);
-    EXPECT_EQ(Shared().Producers.ProducerCount, 120);
+    FillProducerList(*producers, TestState().Producers, picker, count, filter);
+    EXPECT_EQ(TestState().Producers.ProducerCount, 120);
     Sql(QStringLiteral("DELETE FROM produttori WHERE num_prod > 3"));
-    FillProducerList(*producers, picker, count, filter);
-    const TProducerList& list = Shared().Producers;
+    FillProducerList(*producers, TestState().Producers, picker, count, filter);
+    const TProducerList& list = TestState().Producers;
     EXPECT_EQ(list.ProducerCount, 3);
     EXPECT_EQ(S(list.ProducerCodes[3]), "P3");
     EXPECT_EQ(S(list.ProducerCodes[4]), "P4");  // the list never shrinks: entries past the count are stale
@@ -255,7 +262,7 @@ TEST_F(LotStoreTable, ProducerListAndCombosFollowTheTable)
     EXPECT_EQ(S(count.text()), "   3");
 
     Sql(QStringLiteral("UPDATE produttori SET nome_prod = 'Azienda Agricola Rossi' WHERE num_prod = 2"));
-    TModDati data;
+    TModDati data{TestState().Producers};
     FillProducerCombo(*producers, *data.produttori);
     ASSERT_EQ(data.produttori->count(), 3);
     EXPECT_EQ(S(data.produttori->currentText()), "(P1) Nome 1");

@@ -13,6 +13,13 @@
 
 namespace {
 
+// The program-wide state the forms and the store under test work on.
+TSharedState& TestState()
+{
+    static TSharedState state;
+    return state;
+}
+
 std::string S(const QString& s)
 {
     return s.toStdString();
@@ -22,13 +29,13 @@ class LotForm : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Shared() = TSharedState{};
-        Shared().Machine.TotalsInGrams = 1;
+        TestState() = TSharedState{};
+        TestState().Machine.TotalsInGrams = 1;
     }
     // Grades 1 and 2 at 400 g each, grade 1 marked for correction, 40 g bench and 80 g sorting rejects.
     void SampleLot()
     {
-        TLotRecord& lot = Shared().Lot;
+        TLotRecord& lot = TestState().Lot;
         for (int k = 1; k <= 15; ++k)
             lot.GradeTotals[size_t(k)] = QStringLiteral("0");
         lot.GradeTotals[1] = QStringLiteral("     400");
@@ -41,16 +48,16 @@ protected:
     QString P(int k) const { return form.TotP[size_t(k)]->text(); }
     QString Unit() const { return form.UnitLabels.first()->text(); }
 
-    TNewBolla form;
+    TNewBolla form{TestState()};
 };
 
 TEST_F(LotForm, NewLotWithAllTotalsZeroShowsZeroPercentages)
 {
     for (int inGrams : {1, 0}) {
         SCOPED_TRACE(inGrams);
-        Shared().Machine.TotalsInGrams = inGrams;
+        TestState().Machine.TotalsInGrams = inGrams;
         for (int k = 1; k <= 15; ++k)
-            Shared().Lot.GradeTotals[size_t(k)] = QStringLiteral("0");
+            TestState().Lot.GradeTotals[size_t(k)] = QStringLiteral("0");
         EXPECT_FALSE(form.RecalcLot());
         EXPECT_EQ(S(form.Totale->text().trimmed()), inGrams ? "0" : "0.0");
         EXPECT_EQ(S(P(1)), "0.00");
@@ -73,8 +80,8 @@ TEST_F(LotForm, PlainViewInGramsAndKilograms)
     EXPECT_EQ(S(form.NonPesatoP->text()), "9.09");
     EXPECT_EQ(S(form.PesatoP->text()), "0.00");
 
-    Shared().Machine.TotalsInGrams = 0;
-    Shared().Lot.GradeTotals[3] = QStringLiteral("250");
+    TestState().Machine.TotalsInGrams = 0;
+    TestState().Lot.GradeTotals[3] = QStringLiteral("250");
     form.RecalcLot();
     EXPECT_EQ(S(form.TotC[3]->text()), "   0.3");  // a half rounded away from zero
     EXPECT_EQ(S(form.TotC[1]->text()), "   0.4");
@@ -99,7 +106,7 @@ TEST_F(LotForm, ScartoTakesTheBenchRejectsOutOfTheMarkedGrades)
     EXPECT_EQ(S(form.NonPesatoP->text()), "9.09");
     EXPECT_EQ(S(Unit()), "gr");
     // The current lot's figures stay as they were.
-    EXPECT_EQ(S(Shared().Lot.GradeTotals[1]), "     400");
+    EXPECT_EQ(S(TestState().Lot.GradeTotals[1]), "     400");
 }
 
 TEST_F(LotForm, PartitaScalesToTheDeclaredWeightInKilograms)
@@ -144,7 +151,7 @@ TEST_F(LotForm, ScartoThatCannotApplyClearsItsBoxWithoutAMessage)
         SampleLot();
         if (QLatin1String(bench) == QLatin1String("40"))
             form.GradeCorrection[1] = false;
-        Shared().Lot.LotBenchRejects = QString::fromLatin1(bench);
+        TestState().Lot.LotBenchRejects = QString::fromLatin1(bench);
         form.Pes->setChecked(true);
         EXPECT_FALSE(form.Pes->isChecked());
         EXPECT_FALSE(form.Locked);
@@ -157,7 +164,7 @@ TEST_F(LotForm, ScartoThatCannotApplyClearsItsBoxWithoutAMessage)
 TEST_F(LotForm, BoxesClearThemselvesWithoutAFigure)
 {
     SampleLot();
-    Shared().Lot.LotBenchRejects = QStringLiteral("0");
+    TestState().Lot.LotBenchRejects = QStringLiteral("0");
     form.Pes->setChecked(true);
     EXPECT_FALSE(form.Pes->isChecked());
     form.TotalePart->setText(QStringLiteral("abc"));
@@ -173,25 +180,25 @@ TEST_F(LotForm, BoxesClearThemselvesWithoutAFigure)
 
 TEST_F(LotForm, KilogramEditsReadBackOnlyWhatTheOperatorChanged)
 {
-    Shared().Machine.TotalsInGrams = 0;
+    TestState().Machine.TotalsInGrams = 0;
     SampleLot();
-    Shared().Lot.GradeTotals[2] = QStringLiteral("12345");
+    TestState().Lot.GradeTotals[2] = QStringLiteral("12345");
     form.RecalcLot();
     EXPECT_EQ(S(form.TotC[2]->text()), "  12.3");
     form.TotC[1]->setFocus();
     form.TotC[1]->selectAll();
     QTest::keyClicks(form.TotC[1], QStringLiteral("1.25"));
     QTest::keyClick(form.TotC[1], Qt::Key_Return);  // TotC1KeyPress: read back, recalculate
-    EXPECT_EQ(S(Shared().Lot.GradeTotals[1]), "    1250");
-    EXPECT_EQ(S(Shared().Lot.GradeTotals[2]), "12345");  // shown rounded, kept whole
+    EXPECT_EQ(S(TestState().Lot.GradeTotals[1]), "    1250");
+    EXPECT_EQ(S(TestState().Lot.GradeTotals[2]), "12345");  // shown rounded, kept whole
     EXPECT_EQ(S(form.TotC[1]->text()), "   1.3");
 
     // In gram mode every edit is read back as it stands.
-    Shared().Machine.TotalsInGrams = 1;
+    TestState().Machine.TotalsInGrams = 1;
     form.TotC[1]->setText(QStringLiteral("1250"));
     form.TotC[2]->setText(QStringLiteral("777"));
     form.TotC1Exit();
-    EXPECT_EQ(S(Shared().Lot.GradeTotals[2]), "777");
+    EXPECT_EQ(S(TestState().Lot.GradeTotals[2]), "777");
     EXPECT_EQ(S(form.Lavorato->text().trimmed()), "2027");
 }
 
@@ -222,7 +229,7 @@ TEST_F(LotForm, ProgramBandsAreTheBoundsTimesTheMultiplier)
     int loaded = 0;
     form.ProgramLoader = [&loaded](int n) {
         loaded = n;
-        TProgramRecord& p = Shared().Program;
+        TProgramRecord& p = TestState().Program;
         p.GradeNames[1] = QStringLiteral("EXTRA");
         p.GradeWeights[0] = QStringLiteral(" 80");
         p.GradeWeights[1] = QStringLiteral("100");

@@ -12,13 +12,20 @@
 
 namespace {
 
+// The program-wide state the forms and the store under test work on.
+TSharedState& TestState()
+{
+    static TSharedState state;
+    return state;
+}
+
 TEST(LotFormKeys, EnterInAnEditKeepsTheFormOpenAndOnlySalvaClosesIt)
 {
-    Shared() = TSharedState{};
-    Shared().Machine.TotalsInGrams = 1;
+    TestState() = TSharedState{};
+    TestState().Machine.TotalsInGrams = 1;
     for (int k = 1; k <= 15; ++k)
-        Shared().Lot.GradeTotals[size_t(k)] = QStringLiteral("0");
-    TNewBolla form;
+        TestState().Lot.GradeTotals[size_t(k)] = QStringLiteral("0");
+    TNewBolla form{TestState()};
     std::vector<std::string> closedBy;
     QTimer::singleShot(0, &form, [&] {
         const std::vector<QWidget*> edits = {form.Numero, form.CodProd, form.NomeProd, form.TotalePart, form.TotC[1],

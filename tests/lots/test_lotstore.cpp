@@ -20,6 +20,30 @@
 
 namespace {
 
+// The program-wide state the forms and the store under test work on.
+TSharedState& TestState()
+{
+    static TSharedState state;
+    return state;
+}
+
+// The state's bolle.dat.
+LotArchiveFile Archive()
+{
+    return LotArchiveFile(TestState().DataDir, TestState().LongLotRecords);
+}
+
+// The current lot as record n of the archive, and record n removed.
+bool WriteLotRecord(int n)
+{
+    return Archive().WriteLotRecord(n, TestState().Lot, TestState().Program.GradeNames, nullptr);
+}
+
+bool DeleteLotRecord(int n)
+{
+    return Archive().DeleteLotRecord(n, nullptr);
+}
+
 std::string S(const QString& s)
 {
     return s.toStdString();
@@ -29,15 +53,15 @@ class LotStoreFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Shared() = TSharedState{};
-        Shared().DataDir = dir.Path();
-        Shared().Machine.TotalsInGrams = 1;
+        TestState() = TSharedState{};
+        TestState().DataDir = dir.Path();
+        TestState().Machine.TotalsInGrams = 1;
         programs.LoadProgram = [this](int n) {
             loads.push_back(n);
             return known.contains(n);
         };
         programs.FillProgramList = [this] {
-            TProgramList& list = Shared().Programs;
+            TProgramList& list = TestState().Programs;
             list.ProgramNumbers = QList<int>{0} + listed;
             list.ProgramCount = int(listed.size());
         };
@@ -50,7 +74,7 @@ protected:
             return row;
         };
     }
-    LotStore Store() { return LotStore(form, false, nullptr, programs); }
+    LotStore Store() { return LotStore(form, TestState(), false, nullptr, programs); }
     // A form holding a lot as the end of a lot leaves it.
     void FillForm()
     {
@@ -74,7 +98,7 @@ protected:
 
     TempDir dir;
     RecordingMessages messages;
-    TNewBolla form;
+    TNewBolla form{TestState()};
     LotStore::Programs programs;
     QList<int> known{7};
     QList<int> listed{7};
@@ -94,19 +118,19 @@ TEST_F(LotStoreFile, StoredLotLoadsBackIntoTheFormAndThePreloads)
     EXPECT_EQ(r.mid(83, 8), QByteArray("    1234"));
     EXPECT_EQ(r.mid(99, 8), QByteArray("   12345"));
     EXPECT_EQ(r.mid(179, 16), QByteArray("      50      80"));
-    EXPECT_EQ(S(Shared().Lot.LotDate), "05-03-07");
-    EXPECT_EQ(S(Shared().Lot.LotTime), "14:07");
+    EXPECT_EQ(S(TestState().Lot.LotDate), "05-03-07");
+    EXPECT_EQ(S(TestState().Lot.LotTime), "14:07");
 
-    TNewBolla shown;
-    LotStore store(shown, false, nullptr, programs);
+    TNewBolla shown{TestState()};
+    LotStore store(shown, TestState(), false, nullptr, programs);
     shown.NomeProd->setText(QStringLiteral("a lot shown before"));
-    Shared().Lot = TLotRecord{};
+    TestState().Lot = TLotRecord{};
     EXPECT_TRUE(store.LoadLot(QStringLiteral("1"), 0, preload));
     EXPECT_EQ(loads.front(), 7);
     EXPECT_EQ(S(shown.NProgramma->text()), " 7");
     EXPECT_EQ(shown.DataBolla->date(), QDate(2007, 3, 5));
     EXPECT_EQ(shown.TimeBolla->time(), QTime(14, 7, 0));
-    EXPECT_EQ(S(Shared().Lot.LotDate), "05/03/07");
+    EXPECT_EQ(S(TestState().Lot.LotDate), "05/03/07");
     EXPECT_EQ(S(shown.Numero->text()), "L12   ");
     EXPECT_EQ(S(shown.CodProd->text()), "P1  ");
     EXPECT_EQ(S(shown.NomeProd->text()), "Rossi Mario         ");  // the record's own name
@@ -121,7 +145,7 @@ TEST_F(LotStoreFile, StoredLotLoadsBackIntoTheFormAndThePreloads)
 
 TEST_F(LotStoreFile, PreloadsAreInUnitWeightsAndTheTimeIsCompleted)
 {
-    TLotRecord& lot = Shared().Lot;
+    TLotRecord& lot = TestState().Lot;
     lot.LotProgramCode = QStringLiteral(" 7");
     lot.LotDate = QStringLiteral("05-03-07");
     lot.LotTime = QStringLiteral(" 9:05");
@@ -148,7 +172,7 @@ TEST_F(LotStoreFile, KilogramDisplayTextsAreStoredAsExactGrams)
                           {0, "0.0005", "       0"}, {0, "   0.0", "       0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        Shared().Machine.TotalsInGrams = c.inGrams;
+        TestState().Machine.TotalsInGrams = c.inGrams;
         FillForm();
         form.TotC[1]->setText(QString::fromLatin1(c.shown));
         form.Lavorato->setText(QStringLiteral("1.0"));
@@ -162,7 +186,7 @@ TEST_F(LotStoreFile, KilogramDisplayTextsAreStoredAsExactGrams)
 
 TEST_F(LotStoreFile, TotalThatIsNotANumberStoresNothing)
 {
-    Shared().Machine.TotalsInGrams = 0;
+    TestState().Machine.TotalsInGrams = 0;
     FillForm();
     form.TotC[4]->setText(QStringLiteral("abc"));
     EXPECT_FALSE(Store().SaveLot(1));
@@ -172,7 +196,7 @@ TEST_F(LotStoreFile, TotalThatIsNotANumberStoresNothing)
 
 TEST_F(LotStoreFile, ClosedTableIsReportedAndTouchesNothing)
 {
-    LotStore store(form, true, nullptr, programs);
+    LotStore store(form, TestState(), true, nullptr, programs);
     const QString closed = QStringLiteral("Cannot perform this operation on a closed dataset");
     EXPECT_EQ(store.NextFreeLotNumber(), 0);
     FillForm();
@@ -204,12 +228,12 @@ TEST_F(LotStoreFile, MissingProgramIsReplacedByAPick)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Shared().Lot = TLotRecord{};
-        Shared().Lot.LotProgramCode = QStringLiteral(" 7");
+        TestState().Lot = TLotRecord{};
+        TestState().Lot.LotProgramCode = QStringLiteral(" 7");
         ASSERT_TRUE(WriteLotRecord(1));
         known = {2, 5, 9};
         listed = c.listed;
-        Shared().Programs.ProgramCount = int(c.listed.size());
+        TestState().Programs.ProgramCount = int(c.listed.size());
         picks = c.picks;
         pickerShown = 0;
         loads.clear();
@@ -217,7 +241,7 @@ TEST_F(LotStoreFile, MissingProgramIsReplacedByAPick)
         EXPECT_EQ(Store().LoadLot(QStringLiteral("1"), 0, preload), c.loaded);
         EXPECT_EQ(pickerShown, c.shown);
         EXPECT_EQ(S(form.NProgramma->text()), c.program);
-        EXPECT_EQ(S(Shared().Lot.LotProgramCode), c.program);
+        EXPECT_EQ(S(TestState().Lot.LotProgramCode), c.program);
         if (c.listed.isEmpty()) {
             EXPECT_EQ(messages.Texts(MessageKind::Information),
                       std::vector<QString>{QStringLiteral("Archivio Programmi Vuoto, Rilavorazione impossibile.")});
@@ -231,7 +255,7 @@ TEST_F(LotStoreFile, MissingProgramIsReplacedByAPick)
 TEST_F(LotStoreFile, ProducerOfTheLotIsChosenInTheCombo)
 {
     // Codes are compared exactly, as the record keeps them (4 characters); the last match wins.
-    Shared().Producers.ProducerCodes = {QString(), QStringLiteral("A   "), QStringLiteral("P1  "), QStringLiteral("P1  ")};
+    TestState().Producers.ProducerCodes = {QString(), QStringLiteral("A   "), QStringLiteral("P1  "), QStringLiteral("P1  ")};
     form.Produttori->addItems({QStringLiteral("(A) Alfa"), QStringLiteral("(P1) Primo"), QStringLiteral("(P1) Bis")});
     const struct {
         const char* code;
@@ -240,10 +264,10 @@ TEST_F(LotStoreFile, ProducerOfTheLotIsChosenInTheCombo)
     } cases[] = {{"P1", 2, "(P1) Bis"}, {"p1", 0, "Rossi               "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        Shared().Lot = TLotRecord{};
-        Shared().Lot.LotProgramCode = QStringLiteral(" 7");
-        Shared().Lot.LotProducerCode = QString::fromLatin1(c.code);
-        Shared().Lot.LotProducerName = QStringLiteral("Rossi");
+        TestState().Lot = TLotRecord{};
+        TestState().Lot.LotProgramCode = QStringLiteral(" 7");
+        TestState().Lot.LotProducerCode = QString::fromLatin1(c.code);
+        TestState().Lot.LotProducerName = QStringLiteral("Rossi");
         ASSERT_TRUE(WriteLotRecord(1));
         form.Produttori->setCurrentIndex(0);
         Store().LoadLot(QStringLiteral("1"), 0, preload);
@@ -256,12 +280,12 @@ TEST(ResumedLot, FoundAgainWhereADeleteMovedIt)
 {
     TempDir dir;
     RecordingMessages messages;
-    Shared() = TSharedState{};
-    Shared().DataDir = dir.Path();
+    TestState() = TSharedState{};
+    TestState().DataDir = dir.Path();
     auto writeLots = [] {
-        QFile::remove(DataFile(QStringLiteral("bolle.dat")));
+        QFile::remove(Archive().Path());
         for (int n = 1; n <= 3; ++n) {
-            Shared().Lot.LotCode = QStringLiteral("LOT%1").arg(n);
+            TestState().Lot.LotCode = QStringLiteral("LOT%1").arg(n);
             ASSERT_TRUE(WriteLotRecord(n));
         }
     };
@@ -275,25 +299,25 @@ TEST(ResumedLot, FoundAgainWhereADeleteMovedIt)
         {"a lot before it deleted", [] { ASSERT_TRUE(DeleteLotRecord(1)); }, 2},
         {"the lot itself deleted", [] { ASSERT_TRUE(DeleteLotRecord(3)); }, 0},
         {"another lot written over it", [] {
-             Shared().Lot.LotCode = QStringLiteral("OTHER");
+             TestState().Lot.LotCode = QStringLiteral("OTHER");
              ASSERT_TRUE(WriteLotRecord(3));
          }, 0},
-        {"archive emptied", [] { QFile::remove(DataFile(QStringLiteral("bolle.dat"))); }, 0},
+        {"archive emptied", [] { QFile::remove(Archive().Path()); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeLots();
         ResumedLotRecords records;
-        EXPECT_EQ(records.Locate(3), 3);  // nothing remembered: taken as it is
-        records.Remember(3);
+        EXPECT_EQ(records.Locate(Archive(), 3), 3);  // nothing remembered: taken as it is
+        records.Remember(Archive(), 3);
         c.change();
-        EXPECT_EQ(records.Locate(3), c.found);
+        EXPECT_EQ(records.Locate(Archive(), 3), c.found);
     }
     writeLots();
-    Shared().Lot.LotDeclaredWeight = QStringLiteral("88");
+    TestState().Lot.LotDeclaredWeight = QStringLiteral("88");
     ASSERT_TRUE(WriteLotRecord(2));
-    EXPECT_EQ(S(ResumedLotRecords::DeclaredWeight(2)), "      88");
-    EXPECT_EQ(S(ResumedLotRecords::DeclaredWeight(9)), "");
+    EXPECT_EQ(S(ResumedLotRecords::DeclaredWeight(Archive(), 2)), "      88");
+    EXPECT_EQ(S(ResumedLotRecords::DeclaredWeight(Archive(), 9)), "");
 }
 
 }  // namespace

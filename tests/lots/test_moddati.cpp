@@ -1,3 +1,4 @@
+#include "SharedState.h"
 #include "TModDati.h"
 
 #include <QLineEdit>
@@ -7,9 +8,16 @@
 
 namespace {
 
+// The program-wide state the forms and the store under test work on.
+TSharedState& TestState()
+{
+    static TSharedState state;
+    return state;
+}
+
 TEST(ModDati, EditsKeepOneCharacterLessThanTheirMaxLength)
 {
-    TModDati form;
+    TModDati form{TestState().Producers};
     const struct {
         QLineEdit* edit;
         int kept;
@@ -27,7 +35,7 @@ TEST(ModDati, EditsKeepOneCharacterLessThanTheirMaxLength)
 
 TEST(ModDati, ActivationKeepsACopyOfTheFourEdits)
 {
-    TModDati form;
+    TModDati form{TestState().Producers};
     form.Numero->setText(QStringLiteral("L123"));
     form.Codice->setText(QStringLiteral("P01"));
     form.Descrizione->setText(QStringLiteral("Rossi"));

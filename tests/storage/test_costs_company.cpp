@@ -14,8 +14,8 @@ const QString kCompany = QStringLiteral("qz8_l6.az");
 class CostsCompany : public StorageTest {
 protected:
     CostsCompany() : StorageTest(kCompany) {}
-    TCostRecord& Costs() { return Shared().Costs; }
-    std::array<QString, 5>& Lines() { return Shared().Company.CompanyLines; }
+    TCostRecord& Costs() { return S().Costs; }
+    std::array<QString, 5>& Lines() { return S().Company.CompanyLines; }
     void SetCosts(const QStringList& texts)  // persons 1, lire 1, persons 2, ...
     {
         for (int k = 1; k <= 3; ++k) {
@@ -80,12 +80,12 @@ TEST_F(CostsCompany, CostSaveFailsWithoutAFile)
     SetCosts({"3", "15000", "1", "1", "1", "1"});
     EXPECT_FALSE(SaveCostSettings());
     EXPECT_FALSE(dir.Exists(kCosts));
-    EXPECT_EQ(messages.Count(MessageKind::Error), 1);
+    EXPECT_EQ(int(errors.size()), 1);
 
     ASSERT_TRUE(QDir(dir.Path()).mkdir(kCosts));
     EXPECT_FALSE(LoadCostSettings());
     EXPECT_EQ(CostTexts()[0], QStringLiteral("3"));
-    EXPECT_EQ(messages.Count(MessageKind::Error), 2);
+    EXPECT_EQ(int(errors.size()), 2);
 }
 
 TEST_F(CostsCompany, MissingCompanyFileGetsTheDefaultLines)
@@ -133,16 +133,16 @@ TEST_F(CostsCompany, ShortCompanyFileReadsBlanksBeyondItsEnd)
 TEST_F(CostsCompany, CompanyFileThatCannotBeWrittenIsReported)
 {
     ASSERT_TRUE(dir.Write(QStringLiteral("plain"), "x"));
-    Shared().DataDir = dir.File(QStringLiteral("plain/sub"));
+    S().DataDir = dir.File(QStringLiteral("plain/sub"));
     EXPECT_FALSE(LoadCompanyHeader());
     EXPECT_EQ(Lines()[1], QStringLiteral("  Ditta                 "));  // the defaults are in use all the same
-    EXPECT_EQ(messages.Count(MessageKind::Error), 1);
+    EXPECT_EQ(int(errors.size()), 1);
 
-    Shared().DataDir = dir.Path();
+    S().DataDir = dir.Path();
     ASSERT_TRUE(QDir(dir.Path()).mkdir(kCompany));
     EXPECT_FALSE(SaveCompanyHeader());
     EXPECT_FALSE(LoadCompanyHeader());
-    EXPECT_EQ(messages.Count(MessageKind::Error), 3);
+    EXPECT_EQ(int(errors.size()), 3);
 }
 
 }  // namespace

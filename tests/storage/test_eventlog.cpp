@@ -70,7 +70,7 @@ TEST_F(EventLog, SecondRotationOnOneDayBeepsAndLosesNothing)
 
 TEST_F(EventLog, UnwritableLogReturnsNormally)
 {
-    Shared().ProgramDir = dir.File(QStringLiteral("missing/folder"));
+    SetEventLogFolder(dir.File(QStringLiteral("missing/folder")));
     AddLog(QStringLiteral("lost\r\n"));
     EXPECT_FALSE(dir.Exists(QStringLiteral("missing")));
     EXPECT_EQ(messages.Count(MessageKind::Beep), 0);

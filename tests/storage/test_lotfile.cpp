@@ -25,9 +25,9 @@ protected:
     LotFile() : StorageTest(kFile) {}
     void Use(const Layout& layout)
     {
-        Shared().LongLotRecords = layout.longRecords;
+        S().LongLotRecords = layout.longRecords;
         for (int k = 1; k <= 12; ++k)
-            Shared().Program.GradeNames[size_t(k)] = QString::fromUtf8(kFixtureNames[k - 1]);
+            S().Program.GradeNames[size_t(k)] = QString::fromUtf8(kFixtureNames[k - 1]);
     }
     // Record 1 written from a fresh current lot with the given changes.
     QByteArray WriteFresh(const std::function<void(TLotRecord&)>& fill)
@@ -42,18 +42,18 @@ protected:
 
 TEST_F(LotFile, MissingFileIsCreatedEmptyAndGivesTheShortLayoutAndAnEmptyList)
 {
-    Shared().LongLotRecords = 1;
+    S().LongLotRecords = 1;
     EXPECT_EQ(DetectLotRecordFormat(), 0);
-    EXPECT_EQ(Shared().LongLotRecords, 0);
+    EXPECT_EQ(S().LongLotRecords, 0);
     ASSERT_TRUE(dir.Exists(kFile));
     EXPECT_TRUE(File().isEmpty());
 
     QFile::remove(dir.File(kFile));
-    Shared().Lots.LotCount = 5;
-    Shared().Lots.LotLines = QStringList{QStringLiteral("old")};
+    S().Lots.LotCount = 5;
+    S().Lots.LotLines = QStringList{QStringLiteral("old")};
     EXPECT_TRUE(LoadLotList());
-    EXPECT_EQ(Shared().Lots.LotCount, 0);
-    EXPECT_EQ(Shared().Lots.LotLines, QStringList{QStringLiteral("old")});
+    EXPECT_EQ(S().Lots.LotCount, 0);
+    EXPECT_EQ(S().Lots.LotLines, QStringList{QStringLiteral("old")});
     EXPECT_TRUE(dir.Exists(kFile));
     EXPECT_TRUE(messages.Entries().empty());
 }
@@ -90,7 +90,7 @@ TEST_F(LotFile, LayoutIsTakenFromTheRecordEndsNotFromAnyCr)
         SCOPED_TRACE(c.name);
         Put(c.bytes);
         EXPECT_EQ(DetectLotRecordFormat(), c.expected);
-        EXPECT_EQ(Shared().LongLotRecords, c.expected);
+        EXPECT_EQ(S().LongLotRecords, c.expected);
         EXPECT_EQ(File(), c.bytes);
     }
 }
@@ -106,21 +106,21 @@ TEST_F(LotFile, GoldenFilesReadAndWriteBackByteForByte)
         ASSERT_EQ(DetectLotRecordFormat(), layout.longRecords);
 
         ASSERT_TRUE(LoadLotList());
-        ASSERT_EQ(Shared().Lots.LotCount, 3);
-        EXPECT_EQ(Shared().Lots.LotLines[0], QStringLiteral("   1 05-03-07 14:07  3 AB     P001 Società Agricola    "));
-        EXPECT_EQ(Shared().Lots.LotLines[1], QStringLiteral("   2 06-03-07  9:05 12 L-0042 0007 Rossi Mario e figli!"));
-        EXPECT_EQ(Shared().Lots.LotLines[2], QStringLiteral("   3 31-12-09 23:59 99") + QString(33, QLatin1Char(' ')));
+        ASSERT_EQ(S().Lots.LotCount, 3);
+        EXPECT_EQ(S().Lots.LotLines[0], QStringLiteral("   1 05-03-07 14:07  3 AB     P001 Società Agricola    "));
+        EXPECT_EQ(S().Lots.LotLines[1], QStringLiteral("   2 06-03-07  9:05 12 L-0042 0007 Rossi Mario e figli!"));
+        EXPECT_EQ(S().Lots.LotLines[2], QStringLiteral("   3 31-12-09 23:59 99") + QString(33, QLatin1Char(' ')));
 
         TempDir copy;
         for (int n = 1; n <= 3; ++n) {
-            Shared().DataDir = dir.Path();
+            S().DataDir = dir.Path();
             ASSERT_TRUE(ReadLotRecord(n));
-            Shared().DataDir = copy.Path();
+            S().DataDir = copy.Path();
             ASSERT_TRUE(WriteLotRecord(n));
         }
         EXPECT_EQ(copy.Read(kFile), golden);
         EXPECT_FALSE(copy.Exists(kTemp));
-        Shared().DataDir = dir.Path();
+        S().DataDir = dir.Path();
     }
     EXPECT_TRUE(messages.Entries().empty());
 }
@@ -132,7 +132,7 @@ TEST_F(LotFile, ReadKeepsTheFieldsAsStoredAndLeavesTheRestAlone)
         Put(Golden(layout.fixture));
         Use(layout);
         Lot().GradeTotals[13] = QStringLiteral("13");
-        Shared().Program.GradeNames[1] = QStringLiteral("kept");
+        S().Program.GradeNames[1] = QStringLiteral("kept");
 
         ASSERT_TRUE(ReadLotRecord(1));
         EXPECT_EQ(Lot().LotProgramCode, QStringLiteral(" 3"));
@@ -149,7 +149,7 @@ TEST_F(LotFile, ReadKeepsTheFieldsAsStoredAndLeavesTheRestAlone)
         EXPECT_EQ(Lot().LotBenchRejects, QStringLiteral("   50000"));
         EXPECT_EQ(Lot().LotSortingRejects, QStringLiteral("     300"));
         EXPECT_EQ(Lot().GradeTotals[13], QStringLiteral("13"));
-        EXPECT_EQ(Shared().Program.GradeNames[1], QStringLiteral("kept"));
+        EXPECT_EQ(S().Program.GradeNames[1], QStringLiteral("kept"));
 
         ASSERT_TRUE(ReadLotRecord(2));
         EXPECT_EQ(Lot().LotTime, QStringLiteral(" 9:05"));
@@ -173,10 +173,10 @@ TEST_F(LotFile, ListIgnoresATrailingFragment)
     for (const int bytes : {390, 400}) {
         Put(golden.left(bytes));
         ASSERT_TRUE(LoadLotList());
-        EXPECT_EQ(Shared().Lots.LotCount, 2) << bytes;
-        EXPECT_GE(Shared().Lots.LotLines.size(), 2);
+        EXPECT_EQ(S().Lots.LotCount, 2) << bytes;
+        EXPECT_GE(S().Lots.LotLines.size(), 2);
         for (int i = 0; i < 2; ++i)
-            EXPECT_EQ(Shared().Lots.LotLines[i].size(), 55);
+            EXPECT_EQ(S().Lots.LotLines[i].size(), 55);
     }
 }
 
@@ -248,10 +248,10 @@ TEST_F(LotFile, WeightFieldsHoldExactGramsAndKeepTheirWidth)
 
 TEST_F(LotFile, LongRecordCarriesTheProgramsGradeNames)
 {
-    Shared().LongLotRecords = 1;
-    Shared().Program.GradeNames[1] = QStringLiteral("EXTRA LARGE");
-    Shared().Program.GradeNames[2] = QStringLiteral("S");
-    Shared().Program.GradeNames[3] = QStringLiteral("Città");
+    S().LongLotRecords = 1;
+    S().Program.GradeNames[1] = QStringLiteral("EXTRA LARGE");
+    S().Program.GradeNames[2] = QStringLiteral("S");
+    S().Program.GradeNames[3] = QStringLiteral("Città");
     const QByteArray record = WriteFresh([](TLotRecord& lot) {
         lot.GradeTotals[1] = QStringLiteral("1.5");
         lot.GradeTotals[12] = QStringLiteral("12");
@@ -278,7 +278,7 @@ TEST_F(LotFile, WritingPastTheEndExtendsTheFileAndKeepsTheRecordsBefore)
     EXPECT_EQ(File().left(771), longFile);
     EXPECT_EQ(File().right(2), "\r\n");
     ASSERT_TRUE(LoadLotList());
-    EXPECT_EQ(Shared().Lots.LotCount, 4);
+    EXPECT_EQ(S().Lots.LotCount, 4);
 
     const QByteArray shortFile = Golden("lots_short.dat");
     Put(shortFile);
@@ -288,7 +288,7 @@ TEST_F(LotFile, WritingPastTheEndExtendsTheFileAndKeepsTheRecordsBefore)
     EXPECT_EQ(File().left(585), shortFile);
     EXPECT_EQ(File().mid(585, 195), QByteArray(195, '\0'));
     ASSERT_TRUE(LoadLotList());
-    EXPECT_EQ(Shared().Lots.LotCount, 5);
+    EXPECT_EQ(S().Lots.LotCount, 5);
 }
 
 TEST_F(LotFile, RewritingARecordKeepsEveryOtherByte)
@@ -318,7 +318,7 @@ TEST_F(LotFile, DeleteMovesTheLaterRecordsDownUnchanged)
             EXPECT_EQ(File(), golden.left((n - 1) * s) + golden.mid(n * s) + QByteArray("frag"));
             EXPECT_FALSE(dir.Exists(kTemp));
             ASSERT_TRUE(LoadLotList());
-            EXPECT_EQ(Shared().Lots.LotCount, 2);
+            EXPECT_EQ(S().Lots.LotCount, 2);
         }
         // A record that does not exist: nothing changes.
         Put(golden);
@@ -332,7 +332,7 @@ TEST_F(LotFile, DeleteMovesTheLaterRecordsDownUnchanged)
         EXPECT_FALSE(dir.Exists(kFile));
         EXPECT_FALSE(dir.Exists(kTemp));
         ASSERT_TRUE(LoadLotList());
-        EXPECT_EQ(Shared().Lots.LotCount, 0);
+        EXPECT_EQ(S().Lots.LotCount, 0);
         EXPECT_TRUE(dir.Exists(kFile));
     }
     EXPECT_TRUE(messages.Entries().empty());
@@ -346,7 +346,7 @@ TEST_F(LotFile, MissingFileFailsReadAndDeleteWithAnError)
     EXPECT_FALSE(DeleteLotRecord(1));
     EXPECT_FALSE(dir.Exists(kFile));
     EXPECT_FALSE(dir.Exists(kTemp));
-    EXPECT_EQ(messages.Count(MessageKind::Error), 2);
+    EXPECT_EQ(int(errors.size()), 2);
 }
 
 TEST_F(LotFile, FailedWriteOrDeleteLeavesTheOldFile)
@@ -361,28 +361,28 @@ TEST_F(LotFile, FailedWriteOrDeleteLeavesTheOldFile)
     EXPECT_FALSE(WriteLotRecord(1));
     EXPECT_FALSE(DeleteLotRecord(2));
     EXPECT_EQ(File(), golden);
-    EXPECT_EQ(messages.Count(MessageKind::Error), 3);
+    EXPECT_EQ(int(errors.size()), 3);
     ASSERT_TRUE(QDir(dir.Path()).rmdir(kTemp));
 
     // A folder where the file should be.
-    messages.Clear();
+    errors.clear();
     ASSERT_TRUE(QFile::remove(dir.File(kFile)));
     ASSERT_TRUE(QDir(dir.Path()).mkdir(kFile));
     EXPECT_FALSE(WriteLotRecord(1));
     EXPECT_FALSE(LoadLotList());
     EXPECT_EQ(DetectLotRecordFormat(), 0);
-    EXPECT_EQ(messages.Count(MessageKind::Error), 3);
+    EXPECT_EQ(int(errors.size()), 3);
     EXPECT_FALSE(dir.Exists(kTemp));
 
     // A data folder whose parent is a regular file.
-    messages.Clear();
+    errors.clear();
     ASSERT_TRUE(dir.Write(QStringLiteral("plain"), "x"));
-    Shared().DataDir = dir.File(QStringLiteral("plain/sub"));
-    Shared().Lots.LotCount = 7;
+    S().DataDir = dir.File(QStringLiteral("plain/sub"));
+    S().Lots.LotCount = 7;
     EXPECT_FALSE(WriteLotRecord(1));
     EXPECT_FALSE(LoadLotList());
-    EXPECT_EQ(Shared().Lots.LotCount, 0);
-    EXPECT_EQ(messages.Count(MessageKind::Error), 2);
+    EXPECT_EQ(S().Lots.LotCount, 0);
+    EXPECT_EQ(int(errors.size()), 2);
 }
 
 }  // namespace

@@ -50,9 +50,9 @@ TEST_F(LotFileWriting, ReadOnlyFileIsRefusedWithAMessageAndLeftAsItIs)
     EXPECT_FALSE(DeleteLotRecord(1));
     EXPECT_EQ(File(), Records(2));
     EXPECT_EQ(Mode(path), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    const auto errors = messages.Texts(MessageKind::Error);
-    ASSERT_EQ(errors.size(), 3u);
-    for (const QString& e : errors)
+    const QStringList reasons = errors;
+    ASSERT_EQ(reasons.size(), 3);
+    for (const QString& e : reasons)
         EXPECT_EQ(e, QStringLiteral("Il file %1 è di sola lettura: non è stato modificato.").arg(path));
     EXPECT_EQ(Entries(dir.Path()), QStringList{QStringLiteral("bolle.dat")});  // no temporary file left
 
@@ -95,7 +95,7 @@ TEST_F(LotFileWriting, SymbolicLinkIsReplacedAtItsTargetInTheTargetsFolder)
     EXPECT_EQ(Entries(dir.Path()), QStringList{QStringLiteral("bolle.dat")});
 
     ASSERT_TRUE(LoadLotList());
-    EXPECT_EQ(Shared().Lots.LotCount, 3);
+    EXPECT_EQ(S().Lots.LotCount, 3);
     ASSERT_TRUE(ReadLotRecord(3));
     EXPECT_EQ(Lot().LotCode, QStringLiteral("NEW   "));
 
@@ -118,7 +118,7 @@ TEST_F(LotFileWriting, ReadOnlyTargetOfALinkIsRefused)
     NewLot(QStringLiteral("NEW"));
     EXPECT_FALSE(WriteLotRecord(1));
     EXPECT_EQ(dir.Read(QStringLiteral("lots.dat")), Records(1));
-    EXPECT_EQ(messages.Texts(MessageKind::Error).size(), 1u);
+    EXPECT_EQ(errors.size(), 1);
 }
 
 TEST_F(LotFileWriting, FileNamedInAnotherCaseIsTheOneUsed)
@@ -127,7 +127,7 @@ TEST_F(LotFileWriting, FileNamedInAnotherCaseIsTheOneUsed)
     EXPECT_EQ(LotFilePath(), dir.File(QStringLiteral("Bolle.dat")));
     EXPECT_EQ(DetectLotRecordFormat(), 0);
     ASSERT_TRUE(LoadLotList());
-    EXPECT_EQ(Shared().Lots.LotCount, 2);
+    EXPECT_EQ(S().Lots.LotCount, 2);
     ASSERT_TRUE(ReadLotRecord(2));
     EXPECT_EQ(Lot().LotCode, QStringLiteral("L2    "));
 

@@ -10,7 +10,7 @@ namespace {
 class MachineConfig : public StorageTest {
 protected:
     MachineConfig() : StorageTest(QStringLiteral("c31.cfg")) {}
-    TMachineConfig& M() { return Shared().Machine; }
+    TMachineConfig& M() { return S().Machine; }
 };
 
 const QString kDefaultString = QStringLiteral("41510000") + QStringLiteral("2060").repeated(6) +
@@ -192,11 +192,11 @@ TEST_F(MachineConfig, UnwritableFileShowsAnError)
 {
     ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("c31.cfg")));
     LoadMachineConfig();
-    EXPECT_EQ(messages.Count(MessageKind::Error), 1);
+    EXPECT_EQ(int(errors.size()), 1);
     EXPECT_EQ(M().LineCount, 0);  // neither read nor the defaults
-    messages.Clear();
+    errors.clear();
     EXPECT_FALSE(SaveMachineConfig());
-    EXPECT_EQ(messages.Count(MessageKind::Error), 1);
+    EXPECT_EQ(int(errors.size()), 1);
     EXPECT_TRUE(M().MachineConfigString.startsWith(QStringLiteral("101000")));  // rebuilt from the limited values
 }
 

@@ -11,7 +11,7 @@ namespace {
 class MachineConfigLayouts : public StorageTest {
 protected:
     MachineConfigLayouts() : StorageTest(QStringLiteral("c31.cfg")) {}
-    TMachineConfig& M() { return Shared().Machine; }
+    TMachineConfig& M() { return S().Machine; }
 };
 
 // What the 4-line golden file holds, whichever reader takes it.

@@ -56,9 +56,9 @@ protected:
 
 TEST_F(ProgramsFile, MissingFileListsNothingLoadsNothingAndIsNotCreated)
 {
-    Shared().Programs.ProgramCount = 5;
+    S().Programs.ProgramCount = 5;
     LoadProgramList();
-    EXPECT_EQ(Shared().Programs.ProgramCount, 0);
+    EXPECT_EQ(S().Programs.ProgramCount, 0);
     EXPECT_FALSE(LoadProgramFromFile(3));
     EXPECT_FALSE(dir.Exists(QStringLiteral("programmi.qz7")));
 }
@@ -66,14 +66,14 @@ TEST_F(ProgramsFile, MissingFileListsNothingLoadsNothingAndIsNotCreated)
 TEST_F(ProgramsFile, TwoSavesWriteTheGoldenFileByteForByte)
 {
     QString error;
-    Shared().Program = Peaches();
+    S().Program = Peaches();
     ASSERT_TRUE(SaveProgramToFile(3, &error)) << error.toStdString();
-    Shared().Program = Apples();
+    S().Program = Apples();
     ASSERT_TRUE(SaveProgramToFile(12, &error)) << error.toStdString();
     EXPECT_EQ(File(), Golden("programs/programmi_3_12.qz7"));
 
     // Saving the same program again replaces its keys in place.
-    Shared().Program = Peaches();
+    S().Program = Peaches();
     ASSERT_TRUE(SaveProgramToFile(3, &error));
     EXPECT_EQ(File(), Golden("programs/programmi_3_12.qz7"));
 }
@@ -82,7 +82,7 @@ TEST_F(ProgramsFile, ListHoldsTheProgramsInNumberOrderFromEntryOne)
 {
     Put(Golden("programs/programmi_3_12.qz7"));
     LoadProgramList();
-    const TProgramList& list = Shared().Programs;
+    const TProgramList& list = S().Programs;
     EXPECT_EQ(list.ProgramCount, 2);
     EXPECT_EQ(list.ProgramNumbers.value(1), 3);
     EXPECT_EQ(list.ProgramNames.value(1), QStringLiteral("PESCHE GIALLE"));
@@ -93,9 +93,9 @@ TEST_F(ProgramsFile, ListHoldsTheProgramsInNumberOrderFromEntryOne)
 TEST_F(ProgramsFile, LoadGivesTheFixedWidthFieldsAndKeepsATypeWithoutKey)
 {
     Put(Golden("programs/programmi_3_12.qz7"));
-    Shared().Program.PackTypes[3] = QStringLiteral("Numero");
+    S().Program.PackTypes[3] = QStringLiteral("Numero");
     ASSERT_TRUE(LoadProgramFromFile(3));
-    const TProgramRecord& p = Shared().Program;
+    const TProgramRecord& p = S().Program;
     EXPECT_EQ(p.ProgramName, QStringLiteral("PESCHE GIALLE"));
     EXPECT_EQ(p.GradeWeights[0], QStringLiteral(" 80"));
     EXPECT_EQ(p.GradeWeights[14], QStringLiteral("1200"));
@@ -115,7 +115,7 @@ TEST_F(ProgramsFile, SectionWithoutKeysLoadsTheDefaults)
 {
     Put("[lista]\r\nprog7=VUOTO\r\n");
     ASSERT_TRUE(LoadProgramFromFile(7));
-    const TProgramRecord& p = Shared().Program;
+    const TProgramRecord& p = S().Program;
     EXPECT_EQ(p.GradeWeights[0], QStringLiteral("  0"));
     // The defaults are widened on the left like any short value.
     EXPECT_EQ(p.GradeExits[5][1], QStringLiteral("00"));
@@ -129,7 +129,7 @@ TEST_F(ProgramsFile, HandWrittenExitsAndPackagingAreWidenedOnTheLeft)
     Put("[lista]\r\nprog4=MANO\r\n[prog4]\r\nuscite_cal1=5,12,,7\r\npeso_conf1=5000\r\nnum_conf1=12\r\n"
         "peso_conf2=1234567\r\ntipo_conf1=P\r\n");
     ASSERT_TRUE(LoadProgramFromFile(4));
-    const TProgramRecord& p = Shared().Program;
+    const TProgramRecord& p = S().Program;
     EXPECT_EQ(p.GradeExits[1][1], QStringLiteral("05"));
     EXPECT_EQ(p.GradeExits[1][2], QStringLiteral("12"));
     EXPECT_EQ(p.GradeExits[1][3], QStringLiteral("00"));
@@ -146,8 +146,8 @@ TEST_F(ProgramsFile, DeleteRemovesOnlyThatProgram)
     QString error;
     ASSERT_TRUE(DeleteProgramFromFile(3, &error));
     LoadProgramList();
-    EXPECT_EQ(Shared().Programs.ProgramCount, 1);
-    EXPECT_EQ(Shared().Programs.ProgramNumbers.value(1), 12);
+    EXPECT_EQ(S().Programs.ProgramCount, 1);
+    EXPECT_EQ(S().Programs.ProgramNumbers.value(1), 12);
     EXPECT_FALSE(File().contains("[prog3]"));
     EXPECT_TRUE(File().contains("[prog12]"));
     EXPECT_TRUE(LoadProgramFromFile(12));
@@ -160,13 +160,13 @@ TEST_F(ProgramsFile, DeleteRemovesOnlyThatProgram)
 TEST_F(ProgramsFile, ProgramWithoutNameOrWithABadBoundIsNotWrittenAtAll)
 {
     QString error;
-    Shared().Program = Peaches();
-    Shared().Program.ProgramName.clear();
+    S().Program = Peaches();
+    S().Program.ProgramName.clear();
     EXPECT_FALSE(SaveProgramToFile(3, &error));
     EXPECT_FALSE(error.isEmpty());
 
-    Shared().Program = Peaches();
-    Shared().Program.GradeWeights[9] = QStringLiteral("1x0");
+    S().Program = Peaches();
+    S().Program.GradeWeights[9] = QStringLiteral("1x0");
     EXPECT_FALSE(SaveProgramToFile(3, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("1x0")));
     EXPECT_FALSE(dir.Exists(QStringLiteral("programmi.qz7")));

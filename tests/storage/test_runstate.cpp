@@ -12,7 +12,7 @@ const QString kFile = QStringLiteral("qz7.tmp");
 class RunState : public StorageTest {
 protected:
     RunState() : StorageTest(kFile) {}
-    TRunState& Run() { return Shared().Run; }
+    TRunState& Run() { return S().Run; }
     QList<QByteArray> Lines() const
     {
         QList<QByteArray> lines = File().split('\n');
@@ -191,25 +191,25 @@ TEST_F(RunState, FailedSaveLeavesTheOldFile)
     ASSERT_TRUE(QDir(dir.Path()).mkdir(kFile + QStringLiteral(".new")));
     EXPECT_FALSE(SaveRunState());
     EXPECT_EQ(File(), golden);
-    EXPECT_EQ(messages.Count(MessageKind::Error), 1);
+    EXPECT_EQ(int(errors.size()), 1);
 
     // A folder where the file should be: no save, and no load either.
-    messages.Clear();
+    errors.clear();
     ASSERT_TRUE(QDir(dir.Path()).rmdir(kFile + QStringLiteral(".new")));
     ASSERT_TRUE(QFile::remove(dir.File(kFile)));
     ASSERT_TRUE(QDir(dir.Path()).mkdir(kFile));
     EXPECT_FALSE(SaveRunState());
     EXPECT_FALSE(LoadRunState());
     EXPECT_EQ(Run().RunLotNumber, 99);
-    EXPECT_EQ(messages.Count(MessageKind::Error), 2);
+    EXPECT_EQ(int(errors.size()), 2);
     EXPECT_FALSE(dir.Exists(kFile + QStringLiteral(".new")));
 
     // A data folder whose parent is a regular file.
-    messages.Clear();
+    errors.clear();
     ASSERT_TRUE(dir.Write(QStringLiteral("plain"), "x"));
-    Shared().DataDir = dir.File(QStringLiteral("plain/sub"));
+    S().DataDir = dir.File(QStringLiteral("plain/sub"));
     EXPECT_FALSE(SaveRunState());
-    EXPECT_EQ(messages.Count(MessageKind::Error), 1);
+    EXPECT_EQ(int(errors.size()), 1);
 }
 
 }  // namespace

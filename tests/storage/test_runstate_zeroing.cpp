@@ -12,8 +12,8 @@ protected:
     RunStateZeroing() : StorageTest(QStringLiteral("qz7.tmp")) {}
     void Fill()
     {
-        Shared().Run.RunLotNumber = 0;
-        Shared().Run.RunProgramNumber = 3;
+        S().Run.RunLotNumber = 0;
+        S().Run.RunProgramNumber = 3;
         Lot().LotCode = QStringLiteral("L7");
         for (int k = 1; k <= 12; ++k)
             Lot().GradeTotals[size_t(k)] = QStringLiteral("0");
@@ -31,15 +31,15 @@ TEST_F(RunStateZeroing, PendingZeroingIsAnExtraLineThatOlderReadersIgnore)
     for (const char* command : {"v1", "V1"}) {
         SCOPED_TRACE(command);
         Fill();
-        Shared().Run.PendingZeroing = QString::fromLatin1(command);
+        S().Run.PendingZeroing = QString::fromLatin1(command);
         ASSERT_TRUE(SaveRunState());
         // The 21 lines as before, then the command.
         EXPECT_EQ(File(), plain + command + "\r\n");
-        Shared() = TSharedState{};
-        Shared().DataDir = dir.Path();
+        S() = TSharedState{};
+        S().DataDir = dir.Path();
         ASSERT_TRUE(LoadRunState());
-        EXPECT_EQ(Shared().Run.PendingZeroing, QString::fromLatin1(command));
-        EXPECT_EQ(Shared().Run.RunProgramNumber, 3);
+        EXPECT_EQ(S().Run.PendingZeroing, QString::fromLatin1(command));
+        EXPECT_EQ(S().Run.RunProgramNumber, 3);
         EXPECT_EQ(Lot().LotCode, QStringLiteral("L7"));
         EXPECT_EQ(Lot().GradeTotals[12], QStringLiteral("0"));
     }
@@ -65,9 +65,9 @@ TEST_F(RunStateZeroing, OnlyAZeroingCommandOnLine22CountsAsPending)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tail.toStdString());
         Put(plain + c.tail);
-        Shared().Run.PendingZeroing = QStringLiteral("stale");
+        S().Run.PendingZeroing = QStringLiteral("stale");
         EXPECT_EQ(LoadRunState(), c.result);
-        EXPECT_EQ(Shared().Run.PendingZeroing, QString::fromLatin1(c.pending));
+        EXPECT_EQ(S().Run.PendingZeroing, QString::fromLatin1(c.pending));
     }
 }
 

@@ -1,0 +1,8 @@
+#include "Folders.h"
+
+#include "ProgramDir.h"
+
+QString FileInFolder(const QString& folder, const QString& name)
+{
+    return (folder.isEmpty() ? ProgramDir() : folder) + QLatin1Char('/') + name;
+}
