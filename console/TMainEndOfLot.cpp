@@ -96,9 +96,12 @@ void TMain::SaveRunStateAfterLot(const QString& zeroing, bool totalsFromDisplay)
     next.LotProgramCode = PadLeft(QString::number(CurrentProgramNumber), 4);
     next.LotDeclaredWeight = run.RunLotWeight;
     for (int g = 1; g <= 15; ++g)
-        next.GradeTotals[size_t(g)] = totalsFromDisplay ? Frame11->TotC[size_t(g)]->text() : QStringLiteral("0");
-    next.LotBenchRejects = totalsFromDisplay ? Frame11->Pesato->text() : QStringLiteral("0");
-    next.LotSortingRejects = totalsFromDisplay ? Frame11->NonPesato->text() : QStringLiteral("0");
+        next.GradeTotals[size_t(g)] = totalsFromDisplay
+                                          ? RunStateFigure(Frame11->TotC[size_t(g)]->text(), RunGradeTotals[size_t(g)])
+                                          : QStringLiteral("0");
+    next.LotBenchRejects = totalsFromDisplay ? RunStateFigure(Frame11->Pesato->text(), RunBenchRejects) : QStringLiteral("0");
+    next.LotSortingRejects =
+        totalsFromDisplay ? RunStateFigure(Frame11->NonPesato->text(), RunSortingRejects) : QStringLiteral("0");
     RunStateLot = next;
     RunStateRead = true;
     SaveRunStateWith(State(), next);

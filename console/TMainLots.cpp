@@ -7,6 +7,7 @@
 #include "LotFile.h"
 #include "LotListFill.h"
 #include "LotStore.h"
+#include "ProgramTable.h"
 #include "Messages.h"
 #include "ModalForm.h"
 #include "NumberText.h"
@@ -131,7 +132,7 @@ void TMain::FillProgramCombo()
             return;
         }
         for (; !programs->Eof(); programs->Next())
-            combo->addItem(programs->FieldByName(QStringLiteral("nome_prog")).AsString());
+            combo->addItem(ProgramTable::RowName(*programs));
     } else {
         // Programs in the programs file: the combo follows the program list.
         const TProgramList& list = State().Programs;
@@ -291,9 +292,9 @@ QString TMain::StoredDeclaredWeight(int number)
     if (!LotsInMySQL)
         return ResumedLotRecords::DeclaredWeight(LotArchive(State()), number);
     Dataset* lots = OpenOrNull(Tablebolle);
-    if (!lots || !lots->First() || !lots->Locate(QStringLiteral("num_bolla"), number))
+    if (!lots || !LotStore::LocateLot(*lots, number))
         return QString();
-    return QString::number(qint64(std::nearbyint(lots->FieldByName(QStringLiteral("totpartita")).AsFloat())));
+    return LotStore::RowDeclaredWeight(*lots);
 }
 
 bool TMain::StoredLotHeader(int number, TLotRecord& header)
@@ -319,11 +320,8 @@ bool TMain::StoredLotHeader(int number, TLotRecord& header)
         return read;
     }
     Dataset* lots = OpenOrNull(Tablebolle);
-    if (!lots || !lots->First() || !lots->Locate(QStringLiteral("num_bolla"), number))
+    if (!lots || !LotStore::LocateLot(*lots, number))
         return false;
-    header.LotCode = lots->FieldByName(QStringLiteral("codice_bolla")).AsString();
-    header.LotProducerCode = lots->FieldByName(QStringLiteral("cod_prod")).AsString();
-    header.LotProducerName.clear();
-    header.LotNote = lots->FieldByName(QStringLiteral("note")).AsString();
+    LotStore::ReadRowHeader(*lots, header);
     return true;
 }

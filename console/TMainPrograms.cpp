@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "NumberHelpers.h"
 #include "NumberText.h"
+#include "LotStore.h"
 #include "ProgramTable.h"
 #include "ProgramsFile.h"
 #include "SharedState.h"
@@ -80,14 +81,14 @@ void TMain::FillProgramList()
             list.ProgramNames.resize(k + 100);
             list.ProgramNumbers.resize(k + 100);
         }
-        const QString code = t->FieldByName(QStringLiteral("cod_prog")).AsString();
+        const QString code = ProgramTable::RowCode(*t);
         QString error;
         const auto number = IntegerValue(code, &error);
         if (!number) {
             Messages().Error(error);
             break;
         }
-        list.ProgramNames[k] = t->FieldByName(QStringLiteral("nome_prog")).AsString();
+        list.ProgramNames[k] = ProgramTable::RowName(*t);
         list.ProgramNumbers[k] = *number;
         picker.ListaBox->addItem(list.ProgramNames[k]);
         if (filter)
@@ -171,8 +172,7 @@ int TMain::NextFreeProgramCode()
     if (!t)
         return 0;
     for (int n = 1; n <= 99; ++n) {
-        t->First();
-        if (!t->Locate(QStringLiteral("cod_prog"), QString::number(n), Dataset::CaseInsensitive)) {
+        if (!ProgramTable::Locate(*t, n)) {
             if (t->Failed()) {
                 t->ShowError();
                 return 0;
@@ -197,7 +197,7 @@ bool TMain::ProgramUsedByLots(int number, bool* failed)
             return true;
         }
         for (t->First(); !t->Eof(); t->Next())
-            if (names(t->FieldByName(QStringLiteral("cod_program")).AsString()))
+            if (names(LotStore::RowProgramCode(*t)))
                 return true;
         return false;
     }

@@ -27,6 +27,9 @@
 #include "Tcalimgplani.h"
 #include "NumberText.h"
 #include "ArchiveTables.h"
+#include "LotStore.h"
+#include "ProducerTable.h"
+#include "ProgramTable.h"
 #include "cQZ98.h"
 #include "tPolling.h"
 
@@ -226,9 +229,9 @@ bool TMain::OpenDatabase()
         DatabaseBolle->SetPassword(MySqlPassword);
         bool ok = DatabaseBolle->Connect() && CreateArchiveTables(*DatabaseBolle);
         if (ok) {
-            tableprod = std::make_unique<Dataset>(*DatabaseBolle, QString::fromLatin1(::ProducerTableName), ProducerTableColumns());
-            tableprog = std::make_unique<Dataset>(*DatabaseBolle, QString::fromLatin1(::ProgramTableName), ProgramTableColumns());
-            Tablebolle = std::make_unique<Dataset>(*DatabaseBolle, QString::fromLatin1(::LotTableName), LotTableColumns());
+            tableprod = MakeProducerTable(*DatabaseBolle);
+            tableprog = ProgramTable::Make(*DatabaseBolle);
+            Tablebolle = LotStore::MakeTable(*DatabaseBolle);
             for (Dataset* t : {tableprod.get(), tableprog.get(), Tablebolle.get()}) {
                 t->SetExclusive(true);
                 ok = ok && t->Open();
@@ -349,10 +352,10 @@ void TMain::FineClick()
             for (int g = 1; g <= 15; ++g)
                 lot.GradeTotals[size_t(g)] = RunStateLot.GradeTotals[size_t(g)];
         } else {
-            lot.LotSortingRejects = Frame11->NonPesato->text();
-            lot.LotBenchRejects = Frame11->Pesato->text();
+            lot.LotSortingRejects = RunStateFigure(Frame11->NonPesato->text(), RunSortingRejects);
+            lot.LotBenchRejects = RunStateFigure(Frame11->Pesato->text(), RunBenchRejects);
             for (int g = 1; g <= 15; ++g)
-                lot.GradeTotals[size_t(g)] = Frame11->TotC[size_t(g)]->text();
+                lot.GradeTotals[size_t(g)] = RunStateFigure(Frame11->TotC[size_t(g)]->text(), RunGradeTotals[size_t(g)]);
         }
         QString error;
         SaveRunState(State().DataDir, run, lot, &error);

@@ -5,6 +5,7 @@
 #include "Dataset.h"
 #include "EventLog.h"
 #include "IniFile.h"
+#include "ProgramTable.h"
 #include "ProgramsFile.h"
 #include "Messages.h"
 #include "NumberHelpers.h"
@@ -133,9 +134,9 @@ void TMain::ShowProgramInStatusBar(int number)
     const QString prefix = PadLeft(QString::number(number), 2) + QStringLiteral(" - ");
     if (ProgramsInMySQL) {
         // A number the table does not hold (or a closed table) leaves the panel as it was.
-        if (tableprog && tableprog->Active() && tableprog->First() &&
-            tableprog->Locate(QStringLiteral("num_prog"), QVariant(number)))
-            SetStatusText(0, prefix + tableprog->FieldByName(QStringLiteral("nome_prog")).AsString());
+        if (tableprog && tableprog->Active())
+            if (const auto name = ProgramTable::Name(*tableprog, number))
+                SetStatusText(0, prefix + *name);
         return;
     }
     // The programs file lists the names in [lista] as prog<n>.

@@ -18,7 +18,10 @@ double DeadlineAfter(quint16 count)
 
 cQZ98::cQZ98(quint8 portNumber, int baudRate) : Port(std::make_unique<cPort>(portNumber, baudRate)) {}
 
-cQZ98::~cQZ98() = default;
+cQZ98::~cQZ98()
+{
+    EndReaders();
+}
 
 bool cQZ98::Open()
 {
@@ -28,7 +31,7 @@ bool cQZ98::Open()
 
 bool cQZ98::ReopenLostPort()
 {
-    if (!Port || Port->IsUsable() || Port->PortNumber() == 0)
+    if (!Port || Port->IsUsable() || Port->PortNumber() == 0 || ReaderRunning())
         return false;
     const double now = Clock::Now();
     const double second = 1.0 / Clock::kSecondsPerDay;
@@ -40,6 +43,7 @@ bool cQZ98::ReopenLostPort()
 
 void cQZ98::Close()
 {
+    EndReaders();
     if (Port)
         Port->Close();
 }
@@ -57,6 +61,8 @@ void cQZ98::Fail(const QString& text)
 
 bool cQZ98::SendCommand(const QString& text, int echoMode)
 {
+    if (ReaderRunning())
+        return false;
     const QByteArray bytes = Ansi::Encode(text);
     const int n = bytes.size();
     int attempt = 1;

@@ -3,6 +3,11 @@
 // Every wait counts in units of 1e-8 day (0.864 ms).
 #include "Global.h"
 #include "cPort.h"
+#include "tCalibrazioneLinee.h"
+#include "tControlloTazzeVuote.h"
+#include "tTestEncoder.h"
+#include "tTestMemorizzato.h"
+#include "tTracciaGrafica.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,6 +22,9 @@ public:
     static constexpr quint16 kEcho = 5000;
     static constexpr quint16 kOperatorTotals = 5000;
     static constexpr quint16 kAutoTotals = 8000;
+    static constexpr quint16 kCellReply = 1500;
+    static constexpr quint16 kStoredTestReply = 1500;
+    static constexpr quint16 kEncoderReply = 500;
 
     cQZ98(quint8 portNumber, int baudRate);
     ~cQZ98();
@@ -24,6 +32,7 @@ public:
     cQZ98& operator=(const cQZ98&) = delete;
 
     bool Open();
+    // Ends every reader still present (they borrow the port), then closes the port.
     void Close();
     // A port that is closed or whose device went away (an adapter unplugged) is opened again, at most
     // once a second; true only when this call opened it, so the caller knows the unit is to be
@@ -33,6 +42,8 @@ public:
 
     // The framing of every command. Echo mode 0 checks each character's echo, 1 the whole line
     // once the CR is written, 2 checks nothing. A character that cannot be written fails the command.
+    // While a test procedure's reader runs, nothing is written and the result is false: the
+    // procedure's stop ends the reader before it sends.
     bool SendCommand(const QString& text, int echoMode);
     // letter + argument + CR in echo mode 0, no reply; a failure beeps, shows an error box and
     // gives false.
@@ -68,6 +79,38 @@ public:
     // 8-digit totals) and the CR.
     static bool ParseTotals(const QString& reply, rcRichiestaTotali& totals);
 
+    // --- test procedures: each start makes a reader on the port, its stop ends it and then sends
+    // ESC (ESC CR for the stored test). Only one reader runs at a time. ---
+    // "O" + line digit + threshold + CR, its whole echo awaited.
+    bool StartTrace(const QString& argument);
+    // True when a reader was present (ESC is sent either way).
+    bool StopTrace();
+    // The oldest trace record, the caller's from then on; none without a reader or a record. Its
+    // frame is appended to ./oscilloscopio.log when that file exists.
+    std::unique_ptr<rcTracciaGrafica> GetTraceRecord();
+    // "N" + limit + CR; the reader is made before the send and started only when it went out.
+    bool StartEmptyCups(const QString& argument);
+    void StopEmptyCups();
+    std::unique_ptr<rcCOntrolloTazzeVuote> GetEmptyCupsRecord();
+    // "P" + sample weight + CR.
+    bool StartLineCalibration(const QString& argument);
+    void StopLineCalibration();
+    std::unique_ptr<rcCalibrazioneLinee> GetCalibrationRecord();
+    // "S" CR and its acknowledgement line.
+    bool StartStoredTest(quint16 timeout);
+    bool StopStoredTest();
+    void GetStoredLine(qint32 line, rcTestMemorizzato& out) const;
+    // "T" CR and its first frame (kept in Encoder).
+    bool StartEncoderTest(quint16 timeout);
+    bool StopEncoderTest();
+    void GetEncoderValues(rcTestEncoder& out) const;
+    // "Q" CR (cell values) or "R" CR (cell tares); a reply of six 4-character fields and its CR
+    // fills Cells. A reply of any other length beeps, leaves Cells as it was and gives false.
+    bool RequestCells(const QString& command, quint16 timeout);
+    void GetCells(rcTestCelle& out) const { out = Cells; }
+    // A test procedure's reader is running: the port is its.
+    bool ReaderRunning() const;
+
     std::unique_ptr<cPort> Port;
     rcStateMachine State;
     rcTestCelle Cells;
@@ -86,6 +129,14 @@ public:
     bool TotalsWellFormed = false;
     bool Totals2WellFormed = false;
 
+    // The readers of the running procedures; each empty while its procedure is not running. They
+    // are touched only by the thread that runs the link's commands.
+    std::unique_ptr<tTracciaGrafica> TraceThread;
+    std::unique_ptr<tControlloTazzeVuote> EmptyCupsThread;
+    std::unique_ptr<tCalibrazioneLinee> CalibrationThread;
+    std::unique_ptr<tTestMemorizzato> StoredTestThread;
+    std::unique_ptr<tTestEncoder> EncoderThread;
+
 private:
     // Collects a reply line into reply (appending) until its last byte is CR or the time-out passes.
     bool CollectReply(QByteArray& reply, quint16 timeout);
@@ -94,6 +145,8 @@ private:
     bool ReadTwoStep(const QString& first, const QString& second, quint16 timeout, QString& reply);
     void ApplyRotationReply(const QString& reply);
     void Fail(const QString& text);
+    // Ends and releases every reader, sending nothing.
+    void EndReaders();
 
     double lastOpen_ = 0;  // Clock::Now() of the last opening attempt; 0 before the first
 };

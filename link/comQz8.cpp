@@ -192,8 +192,12 @@ void comQz8::ServeRun()
 {
     const QByteArray text = "R" + HexText(startAddress_, 6).toLatin1() + kCR;
     QByteArray answer;
-    if (Exchange(text, "\r>", answer) == Outcome::Answered)
-        runRequest_ = false;
+    if (Exchange(text, "\r>", answer) != Outcome::Answered)
+        return;
+    // The unit has left its boot loader: nothing more is written to it.
+    queryRequest_ = false;
+    programRequest_ = false;
+    runRequest_ = false;
 }
 
 void comQz8::ServeProgramLine()

@@ -8,7 +8,8 @@
 //
 // Every wait for a reply is bounded in time as well as in reads. A program line that cannot be
 // written or gets no answer within the bound ends the programming (the upload has failed: no run
-// command follows); a line answered with "?" is counted and the programming goes on.
+// command follows); a line answered with "?" is counted and the programming goes on. Once the run
+// command has been answered the unit runs its new firmware and the thread writes nothing more.
 //
 // Owner (the upload form):
 //   thread->ComNumber = n; thread->start(); thread->LoadImage(file); thread->StartProgramming();

@@ -209,6 +209,7 @@ TEST_F(BootLoaderTest, AnUnansweredQueryIsAskedAgainBetweenTheLines)
     QString reply;
     thread.GetReply(reply);
     EXPECT_TRUE(reply.isEmpty());
+    EXPECT_TRUE(sim.Lines().empty()) << "nothing goes to the new firmware after the run command";
 }
 
 TEST_F(BootLoaderTest, ALoaderThatStopsAnsweringEndsTheProgramming)

@@ -81,6 +81,7 @@ void UnitSim::Stop()
     [[maybe_unused]] ssize_t n = ::write(wake_[1], &b, 1);
     if (thread_.joinable())
         thread_.join();
+    procedures_.Stop();
     ::close(wake_[0]);
     ::close(wake_[1]);
     wake_[0] = wake_[1] = -1;
@@ -118,12 +119,15 @@ void UnitSim::Run()
 
 void UnitSim::WriteAll(const std::string& bytes)
 {
+    std::lock_guard lock(writeMutex_);
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += size_t(n);
         } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            if (!running_)
+                return;  // stopping: a full terminal that nobody reads would hold us for ever
             pollfd p{master_, POLLOUT, 0};
             ::poll(&p, 1, 50);
         } else {
@@ -150,6 +154,8 @@ void UnitSim::OnByte(unsigned char byte)
         return;
     }
     const char c = char(byte);
+    if (c == kESC)
+        procedures_.Stop();  // no frame of the procedure follows the echo of its ESC
     std::string echo;
     bool silent;
     {
@@ -213,6 +219,8 @@ void UnitSim::OnLine(const std::string& line)
         reply = Answer(line);
     if (reply && !silent)
         WriteReply(*reply + kCR);
+    if (!silent)
+        procedures_.AfterLine(line);
 }
 
 void UnitSim::WriteReply(const std::string& reply)
@@ -251,6 +259,8 @@ void UnitSim::WriteReply(const std::string& reply)
 
 std::optional<std::string> UnitSim::Answer(const std::string& line)
 {
+    if (std::optional<std::string> reply = procedures_.Reply(line))
+        return reply;
     std::lock_guard lock(mutex_);
     if (line == "A")
         return StatusLineLocked();
@@ -369,6 +379,8 @@ void UnitSim::RunScript(const std::vector<Step>& steps, bool loop)
 {
     StopScript();
     scriptStop_ = false;
+    if (!steps.empty())
+        SetState(steps.front().state);  // in force when this returns, not once the thread has run
     script_ = std::thread([this, steps, loop] {
         do {
             for (const Step& step : steps) {

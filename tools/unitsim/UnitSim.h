@@ -4,8 +4,9 @@
 // layouts, records every command line, and injects faults on request.
 //
 // Echo rule: every character is echoed at once, except the CR that ends a command (the program
-// parses replies from their first byte); ESC is echoed.
+// parses replies from their first byte); ESC is echoed. The trace start is echoed whole, CR included.
 #include "BootLoaderSim.h"
+#include "ProcedureStreams.h"
 
 #include <array>
 #include <atomic>
@@ -124,6 +125,9 @@ public:
     // its run command.
     BootLoaderSim& BootLoader() { return bootLoader_; }
 
+    // The test procedures' record streams and the cell replies, with their settings and faults.
+    ProcedureStreams& Procedures() { return procedures_; }
+
 protected:
     // The built-in command table; returns the reply without its CR, or nothing for no reply.
     virtual std::optional<std::string> Answer(const std::string& line);
@@ -183,6 +187,9 @@ private:
 
     std::thread script_;
     std::atomic<bool> scriptStop_{false};
+
+    std::mutex writeMutex_;  // one write at a time: echoes, replies and procedure frames
+    ProcedureStreams procedures_{[this](const std::string& bytes) { WriteAll(bytes); }};
 
     BootLoaderSim bootLoader_{[this](const std::string& bytes) { WriteAll(bytes); }};
 };

@@ -3,7 +3,7 @@
 // --link makes PATH a symbolic link to the terminal; --demo plays a lot over and over
 // (on, stand-by, a minute of work with growing totals, end of lot).
 // Lines on standard input change the unit while it runs:
-//   state N | program N | speed N | cup N | fc A B C D E | silent 0|1 | demo | stop
+//   state N | program N | speed N | cup N | fc A B C D E | silent 0|1 | rate N | demo | stop
 #include "UnitSim.h"
 
 #include <csignal>
@@ -34,6 +34,8 @@ void Control(UnitSim& sim, const std::string& line)
         sim.SetCup(value);
     else if (word == "silent" && in >> value)
         sim.SetSilent(value != 0);
+    else if (word == "rate" && in >> value)
+        sim.Procedures().SetRate(value);  // test-procedure frames per second, from the next start
     else if (word == "fc") {
         std::array<int, 5> fc{};
         for (int& v : fc)

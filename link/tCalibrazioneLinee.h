@@ -1,0 +1,22 @@
+#pragma once
+// Reader of the automatic line calibration: frames "P", line (1), passes (4), Kappa (4),
+// weight (4), CR, read 60 bytes at a time.
+#include "Global.h"
+#include "tReaderThread.h"
+
+class tCalibrazioneLinee final : public tReaderThread {
+public:
+    static constexpr int kReadSize = 60;
+
+    explicit tCalibrazioneLinee(cPort& port);
+    ~tCalibrazioneLinee() override;
+
+    // The oldest queued record, handed to the caller; none when the queue is empty.
+    std::unique_ptr<rcCalibrazioneLinee> PopRecord();
+    size_t Queued() const;
+
+private:
+    void HandOver(const QByteArray& frame, qsizetype cr) override;
+
+    tRecordQueue<rcCalibrazioneLinee> queue_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Reader of the oscilloscope trace: frames "O", cup (4), minimum (4), maximum (4), 101 samples of
+// four characters, CR (418 characters in all), read 128 bytes at a time.
+#include "Global.h"
+#include "tReaderThread.h"
+
+class tTracciaGrafica final : public tReaderThread {
+public:
+    static constexpr int kReadSize = 128;
+    static constexpr int kSamples = 101;
+
+    explicit tTracciaGrafica(cPort& port);
+    ~tTracciaGrafica() override;
+
+    // The oldest queued record, handed to the caller; none when the queue is empty. rawFrame, when
+    // given, receives that record's frame as it came (letter through CR).
+    std::unique_ptr<rcTracciaGrafica> PopRecord(QString* rawFrame = nullptr);
+    // The raw text of the last frame parsed.
+    QString LastFrame() const;
+    size_t Queued() const;
+
+private:
+    struct Entry {
+        rcTracciaGrafica record;
+        QString raw;
+    };
+    void HandOver(const QByteArray& frame, qsizetype cr) override;
+
+    tRecordQueue<Entry> queue_;
+    QString lastFrame_;
+};
