@@ -29,7 +29,7 @@ protected:
         Start();
         main->State().Machine.TotalsInGrams = inGrams;
         Working(kProgram, totals);
-        ASSERT_EQ(main->CurrentProgramNumber, kProgram);
+        ASSERT_EQ(main->Link().CurrentProgramNumber, kProgram);
     }
     // Lines 10 to 21 hold grades 1 to 12.
     static QByteArray Grade(const QList<QByteArray>& run, int g) { return run.value(8 + g); }
