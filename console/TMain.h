@@ -79,6 +79,8 @@ public:
     void Partita1Click();
     void Tracciabilita1Click();
     void uploadfirmwareClick();
+    // An unanswered poll showed the boot loader's prompt: the operator is asked before the upload.
+    void BootLoaderPrompt();
 
     // --- service tools: each owns the port's loop mode while its form is shown ---
     void ControlloCELLE1Click();

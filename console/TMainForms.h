@@ -18,6 +18,7 @@ class TTestMagneti;
 class TTestMem;
 class TTestTazzeVuote;
 class Tcalimgplani;
+class Tupload_firmware;
 
 struct TMainForms {
     TParProg* ParProg = nullptr;
@@ -33,6 +34,7 @@ struct TMainForms {
     TListaProgrammi* ListaProgrammi = nullptr;
     TListaBolle* ListaBolle = nullptr;
     TAboutBox* AboutBox = nullptr;
+    Tupload_firmware* upload_firmware = nullptr;
     // The service tools' forms.
     TTestCelle* TestCelle = nullptr;
     TTestMem* TestMem = nullptr;
