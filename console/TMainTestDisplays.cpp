@@ -218,7 +218,6 @@ void TMain::TestDisplayTick()
                 Forms.TestTazzeVuote->ShowEmptyCupRecord(*EmptyCupReply, multiplier);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }

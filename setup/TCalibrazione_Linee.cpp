@@ -111,7 +111,8 @@ TCalibrazione_Linee::TCalibrazione_Linee(QWidget* parent) : QDialog(parent)
     const QString captions[] = {QStringLiteral("+5gr"), QStringLiteral("+1gr"), QStringLiteral("-1gr"),
                                 QStringLiteral("-5gr")};
     for (int i = 1; i <= 4; ++i) {
-        BitBtn[size_t(i)] = CaptionedControl<QPushButton>(GroupBox1, QStringLiteral("BitBtn%1").arg(i), captions[i - 1]);
+        BitBtn[size_t(i)] = CaptionedControl<QPushButton>(GroupBox1, QStringLiteral("BitBtn%1").arg(i),
+                                                          captions[i - 1]);
         corrections->addWidget(BitBtn[size_t(i)], i <= 2 ? 0 : 1, (i - 1) % 2 + 1);
     }
     corrections->addWidget(label(GroupBox1, QStringLiteral("Sovrapeso")), 0, 0);

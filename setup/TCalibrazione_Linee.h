@@ -67,7 +67,7 @@ public:
     std::array<QLabel*, 7> NPass{};     // NPass1..NPass6
     std::array<QLabel*, 7> Peso{};      // Peso1..Peso6
     QPushButton* Button3 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;     // "Correzione errori"
+    QGroupBox* GroupBox1 = nullptr;        // "Correzione errori"
     std::array<QPushButton*, 5> BitBtn{};  // BitBtn1..BitBtn4
 
     // The main window's link holder, read at each use.

@@ -1,7 +1,7 @@
 #include "TContrCal.h"
 
-#include "Messages.h"
 #include "CaptionedControl.h"
+#include "Messages.h"
 #include "TextHelpers.h"
 #include "cQZ98.h"
 

@@ -19,8 +19,7 @@ TTestMagneti::TTestMagneti(QWidget* parent) : QDialog(parent)
     auto* column = new QVBoxLayout(this);
     int labels = 0;
     auto group = [&](const QString& name, const QString& title, QLabel*& exit, const QString& exitName,
-                     QSpinBox*& upDown, const QString& upDownName, QPushButton*& button,
-                     const QString& buttonName) {
+                     QSpinBox*& upDown, const QString& upDownName, QPushButton*& button, const QString& buttonName) {
         auto* box = NamedControl<QGroupBox>(this, name);
         box->setTitle(title);
         auto* row = new QHBoxLayout(box);

@@ -33,10 +33,9 @@ TTestTazzeVuote::TTestTazzeVuote(QWidget* parent) : QDialog(parent)
 
     Memo1 = NamedControl<QPlainTextEdit>(this, QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
-    Memo1->setPlainText(
-        QStringLiteral("Questa fuzione serve a localizzare Tazze / Carrelli difettosi.\n"
-                       "Le tazze che a vuoto si discostano oltre il limite impostato sia in \n"
-                       "positivo che in negativo saranno attivate sull'uscita 1"));
+    Memo1->setPlainText(QStringLiteral("Questa fuzione serve a localizzare Tazze / Carrelli difettosi.\n"
+                                       "Le tazze che a vuoto si discostano oltre il limite impostato sia in \n"
+                                       "positivo che in negativo saranno attivate sull'uscita 1"));
     grid->addWidget(Memo1, 0, 0, 1, 4);
 
     grid->addWidget(label(QStringLiteral("Limite +/-")), 1, 0);

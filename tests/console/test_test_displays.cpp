@@ -71,8 +71,8 @@ TEST_F(TestDisplays, UnitOffShowsTheBoxAndKeepsPolling)
         return int(QDialog::Rejected);
     });
     const QString off = QStringLiteral("La centralina è spenta, accenderla per favore!");
-    for (auto handler : {&TMain::ControlloCELLE1Click, &TMain::Memorizzato1Click, &TMain::Encoder1Click,
-                         &TMain::Controllo1Click}) {
+    for (auto handler :
+         {&TMain::ControlloCELLE1Click, &TMain::Memorizzato1Click, &TMain::Encoder1Click, &TMain::Controllo1Click}) {
         messages.Clear();
         (main.get()->*handler)();
         EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{off});

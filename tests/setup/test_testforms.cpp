@@ -140,13 +140,13 @@ TEST_F(TestFormsTest, EmptyCupsLimitTextAndStartCommand)
 {
     struct Case {
         int step;
-        int position;     // 0: the text the menu handler sets
+        int position;  // 0: the text the menu handler sets
         const char* menuText;
         const char* shown;
         const char* sent;
     };
     const Case cases[] = {
-        {0, 0, "010", "010", "N010"}, {0, 7, "010", "007", "N007"},   {5, 0, "50", "50", "N010"},
+        {0, 0, "010", "010", "N010"}, {0, 7, "010", "007", "N007"},  {5, 0, "50", "50", "N010"},
         {5, 11, "50", "055", "N011"}, {5, 100, "50", "500", "N100"}, {25, 50, "250", "1250", "N050"},
     };
     for (const Case& c : cases) {
@@ -216,7 +216,8 @@ TEST_F(TestFormsTest, EmptyCupRecordsOfOtherLinesAndScaling)
     form.ShowEmptyCupRecord(record, 1);
     EXPECT_EQ(form.Valore[3]->text(), QStringLiteral("-012"));
     for (const char* line : {"0", "7", ""}) {
-        form.ShowEmptyCupRecord({QString::fromLatin1(line), QStringLiteral("0099"), QString(), QStringLiteral("+001")}, 1);
+        form.ShowEmptyCupRecord({QString::fromLatin1(line), QStringLiteral("0099"), QString(), QStringLiteral("+001")},
+                                1);
         for (size_t i = 1; i <= 6; ++i)
             EXPECT_NE(form.NTazza[i]->text(), QStringLiteral("0099")) << line;
     }
@@ -232,8 +233,9 @@ TEST_F(TestFormsTest, EmptyCupsFailedStartLeavesTheFormNotRunning)
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     EXPECT_EQ(form.Running, 0);
     EXPECT_FALSE(link->ReaderRunning());
-    EXPECT_EQ(messages.Texts(MessageKind::Error),
-              std::vector<QString>{QStringLiteral("Il comando di controllo tazze vuote non è stato inviato correttamente")});
+    EXPECT_EQ(
+        messages.Texts(MessageKind::Error),
+        std::vector<QString>{QStringLiteral("Il comando di controllo tazze vuote non è stato inviato correttamente")});
 }
 
 // ---- line calibration ----
@@ -398,8 +400,9 @@ TEST_F(TestFormsTest, LineCalibrationFailedStartLeavesTheFormIdle)
     EXPECT_TRUE(form.Button3->isEnabled());
     EXPECT_TRUE(form.Kappa[1]->isEnabled());
     EXPECT_FALSE(link->ReaderRunning());
-    EXPECT_EQ(messages.Texts(MessageKind::Error),
-              std::vector<QString>{QStringLiteral("Il comando di calibrazione linee non è stato inviato correttamente")});
+    EXPECT_EQ(
+        messages.Texts(MessageKind::Error),
+        std::vector<QString>{QStringLiteral("Il comando di calibrazione linee non è stato inviato correttamente")});
     // "Fine" then sends no stop.
     sim.SetSilent(false);
     QTest::mouseClick(form.Button2, Qt::LeftButton);
@@ -537,7 +540,8 @@ TEST_F(TestFormsTest, StoredTestShowsEachLineAndKeepsTheTareOnAZeroTare)
 
     // A zero tare keeps the tare shown; cup and net change.
     form.Tara[3]->setText(QStringLiteral("0040"));
-    form.ShowStoredLine(3, {QStringLiteral("3"), QStringLiteral("  17"), QStringLiteral("   0"), QStringLiteral(" 250")}, 2);
+    form.ShowStoredLine(
+        3, {QStringLiteral("3"), QStringLiteral("  17"), QStringLiteral("   0"), QStringLiteral(" 250")}, 2);
     EXPECT_EQ(form.Tara[3]->text(), QStringLiteral("0040"));
     EXPECT_EQ(form.Ntazza[3]->text(), QStringLiteral("  17"));
     EXPECT_EQ(form.Netto[3]->text(), QStringLiteral("0500"));
