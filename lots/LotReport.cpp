@@ -100,11 +100,45 @@ void DrawLotReport(PrinterCanvas& canvas, const QFont& printFont, int n, const Q
     page.Rule();
     page.Advance(grades);
 
+    // Gram mode: the figures are grams only when the configuration and the form's unit both say so.
+    const bool grams = d.TotalsInGrams && d.UnitLabel == QStringLiteral("gr");
+    auto weight = [grams](const QString& text) {
+        return grams ? text + QStringLiteral(" gr") : PadLeft(text, 8) + QStringLiteral(" kg");
+    };
+    auto percent = [](const QString& text) { return PadLeft(text, 6) + QStringLiteral(" %"); };
+    // The grade table and the final totals in the body size, or smaller where their columns would
+    // run into each other or off the page.
+    const int pw = canvas.PageWidth();
+    auto tableFits = [&] {
+        bool fits = page.X(28) + 16 * canvas.TextWidth(QStringLiteral("00 ")) <= page.X(78) &&
+                    page.X(95) + canvas.TextWidth(QStringLiteral("Perc.")) <= pw;
+        for (size_t k = 1; k <= 15; ++k) {
+            int x = page.X(28);
+            for (size_t j = 1; j <= 16; ++j)
+                x += canvas.TextWidth(d.Exits[k][j] + QStringLiteral(" "));
+            fits = fits && x <= page.X(78) && page.X(78) + canvas.TextWidth(weight(d.Totals[k])) <= page.X(93) &&
+                   page.X(93) + canvas.TextWidth(percent(d.Percents[k])) <= pw;
+        }
+        return fits;
+    };
+    auto totalsFit = [&] {
+        bool fits = true;
+        for (const QString* v : {&d.Lavorato, &d.Pesato, &d.NonPesato, &d.Totale})
+            fits = fits && page.X(65) + canvas.TextWidth(weight(*v)) <= page.X(85);
+        for (const QString* p : {&d.LavoratoP, &d.PesatoP, &d.NonPesatoP})
+            fits = fits && page.X(85) + canvas.TextWidth(percent(*p)) <= pw;
+        return fits && page.X(38) + canvas.TextWidth(QStringLiteral("Scarto Selezione: ")) <= page.X(65);
+    };
+    const int tableSize = page.FitSize(size.S1, tableFits);
+    const int totalsSize = page.FitSize(size.S1, totalsFit);
+    canvas.SetSize(size.S1);
+
     const QString program = QStringLiteral("PROGRAMMA N. : ") + d.ProgramCode + QStringLiteral(" - ") + d.ProgramName;
     page.Centred(program);
     page.Advance(program);
     page.Advance(program);
 
+    canvas.SetSize(tableSize);
     page.Text(page.X(7), QStringLiteral("Descr."));
     page.Text(page.X(17), d.PrintGramWeights ? QStringLiteral("Peso") : QStringLiteral("    "));
     page.Text(page.X(45), QStringLiteral("Uscite"));
@@ -113,11 +147,6 @@ void DrawLotReport(PrinterCanvas& canvas, const QFont& printFont, int n, const Q
     page.Advance(QStringLiteral("Descr."));
     Progress(progress, 5);
 
-    // Gram mode: the figures are grams only when the configuration and the form's unit both say so.
-    const bool grams = d.TotalsInGrams && d.UnitLabel == QStringLiteral("gr");
-    auto weight = [grams](const QString& text) {
-        return grams ? text + QStringLiteral(" gr") : PadLeft(text, 8) + QStringLiteral(" kg");
-    };
     for (int k = 1; k <= 15; ++k) {
         const QString number = PadLeft(QString::number(k), 2);
         page.Text(page.X(1), number);
@@ -131,11 +160,13 @@ void DrawLotReport(PrinterCanvas& canvas, const QFont& printFont, int n, const Q
             x += canvas.TextWidth(exit);
         }
         page.Text(page.X(78), weight(d.Totals[size_t(k)]));
-        page.Text(page.X(93), PadLeft(d.Percents[size_t(k)], 6) + QStringLiteral(" %"));
+        page.Text(page.X(93), percent(d.Percents[size_t(k)]));
         page.Advance(number);
-        Progress(progress, k <= 11 ? 5 + k : 16);
+        if (k < 15)
+            Progress(progress, k <= 11 ? 5 + k : 16);
     }
     page.Advance();
+    canvas.SetSize(size.S1);
     page.Rule();
     Progress(progress, 17);
     page.Skip(5);
@@ -148,6 +179,7 @@ void DrawLotReport(PrinterCanvas& canvas, const QFont& printFont, int n, const Q
     page.Rule();
     page.Advance(totals);
     page.Advance(totals);
+    canvas.SetSize(totalsSize);
 
     struct Row {
         QString label, value, percent;
@@ -163,7 +195,7 @@ void DrawLotReport(PrinterCanvas& canvas, const QFont& printFont, int n, const Q
         if (r.checkpoint)
             Progress(progress, r.checkpoint);
         page.Text(page.X(65), weight(r.value));
-        page.Text(page.X(85), PadLeft(r.percent, 6) + QStringLiteral(" %"));
+        page.Text(page.X(85), percent(r.percent));
         page.Advance(r.label);
     }
     const QString total = QStringLiteral("TOTALE          : ");
@@ -171,6 +203,7 @@ void DrawLotReport(PrinterCanvas& canvas, const QFont& printFont, int n, const Q
     page.Text(page.X(65), weight(d.Totale));
     page.Advance(total);
     page.Advance(total);
+    canvas.SetSize(size.S1);
     Progress(progress, 20);
 
     if (!d.CostLabel.isEmpty() || !d.CostLire.isEmpty()) {

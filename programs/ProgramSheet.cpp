@@ -58,6 +58,21 @@ bool PrintProgramSheet(PrinterCanvas& canvas, const QFont& printFont, const Prog
     page.Rule();
     page.Advance(heading);
 
+    // The table in the body size, or smaller where its columns would run into each other or off the page.
+    const int pw = canvas.PageWidth();
+    page.FitSize(size.S1, [&] {
+        bool fits = page.X(25) + 16 * canvas.TextWidth(QStringLiteral(" 10")) <= page.X(75) &&
+                    page.X(84) + canvas.TextWidth(QStringLiteral("Confezione")) <= pw &&
+                    page.X(99) + canvas.TextWidth(QStringLiteral("F")) <= pw;
+        for (size_t r = 1; r <= 15; ++r) {
+            int x = page.X(26);
+            for (size_t j = 1; j <= 16; ++j)
+                x += canvas.TextWidth(d.Exits[r][j] + QStringLiteral(" "));
+            fits = fits && x <= page.X(75) && page.X(75) + canvas.TextWidth(d.PackWeights[r]) <= page.X(87) &&
+                   page.X(87) + canvas.TextWidth(d.PackCounts[r]) <= page.X(99);
+        }
+        return fits;
+    });
     page.Text(page.X(0), QStringLiteral("Cal"));
     page.Text(page.X(5), QStringLiteral("Descr."));
     page.Text(page.X(16), QStringLiteral("Pesi"));
