@@ -13,6 +13,7 @@ class TNewProgram;
 class TParProg;
 class TTestTazzeVuote;
 class Tcalimgplani;
+class Tupload_firmware;
 
 struct TMainForms {
     TParProg* ParProg = nullptr;
@@ -28,6 +29,7 @@ struct TMainForms {
     TListaProgrammi* ListaProgrammi = nullptr;
     TListaBolle* ListaBolle = nullptr;
     TAboutBox* AboutBox = nullptr;
+    Tupload_firmware* upload_firmware = nullptr;
 
     // The forms the configuration reader fills.
     bool Complete() const
