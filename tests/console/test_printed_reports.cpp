@@ -5,6 +5,7 @@
 #include "PrinterCanvas.h"
 #include "TFrame1.h"
 #include "TModDati.h"
+#include "TNewBolla.h"
 
 #include "ModalForm.h"
 
@@ -15,14 +16,8 @@ namespace {
 
 class PrintedReports : public LotRoadFixture {
 protected:
-    void SetUp() override
-    {
-        LotRoadFixture::SetUp();
-        qputenv("ORVANE_PRINT_PDF", QFile::encodeName(pdf));
-    }
     void TearDown() override
     {
-        qunsetenv("ORVANE_PRINT_PDF");
         PrinterCanvas::SetAvailabilityHook({});
         PrinterCanvas::SetDialogHook({});
         LotRoadFixture::TearDown();
@@ -46,6 +41,7 @@ protected:
     }
     TempDir out;
     QString pdf = out.File(QStringLiteral("printed.pdf"));
+    PdfText::PrintTo printTo{pdf};
 };
 
 TEST_F(PrintedReports, AutomaticEndOfLotPrintsTheStoredLotWithoutADialog)
@@ -99,6 +95,23 @@ TEST_F(PrintedReports, SamplingPrintAboveAMillionGramsPrintsGramsUnderNumberNone
     EXPECT_FALSE(Has(lines, QStringLiteral("1234.6 gr")));
     // Nothing stored, nothing zeroed.
     EXPECT_EQ(Count("v1") + Count("V1"), 0u);
+}
+
+TEST_F(PrintedReports, StoredLotPrintsItsOwnProducerNameNotTheOneTheFormShows)
+{
+    // A lot whose producer is no longer in the table: the form's combo shows another producer,
+    // the report prints the name the lot keeps.
+    StartWorking({1500});
+    main->State().Lot.LotProducerCode = QStringLiteral("P999");
+    main->State().Lot.LotProducerName = QStringLiteral("Produttore Cessato");
+    main->Forms.NewBolla->NomeProd->setText(QStringLiteral("Primo Produttore"));
+    PrinterCanvas::SetDialogHook([](QPrinter&) { return true; });
+    main->PrintLotReport(8, QStringLiteral("LAVORAZIONE"));
+    const QStringList lines = PdfText::Lines(pdf);
+    EXPECT_TRUE(Has(lines, QStringLiteral("Descrizione : Produttore Cessato")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("Codice : P999")));
+    EXPECT_FALSE(Has(lines, QStringLiteral("Primo Produttore")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("Registrazione n. : 8")));
 }
 
 TEST_F(PrintedReports, ProgramSheetOfThePickedProgram)

@@ -64,11 +64,9 @@ protected:
     void SetUp() override
     {
         SetMessages(&messages);
-        qputenv("ORVANE_PRINT_PDF", QFile::encodeName(pdf));
     }
     void TearDown() override
     {
-        qunsetenv("ORVANE_PRINT_PDF");
         PrinterCanvas::SetAvailabilityHook({});
         PrinterCanvas::SetDialogHook({});
         SetMessages(nullptr);
@@ -103,6 +101,7 @@ protected:
     }
     TempDir dir;
     QString pdf = dir.File(QStringLiteral("report.pdf"));
+    PdfText::PrintTo printTo{pdf};
     RecordingMessages messages;
     QStringList progress;
 };

@@ -34,14 +34,13 @@ ProgramSheetData Fixture()
 
 class ProgramSheetPdf : public ::testing::Test {
 protected:
-    void SetUp() override { qputenv("ORVANE_PRINT_PDF", QFile::encodeName(pdf)); }
     void TearDown() override
     {
-        qunsetenv("ORVANE_PRINT_PDF");
         PrinterCanvas::SetDialogHook({});
     }
     TempDir dir;
     QString pdf = dir.File(QStringLiteral("sheet.pdf"));
+    PdfText::PrintTo printTo{pdf};
 };
 
 TEST_F(ProgramSheetPdf, AllFifteenGradesInOrderOnOnePage)

@@ -34,15 +34,14 @@ InstallationSheetData Fixture()
 
 class InstallationSheetPdf : public ::testing::Test {
 protected:
-    void SetUp() override { qputenv("ORVANE_PRINT_PDF", QFile::encodeName(pdf)); }
     void TearDown() override
     {
-        qunsetenv("ORVANE_PRINT_PDF");
         PrinterCanvas::SetAvailabilityHook({});
         PrinterCanvas::SetDialogHook({});
     }
     TempDir dir;
     QString pdf = dir.File(QStringLiteral("sheet.pdf"));
+    PdfText::PrintTo printTo{pdf};
 };
 
 TEST_F(InstallationSheetPdf, EveryValueInOrder)

@@ -10,6 +10,27 @@
 
 namespace PdfText {
 
+// While it lives, printed reports go to the PDF file given; the setting before it comes back after.
+class PrintTo {
+public:
+    explicit PrintTo(const QString& pdf) : kept_(qgetenv("ORVANE_PRINT_PDF"))
+    {
+        qputenv("ORVANE_PRINT_PDF", QFile::encodeName(pdf));
+    }
+    ~PrintTo()
+    {
+        if (kept_.isEmpty())
+            qunsetenv("ORVANE_PRINT_PDF");
+        else
+            qputenv("ORVANE_PRINT_PDF", kept_);
+    }
+    PrintTo(const PrintTo&) = delete;
+    PrintTo& operator=(const PrintTo&) = delete;
+
+private:
+    QByteArray kept_;
+};
+
 inline QString Run(const QString& program, const QStringList& arguments)
 {
     QProcess p;
