@@ -96,9 +96,7 @@ void TMain::Stampa3Click()
     // display shows kilograms above 1,000,000 g.
     const bool grams = st.Machine.TotalsInGrams == 1;
     form.SetUnitLabels(grams);
-    auto weight = [grams](qint64 v) {
-        return grams ? PadLeft(QString::number(v), 8) : LotFigures::KilogramText(v);
-    };
+    auto weight = [grams](qint64 v) { return grams ? PadLeft(QString::number(v), 8) : LotFigures::KilogramText(v); };
     for (size_t g = 1; g <= 15; ++g) {
         form.TotC[g]->setText(weight(figures_.RunGradeTotals[g]));
         form.TotP[g]->setText(Frame11->TotP[g]->text());

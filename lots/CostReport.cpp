@@ -36,7 +36,8 @@ void DrawCostReport(PrinterCanvas& canvas, const QFont& printFont, const CostRep
 
     const QString sep = d.DateSeparator;
     const QString date = QStringLiteral("  ") +
-                         d.Date.toString(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep + QStringLiteral("yyyy")) +
+                         d.Date.toString(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep +
+                                         QStringLiteral("yyyy")) +
                          QStringLiteral("    ") + d.Time.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" ");
     page.Right(date);
     page.Advance(date);
@@ -60,8 +61,8 @@ void DrawCostReport(PrinterCanvas& canvas, const QFont& printFont, const CostRep
     page.Rule();
     page.Advance(data);
 
-    const QString cost =
-        QStringLiteral("Costo al KG =") + QString::number(d.CostPerKgEuro, 'f', 4) + QStringLiteral("€/KG");
+    const QString cost = QStringLiteral("Costo al KG =") + QString::number(d.CostPerKgEuro, 'f', 4) +
+                         QStringLiteral("€/KG");
     page.Centred(cost);
     page.Advance(cost);
     page.Advance(cost);

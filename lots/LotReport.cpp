@@ -30,8 +30,8 @@ PrintResult PrintLotReport(PrinterCanvas& canvas, const QFont& printFont, bool w
     return canvas.End() ? PrintResult::Printed : PrintResult::Failed;
 }
 
-void DrawLotReport(PrinterCanvas& canvas, const QFont& printFont, int n, const QString& title,
-                   const LotReportData& d, const ReportProgress& progress)
+void DrawLotReport(PrinterCanvas& canvas, const QFont& printFont, int n, const QString& title, const LotReportData& d,
+                   const ReportProgress& progress)
 {
     const ReportSizes size(printFont.pointSize());
     canvas.SetFont(printFont);

@@ -22,13 +22,13 @@ struct LotReportData {
     QString ProgramName;
     bool PrintGramWeights = false;
     bool TotalsInGrams = false;
-    QString UnitLabel;  // the unit the lot form's totals are in: "gr" or "Kg"
-    std::array<QString, 16> GradeNames;  // [1..15]
-    std::array<QString, 16> MinBounds;   // [1..15]
-    std::array<QString, 16> MaxBounds;   // [1..15]
+    QString UnitLabel;                              // the unit the lot form's totals are in: "gr" or "Kg"
+    std::array<QString, 16> GradeNames;             // [1..15]
+    std::array<QString, 16> MinBounds;              // [1..15]
+    std::array<QString, 16> MaxBounds;              // [1..15]
     std::array<std::array<QString, 17>, 16> Exits;  // [grade 1..15][slot 1..16]
-    std::array<QString, 16> Totals;    // [1..15]
-    std::array<QString, 16> Percents;  // [1..15]
+    std::array<QString, 16> Totals;                 // [1..15]
+    std::array<QString, 16> Percents;               // [1..15]
     QString Lavorato, LavoratoP, Pesato, PesatoP, NonPesato, NonPesatoP, Totale;
     QString HourlyProduction, CostLabel, CostLire, CostEuro;
 };

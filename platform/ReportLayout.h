@@ -36,8 +36,14 @@ public:
         canvas_.TextOut(x, y, t);
         canvas_.SetSize(kept);
     }
-    void Centred(const QString& t) { Narrowed(t, [this](const QString& s) { return CentredX(s); }); }
-    void Right(const QString& t) { Narrowed(t, [this](const QString& s) { return RightX(s); }); }
+    void Centred(const QString& t)
+    {
+        Narrowed(t, [this](const QString& s) { return CentredX(s); });
+    }
+    void Right(const QString& t)
+    {
+        Narrowed(t, [this](const QString& s) { return RightX(s); });
+    }
     // y grows by the height of the text in the size now current.
     void Advance(const QString& t = QStringLiteral(" ")) { y += canvas_.TextHeight(t); }
     void Skip(int dy) { y += dy; }

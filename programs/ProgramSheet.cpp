@@ -51,8 +51,8 @@ bool PrintProgramSheet(PrinterCanvas& canvas, const QFont& printFont, const Prog
     page.Rule();
     page.Skip(12);
 
-    const QString heading =
-        QStringLiteral("PROGRAMMA N. : ") + PadLeft(QString::number(d.Number), 2) + QStringLiteral(" - ") + d.Name;
+    const QString heading = QStringLiteral("PROGRAMMA N. : ") + PadLeft(QString::number(d.Number), 2) +
+                            QStringLiteral(" - ") + d.Name;
     page.Centred(heading);
     page.Advance(heading);
     page.Rule();
@@ -83,7 +83,8 @@ bool PrintProgramSheet(PrinterCanvas& canvas, const QFont& printFont, const Prog
     page.Text(page.X(0), QStringLiteral("N."));
     const int step = canvas.TextWidth(QStringLiteral(" 10"));
     for (int j = 1; j <= 16; ++j)
-        page.Text(page.X(25) + (j - 1) * step, QLatin1Char(' ') + QString::number(j).rightJustified(2, QLatin1Char('0')));
+        page.Text(page.X(25) + (j - 1) * step,
+                  QLatin1Char(' ') + QString::number(j).rightJustified(2, QLatin1Char('0')));
     page.Text(page.X(75), QStringLiteral("Peso"));
     page.Text(page.X(87), QStringLiteral("Numero"));
     page.Text(page.X(99), QStringLiteral("F"));

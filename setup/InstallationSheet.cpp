@@ -15,20 +15,23 @@ QStringList InstallationSheetLines(const InstallationSheetData& d)
     lines << QStringLiteral("Numero Linee             = ") + d.LineeSel1;
     lines << QStringLiteral("Numero Uscite            = ") + d.UsciteSel2;
     lines << QStringLiteral("Numero tazze impianto    = ") + d.NumTazze1;
-    lines << QStringLiteral("Tipo attivazione magneti = ") + d.TipoAttivMagn1 + QStringLiteral("   ") + d.DurataMagn.left(2) +
-                 QStringLiteral(" %");
+    lines << QStringLiteral("Tipo attivazione magneti = ") + d.TipoAttivMagn1 + QStringLiteral("   ") +
+                 d.DurataMagn.left(2) + QStringLiteral(" %");
     lines << QStringLiteral("Fase zero encoder        = ") + d.FaseZero;
     lines << QStringLiteral("Punto Apertura Magneti   = ") + d.Apertura;
-    lines << (d.EncoderDirection == 1 ? QStringLiteral("Verso Encoder =  DESTRA") : QStringLiteral("Verso Encoder =  SINISTRA"));
+    lines << (d.EncoderDirection == 1 ? QStringLiteral("Verso Encoder =  DESTRA")
+                                      : QStringLiteral("Verso Encoder =  SINISTRA"));
     lines << QString();
     for (size_t l = 1; l <= 6; ++l) {
         const QString n = QString::number(l);
         lines << QStringLiteral("inizio L") + n + QStringLiteral(" = ") + d.Ini[l] + QStringLiteral("    Fine L") + n +
-                     QStringLiteral(" = ") + d.Fin[l] + QStringLiteral("  Kappa L") + n + QStringLiteral(" = ") + d.Kappa[l];
+                     QStringLiteral(" = ") + d.Fin[l] + QStringLiteral("  Kappa L") + n + QStringLiteral(" = ") +
+                     d.Kappa[l];
     }
     lines << QString();
     for (size_t e = 1; e <= 24; ++e)
-        lines << QStringLiteral("Distanza Uscita ") + QString::number(e).leftJustified(2) + QStringLiteral(" = ") + d.Dist[e];
+        lines << QStringLiteral("Distanza Uscita ") + QString::number(e).leftJustified(2) + QStringLiteral(" = ") +
+                     d.Dist[e];
     lines << QString();
     return lines;
 }

@@ -10,7 +10,7 @@ class PrinterCanvas;
 struct InstallationSheetData {
     QDateTime Printed;
     QString ComSel1, ComSel2, LineeSel1, UsciteSel2, NumTazze1, TipoAttivMagn1, DurataMagn, FaseZero, Apertura;
-    int EncoderDirection = 0;  // 1: right
+    int EncoderDirection = 0;                // 1: right
     std::array<QString, 7> Ini, Fin, Kappa;  // [1..6]
     std::array<QString, 25> Dist;            // [1..24]
 };

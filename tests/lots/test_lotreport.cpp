@@ -61,10 +61,7 @@ QFont PrintFont(int size = 8)
 
 class ReportPdf : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetMessages(&messages);
-    }
+    void SetUp() override { SetMessages(&messages); }
     void TearDown() override
     {
         PrinterCanvas::SetAvailabilityHook({});
@@ -75,8 +72,7 @@ protected:
                       const QFont& font = PrintFont(), bool withoutDialog = true)
     {
         PrinterCanvas canvas;
-        return PrintLotReport(canvas, font, withoutDialog, n, title, d,
-                              [this](const QString& t) { progress << t; });
+        return PrintLotReport(canvas, font, withoutDialog, n, title, d, [this](const QString& t) { progress << t; });
     }
     // Every word inside its page and no text line over another, on every page; page 1 renders.
     void ExpectCleanLayout()
@@ -111,17 +107,33 @@ TEST_F(ReportPdf, LotReportPrintsEveryBlockInOrderWithTheFixtureFigures)
     ASSERT_EQ(Print(FixtureLot()), PrintResult::Printed);
     const QStringList lines = PdfText::Lines(pdf);
     // The blocks top to bottom, each after the one before.
-    const QStringList order = {
-        "AZIENDA AGRICOLA ROSSI", "Via dei Campi 12", "40100 Bologna", "Tel. 051 123456",
-        "04/03/2026 07:08:09", "-> LAVORAZIONE <-", "* DATI di LAVORAZIONE * Bolla Ritiro n. : 4711",
-        "Registrazione n. : 12", "Produttore", "Codice : PR0012", "Descrizione : Bianchi Giovanni e F",
-        "Note : consegna del mattino", "-> RIPARTIZIONE CALIBRI <-", "PROGRAMMA N. : 7 - MELE",
-        "Descr. Peso Uscite Totali Perc.",
-        "1 C1 80-89 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 1000 gr 0.83 %",
-        "9 C9 160-169 09 00", "15 C15 220-229 15 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 15000 gr 12.45 %",
-        "-> TOTALI FINALI <-", "Lavorato : 120000 gr 96.00 %", "Scarto Banchi : 3000 gr 2.40 %",
-        "Scarto Selezione: 2000 gr 1.60 %", "TOTALE : 125000 gr", "-> COSTI <-",
-        "Produzione oraria = 12.5 ql/h", "Costo al Kg. L. 97", "€. 0.050"};
+    const QStringList order = {"AZIENDA AGRICOLA ROSSI",
+                               "Via dei Campi 12",
+                               "40100 Bologna",
+                               "Tel. 051 123456",
+                               "04/03/2026 07:08:09",
+                               "-> LAVORAZIONE <-",
+                               "* DATI di LAVORAZIONE * Bolla Ritiro n. : 4711",
+                               "Registrazione n. : 12",
+                               "Produttore",
+                               "Codice : PR0012",
+                               "Descrizione : Bianchi Giovanni e F",
+                               "Note : consegna del mattino",
+                               "-> RIPARTIZIONE CALIBRI <-",
+                               "PROGRAMMA N. : 7 - MELE",
+                               "Descr. Peso Uscite Totali Perc.",
+                               "1 C1 80-89 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 1000 gr 0.83 %",
+                               "9 C9 160-169 09 00",
+                               "15 C15 220-229 15 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 15000 gr 12.45 %",
+                               "-> TOTALI FINALI <-",
+                               "Lavorato : 120000 gr 96.00 %",
+                               "Scarto Banchi : 3000 gr 2.40 %",
+                               "Scarto Selezione: 2000 gr 1.60 %",
+                               "TOTALE : 125000 gr",
+                               "-> COSTI <-",
+                               "Produzione oraria = 12.5 ql/h",
+                               "Costo al Kg. L. 97",
+                               "€. 0.050"};
     int at = -1;
     for (const QString& text : order) {
         const int next = Find(lines, text, at + 1);
@@ -246,14 +258,16 @@ TEST_F(ReportPdf, CostReportPrintsItsLinesAndTheCostInEuro)
     d.CostPerKgEuro = 0.05;
     PrinterCanvas canvas;
     QStringList steps;
-    ASSERT_EQ(PrintCostReport(canvas, PrintFont(), d, [&steps](const QString& t) { steps << t; }), PrintResult::Printed);
+    ASSERT_EQ(PrintCostReport(canvas, PrintFont(), d, [&steps](const QString& t) { steps << t; }),
+              PrintResult::Printed);
     EXPECT_EQ(dialogs, 1);
     const QStringList lines = PdfText::Lines(pdf);
-    const QStringList expected = {"AZIENDA AGRICOLA ROSSI", "Via dei Campi 12", "40100 Bologna", "Tel. 051 123456",
-                                  "04/03/2026 17:08:09", "-> COSTI di Lavorazione <-", "* DATI dei COSTI *",
-                                  "Costo al KG =0.0500€/KG"};
+    const QStringList expected = {"AZIENDA AGRICOLA ROSSI", "Via dei Campi 12",       "40100 Bologna",
+                                  "Tel. 051 123456",        "04/03/2026 17:08:09",    "-> COSTI di Lavorazione <-",
+                                  "* DATI dei COSTI *",     "Costo al KG =0.0500€/KG"};
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(steps, QStringList({"Stampa Costi   5 %", "Stampa Costi  10 %", "Stampa Costi  15 %", "Stampa Costi  20 %"}));
+    EXPECT_EQ(steps,
+              QStringList({"Stampa Costi   5 %", "Stampa Costi  10 %", "Stampa Costi  15 %", "Stampa Costi  20 %"}));
     EXPECT_EQ(PdfText::Pages(pdf), 1);
     ExpectCleanLayout();
 }

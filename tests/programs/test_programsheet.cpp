@@ -16,8 +16,8 @@ ProgramSheetData Fixture()
     d.Printed = QDateTime(QDate(2026, 12, 1), QTime(9, 5, 7));
     d.Number = 7;
     d.Name = QStringLiteral("PESCHE GIALLE");
-    const QStringList types = {QStringLiteral("Peso"), QStringLiteral("Numero"), QStringLiteral("Alternato"),
-                               QString(), QStringLiteral("X")};
+    const QStringList types = {QStringLiteral("Peso"), QStringLiteral("Numero"), QStringLiteral("Alternato"), QString(),
+                               QStringLiteral("X")};
     for (size_t r = 1; r <= 15; ++r) {
         d.GradeNames[r] = QStringLiteral("G%1").arg(r);
         d.MinBounds[r] = QString::number(100 + 20 * int(r - 1));
@@ -34,10 +34,7 @@ ProgramSheetData Fixture()
 
 class ProgramSheetPdf : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        PrinterCanvas::SetDialogHook({});
-    }
+    void TearDown() override { PrinterCanvas::SetDialogHook({}); }
     TempDir dir;
     QString pdf = dir.File(QStringLiteral("sheet.pdf"));
     PdfText::PrintTo printTo{pdf};
@@ -48,8 +45,12 @@ TEST_F(ProgramSheetPdf, AllFifteenGradesInOrderOnOnePage)
     PrinterCanvas canvas;
     ASSERT_TRUE(PrintProgramSheet(canvas, QFont(QStringLiteral("Arial"), 8), Fixture()));
     const QStringList lines = PdfText::Lines(pdf);
-    QStringList expected = {"AZIENDA AGRICOLA ROSSI", "Via dei Campi 12", "40100 Bologna", "Tel. 051 123456",
-                            "01/12/2026 09:05:07", "PROGRAMMA N. : 7 - PESCHE GIALLE",
+    QStringList expected = {"AZIENDA AGRICOLA ROSSI",
+                            "Via dei Campi 12",
+                            "40100 Bologna",
+                            "Tel. 051 123456",
+                            "01/12/2026 09:05:07",
+                            "PROGRAMMA N. : 7 - PESCHE GIALLE",
                             "Cal Descr. Pesi Uscite Confezione",
                             "N. 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 Peso Numero F"};
     const QStringList typeLetters = {"P", "N", "A", "-", "-"};

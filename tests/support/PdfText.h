@@ -89,7 +89,8 @@ inline std::vector<Word> Words(const QString& pdf, std::vector<Page>* pages = nu
         if (xml.name() == QLatin1String("page")) {
             ++page;
             if (pages)
-                pages->push_back({a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble()});
+                pages->push_back(
+                    {a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble()});
         } else if (xml.name() == QLatin1String("word")) {
             Word w;
             w.page = page;
@@ -118,7 +119,13 @@ inline QStringList OverlappingLines(const std::vector<Word>& words, double toler
             const double shared = qMin(a.yMax, b.yMax) - qMax(a.yMin, b.yMin);
             if (shared > tolerance)
                 overlaps << QStringLiteral("'%1' (%2..%3) and '%4' (%5..%6) on page %7")
-                                .arg(a.text).arg(a.yMin).arg(a.yMax).arg(b.text).arg(b.yMin).arg(b.yMax).arg(a.page);
+                                .arg(a.text)
+                                .arg(a.yMin)
+                                .arg(a.yMax)
+                                .arg(b.text)
+                                .arg(b.yMin)
+                                .arg(b.yMax)
+                                .arg(a.page);
         }
     return overlaps;
 }
