@@ -150,7 +150,13 @@ public:
     void FillLotList();
     int NextFreeLotNumber();
     bool SaveLot(int number);
+    // The printed lot report from the lot form, the program editor, the current lot and the cost texts.
     void PrintLotReport(int number, const QString& title);
+    // Lavorazione > Stampa (the sampling print), Stampa costi and its report; Programmi > Stampa.
+    void Stampa3Click();
+    void Stampacosti1Click();
+    void PrintCostReport();
+    void Stampa1Click();
     // Stored lot n into the current lot and the preload payloads; false when its program is gone.
     bool LoadLot(int number);
     // The same with the lot number as decimal text.

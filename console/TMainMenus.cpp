@@ -162,12 +162,15 @@ void TMain::BuildMenus()
         {"Tracciabilita1", &TMain::Tracciabilita1Click},
         {"uploadfirmware", &TMain::uploadfirmwareClick},
         {"Fine", &TMain::FineClick},
+        {"Stampa3", &TMain::Stampa3Click},
+        {"Stampacosti1", &TMain::Stampacosti1Click},
     };
     // The program menu and the run menu's program commands.
     const Handler programHandlers[] = {
         {"Modifica1", &TMain::Modifica1Click},   {"Nuovo1", &TMain::Nuovo1Click},
         {"Copia1", &TMain::Copia1Click},         {"Cancella1", &TMain::Cancella1Click},
         {"Programma1", &TMain::Programma1Click}, {"ModificaPU1", &TMain::ModificaPU1Click},
+        {"Stampa1", &TMain::Stampa1Click},
     };
     // The lot and producer menus and the run menu's lot commands.
     const Handler lotHandlers[] = {
