@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     InstallQtTranslations(app);
 
     TMain main;
-    main.Arguments = QApplication::arguments().mid(1);
+    main.SetArguments(QApplication::arguments().mid(1));
     AppForms forms(main);
     // A signal closes the window as the system's shut-down would.
     ShutdownSignals shutdown(&main);

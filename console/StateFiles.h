@@ -4,6 +4,7 @@
 #include "LotFile.h"
 #include "Messages.h"
 #include "SharedState.h"
+#include "TextHelpers.h"
 
 #include <QString>
 
@@ -11,6 +12,14 @@
 inline LotArchiveFile LotArchive(const TSharedState& state)
 {
     return LotArchiveFile(state.DataDir, state.LongLotRecords);
+}
+
+// The figure the run state keeps for a figure of the run display: a kilogram text (holding '.',
+// one decimal) stands for the unit's grams, written as the file writes converted kilograms
+// (right-justified in 8), so that the run state keeps them to the gram; any other text as shown.
+inline QString RunStateFigure(const QString& shown, qint64 grams)
+{
+    return shown.contains(QLatin1Char('.')) ? PadLeft(QString::number(grams), 8) : shown;
 }
 
 // The reason a file call gave, in an error box; nothing for a call that failed without one.

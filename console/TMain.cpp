@@ -117,7 +117,7 @@ void TMain::BuildStatusBar()
 
 bool TMain::UnitAnswers()
 {
-    if (ControlUnitOn != 0)
+    if (link_.ControlUnitOn)
         return true;
     Messages().Error(QStringLiteral("La centralina è spenta, accenderla per favore!"));
     return false;
@@ -165,7 +165,7 @@ void TMain::keyPressEvent(QKeyEvent* event)
 
 bool TMain::InstallPasswordMatches(const QString& entry) const
 {
-    return InstallPassword.has_value() && entry == *InstallPassword;
+    return settings_.InstallPassword.has_value() && entry == *settings_.InstallPassword;
 }
 
 void TMain::SetServerActive(bool on)

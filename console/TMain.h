@@ -1,8 +1,9 @@
 #pragma once
 // The main window: the run console and the run state that every subsystem consults.
 #include "Global.h"
-#include "TMainForms.h"
 #include "TLotRecord.h"
+#include "TMainForms.h"
+#include "TMainState.h"
 #include "TProgramRecord.h"
 
 #include <QHash>
@@ -44,12 +45,14 @@ public:
     // Menu Fine: final totals, end of a resumed lot, run state, then the window closes.
     void FineClick();
     // The command-line parameters after the program name (start-up reads "-o" from the first).
-    QStringList Arguments;
+    void SetArguments(const QStringList& arguments) { arguments_ = arguments; }
 
     // --- configuration ---
     // Operator configuration (qz8l.ini, else qz8.ini in IniFile::SystemFolder()), then c31.cfg.
+    // Reads nothing, after a log line, while a form it fills is missing (Forms.Complete()).
     void LoadConfig();
-    // Writes the settings the program edits; false after an error box when the file cannot be written.
+    // Writes the settings the program edits; false after an error box when the file cannot be written,
+    // and false after a log line, writing nothing, while a form it reads is missing.
     bool SaveConfig();
     // c31.cfg in the layout of the board in use, and the suffix the 6-line string carries.
     bool SaveMachineConfig();
@@ -105,16 +108,10 @@ public:
     void Copia1Click();
     void Cancella1Click();
     void ModificaPU1Click();
-    QString ProgramHeaderCmd;
-    std::array<QString, 16> ProgramExitCmds;  // [1..15]
-    std::array<QString, 16> ProgramPackCmds;  // [1..15]
-    QString SendLabel;
     // The editor that loads fill and the transfer reads: the program editor, or while the operator
     // has it open a spare one, so that nothing changes what the operator is editing.
     TNewProgram* WorkingEditor();
-    // What StartLot last told the operator about a lot it could not send whole; the same is not told
-    // again at every poll. Emptied by a start that sends everything.
-    QString StartLotTold;
+
 private:
     bool BuildCommands(QString* error);
     void TellStartLot(const QString& text);
@@ -156,7 +153,6 @@ public:
     QString StoredDeclaredWeight(int number);
     // Keeps what record n of bolle.dat holds now, so that the lot is found again after a delete.
     void RememberLotRecord(int number);
-    std::shared_ptr<class ResumedLotRecords> ResumedRecords;
     // --- end of lots ---
 
     // --- grade table ---
@@ -171,114 +167,65 @@ public:
     bool UnitAnswers();
 
     // --- settings read from the configuration ---
-    bool OldBoardMode = false;  // "-o": older control unit, 9600 baud, 4-line c31.cfg
-    int WeightMultiplier = 0;   // grams per control-unit weight unit; 0 none
-    bool ShowHourlyProduction = false;
-    std::optional<QString> InstallPassword;
-    bool InstallLoggedIn = false;
-    QString AboutNotice;
-    int EncoderDirection = 0;  // 0 anticlockwise, 1 clockwise
-    int TareDelay = 0;
-    int FcDistance = 0;
-    int PointGest = 0;
-    int MagnetThreeStep = 0;
-    int MagnetDuration = 0;
-    int TareIncStep = 1;
-    bool TarePerCup = false;
-    bool TareIncremental = false;
-    QString BarcodeReaderAddress;
-    bool LotsInMySQL = false;
-    bool ProducersInMySQL = false;
-    bool ProgramsInMySQL = false;
-    QString MySqlHost;
-    QString MySqlUser;
-    QString MySqlPassword;
-    QString LotTableName;
-    QString ProgramTableName;
-    QString ProducerTableName;
+    const TMainSettings& Settings() const { return settings_; }
+    // The settings as the option forms edit them before SaveConfig writes them.
+    void SetSettings(const TMainSettings& settings) { settings_ = settings; }
+    // The operator has given the installation password in this session.
+    bool InstallLoggedIn() const { return installLoggedIn_; }
+    void SetInstallLoggedIn(bool in) { installLoggedIn_ = in; }
 
-    // --- run state ---
-    std::unique_ptr<cQZ98> UnitLink;
-    std::unique_ptr<tPolling> BarcodeThread;
-    QString ExePath;
-    int LoopMode = 0;     // 0 poll, 1..6 a test display, 99 hold
-    int PollTick = 1;
-    int ControlUnitOn = 0;
-    rcStateMachine StateRecord;
-    int MachineState = 0;
-    int BoardIdentified = 0;
-    QString FirmwareVersion;
-    int BoardType = 0;
-    QString BoardTypeName;
-    int BoardInitPending = 0;
-    int LineCountChanged = 0;
-    int CurrentProgramNumber = 9999;  // 9999 no program known yet, 0 none
-    int ResumeLotPending = 0;
-    int ResumeLotNumber = 0;
-    int ZeroAfterEndOfLot = 1;
-    int EndStateSeen = 0;
-    int AutoEndOfLot = 0;
-    int EndOfLotBusy = 0;
-    // An automatic end of lot that could not complete waits this many polls in the end state
-    // before it is tried again.
-    static constexpr int kAutoEndRetryPolls = 10;
-    int AutoEndRetryPolls = 0;
-    bool AutoEndFailed = false;  // the pending automatic end has failed at least once
-    // The unit has reported a working state (4 or 5) since start-up.
-    bool WorkingStateSeen = false;
-    // The run state as start-up read it, or as the end of a lot last wrote it.
-    bool RunStateRead = false;
-    TLotRecord RunStateLot;
-    bool BadStatusLogged = false;  // a damaged status reply was logged; cleared by a good one
-    int TotalsCountdown = 0;
-    int TraceCountdown = 44;
-    int TraceRecordCounter = 1;
-    int KappaSendPending = 0;
-    QString KappaString;
-    int ShownCodeCountP = 0;
-    int ShownCodeCountC = 0;
-    QString LastBarcodeText;
-    int PingCountdown = 100;
-    int BarcodeReaderOk = 0;
-    // program and lot transfer (programs)
-    int SendMode = 0;
-    int SendStep = 0;
-    int SendIndex = 0;
-    int SendProgress = 0;
-    std::array<QString, 13> PreloadCmds;  // [1..12]
-    // run figures, in 64 bits: a multiplier on the unit's counters goes past 32 bits
-    std::array<qint64, 16> RunGradeTotals{};  // [1..15], grams
-    qint64 RunWorkedTotal = 0;
-    qint64 RunBenchRejects = 0;
-    qint64 RunSortingRejects = 0;
-    qint64 RunGrandTotal = 0;
-    std::array<qint64, 17> ExitWeights{};  // [1..16], control-unit units
-    std::array<qint64, 17> ExitPieces{};   // [1..16]
-    std::array<qint64, 17> TraceBaseWeights{};
-    std::array<qint64, 17> TraceBasePieces{};
-    std::array<QString, 17> ExitNames;     // [1..16]
-    QString ShownProgramName;
-    double RunStartMinutes = 0;
-    double RateLastMinutes = 0;
-    qint64 RateBaseTotal = 0;
-    qint64 RateLastTotal = 0;
-    double CostPerMinute = 0;
-    qint64 RunCostLire = 0;
-    bool CostEnabled = false;  // the labour cost is worked out: set with the costs, kept for the run
-    double CostPerKgLire = 0;
-    double CostPerKgEuro = 0;
-    double LastTraceTime = 0;
-    int AutoEndCounter = 0;
-    QString CostTextTitle;
-    QString CostTextLire;
-    QString CostTextEuro;
-    QString ProductionText;
+    // --- the unit's link state ---
+    const UnitLinkState& Link() const { return link_; }
+    void SetLoopMode(LoopMode mode) { link_.LoopMode = mode; }
+    void SetPollTick(int tick) { link_.PollTick = tick; }
+    void SetControlUnitOn(bool on) { link_.ControlUnitOn = on; }
+    void SetCurrentProgramNumber(int number) { link_.CurrentProgramNumber = number; }
+    // The next answered poll identifies the board again.
+    void IdentifyBoardAgain() { link_.BoardIdentified = false; }
+    // Six line factors for the main loop to send with command "(" until the unit takes them.
+    void QueueKappaValues(const QString& kappa)
+    {
+        link_.KappaString = kappa;
+        link_.KappaSendPending = true;
+    }
+
+    // --- run figures ---
+    const RunFigures& Figures() const { return figures_; }
+    // Replaces the run figures: the totals and the cost window of a test.
+    void SetFigures(const RunFigures& figures) { figures_ = figures; }
+
+    // --- the link and the barcode-folder poller ---
+    // The link to the unit; null when there is none (no port, or during a firmware upload).
+    cQZ98* UnitLink() const { return unitLink_.get(); }
+    tPolling* BarcodeThread() const { return barcodeThread_.get(); }
+    // Puts another poller in place of the one start-up made, which must have ended.
+    void ReplaceBarcodeThread(std::unique_ptr<tPolling> thread);
+    // The full path of the running executable.
+    const QString& ExePath() const { return exePath_; }
+
+    // --- program and lot transfer ---
+    const TransferState& Transfer() const { return transfer_; }
+    // Stops a transfer where it stands.
+    void SetSendMode(SendMode mode) { transfer_.SendMode = mode; }
+    // The F payload of the program, as a test empties it before the commands are built again.
+    void SetProgramHeaderCmd(const QString& header) { transfer_.ProgramHeaderCmd = header; }
+
+    // --- periodic reads and the barcode reader's watch ---
+    const PeriodicState& Periodic() const { return periodic_; }
+    // Polls until the next automatic totals read; 0 reads at the next poll in a working state.
+    void SetTotalsCountdown(int polls) { periodic_.TotalsCountdown = polls; }
+
+    // --- end of lot ---
+    const EndOfLotState& EndOfLot() const { return endOfLot_; }
+    // The started or resumed lot that is pending, and its number.
+    void SetResumeLot(bool pending, int number)
+    {
+        endOfLot_.ResumeLotPending = pending;
+        endOfLot_.ResumeLotNumber = number;
+    }
 
     // --- database ---
-    std::unique_ptr<MySqlConnection> DatabaseBolle;
-    std::unique_ptr<Dataset> Tablebolle;
-    std::unique_ptr<Dataset> tableprod;
-    std::unique_ptr<Dataset> tableprog;
+    const ArchiveConnection& Archives() const { return archives_; }
     // Opens the connection and the three tables, as start-up does; false when it gave up.
     bool OpenDatabase();
     void CloseDatabase();
@@ -311,14 +258,66 @@ private:
     void UnansweredPoll();
     void FinishPendingZeroing();
     void PostponeAutoEnd(const QString& why);
+    // The steps of the end of lot (Partita1Click), in their order.
+    void CountAutomaticEnd();
+    void PrepareLotForm();
+    void KeepCostTexts();
+    // No program known: the end is dropped, not retried.
+    void DropEndOfLot();
+    // The lot's program code and its final totals into the lot form.
+    void FillLotForm();
+    // Stores the lot when archiving is on: its number, 0 with archiving off, nothing when it was not stored.
+    std::optional<int> StoreEndedLot();
+    // The end could not complete: logged, told (once for a pending automatic end), retried when automatic.
+    void EndOfLotNotCompleted(bool automatic, const QString& logText, const QString& message, const QString& why);
+    void FinalTotalsNotRead(bool automatic);
+    void LotNotStored(bool automatic);
+    // The stored lot is no longer pending, and the run state says the unit still owes its zeroing.
+    void LeaveStoredLot(bool automatic);
+    void PrintEndedLot(int number);
+    void ZeroTotalsAfterLot();
+    void FinishEndOfLot(bool automatic);
     // The run state after a lot was stored: no pending lot, no header, the totals 0 (or those the
     // display shows), and the zeroing the unit is owed (empty when none).
     void SaveRunStateAfterLot(const QString& zeroing, bool totalsFromDisplay);
     // The header of stored lot n (code, producer code and name, note); false when it is not found.
     bool StoredLotHeader(int number, TLotRecord& header);
     void ShowBarcodes();
+    // The steps of start-up (FormShow), in their order.
+    void InitialiseStartValues();
+    void SetProgramFolders();
+    void ReadStartSwitch();
+    void ReadConfiguration();
+    void ResetUnitState();
     void LoadLogos();
+    void LoadCompanyAndLotFormat();
+    void PrepareRunDisplay();
+    // The labour costs from their file into the cost form and the run figures.
+    void LoadCosts();
     void TakeCosts();
+    void ClearLotHeader();
+    void OpenUnitLink();
+    void LoadProgramAndLotLists();
+    // The run state of the last session: its lot is resumed, its zeroing still owed.
+    void ReadRunStateAtStart();
+    void StartRateWindow();
+    void LoadPlantPicture();
+    void StartBarcodeThread();
+
+    QStringList arguments_;
+    TMainSettings settings_;
+    bool installLoggedIn_ = false;
+    std::unique_ptr<cQZ98> unitLink_;
+    UnitLinkState link_;
+    std::unique_ptr<tPolling> barcodeThread_;
+    QString exePath_;
+    TransferState transfer_;
+    RunFigures figures_;
+    EndOfLotState endOfLot_;
+    PeriodicState periodic_;
+    ArchiveConnection archives_;
+    // The resumed lot's record in bolle.dat as it was remembered, to find it again after a delete.
+    std::shared_ptr<class ResumedLotRecords> resumedRecords_;
 
     std::array<QLabel*, 4> panels_{};
     QHash<QString, QAction*> items_;  // menu items by component name

@@ -140,13 +140,17 @@ QString MapKey(const char* name, int exit)
 
 void TMain::LoadConfig()
 {
-    Q_ASSERT(Forms.Complete());
+    // The reader fills the forms: without them it reads nothing.
+    if (!Forms.Complete()) {
+        AddLog(QStringLiteral("Configurazione non letta: moduli del programma mancanti\r\n"));
+        return;
+    }
     TParProg& parProg = *Forms.ParProg;
     TNewProgram& newProgram = *Forms.NewProgram;
     const IniFile ini(ConfigFileName(State()));
 
-    ShowHourlyProduction = ini.ReadString(kCustom, QStringLiteral("prod-oraria"), QStringLiteral("si")) ==
-                           QLatin1String("si");
+    settings_.ShowHourlyProduction = ini.ReadString(kCustom, QStringLiteral("prod-oraria"), QStringLiteral("si")) ==
+                                     QLatin1String("si");
     parProg.BarcodeDir = ini.ReadString(kCustom, QStringLiteral("corveniadir"), kFolderDefault);
     parProg.TraceDir = ini.ReadString(kCustom, QStringLiteral("tracciabilitadir"), kFolderDefault);
     parProg.SecondTraceDir = ini.ReadString(kCustom, QStringLiteral("trdir_vk"), kFolderDefault);
@@ -154,44 +158,46 @@ void TMain::LoadConfig()
     State().SecondTraceabilityDir = parProg.SecondTraceDir;
 
     if (ini.ValueExists(kPassword, QStringLiteral("installazione"))) {
-        InstallPassword = ini.ReadString(kPassword, QStringLiteral("installazione"), QString());
+        settings_.InstallPassword = ini.ReadString(kPassword, QStringLiteral("installazione"), QString());
     } else {
         const QString deployed = qEnvironmentVariable(kInstallPasswordVariable);
-        InstallPassword = deployed.isEmpty() ? std::nullopt : std::optional<QString>(deployed);
+        settings_.InstallPassword = deployed.isEmpty() ? std::nullopt : std::optional<QString>(deployed);
     }
-    AboutNotice = ini.ReadString(kCustom, QStringLiteral("copyrigth"),
-                                 QStringLiteral("Orvane - programma operatore della calibratrice"));
+    settings_.AboutNotice = ini.ReadString(kCustom, QStringLiteral("copyrigth"),
+                                           QStringLiteral("Orvane - programma operatore della calibratrice"));
 
-    EncoderDirection =
+    settings_.EncoderDirection =
         ini.ReadString(kEncoder, QStringLiteral("rotation direction"), QStringLiteral("left")) == QLatin1String("rigth")
             ? 1
             : 0;
-    TareDelay = LeadingNumberKey(ini, kEncoder, QStringLiteral("delay tara"), QStringLiteral("0"));
-    FcDistance = LeadingNumberKey(ini, kEncoder, QStringLiteral("distanza fc"), QStringLiteral("0"));
-    PointGest = LeadingNumberKey(ini, kEncoder, QStringLiteral("point gest"), QStringLiteral("0"));
-    MagnetThreeStep =
-        ini.ReadString(kEncoder, QStringLiteral("3 step"), QStringLiteral("no")) == QLatin1String("no") ? 0 : 1;
-    MagnetDuration = LeadingNumberKey(ini, kEncoder, QStringLiteral("durata magneti"), QStringLiteral("50"));
+    settings_.TareDelay = LeadingNumberKey(ini, kEncoder, QStringLiteral("delay tara"), QStringLiteral("0"));
+    settings_.FcDistance = LeadingNumberKey(ini, kEncoder, QStringLiteral("distanza fc"), QStringLiteral("0"));
+    settings_.PointGest = LeadingNumberKey(ini, kEncoder, QStringLiteral("point gest"), QStringLiteral("0"));
+    settings_.MagnetThreeStep = ini.ReadString(kEncoder, QStringLiteral("3 step"), QStringLiteral("no")) !=
+                                QLatin1String("no");
+    settings_.MagnetDuration = LeadingNumberKey(ini, kEncoder, QStringLiteral("durata magneti"), QStringLiteral("50"));
     SetServerActive(FirstLetterYes(ini.ReadString(kCustom, QStringLiteral("server-on"), QStringLiteral("no"))));
 
-    WeightMultiplier = WholeNumberKey(ini, kCustom, QStringLiteral("xmoltiply"), 0);
-    newProgram.WeightStep = WeightMultiplier;
-    Forms.NewBolla->WeightMultiplier = WeightMultiplier > 0 ? WeightMultiplier : 1;
-    Forms.Calibrazione_Linee->WeightStep = WeightMultiplier;
-    Forms.TestTazzeVuote->WeightStep = WeightMultiplier;
-    if (WeightMultiplier > 1) {
+    settings_.WeightMultiplier = WholeNumberKey(ini, kCustom, QStringLiteral("xmoltiply"), 0);
+    newProgram.WeightStep = settings_.WeightMultiplier;
+    Forms.NewBolla->WeightMultiplier = settings_.WeightMultiplier > 0 ? settings_.WeightMultiplier : 1;
+    Forms.Calibrazione_Linee->WeightStep = settings_.WeightMultiplier;
+    Forms.TestTazzeVuote->WeightStep = settings_.WeightMultiplier;
+    if (settings_.WeightMultiplier > 1) {
         for (int g = 1; g <= 12; ++g) {
             newProgram.PesoCalMin[g]->setMaxLength(TNewProgram::kBoundLength + 1);
             newProgram.PesoCalMax[g]->setMaxLength(TNewProgram::kBoundLength + 1);
         }
     }
 
-    TareIncStep = WholeNumberKey(ini, kCustom, QStringLiteral("lev_dtara"), 1);
-    if (TareIncStep < 1 || TareIncStep > 6)
-        TareIncStep = 1;
-    TarePerCup = FirstLetterYes(ini.ReadString(kCustom, QStringLiteral("taratazza"), QStringLiteral("0")));
-    TareIncremental = FirstLetterYes(ini.ReadString(kCustom, QStringLiteral("tarainc"), QStringLiteral("0")));
-    Forms.Installazione->tiptara->setCurrentIndex(!TarePerCup ? 0 : !TareIncremental ? 1 : TareIncStep + 1);
+    settings_.TareIncStep = WholeNumberKey(ini, kCustom, QStringLiteral("lev_dtara"), 1);
+    if (settings_.TareIncStep < 1 || settings_.TareIncStep > 6)
+        settings_.TareIncStep = 1;
+    settings_.TarePerCup = FirstLetterYes(ini.ReadString(kCustom, QStringLiteral("taratazza"), QStringLiteral("0")));
+    settings_.TareIncremental = FirstLetterYes(ini.ReadString(kCustom, QStringLiteral("tarainc"), QStringLiteral("0")));
+    Forms.Installazione->tiptara->setCurrentIndex(!settings_.TarePerCup        ? 0
+                                                  : !settings_.TareIncremental ? 1
+                                                                               : settings_.TareIncStep + 1);
 
     parProg.PrintFont = ReadPrintFont(ini);
 
@@ -207,7 +213,8 @@ void TMain::LoadConfig()
     }
     parProg.AutoRefreshMinutes = WholeNumberKey(ini, kCustom, QStringLiteral("autorefresh"), 0);
     parProg.AutoUpdateMinutes = WholeNumberKey(ini, kCustom, QStringLiteral("autoupdate"), 0);
-    BarcodeReaderAddress = ini.ReadString(kCustom, QStringLiteral("ip-tracc"), QStringLiteral("192.168.1.100"));
+    settings_.BarcodeReaderAddress = ini.ReadString(kCustom, QStringLiteral("ip-tracc"),
+                                                    QStringLiteral("192.168.1.100"));
 
     Tcalimgplani& plan = *Forms.calimgplani;
     for (int k = 1; k <= 24; ++k) {
@@ -221,33 +228,33 @@ void TMain::LoadConfig()
     }
     plan.ShowPlantPoints();
 
-    LotsInMySQL = ini.ReadBool(kMysql, QStringLiteral("enabled"), false);
-    ProducersInMySQL = ini.ReadBool(kMysql, QStringLiteral("enabledprd"), false);
-    ProgramsInMySQL = ini.ReadBool(kMysql, QStringLiteral("enabledprg"), false);
-    MySqlHost = ini.ReadString(kMysql, QStringLiteral("host"), QStringLiteral("127.0.0.1"));
-    MySqlUser = ini.ReadString(kMysql, QStringLiteral("user"), QStringLiteral("root"));
+    settings_.LotsInMySQL = ini.ReadBool(kMysql, QStringLiteral("enabled"), false);
+    settings_.ProducersInMySQL = ini.ReadBool(kMysql, QStringLiteral("enabledprd"), false);
+    settings_.ProgramsInMySQL = ini.ReadBool(kMysql, QStringLiteral("enabledprg"), false);
+    settings_.MySqlHost = ini.ReadString(kMysql, QStringLiteral("host"), QStringLiteral("127.0.0.1"));
+    settings_.MySqlUser = ini.ReadString(kMysql, QStringLiteral("user"), QStringLiteral("root"));
     const QString storedPassword = ini.ReadString(kMysql, QStringLiteral("passw"), QString());
     if (SecretBox::IsSealed(storedPassword)) {
         QString problem;
         const auto opened = SecretBox::Open(storedPassword, PasswordKeyFile(State()), &problem);
-        MySqlPassword = opened.value_or(QString());
+        settings_.MySqlPassword = opened.value_or(QString());
         if (!opened) {
             AddLog(QStringLiteral("Configurazione: password MySQL non leggibile: %1\r\n").arg(problem));
             Messages().Error(QStringLiteral("Password MySQL non leggibile: %1.\nReinserire la password nelle opzioni "
                                             "archivio.").arg(problem));
         }
     } else {
-        MySqlPassword = storedPassword;  // typed by hand in clear
+        settings_.MySqlPassword = storedPassword;  // typed by hand in clear
     }
-    LotTableName = ini.ReadString(kMysql, QStringLiteral("bolletable"), QStringLiteral("bolle"));
-    ProgramTableName = ini.ReadString(kMysql, QStringLiteral("progtable"), QStringLiteral("programmi"));
-    ProducerTableName = ini.ReadString(kMysql, QStringLiteral("prodtable"), QStringLiteral("produttori"));
+    settings_.LotTableName = ini.ReadString(kMysql, QStringLiteral("bolletable"), QStringLiteral("bolle"));
+    settings_.ProgramTableName = ini.ReadString(kMysql, QStringLiteral("progtable"), QStringLiteral("programmi"));
+    settings_.ProducerTableName = ini.ReadString(kMysql, QStringLiteral("prodtable"), QStringLiteral("produttori"));
 
     for (int g = 1; g <= 15; ++g)
         Forms.CalibCorret->Calck[g]->setChecked(ini.ReadBool(kCorrect, QStringLiteral("cal%1").arg(g), false));
 
     QString error;
-    if (OldBoardMode) {
+    if (settings_.OldBoardMode) {
         LoadMachineConfig4(State().DataDir, State().Machine, &error);
     } else {
         LoadMachineConfig(State().DataDir, State().Machine, &error);
@@ -258,7 +265,11 @@ void TMain::LoadConfig()
 
 bool TMain::SaveConfig()
 {
-    Q_ASSERT(Forms.Complete());
+    // The writer reads the forms: without them the file is left as it is.
+    if (!Forms.Complete()) {
+        AddLog(QStringLiteral("Configurazione non salvata: moduli del programma mancanti\r\n"));
+        return false;
+    }
     const TParProg& parProg = *Forms.ParProg;
     const TNewProgram& newProgram = *Forms.NewProgram;
     IniFile ini(ConfigFileName(State()));
@@ -266,30 +277,36 @@ bool TMain::SaveConfig()
     // A password that cannot be sealed keeps the file's old text; every other key is saved.
     QString passwordProblem;
     std::optional<QString> sealedPassword = QString();
-    if (!MySqlPassword.isEmpty())
-        sealedPassword = SecretBox::Seal(MySqlPassword, PasswordKeyFile(State()), &passwordProblem);
+    if (!settings_.MySqlPassword.isEmpty())
+        sealedPassword = SecretBox::Seal(settings_.MySqlPassword, PasswordKeyFile(State()), &passwordProblem);
 
     ini.WriteString(kEncoder, QStringLiteral("rotation direction"),
-                    EncoderDirection == 0 ? QStringLiteral("left") : QStringLiteral("rigth"));
-    ini.WriteString(kEncoder, QStringLiteral("3 step"), MagnetThreeStep == 0 ? QStringLiteral("no") : QStringLiteral("yes"));
+                    settings_.EncoderDirection == 0 ? QStringLiteral("left") : QStringLiteral("rigth"));
+    ini.WriteString(kEncoder, QStringLiteral("3 step"),
+                    !settings_.MagnetThreeStep ? QStringLiteral("no") : QStringLiteral("yes"));
     ini.WriteString(kCustom, QStringLiteral("corveniadir"), parProg.BarcodeDir);
     ini.WriteString(kCustom, QStringLiteral("tracciabilitadir"), parProg.TraceDir);
     ini.WriteString(kCustom, QStringLiteral("trdir_vk"), parProg.SecondTraceDir);
-    if (TareDelay >= 0)
+    if (settings_.TareDelay >= 0)
         ini.WriteString(kEncoder, QStringLiteral("delay tara"),
-                        TareDelay <= 255 ? PadLeft(QString::number(TareDelay), 3) : QStringLiteral("255"));
+                        settings_.TareDelay <= 255 ? PadLeft(QString::number(settings_.TareDelay), 3)
+                                                   : QStringLiteral("255"));
     ini.WriteString(kEncoder, QStringLiteral("distanza fc"),
-                    FcDistance < 1000 ? PadLeft(QString::number(FcDistance), 3) : QStringLiteral("999"));
+                    settings_.FcDistance < 1000 ? PadLeft(QString::number(settings_.FcDistance), 3)
+                                                : QStringLiteral("999"));
     ini.WriteString(kEncoder, QStringLiteral("point gest"),
-                    PointGest < 100 ? PadLeft(QString::number(PointGest), 2) : QStringLiteral("94"));
-    const bool incremental = TarePerCup && TareIncremental;
-    ini.WriteString(kCustom, QStringLiteral("taratazza"), TarePerCup ? QStringLiteral("S") : QStringLiteral("N"));
+                    settings_.PointGest < 100 ? PadLeft(QString::number(settings_.PointGest), 2)
+                                              : QStringLiteral("94"));
+    const bool incremental = settings_.TarePerCup && settings_.TareIncremental;
+    ini.WriteString(kCustom, QStringLiteral("taratazza"),
+                    settings_.TarePerCup ? QStringLiteral("S") : QStringLiteral("N"));
     ini.WriteString(kCustom, QStringLiteral("tarainc"), incremental ? QStringLiteral("S") : QStringLiteral("N"));
     ini.WriteString(kCustom, QStringLiteral("lev_dtara"),
-                    incremental ? QString::number(TareIncStep) : QStringLiteral("1"));
-    if (MagnetDuration >= 0)
+                    incremental ? QString::number(settings_.TareIncStep) : QStringLiteral("1"));
+    if (settings_.MagnetDuration >= 0)
         ini.WriteString(kEncoder, QStringLiteral("durata magneti"),
-                        MagnetDuration <= 100 ? PadLeft(QString::number(MagnetDuration), 3) : QStringLiteral("255"));
+                        settings_.MagnetDuration <= 100 ? PadLeft(QString::number(settings_.MagnetDuration), 3)
+                                                        : QStringLiteral("255"));
     ini.WriteString(kPrint, QStringLiteral("font_name"), parProg.PrintFont.family());
     ini.WriteInteger(kPrint, QStringLiteral("font_size"), parProg.PrintFont.pointSize());
     ini.WriteString(kPrint, QStringLiteral("font_set"), StyleList(parProg.PrintFont));
@@ -302,16 +319,16 @@ bool TMain::SaveConfig()
         ini.WriteInteger(kMappa, MapKey("xposf", k), newProgram.xposf[k]);
         ini.WriteInteger(kMappa, MapKey("lpos", k), newProgram.lpos[k]);
     }
-    ini.WriteBool(kMysql, QStringLiteral("enabled"), LotsInMySQL);
-    ini.WriteBool(kMysql, QStringLiteral("enabledprd"), ProducersInMySQL);
-    ini.WriteBool(kMysql, QStringLiteral("enabledprg"), ProgramsInMySQL);
-    ini.WriteString(kMysql, QStringLiteral("host"), MySqlHost);
-    ini.WriteString(kMysql, QStringLiteral("user"), MySqlUser);
+    ini.WriteBool(kMysql, QStringLiteral("enabled"), settings_.LotsInMySQL);
+    ini.WriteBool(kMysql, QStringLiteral("enabledprd"), settings_.ProducersInMySQL);
+    ini.WriteBool(kMysql, QStringLiteral("enabledprg"), settings_.ProgramsInMySQL);
+    ini.WriteString(kMysql, QStringLiteral("host"), settings_.MySqlHost);
+    ini.WriteString(kMysql, QStringLiteral("user"), settings_.MySqlUser);
     if (sealedPassword)
         ini.WriteString(kMysql, QStringLiteral("passw"), *sealedPassword);
-    ini.WriteString(kMysql, QStringLiteral("bolletable"), LotTableName);
-    ini.WriteString(kMysql, QStringLiteral("progtable"), ProgramTableName);
-    ini.WriteString(kMysql, QStringLiteral("prodtable"), ProducerTableName);
+    ini.WriteString(kMysql, QStringLiteral("bolletable"), settings_.LotTableName);
+    ini.WriteString(kMysql, QStringLiteral("progtable"), settings_.ProgramTableName);
+    ini.WriteString(kMysql, QStringLiteral("prodtable"), settings_.ProducerTableName);
 
     if (!ini.RefusedKey().isEmpty()) {
         // A line end would add lines, or whole sections, to the file.
@@ -332,14 +349,15 @@ bool TMain::SaveConfig()
 bool TMain::SaveMachineConfig()
 {
     QString error;
-    const bool saved = OldBoardMode ? ::SaveMachineConfig4(State().DataDir, State().Machine, &error)
-                                    : ::SaveMachineConfig(State().DataDir, State().Machine, &error);
+    const bool saved = settings_.OldBoardMode ? ::SaveMachineConfig4(State().DataDir, State().Machine, &error)
+                                              : ::SaveMachineConfig(State().DataDir, State().Machine, &error);
     ShowFileError(error);
     return saved;
 }
 
 void TMain::AppendMachineConfigSuffix()
 {
-    if (!OldBoardMode)
-        ::AppendMachineConfigSuffix(State().Machine, TarePerCup, TareIncremental, TareIncStep, MagnetDuration);
+    if (!settings_.OldBoardMode)
+        ::AppendMachineConfigSuffix(State().Machine, settings_.TarePerCup, settings_.TareIncremental,
+                                    settings_.TareIncStep, settings_.MagnetDuration);
 }

@@ -49,7 +49,7 @@ bool HasHeader(const TLotRecord& lot)
 
 TMain::Zeroing TMain::ZeroUnitTotals()
 {
-    const bool automatic = AutoEndOfLot == 1;
+    const bool automatic = endOfLot_.AutoEndOfLot;
     if (!automatic) {
         Messages().Beep();
         if (!Messages().YesNo(QStringLiteral("I totali verranno azzerati, vuoi continuare ?")))
@@ -57,21 +57,21 @@ TMain::Zeroing TMain::ZeroUnitTotals()
         if (!UnitAnswers())
             return Zeroing::NotConfirmed;
     }
-    const qint32 before = RunGrandTotal;
-    LoopMode = 99;
-    if (UnitLink) {
-        UnitLink->Delay(400);  // 4e-6 day
-        UnitLink->SendSimple(automatic ? QStringLiteral("v") : QStringLiteral("V"), QStringLiteral("1"));
-        UnitLink->Delay(400);
+    const qint32 before = figures_.RunGrandTotal;
+    link_.LoopMode = LoopMode::Hold;
+    if (UnitLink()) {
+        UnitLink()->Delay(400);  // 4e-6 day
+        UnitLink()->SendSimple(automatic ? QStringLiteral("v") : QStringLiteral("V"), QStringLiteral("1"));
+        UnitLink()->Delay(400);
     }
-    LoopMode = 0;
+    link_.LoopMode = LoopMode::Poll;
     const bool read = ReadTotals();
-    RunStartMinutes = Clock::Now() * 1440.0;
-    RateBaseTotal = 1;
-    TraceBaseWeights.fill(0);
-    TraceBasePieces.fill(0);
+    figures_.RunStartMinutes = Clock::Now() * 1440.0;
+    figures_.RateBaseTotal = 1;
+    figures_.TraceBaseWeights.fill(0);
+    figures_.TraceBasePieces.fill(0);
     // Zeroed counters read back as nothing, or at least as less than before on a unit that weighs on.
-    if (read && (RunGrandTotal == 0 || RunGrandTotal < before))
+    if (read && (figures_.RunGrandTotal == 0 || figures_.RunGrandTotal < before))
         return Zeroing::Confirmed;
     AddLog(QStringLiteral("Azzeramento dei totali non confermato dalla centralina\r\n"));
     Messages().Error(QStringLiteral("L'azzeramento dei totali non è stato confermato dalla centralina: "
@@ -82,25 +82,29 @@ TMain::Zeroing TMain::ZeroUnitTotals()
 void TMain::PostponeAutoEnd(const QString& why)
 {
     AddLog(QStringLiteral("Fine lavorazione automatica rinviata: ") + why + QStringLiteral("\r\n"));
-    AutoEndFailed = true;
-    AutoEndRetryPolls = kAutoEndRetryPolls;
+    endOfLot_.AutoEndFailed = true;
+    endOfLot_.AutoEndRetryPolls = kAutoEndRetryPolls;
 }
 
 void TMain::SaveRunStateAfterLot(const QString& zeroing, bool totalsFromDisplay)
 {
     TRunState& run = State().Run;
     run.RunLotNumber = 0;
-    run.RunProgramNumber = CurrentProgramNumber;
+    run.RunProgramNumber = link_.CurrentProgramNumber;
     run.PendingZeroing = zeroing;
     TLotRecord next;
-    next.LotProgramCode = PadLeft(QString::number(CurrentProgramNumber), 4);
+    next.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 4);
     next.LotDeclaredWeight = run.RunLotWeight;
     for (int g = 1; g <= 15; ++g)
-        next.GradeTotals[size_t(g)] = totalsFromDisplay ? Frame11->TotC[size_t(g)]->text() : QStringLiteral("0");
-    next.LotBenchRejects = totalsFromDisplay ? Frame11->Pesato->text() : QStringLiteral("0");
-    next.LotSortingRejects = totalsFromDisplay ? Frame11->NonPesato->text() : QStringLiteral("0");
-    RunStateLot = next;
-    RunStateRead = true;
+        next.GradeTotals[size_t(g)] = totalsFromDisplay ? RunStateFigure(Frame11->TotC[size_t(g)]->text(),
+                                                                         figures_.RunGradeTotals[size_t(g)])
+                                                        : QStringLiteral("0");
+    next.LotBenchRejects = totalsFromDisplay ? RunStateFigure(Frame11->Pesato->text(), figures_.RunBenchRejects)
+                                             : QStringLiteral("0");
+    next.LotSortingRejects = totalsFromDisplay ? RunStateFigure(Frame11->NonPesato->text(), figures_.RunSortingRejects)
+                                               : QStringLiteral("0");
+    endOfLot_.RunStateLot = next;
+    endOfLot_.RunStateRead = true;
     SaveRunStateWith(State(), next);
 }
 
@@ -109,163 +113,230 @@ void TMain::FinishPendingZeroing()
     TRunState& run = State().Run;
     const QString command = run.PendingZeroing;
     AddLog(QStringLiteral("Azzeramento in sospeso della bolla archiviata: ") + command + QStringLiteral("\r\n"));
-    const int kept = AutoEndOfLot;
-    AutoEndOfLot = command == QLatin1String("v1") ? 1 : 0;
+    const bool kept = endOfLot_.AutoEndOfLot;
+    endOfLot_.AutoEndOfLot = command == QLatin1String("v1");
     ZeroUnitTotals();
-    AutoEndOfLot = kept;
+    endOfLot_.AutoEndOfLot = kept;
     // The end state the unit still shows belongs to the lot already stored.
-    if (StateRecord.State == QLatin1String("5"))
-        EndStateSeen = 1;
+    if (link_.StateRecord.State == QLatin1String("5"))
+        endOfLot_.EndStateSeen = true;
     run.PendingZeroing.clear();
-    if (RunStateRead)
-        SaveRunStateWith(State(), RunStateLot);
+    if (endOfLot_.RunStateRead)
+        SaveRunStateWith(State(), endOfLot_.RunStateLot);
 }
 
 void TMain::Partita1Click()
 {
-    const bool automatic = AutoEndOfLot == 1;
-    if (automatic && !AutoEndFailed) {
-        ++AutoEndCounter;
-        cntfinlav->setText(QStringLiteral("Contatore Fine Lav. : ") + QString::number(AutoEndCounter));
-    }
+    const bool automatic = endOfLot_.AutoEndOfLot;
+    if (automatic && !endOfLot_.AutoEndFailed)
+        CountAutomaticEnd();
     if (!UnitAnswers()) {
         if (automatic)
             PostponeAutoEnd(QStringLiteral("centralina spenta"));
         return;
     }
+    PrepareLotForm();
+    if (!ReadTotals()) {
+        FinalTotalsNotRead(automatic);
+        return;
+    }
+    KeepCostTexts();
+    // No program known (none, or none learnt yet): nothing to store, nothing to zero, and not retried.
+    if (link_.CurrentProgramNumber == 0 || link_.CurrentProgramNumber == kNoProgramKnown) {
+        DropEndOfLot();
+        return;
+    }
+    FillLotForm();
+    const std::optional<int> stored = StoreEndedLot();
+    if (!stored) {
+        LotNotStored(automatic);
+        return;
+    }
+    if (endOfLot_.ZeroAfterEndOfLot)
+        LeaveStoredLot(automatic);
+    if (State().Machine.PrintLotAtEnd == 1 && *stored > 0)
+        PrintEndedLot(*stored);
+    if (endOfLot_.ZeroAfterEndOfLot)
+        ZeroTotalsAfterLot();
+    FinishEndOfLot(automatic);
+}
+
+void TMain::CountAutomaticEnd()
+{
+    ++endOfLot_.AutoEndCounter;
+    cntfinlav->setText(QStringLiteral("Contatore Fine Lav. : ") + QString::number(endOfLot_.AutoEndCounter));
+}
+
+void TMain::EndOfLotNotCompleted(bool automatic, const QString& logText, const QString& message, const QString& why)
+{
+    AddLog(logText);
+    // A pending automatic end that fails again is not told again.
+    if (!automatic || !endOfLot_.AutoEndFailed)
+        Messages().Error(message);
+    if (automatic)
+        PostponeAutoEnd(why);
+}
+
+void TMain::FinalTotalsNotRead(bool automatic)
+{
+    // Without the final totals nothing is stored and nothing is zeroed: the unit keeps the lot.
+    EndOfLotNotCompleted(automatic, QStringLiteral("Fine lavorazione non completata: totali non letti\r\n"),
+                         QStringLiteral("Totali finali non letti: la bolla non è stata archiviata e i totali "
+                                        "della centralina non sono stati azzerati."),
+                         QStringLiteral("totali non letti"));
+}
+
+void TMain::LotNotStored(bool automatic)
+{
+    // The lot stays in the unit: it is not zeroed, so that it can be ended again.
+    EndOfLotNotCompleted(automatic, QStringLiteral("Fine lavorazione: bolla non archiviata, totali non azzerati\r\n"),
+                         QStringLiteral("La bolla non è stata archiviata e i totali della centralina non sono "
+                                        "stati azzerati."),
+                         QStringLiteral("bolla non archiviata"));
+}
+
+void TMain::PrepareLotForm()
+{
     Frame11->LavorPrec->clear();
     TNewBolla* lotForm = Forms.NewBolla;
-    lotForm->NProgramma->setText(PadLeft(QString::number(CurrentProgramNumber), 2));
+    lotForm->NProgramma->setText(PadLeft(QString::number(link_.CurrentProgramNumber), 2));
     lotForm->Corr->setChecked(false);
     lotForm->Pes->setChecked(false);
+}
 
-    if (!ReadTotals()) {
-        // Without the final totals nothing is stored and nothing is zeroed: the unit keeps the lot.
-        AddLog(QStringLiteral("Fine lavorazione non completata: totali non letti\r\n"));
-        if (!automatic || !AutoEndFailed)
-            Messages().Error(QStringLiteral("Totali finali non letti: la bolla non è stata archiviata e i totali "
-                                            "della centralina non sono stati azzerati."));
-        if (automatic)
-            PostponeAutoEnd(QStringLiteral("totali non letti"));
+void TMain::KeepCostTexts()
+{
+    if (figures_.CostPerKgLire <= 0)
         return;
-    }
-    if (CostPerKgLire > 0) {
-        CostTextTitle = QStringLiteral("Costo al Kg. ");
-        CostTextLire = QStringLiteral("L. ") + PadLeft(QString::number(CostPerKgLire, 'f', 0), 6);
-        CostTextEuro = QStringLiteral("€. ") + PadLeft(QString::number(CostPerKgEuro, 'f', 3), 10);
-        ProductionText = Frame11->Production->text();
-    }
-    // No program known (none, or none learnt yet): nothing to store, nothing to zero, and not retried.
-    if (CurrentProgramNumber == 0 || CurrentProgramNumber == 9999) {
-        ResumeLotPending = 0;
-        ResumeLotNumber = 0;
-        AutoEndOfLot = 0;
-        AutoEndFailed = false;
-        AutoEndRetryPolls = 0;
-        return;
-    }
-    State().Lot.LotProgramCode = PadLeft(QString::number(CurrentProgramNumber), 2);
+    figures_.CostTextTitle = QStringLiteral("Costo al Kg. ");
+    figures_.CostTextLire = QStringLiteral("L. ") + PadLeft(QString::number(figures_.CostPerKgLire, 'f', 0), 6);
+    figures_.CostTextEuro = QStringLiteral("€. ") + PadLeft(QString::number(figures_.CostPerKgEuro, 'f', 3), 10);
+    figures_.ProductionText = Frame11->Production->text();
+}
+
+void TMain::DropEndOfLot()
+{
+    endOfLot_.ResumeLotPending = false;
+    endOfLot_.ResumeLotNumber = 0;
+    endOfLot_.AutoEndOfLot = false;
+    endOfLot_.AutoEndFailed = false;
+    endOfLot_.AutoEndRetryPolls = 0;
+}
+
+void TMain::FillLotForm()
+{
+    State().Lot.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 2);
+    TNewBolla* lotForm = Forms.NewBolla;
     // The weights go to the lot form from the unit's totals in grams, never from the display,
     // whose kilograms have one decimal only.
     const bool grams = State().Machine.TotalsInGrams == 1;
     auto weight = [grams](qint64 v) { return grams ? PadLeft(QString::number(v), 8) : KilogramText(v); };
     for (int g = 1; g <= 15; ++g) {
-        lotForm->TotC[size_t(g)]->setText(weight(RunGradeTotals[size_t(g)]));
+        lotForm->TotC[size_t(g)]->setText(weight(figures_.RunGradeTotals[size_t(g)]));
         lotForm->TotP[size_t(g)]->setText(Frame11->TotP[size_t(g)]->text());
         // The running program's grade names go with the lot, not those the form showed last.
         lotForm->NomeCal[size_t(g)]->setText(Frame11->NomeCal[size_t(g)]->text());
     }
-    lotForm->Lavorato->setText(weight(RunWorkedTotal));
+    lotForm->Lavorato->setText(weight(figures_.RunWorkedTotal));
     lotForm->LavoratoP->setText(Frame11->LavoratoP->text());
-    lotForm->Pesato->setText(weight(RunBenchRejects));
+    lotForm->Pesato->setText(weight(figures_.RunBenchRejects));
     lotForm->PesatoP->setText(Frame11->PesatoP->text());
-    lotForm->NonPesato->setText(weight(RunSortingRejects));
+    lotForm->NonPesato->setText(weight(figures_.RunSortingRejects));
     lotForm->NonPesatoP->setText(Frame11->NonPesatoP->text());
-    lotForm->Totale->setText(weight(RunGrandTotal));
+    lotForm->Totale->setText(weight(figures_.RunGrandTotal));
     const QDateTime now = QDateTime::currentDateTime();
     lotForm->SetLotDateTime(now);
     lotForm->TotalePart->setText(QStringLiteral("       0"));
+}
 
+std::optional<int> TMain::StoreEndedLot()
+{
+    if (State().Machine.ArchivingEnabled != 1)
+        return 0;
+    TNewBolla* lotForm = Forms.NewBolla;
+    // In bolle.dat a delete may have moved the resumed lot, or removed it: it is stored where
+    // its record stands now, or as a new lot, never over another lot.
+    const int resumed = endOfLot_.ResumeLotPending ? ResumedLotNumber() : 0;
+    TLotRecord header;
+    header.LotCode = Forms.ModDati->Numero->text();
+    header.LotProducerCode = Forms.ModDati->Codice->text();
+    header.LotProducerName = Forms.ModDati->Descrizione->text();
+    header.LotNote = Forms.ModDati->Note->text();
+    // With no header typed or loaded, the lot keeps the one it was stored or left with.
+    if (!HasHeader(header)) {
+        if (resumed > 0)
+            StoredLotHeader(resumed, header);
+        else if (endOfLot_.RunStateRead)
+            header = endOfLot_.RunStateLot;
+    }
+    lotForm->Numero->setText(header.LotCode);
+    lotForm->NomeProd->setText(header.LotProducerName);
+    lotForm->CodProd->setText(header.LotProducerCode);
+    lotForm->SetNoteText(header.LotNote);
     int n = 0;
-    bool stored = true;
-    if (State().Machine.ArchivingEnabled == 1) {
-        // In bolle.dat a delete may have moved the resumed lot, or removed it: it is stored where
-        // its record stands now, or as a new lot, never over another lot.
-        const int resumed = ResumeLotPending == 1 ? ResumedLotNumber() : 0;
-        TLotRecord header;
-        header.LotCode = Forms.ModDati->Numero->text();
-        header.LotProducerCode = Forms.ModDati->Codice->text();
-        header.LotProducerName = Forms.ModDati->Descrizione->text();
-        header.LotNote = Forms.ModDati->Note->text();
-        // With no header typed or loaded, the lot keeps the one it was stored or left with.
-        if (!HasHeader(header)) {
-            if (resumed > 0)
-                StoredLotHeader(resumed, header);
-            else if (RunStateRead)
-                header = RunStateLot;
-        }
-        lotForm->Numero->setText(header.LotCode);
-        lotForm->NomeProd->setText(header.LotProducerName);
-        lotForm->CodProd->setText(header.LotProducerCode);
-        lotForm->SetNoteText(header.LotNote);
-        if (resumed > 0) {
-            n = resumed;
-            // A resumed lot keeps the declared weight it was stored with.
-            const QString declared = StoredDeclaredWeight(n);
-            if (!declared.isEmpty())
-                lotForm->TotalePart->setText(declared);
-            stored = SaveLot(n);
-        } else {
-            FillLotList();
-            n = LotsInMySQL ? NextFreeLotNumber() : State().Lots.LotCount + 1;
-            stored = n > 0 && SaveLot(n);
-            if (stored)
-                ++State().Lots.LotCount;
-        }
-        if (stored && ResumeLotPending == 1)
-            ResumeLotNumber = n;
+    bool stored = false;
+    if (resumed > 0) {
+        n = resumed;
+        // A resumed lot keeps the declared weight it was stored with.
+        const QString declared = StoredDeclaredWeight(n);
+        if (!declared.isEmpty())
+            lotForm->TotalePart->setText(declared);
+        stored = SaveLot(n);
+    } else {
+        FillLotList();
+        n = settings_.LotsInMySQL ? NextFreeLotNumber() : State().Lots.LotCount + 1;
+        stored = n > 0 && SaveLot(n);
+        if (stored)
+            ++State().Lots.LotCount;
     }
-    if (!stored) {
-        // The lot stays in the unit: it is not zeroed, so that it can be ended again.
-        AddLog(QStringLiteral("Fine lavorazione: bolla non archiviata, totali non azzerati\r\n"));
-        if (!automatic || !AutoEndFailed)
-            Messages().Error(QStringLiteral("La bolla non è stata archiviata e i totali della centralina non sono "
-                                            "stati azzerati."));
-        if (automatic)
-            PostponeAutoEnd(QStringLiteral("bolla non archiviata"));
-        return;
-    }
-    if (ZeroAfterEndOfLot == 1) {
-        // At once the run state names no pending lot and says that the unit still owes its
-        // zeroing: a restart from here neither stores this lot again nor resumes it.
-        ResumeLotPending = 0;
-        ResumeLotNumber = 0;
-        for (QLineEdit* e : {Forms.ModDati->Codice, Forms.ModDati->Descrizione, Forms.ModDati->Note, Forms.ModDati->Numero})
-            e->clear();
-        SaveRunStateAfterLot(automatic ? QStringLiteral("v1") : QStringLiteral("V1"), false);
-    }
-    if (State().Machine.PrintLotAtEnd == 1 && n > 0) {
-        for (int g = 1; g <= 15 && Forms.CalibCorret; ++g)
-            lotForm->GradeCorrection[size_t(g)] = Forms.CalibCorret->Calck[size_t(g)]->isChecked();
-        PrintLotReport(n, QStringLiteral("LAVORAZIONE"));
-    }
-    if (ZeroAfterEndOfLot == 1) {
-        const Zeroing zeroing = ZeroUnitTotals();
-        // Declined, the unit keeps counting on the stored lot's totals.
-        SaveRunStateAfterLot(QString(), zeroing == Zeroing::Declined);
-    }
+    if (!stored)
+        return std::nullopt;
+    if (endOfLot_.ResumeLotPending)
+        endOfLot_.ResumeLotNumber = n;
+    return n;
+}
+
+void TMain::LeaveStoredLot(bool automatic)
+{
+    // At once the run state names no pending lot and says that the unit still owes its
+    // zeroing: a restart from here neither stores this lot again nor resumes it.
+    endOfLot_.ResumeLotPending = false;
+    endOfLot_.ResumeLotNumber = 0;
+    for (QLineEdit* e : {Forms.ModDati->Codice, Forms.ModDati->Descrizione, Forms.ModDati->Note, Forms.ModDati->Numero})
+        e->clear();
+    SaveRunStateAfterLot(automatic ? QStringLiteral("v1") : QStringLiteral("V1"), false);
+}
+
+void TMain::PrintEndedLot(int number)
+{
+    TNewBolla* lotForm = Forms.NewBolla;
+    for (int g = 1; g <= 15 && Forms.CalibCorret; ++g)
+        lotForm->GradeCorrection[size_t(g)] = Forms.CalibCorret->Calck[size_t(g)]->isChecked();
+    PrintLotReport(number, QStringLiteral("LAVORAZIONE"));
+}
+
+void TMain::ZeroTotalsAfterLot()
+{
+    const Zeroing zeroing = ZeroUnitTotals();
+    // Declined, the unit keeps counting on the stored lot's totals.
+    SaveRunStateAfterLot(QString(), zeroing == Zeroing::Declined);
+}
+
+void TMain::FinishEndOfLot(bool automatic)
+{
     if (automatic) {
-        if (BarcodeThread) {
+        // One code comes off each barcode queue, and is dropped.
+        if (BarcodeThread()) {
             QString dropped;
-            if (BarcodeThread->CountP() > 0)
-                BarcodeThread->TakeNextCodeP(dropped);
-            if (BarcodeThread->CountC() > 0)
-                BarcodeThread->TakeNextCodeC(dropped);
+            if (BarcodeThread()->CountP() > 0)
+                BarcodeThread()->TakeNextCodeP(dropped);
+            if (BarcodeThread()->CountC() > 0)
+                BarcodeThread()->TakeNextCodeC(dropped);
         }
-        AutoEndOfLot = 0;
+        endOfLot_.AutoEndOfLot = false;
     }
-    AutoEndFailed = false;
-    AutoEndRetryPolls = 0;
-    TraceBaseWeights.fill(0);
-    TraceBasePieces.fill(0);
+    endOfLot_.AutoEndFailed = false;
+    endOfLot_.AutoEndRetryPolls = 0;
+    figures_.TraceBaseWeights.fill(0);
+    figures_.TraceBasePieces.fill(0);
 }

@@ -36,20 +36,20 @@ std::optional<int> FieldNumber(const QString& text)
 // Clears a flag when the scope ends, however it ends.
 class FlagScope {
 public:
-    explicit FlagScope(int& flag) : flag_(flag) { flag_ = 1; }
-    ~FlagScope() { flag_ = 0; }
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
 
 private:
-    int& flag_;
+    bool& flag_;
 };
 }  // namespace
 
 void TMain::ShowBarcodes()
 {
-    const int countP = BarcodeThread->CountP();
-    const int countC = BarcodeThread->CountC();
+    const int countP = BarcodeThread()->CountP();
+    const int countC = BarcodeThread()->CountC();
     // Logged only when the queues changed: a line per tick would fill the log in minutes.
-    if (countP != ShownCodeCountP || countC != ShownCodeCountC)
+    if (countP != periodic_.ShownCodeCountP || countC != periodic_.ShownCodeCountC)
         LogLine(QStringLiteral("check Barcode...."));
     struct Queue {
         int count;
@@ -58,8 +58,8 @@ void TMain::ShowBarcodes()
         const char* logText;
         void (tPolling::*get)(qint32, QString&) const;
     } queues[] = {
-        {countP, ShownCodeCountP, Frame11->barcodeView, "Barcode Reading....", &tPolling::GetCodeP},
-        {countC, ShownCodeCountC, Frame11->BarcodeCView, "Barcode C Reading....", &tPolling::GetCodeC},
+        {countP, periodic_.ShownCodeCountP, Frame11->barcodeView, "Barcode Reading....", &tPolling::GetCodeP},
+        {countC, periodic_.ShownCodeCountC, Frame11->BarcodeCView, "Barcode C Reading....", &tPolling::GetCodeC},
     };
     for (Queue& q : queues) {
         if (q.count <= 0 || q.count == q.shown)
@@ -68,25 +68,26 @@ void TMain::ShowBarcodes()
         q.view->clear();
         for (int i = 1; i <= q.count; ++i) {
             QString code;
-            (BarcodeThread.get()->*q.get)(i, code);
+            (BarcodeThread()->*q.get)(i, code);
             q.view->addTopLevelItem(new QTreeWidgetItem(QStringList{code}));
-            LastBarcodeText = code;
+            periodic_.LastBarcodeText = code;
         }
         q.shown = q.count;
     }
     if (Frame11->barcodeView->isVisible()) {
-        if (PingCountdown > 1) {
-            --PingCountdown;
+        if (periodic_.PingCountdown > 1) {
+            --periodic_.PingCountdown;
         } else {
-            const bool wasOne = PingCountdown == 1;
-            PingCountdown = 100;
+            const bool wasOne = periodic_.PingCountdown == 1;
+            periodic_.PingCountdown = kBarcodePingTicks;
             if (wasOne) {
-                const QString colour = BarcodeReaderOk ? QStringLiteral("color: black") : QStringLiteral("color: red");
+                const QString colour = periodic_.BarcodeReaderOk ? QStringLiteral("color: black")
+                                                                 : QStringLiteral("color: red");
                 Frame11->Label56->setStyleSheet(colour);
                 Frame11->Label57->setStyleSheet(colour);
-                Blocco_tracc->setVisible(!BarcodeReaderOk);
+                Blocco_tracc->setVisible(!periodic_.BarcodeReaderOk);
             }
-            BarcodeReaderOk = 1;
+            periodic_.BarcodeReaderOk = true;
             // The echo itself goes out with the barcode reader's watch.
         }
     }
@@ -103,33 +104,33 @@ void TMain::Timer1Timer()
         ~Leave() { flag = false; }
     } leave{inTick_};
 
-    if (BarcodeThread)
+    if (BarcodeThread())
         ShowBarcodes();
     SetStatusText(2, QString());
-    const bool on = ControlUnitOn == 1;
+    const bool on = link_.ControlUnitOn;
     Lavorazione->menuAction()->setEnabled(on);
     Assistenza1->menuAction()->setEnabled(on);
     if (!on)
-        BoardIdentified = 0;
-    Item(QStringLiteral("Cancella2"))->setEnabled(!(ResumeLotPending == 1 && ResumeLotNumber > 0));
-    if (!UnitLink)
+        link_.BoardIdentified = false;
+    Item(QStringLiteral("Cancella2"))->setEnabled(!(endOfLot_.ResumeLotPending && endOfLot_.ResumeLotNumber > 0));
+    if (!UnitLink())
         return;
 
     {
         // A failed command's box must not hold the loop: the polls go on behind it, so that the
         // machine is still followed (an end of lot still seen) while nobody is there to answer.
         BoxesDoNotWait linkBoxes;
-        if (KappaSendPending == 1 && UnitLink->SendKappaValues(kKappaTimeout, KappaString))
-            KappaSendPending = 0;
+        if (link_.KappaSendPending && UnitLink()->SendKappaValues(kKappaTimeout, link_.KappaString))
+            link_.KappaSendPending = false;
 
-        if (SendMode > 0) {
+        if (transfer_.SendMode != SendMode::None) {
             TransferStep();
         } else {
-            if (LoopMode == 0) {
-                if (PollTick < 12) {
-                    ++PollTick;
+            if (link_.LoopMode == LoopMode::Poll) {
+                if (link_.PollTick < kPollTicks) {
+                    ++link_.PollTick;
                 } else {
-                    PollTick = 1;
+                    link_.PollTick = 1;
                     PollStatus();
                 }
             }
@@ -138,8 +139,8 @@ void TMain::Timer1Timer()
     }
 
     // An end that could not complete waits for its retry, counted in polls in the end state.
-    if (AutoEndOfLot == 1 && EndOfLotBusy == 0 && AutoEndRetryPolls == 0) {
-        FlagScope busy(EndOfLotBusy);
+    if (endOfLot_.AutoEndOfLot && !endOfLot_.EndOfLotBusy && endOfLot_.AutoEndRetryPolls == 0) {
+        FlagScope busy(endOfLot_.EndOfLotBusy);
         Partita1Click();
     }
 }
@@ -148,46 +149,46 @@ void TMain::PollStatus()
 {
     // A port that went away (an adapter unplugged) is opened again once it is back; the unit
     // behind it is then identified anew.
-    if (UnitLink->ReopenLostPort())
-        BoardIdentified = 0;
-    if (!UnitLink->ReadState(kPollTimeout)) {
+    if (UnitLink()->ReopenLostPort())
+        link_.BoardIdentified = false;
+    if (!UnitLink()->ReadState(kPollTimeout)) {
         UnansweredPoll();
         return;
     }
-    if (!UnitLink->StateWellFormed) {
+    if (!UnitLink()->StateWellFormed) {
         // A damaged reply says nothing about the machine: this poll is ignored, logged once
         // until a good reply comes.
-        if (!BadStatusLogged) {
-            const rcStateMachine& s = UnitLink->State;
+        if (!link_.BadStatusLogged) {
+            const rcStateMachine& s = UnitLink()->State;
             QString fields = s.State + s.Program + s.Speed + s.Flag + s.Cup + s.BadCups;
             fields.replace(QLatin1Char('\r'), QStringLiteral("<CR>"));
             LogLine(QStringLiteral("Stato centralina non valido, ignorato: ") + fields);
-            BadStatusLogged = true;
+            link_.BadStatusLogged = true;
         }
         return;
     }
-    BadStatusLogged = false;
+    link_.BadStatusLogged = false;
     AnsweredPoll();
 }
 
 void TMain::UnansweredPoll()
 {
-    if (UnitLink->LastStatusReply.contains(QLatin1String("$>"))) {
+    if (UnitLink()->LastStatusReply.contains(QLatin1String("$>"))) {
         BoxesWait upload;  // the firmware upload is a dialog of its own
         uploadfirmwareClick();
-        if (!UnitLink)
+        if (!UnitLink())
             return;
     }
     StatusPanel(3)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetStatusText(3, QStringLiteral("0 - Centralina off"));
-    ControlUnitOn = 0;
+    link_.ControlUnitOn = false;
 }
 
 void TMain::AnsweredPoll()
 {
-    ControlUnitOn = 1;
-    UnitLink->GetState(StateRecord);
-    const rcStateMachine& s = StateRecord;
+    link_.ControlUnitOn = true;
+    UnitLink()->GetState(link_.StateRecord);
+    const rcStateMachine& s = link_.StateRecord;
     if (!s.Fc[0].isEmpty()) {
         Memo1->setVisible(true);
         const QString tree = QStringLiteral("ALBERO - ") + s.Cup;
@@ -198,7 +199,7 @@ void TMain::AnsweredPoll()
         LogLine(fc);
     }
     StatusPanel(3)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (BoardIdentified == 0) {
+    if (!link_.BoardIdentified) {
         IdentifyBoard();
         BoardSetUp();
     }
@@ -214,79 +215,79 @@ void TMain::AnsweredPoll()
     if (state >= QLatin1Char('0') && state <= QLatin1Char('3'))
         Frame11->Label53->show();
     if (state == QLatin1Char('4')) {
-        if (AutoEndOfLot == 1 && AutoEndFailed) {
+        if (endOfLot_.AutoEndOfLot && endOfLot_.AutoEndFailed) {
             // The unit works again while its last lot is not stored: said once, F9 still ends it.
-            AutoEndOfLot = 0;
-            AutoEndFailed = false;
-            AutoEndRetryPolls = 0;
+            endOfLot_.AutoEndOfLot = false;
+            endOfLot_.AutoEndFailed = false;
+            endOfLot_.AutoEndRetryPolls = 0;
             LogLine(QStringLiteral("Fine lavorazione automatica non completata, la centralina lavora di nuovo"));
             Messages().Error(QStringLiteral("La fine lavorazione non è stata completata: la bolla non è stata "
                                             "archiviata e i suoi totali restano nella centralina con quelli della "
                                             "nuova lavorazione. Terminarla con Fine Lavorazione (F9)."));
         }
-        EndStateSeen = 0;
+        endOfLot_.EndStateSeen = false;
     }
     if (state == QLatin1Char('5')) {
-        if (EndStateSeen == 0) {
-            EndStateSeen = 1;
-            AutoEndOfLot = 1;
-            AutoEndFailed = false;
-            AutoEndRetryPolls = 0;
-        } else if (AutoEndOfLot == 1 && AutoEndRetryPolls > 0) {
-            --AutoEndRetryPolls;
+        if (!endOfLot_.EndStateSeen) {
+            endOfLot_.EndStateSeen = true;
+            endOfLot_.AutoEndOfLot = true;
+            endOfLot_.AutoEndFailed = false;
+            endOfLot_.AutoEndRetryPolls = 0;
+        } else if (endOfLot_.AutoEndOfLot && endOfLot_.AutoEndRetryPolls > 0) {
+            --endOfLot_.AutoEndRetryPolls;
         }
     }
     if (state == QLatin1Char('4') || state == QLatin1Char('5'))
         WorkingState();
 
-    MachineState = state.unicode() - 48;
+    link_.MachineState = state.unicode() - 48;
     SetStatusText(1, s.Speed.left(2) + QLatin1Char(',') + s.Speed.mid(2, 1) + QStringLiteral(" tz/s"));
     Frame11->tazzebad->setText(s.BadCups);
     Frame11->numtazza->setText(s.Cup);
 
     const std::optional<int> program = FieldNumber(s.Program);
-    if (program && *program != CurrentProgramNumber && (state == QLatin1Char('4') || state == QLatin1Char('5'))) {
-        CurrentProgramNumber = *program;
+    if (program && *program != link_.CurrentProgramNumber && (state == QLatin1Char('4') || state == QLatin1Char('5'))) {
+        link_.CurrentProgramNumber = *program;
         ShowProgramInStatusBar(*program);
         ShowProgram();
         Totali1Click();
         LogLine(QStringLiteral("Reload program"));
     }
 
-    if (state == QLatin1Char('0') || BoardInitPending == 1)
+    if (state == QLatin1Char('0') || link_.BoardInitPending)
         InitialiseBoard();
 }
 
 void TMain::IdentifyBoard()
 {
-    if (!UnitLink->ReadVersion(kPollTimeout))
+    if (!UnitLink()->ReadVersion(kPollTimeout))
         return;
-    BoardIdentified = 1;
-    FirmwareVersion = QStringLiteral("old board");
+    link_.BoardIdentified = true;
+    link_.FirmwareVersion = QStringLiteral("old board");
     QString version;
-    UnitLink->GetVersion(version);
+    UnitLink()->GetVersion(version);
     if (!version.isEmpty())
-        FirmwareVersion = version;
+        link_.FirmwareVersion = version;
     static const char* const kTypeNames[] = {"QZ4", "QZ4mod", "QZ5", "QZ5-1", "QZ7 6Linee"};
-    if (UnitLink->ReadType(kPollTimeout)) {
-        BoardType = UnitLink->GetType();
-        if (BoardType >= 0 && BoardType <= 4)
-            BoardTypeName = QString::fromLatin1(kTypeNames[BoardType]);
+    if (UnitLink()->ReadType(kPollTimeout)) {
+        link_.BoardType = UnitLink()->GetType();
+        if (link_.BoardType >= 0 && link_.BoardType <= 4)
+            link_.BoardTypeName = QString::fromLatin1(kTypeNames[link_.BoardType]);
     } else {
-        BoardType = 0;
+        link_.BoardType = 0;
     }
     if (Forms.AboutBox) {
-        Forms.AboutBox->firmware->setText(FirmwareVersion);
-        Forms.AboutBox->TypeHard->setText(BoardTypeName);
+        Forms.AboutBox->firmware->setText(link_.FirmwareVersion);
+        Forms.AboutBox->TypeHard->setText(link_.BoardTypeName);
     }
 }
 
 void TMain::BoardSetUp()
 {
     QAction* tareTable = Item(QStringLiteral("TabellaTara1"));
-    switch (BoardType) {
+    switch (link_.BoardType) {
     case 1:
-        UnitLink->SetTareDelay(kPollTimeout, TareDelay, 0, 94);
+        UnitLink()->SetTareDelay(kPollTimeout, settings_.TareDelay, 0, 94);
         [[fallthrough]];
     case 0:
         tareTable->setEnabled(false);
@@ -302,13 +303,13 @@ void TMain::BoardSetUp()
         Frame11->numtazza->show();
         Frame11->Label55->hide();
         Frame11->tazzebad->hide();
-        UnitLink->SetTareDelay(kPollTimeout, TareDelay, FcDistance, PointGest);
-        if (UnitLink->HasVersion() && UnitLink->ReadRotation(kPollTimeout)) {
-            const int reported = UnitLink->GetRotation() > 0 ? 1 : 0;
+        UnitLink()->SetTareDelay(kPollTimeout, settings_.TareDelay, settings_.FcDistance, settings_.PointGest);
+        if (UnitLink()->HasVersion() && UnitLink()->ReadRotation(kPollTimeout)) {
+            const int reported = UnitLink()->GetRotation() > 0 ? 1 : 0;
             SetStatusText(2, reported ? QStringLiteral("set Encoder orario") : QStringLiteral("set Encoder antiorario"));
             // The unit keeps the direction it reports; the initialisation in state 0 imposes the configured one.
-            if (reported != EncoderDirection)
-                UnitLink->SetRotation(kPollTimeout, reported);
+            if (reported != settings_.EncoderDirection)
+                UnitLink()->SetRotation(kPollTimeout, reported);
         }
         break;
     default:
@@ -318,17 +319,17 @@ void TMain::BoardSetUp()
 
 void TMain::InitialiseBoard()
 {
-    if (BoardType > 0)
-        UnitLink->SetTareDelay(kPollTimeout, TareDelay, FcDistance, PointGest);
-    if (BoardType > 1)
-        UnitLink->SetMagnetType(kPollTimeout, MagnetThreeStep > 0 ? 1 : 0);
-    UnitLink->SendSimple(QStringLiteral("C"), State().Machine.MachineConfigString);
-    BoardInitPending = 0;
-    if (UnitLink->HasVersion())
-        UnitLink->SetRotation(kPollTimeout, EncoderDirection);
-    if (LineCountChanged == 1) {
-        UnitLink->SendSimple(QStringLiteral("Z"), QString());
-        LineCountChanged = 0;
+    if (link_.BoardType > 0)
+        UnitLink()->SetTareDelay(kPollTimeout, settings_.TareDelay, settings_.FcDistance, settings_.PointGest);
+    if (link_.BoardType > 1)
+        UnitLink()->SetMagnetType(kPollTimeout, settings_.MagnetThreeStep ? 1 : 0);
+    UnitLink()->SendSimple(QStringLiteral("C"), State().Machine.MachineConfigString);
+    link_.BoardInitPending = false;
+    if (UnitLink()->HasVersion())
+        UnitLink()->SetRotation(kPollTimeout, settings_.EncoderDirection);
+    if (link_.LineCountChanged) {
+        UnitLink()->SendSimple(QStringLiteral("Z"), QString());
+        link_.LineCountChanged = false;
     }
     ShowTotals();
     LogLine(QStringLiteral("init Qz5 board"));
@@ -336,42 +337,42 @@ void TMain::InitialiseBoard()
 
 void TMain::WorkingState()
 {
-    WorkingStateSeen = true;
-    const int p = FieldNumber(StateRecord.Program).value_or(99);
+    link_.WorkingStateSeen = true;
+    const int p = FieldNumber(link_.StateRecord.Program).value_or(99);
     if (p > 0 && p < 99)
         Frame11->Label53->hide();
     if (p == 0) {
         TRunState& run = State().Run;
-        if (ResumeLotPending == 1) {
-            LoopMode = 99;
-            StartLot(ResumeLotNumber);
-            LoopMode = 0;
+        if (endOfLot_.ResumeLotPending) {
+            link_.LoopMode = LoopMode::Hold;
+            StartLot(endOfLot_.ResumeLotNumber);
+            link_.LoopMode = LoopMode::Poll;
             LogLine(QStringLiteral("Reload Bolla x "));
         } else if (run.RunProgramNumber > 0) {
             // Only a program that is still in the list is sent again.
             if (State().Programs.ProgramNumbers.contains(run.RunProgramNumber)) {
-                LoopMode = 99;
+                link_.LoopMode = LoopMode::Hold;
                 StartLot(0);
-                LoopMode = 0;
-                ResumeLotPending = 0;
+                link_.LoopMode = LoopMode::Poll;
+                endOfLot_.ResumeLotPending = false;
                 LogLine(QStringLiteral("reload Bolla (0)"));
             } else {
                 run.RunProgramNumber = 0;
             }
         }
     }
-    if (TotalsCountdown == 0) {
-        TotalsCountdown = Forms.ParProg->AutoRefreshMinutes * 44;
+    if (periodic_.TotalsCountdown == 0) {
+        periodic_.TotalsCountdown = Forms.ParProg->AutoRefreshMinutes * kPollsPerMinute;
         if (Forms.ParProg->AutoRefreshMinutes > 0)
             Totali1Click();
     } else {
-        --TotalsCountdown;
+        --periodic_.TotalsCountdown;
     }
-    if (TraceCountdown == 0) {
-        TraceCountdown = Forms.ParProg->AutoUpdateMinutes * 44;
+    if (periodic_.TraceCountdown == 0) {
+        periodic_.TraceCountdown = Forms.ParProg->AutoUpdateMinutes * kPollsPerMinute;
         if (Forms.ParProg->AutoUpdateMinutes > 0)
             Tracciabilita1Click();
     } else {
-        --TraceCountdown;
+        --periodic_.TraceCountdown;
     }
 }

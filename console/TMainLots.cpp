@@ -7,6 +7,7 @@
 #include "LotFile.h"
 #include "LotListFill.h"
 #include "LotStore.h"
+#include "ProgramTable.h"
 #include "Messages.h"
 #include "ModalForm.h"
 #include "NumberText.h"
@@ -84,7 +85,8 @@ LotStore StoreOf(TMain& main)
                                 QStringLiteral("Numero Programmi"));
         return picker.Pick();
     };
-    return LotStore(LotForm(main), main.State(), main.LotsInMySQL, main.Tablebolle.get(), std::move(programs));
+    return LotStore(LotForm(main), main.State(), main.Settings().LotsInMySQL, main.Archives().Tablebolle.get(),
+                    std::move(programs));
 }
 
 Dataset* OpenOrNull(const std::unique_ptr<Dataset>& table)
@@ -96,9 +98,9 @@ Dataset* OpenOrNull(const std::unique_ptr<Dataset>& table)
 
 void TMain::FillProducerList()
 {
-    Dataset* producers = OpenOrNull(tableprod);
+    Dataset* producers = OpenOrNull(archives_.tableprod);
     // Without the producers archive, or while the database is closed, the list stays as it is.
-    if (!ProducersInMySQL || !producers)
+    if (!settings_.ProducersInMySQL || !producers)
         return;
     ::FillProducerList(*producers, State().Producers, *Forms.ListaProgrammi->ListaBox, *Forms.ListaProgrammi->NumMax,
                        *Forms.ListaBolle->Prodlist);
@@ -106,7 +108,7 @@ void TMain::FillProducerList()
 
 void TMain::FillProducerComboData()
 {
-    if (Dataset* producers = OpenOrNull(tableprod))
+    if (Dataset* producers = OpenOrNull(archives_.tableprod))
         FillProducerCombo(*producers, *Forms.ModDati->produttori);
     else
         Forms.ModDati->produttori->clear();
@@ -114,7 +116,7 @@ void TMain::FillProducerComboData()
 
 void TMain::FillProducerComboLot()
 {
-    if (Dataset* producers = OpenOrNull(tableprod))
+    if (Dataset* producers = OpenOrNull(archives_.tableprod))
         FillProducerCombo(*producers, *LotForm(*this).Produttori);
     else
         LotForm(*this).Produttori->clear();
@@ -124,14 +126,14 @@ void TMain::FillProgramCombo()
 {
     QComboBox* combo = LotForm(*this).Programma;
     combo->clear();
-    Dataset* programs = ProgramsInMySQL ? OpenOrNull(tableprog) : nullptr;
+    Dataset* programs = settings_.ProgramsInMySQL ? OpenOrNull(archives_.tableprog) : nullptr;
     if (programs) {
         if (!programs->First()) {
             programs->ShowError();
             return;
         }
         for (; !programs->Eof(); programs->Next())
-            combo->addItem(programs->FieldByName(QStringLiteral("nome_prog")).AsString());
+            combo->addItem(ProgramTable::RowName(*programs));
     } else {
         // Programs in the programs file: the combo follows the program list.
         const TProgramList& list = State().Programs;
@@ -144,12 +146,12 @@ void TMain::FillProgramCombo()
 
 void TMain::FillLotList()
 {
-    if (!LotsInMySQL) {
+    if (!settings_.LotsInMySQL) {
         FillLotListFromFile(LotArchive(State()), State().Lots, *Forms.ListaProgrammi->ListaBox,
                             *Forms.ListaProgrammi->NumMax);
         return;
     }
-    if (Dataset* lots = OpenOrNull(Tablebolle))
+    if (Dataset* lots = OpenOrNull(archives_.Tablebolle))
         FillLotListFromTable(*lots, State().Programs, State().Lots, *Forms.ListaBolle->ListaBox,
                              *Forms.ListaBolle->NumMax);
     else
@@ -178,7 +180,7 @@ bool TMain::LoadLot(const QString& numberText)
 {
     FillProgramCombo();
     FillProducerComboLot();
-    const bool loaded = StoreOf(*this).LoadLot(numberText, WeightMultiplier, PreloadCmds);
+    const bool loaded = StoreOf(*this).LoadLot(numberText, settings_.WeightMultiplier, transfer_.PreloadCmds);
     if (const auto n = WholeNumber(numberText))
         RememberLotRecord(*n);
     return loaded;
@@ -244,7 +246,7 @@ void TMain::Riprende1Click()
     FillLotList();
     TListaProgrammi& picker = *Forms.ListaProgrammi;
     const TLotList& lots = State().Lots;
-    if (LotsInMySQL) {
+    if (settings_.LotsInMySQL) {
         // The table's lot lines go to the generic picker too: it is the one the resume shows.
         picker.ListaBox->clear();
         for (int i = 1; i <= lots.LotCount && i < lots.LotLines.size(); ++i)
@@ -258,7 +260,7 @@ void TMain::Riprende1Click()
         const int row = relabelled.Pick();
         if (row < 0)
             return;
-        if (!LotsInMySQL)
+        if (!settings_.LotsInMySQL)
             number = row + 1;
         else if (row + 1 < lots.LotNumbers.size())
             number = WholeNumber(lots.LotNumbers[row + 1]).value_or(0);
@@ -271,34 +273,34 @@ void TMain::Riprende1Click()
 
 void TMain::RememberLotRecord(int number)
 {
-    if (LotsInMySQL)
+    if (settings_.LotsInMySQL)
         return;
-    if (!ResumedRecords)
-        ResumedRecords = std::make_shared<ResumedLotRecords>();
-    ResumedRecords->Remember(LotArchive(State()), number);
+    if (!resumedRecords_)
+        resumedRecords_ = std::make_shared<ResumedLotRecords>();
+    resumedRecords_->Remember(LotArchive(State()), number);
 }
 
 int TMain::ResumedLotNumber()
 {
     // In the table a lot keeps its number; in bolle.dat its number is where its record stands.
-    if (LotsInMySQL || !ResumedRecords)
-        return ResumeLotNumber;
-    return ResumedRecords->Locate(LotArchive(State()), ResumeLotNumber);
+    if (settings_.LotsInMySQL || !resumedRecords_)
+        return endOfLot_.ResumeLotNumber;
+    return resumedRecords_->Locate(LotArchive(State()), endOfLot_.ResumeLotNumber);
 }
 
 QString TMain::StoredDeclaredWeight(int number)
 {
-    if (!LotsInMySQL)
+    if (!settings_.LotsInMySQL)
         return ResumedLotRecords::DeclaredWeight(LotArchive(State()), number);
-    Dataset* lots = OpenOrNull(Tablebolle);
-    if (!lots || !lots->First() || !lots->Locate(QStringLiteral("num_bolla"), number))
+    Dataset* lots = OpenOrNull(archives_.Tablebolle);
+    if (!lots || !LotStore::LocateLot(*lots, number))
         return QString();
-    return QString::number(qint64(std::nearbyint(lots->FieldByName(QStringLiteral("totpartita")).AsFloat())));
+    return LotStore::RowDeclaredWeight(*lots);
 }
 
 bool TMain::StoredLotHeader(int number, TLotRecord& header)
 {
-    if (!LotsInMySQL) {
+    if (!settings_.LotsInMySQL) {
         TLotRecord stored = State().Lot;
         QString error;
         const bool read = LotArchive(State()).ReadLotRecord(number, stored, &error);
@@ -318,12 +320,9 @@ bool TMain::StoredLotHeader(int number, TLotRecord& header)
         }
         return read;
     }
-    Dataset* lots = OpenOrNull(Tablebolle);
-    if (!lots || !lots->First() || !lots->Locate(QStringLiteral("num_bolla"), number))
+    Dataset* lots = OpenOrNull(archives_.Tablebolle);
+    if (!lots || !LotStore::LocateLot(*lots, number))
         return false;
-    header.LotCode = lots->FieldByName(QStringLiteral("codice_bolla")).AsString();
-    header.LotProducerCode = lots->FieldByName(QStringLiteral("cod_prod")).AsString();
-    header.LotProducerName.clear();
-    header.LotNote = lots->FieldByName(QStringLiteral("note")).AsString();
+    LotStore::ReadRowHeader(*lots, header);
     return true;
 }

@@ -54,7 +54,7 @@ int TMain::NewProgramNumber()
 bool TMain::ShowEditor()
 {
     TNewProgram& editor = *Forms.NewProgram;
-    editor.NameRequired = !ProgramsInMySQL;
+    editor.NameRequired = !settings_.ProgramsInMySQL;
     return ShowModal(editor) == QDialog::Accepted;
 }
 
@@ -81,9 +81,9 @@ void TMain::Modifica1Click()
     if (n > 0) {
         editor.setWindowTitle(kEditCaption + QString::number(n));
         LoadProgram(n);
-        if (ShowEditor() && SaveProgram(n) && n == CurrentProgramNumber) {
+        if (ShowEditor() && SaveProgram(n) && n == link_.CurrentProgramNumber) {
             ShowProgram();
-            if (BuildProgramCommands() && MachineState > 0)
+            if (BuildProgramCommands() && link_.MachineState > 0)
                 ArmProgramTransfer();
         }
     }
@@ -108,7 +108,7 @@ void TMain::Cancella1Click()
     const int n = PickProgram(QStringLiteral(" Cancella Programma "), kDeleteHelp);
     if (n <= 0)
         return;
-    if (n == CurrentProgramNumber) {
+    if (n == link_.CurrentProgramNumber) {
         Messages().Error(QStringLiteral("Il programma è quello corrente; non è possibile cancellarlo!"));
         return;
     }
@@ -120,8 +120,8 @@ void TMain::Cancella1Click()
         Messages().Error(QStringLiteral("Il programma è usato da alcune bolle; non è possibile cancellarlo!"));
         return;
     }
-    if (ProgramsInMySQL) {
-        if (Dataset* t = OpenTable(tableprog); t && !ProgramTable::Delete(*t, n))
+    if (settings_.ProgramsInMySQL) {
+        if (Dataset* t = OpenTable(archives_.tableprog); t && !ProgramTable::Delete(*t, n))
             t->ShowError();
         return;
     }
@@ -135,13 +135,13 @@ void TMain::ModificaPU1Click()
     TNewProgram& editor = *Forms.NewProgram;
     const QString kept = editor.windowTitle();
     editor.SetHelpContext(kEditHelp);
-    const int n = CurrentProgramNumber;
+    const int n = link_.CurrentProgramNumber;
     editor.setWindowTitle(kEditCaption + QString::number(n));
     if (n >= 1 && n <= 99) {
         LoadProgram(n);
         if (ShowEditor() && SaveProgram(n)) {
             ShowProgram();
-            if (BuildProgramCommands() && MachineState > 0)
+            if (BuildProgramCommands() && link_.MachineState > 0)
                 ArmProgramTransfer();
         }
     }

@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "NumberHelpers.h"
 #include "NumberText.h"
+#include "LotStore.h"
 #include "ProgramTable.h"
 #include "ProgramsFile.h"
 #include "SharedState.h"
@@ -51,7 +52,7 @@ void TMain::FillProgramList()
 {
     TListaProgrammi& picker = *Forms.ListaProgrammi;
     TProgramList& list = State().Programs;
-    if (!ProgramsInMySQL) {
+    if (!settings_.ProgramsInMySQL) {
         ::LoadProgramList(State().DataDir, State().Programs);
         picker.ListaBox->clear();
         for (int k = 1; k <= list.ProgramCount; ++k)
@@ -59,7 +60,7 @@ void TMain::FillProgramList()
         picker.NumMax->setText(PadLeft(QString::number(picker.ListaBox->count()), 4));
         return;
     }
-    Dataset* t = OpenTable(tableprog);
+    Dataset* t = OpenTable(archives_.tableprog);
     if (!t)
         return;
     QComboBox* filter = Forms.ListaBolle ? Forms.ListaBolle->ProgList : nullptr;
@@ -80,14 +81,14 @@ void TMain::FillProgramList()
             list.ProgramNames.resize(k + 100);
             list.ProgramNumbers.resize(k + 100);
         }
-        const QString code = t->FieldByName(QStringLiteral("cod_prog")).AsString();
+        const QString code = ProgramTable::RowCode(*t);
         QString error;
         const auto number = IntegerValue(code, &error);
         if (!number) {
             Messages().Error(error);
             break;
         }
-        list.ProgramNames[k] = t->FieldByName(QStringLiteral("nome_prog")).AsString();
+        list.ProgramNames[k] = ProgramTable::RowName(*t);
         list.ProgramNumbers[k] = *number;
         picker.ListaBox->addItem(list.ProgramNames[k]);
         if (filter)
@@ -102,8 +103,8 @@ bool TMain::LoadProgram(int number)
 {
     TProgramRecord& record = State().Program;
     bool found = false;
-    if (ProgramsInMySQL) {
-        if (Dataset* t = OpenTable(tableprog)) {
+    if (settings_.ProgramsInMySQL) {
+        if (Dataset* t = OpenTable(archives_.tableprog)) {
             TProgramRecord loaded = record;
             found = ProgramTable::Load(*t, number, loaded);
             if (found)
@@ -115,7 +116,7 @@ bool TMain::LoadProgram(int number)
         found = LoadProgramFromFile(State().DataDir, number, record);
     }
     TNewProgram* editor = WorkingEditor();
-    editor->ShowRecord(record, WeightMultiplier);
+    editor->ShowRecord(record, settings_.WeightMultiplier);
     if (editor == Forms.NewProgram)
         editorRecord_ = record;
     return found;
@@ -136,12 +137,12 @@ bool TMain::SaveProgram(int number)
     }
     // The hidden packaging of grades 13 to 15 is that of the program the editor was filled with.
     TProgramRecord record = editorRecord_;
-    Forms.NewProgram->TakeRecord(record, WeightMultiplier);
+    Forms.NewProgram->TakeRecord(record, settings_.WeightMultiplier);
     State().Program = record;
     QString error;
     bool saved = false;
-    if (ProgramsInMySQL) {
-        if (Dataset* t = OpenTable(tableprog))
+    if (settings_.ProgramsInMySQL) {
+        if (Dataset* t = OpenTable(archives_.tableprog))
             saved = ProgramTable::Save(*t, number, State().Program, &error);
         else
             return false;
@@ -158,7 +159,7 @@ bool TMain::SaveProgram(int number)
 
 int TMain::NextFreeProgramCode()
 {
-    if (!ProgramsInMySQL) {
+    if (!settings_.ProgramsInMySQL) {
         ::LoadProgramList(State().DataDir, State().Programs);
         const TProgramList& list = State().Programs;
         const QList<int> taken = list.ProgramNumbers.mid(1, list.ProgramCount);
@@ -167,12 +168,11 @@ int TMain::NextFreeProgramCode()
                 return n;
         return 100;
     }
-    Dataset* t = OpenTable(tableprog);
+    Dataset* t = OpenTable(archives_.tableprog);
     if (!t)
         return 0;
     for (int n = 1; n <= 99; ++n) {
-        t->First();
-        if (!t->Locate(QStringLiteral("cod_prog"), QString::number(n), Dataset::CaseInsensitive)) {
+        if (!ProgramTable::Locate(*t, n)) {
             if (t->Failed()) {
                 t->ShowError();
                 return 0;
@@ -189,15 +189,15 @@ bool TMain::ProgramUsedByLots(int number, bool* failed)
         *failed = false;
     // A lot names its program in two digits ("07"); older records may hold " 7" or "7".
     auto names = [number](const QString& code) { return WholeNumber(code.trimmed()) == number; };
-    if (LotsInMySQL) {
-        Dataset* t = OpenTable(Tablebolle);
+    if (settings_.LotsInMySQL) {
+        Dataset* t = OpenTable(archives_.Tablebolle);
         if (!t) {
             if (failed)
                 *failed = true;
             return true;
         }
         for (t->First(); !t->Eof(); t->Next())
-            if (names(t->FieldByName(QStringLiteral("cod_program")).AsString()))
+            if (names(LotStore::RowProgramCode(*t)))
                 return true;
         return false;
     }

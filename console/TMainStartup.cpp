@@ -27,6 +27,9 @@
 #include "Tcalimgplani.h"
 #include "NumberText.h"
 #include "ArchiveTables.h"
+#include "LotStore.h"
+#include "ProducerTable.h"
+#include "ProgramTable.h"
 #include "cQZ98.h"
 #include "tPolling.h"
 
@@ -82,12 +85,12 @@ void TMain::TakeCosts()
     }
     costs->RecalcCosts();
     costs->ShowEuroCosts();
-    CostPerMinute = WholeOrZero(costs->CostoMinutoL->text().trimmed());
+    figures_.CostPerMinute = WholeOrZero(costs->CostoMinutoL->text().trimmed());
     double perMinute = 0;
     for (int i = 0; i < 3; ++i)
         perMinute += double(WholeOrZero(persons[i]->text())) * double(WholeOrZero(rates[i]->text())) / 60.0;
-    RunCostLire = qint32(std::nearbyint(perMinute));  // the default rounding: a half to the even neighbour
-    CostEnabled = RunCostLire > 0;
+    figures_.RunCostLire = qint32(std::nearbyint(perMinute));  // the default rounding: a half to the even neighbour
+    figures_.CostEnabled = figures_.RunCostLire > 0;
 }
 
 void TMain::FormShow()
@@ -95,41 +98,80 @@ void TMain::FormShow()
     if (started_)
         return;
     started_ = true;
+    InitialiseStartValues();
+    SetProgramFolders();
+    ReadStartSwitch();
+    ReadConfiguration();
+    ResetUnitState();
+    LoadLogos();
+    LoadCompanyAndLotFormat();
+    PrepareRunDisplay();
+    LoadCosts();
+    ClearLotHeader();
+    OpenUnitLink();
+    LoadProgramAndLotLists();
+    Frame11->Costo->clear();
+    ReadRunStateAtStart();
+    StartRateWindow();
+    LoadPlantPicture();
+    StartBarcodeThread();
+    if (settings_.LotsInMySQL)
+        OpenDatabase();
+    // The main loop runs from here on, on the state start-up has set.
+    Timer1->start();
+}
+
+void TMain::InitialiseStartValues()
+{
     State().Run.RunLotWeight.clear();
-    // 1 to 4
-    PingCountdown = 100;
-    TraceCountdown = 44;
-    TraceRecordCounter = 1;
-    TotalsCountdown = 0;
-    ExePath = QCoreApplication::applicationFilePath();
-    OldBoardMode = false;
-    // 5
+    periodic_.PingCountdown = kBarcodePingTicks;
+    periodic_.TraceCountdown = kPollsPerMinute;
+    periodic_.TraceRecordCounter = 1;
+    periodic_.TotalsCountdown = 0;
+    exePath_ = QCoreApplication::applicationFilePath();
+    settings_.OldBoardMode = false;
+}
+
+void TMain::SetProgramFolders()
+{
     State().ProgramDir = ProgramDir();
     State().DataDir = State().ProgramDir;
     SetEventLogFolder(State().ProgramDir);
     LogLine(QStringLiteral("execdir=") + State().ProgramDir);
-    // 6: "-o" as the first parameter, case-sensitive
-    if (!Arguments.isEmpty() && Arguments.first() == QLatin1String("-o")) {
-        OldBoardMode = true;
+}
+
+void TMain::ReadStartSwitch()
+{
+    // "-o" as the first parameter, case-sensitive: the older control unit.
+    if (!arguments_.isEmpty() && arguments_.first() == QLatin1String("-o")) {
+        settings_.OldBoardMode = true;
         Item(QStringLiteral("TabellaTara1"))->setEnabled(false);
     }
-    // 7, 8
-    FirmwareVersion = QStringLiteral("-----");
+}
+
+void TMain::ReadConfiguration()
+{
+    link_.FirmwareVersion = QStringLiteral("-----");
     LogLine(QStringLiteral("start QZ8_6l"));
     LoadConfig();
-    // 9
-    BoardIdentified = 0;
-    ControlUnitOn = 0;
-    LineCountChanged = 0;
-    ResumeLotPending = 0;
-    ResumeLotNumber = 0;
-    ZeroAfterEndOfLot = 1;
-    MachineState = 0;
-    CurrentProgramNumber = 9999;
-    LoopMode = 0;
-    PollTick = 1;
-    // 10, 11
-    LoadLogos();
+}
+
+void TMain::ResetUnitState()
+{
+    link_.BoardIdentified = false;
+    link_.ControlUnitOn = false;
+    link_.LineCountChanged = false;
+    endOfLot_.ResumeLotPending = false;
+    endOfLot_.ResumeLotNumber = 0;
+    endOfLot_.ZeroAfterEndOfLot = true;
+    link_.MachineState = 0;
+    link_.CurrentProgramNumber = kNoProgramKnown;
+    link_.LoopMode = LoopMode::Poll;
+    link_.PollTick = 1;
+}
+
+void TMain::LoadCompanyAndLotFormat()
+{
     LogLine(QStringLiteral("load azienda datas"));
     QString error;
     LoadCompanyHeader(State().DataDir, State().Company, &error);
@@ -138,98 +180,120 @@ void TMain::FormShow()
     LogLine(QStringLiteral("check cr/LF"));
     State().LongLotRecords = LotArchiveFile::DetectLongRecords(State().DataDir, &error);
     ShowFileError(error);
-    error.clear();
-    // 12
+}
+
+void TMain::PrepareRunDisplay()
+{
     Frame11->ClearGradeTable();
     const bool grams = State().Machine.TotalsInGrams == 1;
     Frame11->SetUnitLabels(grams);
     Forms.NewBolla->SetUnitLabels(grams);
-    // 13
-    Frame11->Production->setVisible(ShowHourlyProduction);
+    Frame11->Production->setVisible(settings_.ShowHourlyProduction);
     Frame11->Production->clear();
     Frame11->LavorPrec->clear();
-    // 14
+}
+
+void TMain::LoadCosts()
+{
+    QString error;
     if (const auto costs = LoadCostSettings(State().DataDir, &error))
         State().Costs = *costs;
     ShowFileError(error);
-    error.clear();
     TakeCosts();
-    // 15
+}
+
+void TMain::ClearLotHeader()
+{
     for (QLineEdit* e : {Forms.ModDati->Codice, Forms.ModDati->Descrizione, Forms.ModDati->Numero, Forms.ModDati->Note})
         e->clear();
-    // 16: a link object for any one-digit port; a port that does not open shows the unit off
+}
+
+void TMain::OpenUnitLink()
+{
+    // A link object for any one-digit port; a port that does not open shows the unit off.
     const int port = State().Machine.ControlPortIndex;
     if (port < 10) {
-        UnitLink = std::make_unique<cQZ98>(quint8(port), OldBoardMode ? 9600 : 19200);
-        UnitLink->Open();
+        unitLink_ = std::make_unique<cQZ98>(quint8(port), settings_.OldBoardMode ? 9600 : 19200);
+        UnitLink()->Open();
     }
     SetStatusText(3, QStringLiteral("0 - Centralina off "));
-    // 17, 18
+}
+
+void TMain::LoadProgramAndLotLists()
+{
     Forms.ListaProgrammi->ListaBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     LoadProgramList();
+    QString error;
     LotArchive(State()).LoadLotList(State().Lots, &error);
     ShowFileError(error);
-    error.clear();
-    // 19
-    Frame11->Costo->clear();
-    // 20, 21
+}
+
+void TMain::ReadRunStateAtStart()
+{
+    QString error;
     const bool runStateRead = LoadRunState(State().DataDir, State().Run, State().Lot, &error);
     ShowFileError(error);
     if (!runStateRead) {
         Messages().Information(QStringLiteral("Bolla temporanea non presente!"));
-    } else {
-        TRunState& run = State().Run;
-        run.RunLotWeight = State().Lot.LotDeclaredWeight;
-        RunStateRead = true;
-        RunStateLot = State().Lot;
-        if (!run.PendingZeroing.isEmpty())
-            LogLine(QStringLiteral("Bolla archiviata in attesa dell'azzeramento dei totali"));
-        if (run.RunLotNumber > 0) {
-            ResumeLotPending = 1;
-            ResumeLotNumber = run.RunLotNumber;
-            RememberLotRecord(run.RunLotNumber);
-            Frame11->LavorPrec->setText(QStringLiteral("Lavorazione precedente n: ") +
-                                        PadLeft(QString::number(run.RunLotNumber), 4));
-        }
+        return;
     }
-    // 22
-    RunStartMinutes = Clock::Now() * 1440.0;
-    RateBaseTotal = 0;
+    TRunState& run = State().Run;
+    run.RunLotWeight = State().Lot.LotDeclaredWeight;
+    endOfLot_.RunStateRead = true;
+    endOfLot_.RunStateLot = State().Lot;
+    if (!run.PendingZeroing.isEmpty())
+        LogLine(QStringLiteral("Bolla archiviata in attesa dell'azzeramento dei totali"));
+    if (run.RunLotNumber > 0) {
+        endOfLot_.ResumeLotPending = true;
+        endOfLot_.ResumeLotNumber = run.RunLotNumber;
+        RememberLotRecord(run.RunLotNumber);
+        Frame11->LavorPrec->setText(QStringLiteral("Lavorazione precedente n: ") +
+                                    PadLeft(QString::number(run.RunLotNumber), 4));
+    }
+}
+
+void TMain::StartRateWindow()
+{
+    figures_.RunStartMinutes = Clock::Now() * 1440.0;
+    figures_.RateBaseTotal = 0;
+    // The line calibration's sample weight.
     Forms.Calibrazione_Linee->PesoCamp->setText(QStringLiteral("200"));
-    // 23
+}
+
+void TMain::LoadPlantPicture()
+{
     const QString plant = FileInFolder(State().ProgramDir, QStringLiteral("pianta.bmp"));
     if (QFile::exists(plant)) {
         const QPixmap picture(plant);
         Forms.NewProgram->Image1->setPixmap(picture);
         Forms.calimgplani->Image1->setPixmap(picture);
     }
-    // 24
-    LastTraceTime = Clock::Now();
+}
+
+void TMain::StartBarcodeThread()
+{
+    periodic_.LastTraceTime = Clock::Now();
     LogLine(QStringLiteral("create Barcode Thread"));
-    BarcodeThread = std::make_unique<tPolling>(Forms.ParProg->BarcodeDir, Forms.ParProg->SecondTraceDir,
-                                               tPolling::kScanInterval, [](const QString& line) { AddLog(line); });
-    BarcodeThread->start();
-    // 25
-    if (LotsInMySQL)
-        OpenDatabase();
-    // The main loop runs from here on, on the state start-up has set.
-    Timer1->start();
+    barcodeThread_ = std::make_unique<tPolling>(Forms.ParProg->BarcodeDir, Forms.ParProg->SecondTraceDir,
+                                                tPolling::kScanInterval, [](const QString& line) { AddLog(line); });
+    BarcodeThread()->start();
 }
 
 bool TMain::OpenDatabase()
 {
     LogLine(QStringLiteral("opening Mysql connection....."));
     for (;;) {
-        if (!DatabaseBolle)
-            DatabaseBolle = std::make_unique<MySqlConnection>();
-        DatabaseBolle->SetUser(MySqlUser);
-        DatabaseBolle->SetPassword(MySqlPassword);
-        bool ok = DatabaseBolle->Connect() && CreateArchiveTables(*DatabaseBolle);
+        if (!archives_.DatabaseBolle)
+            archives_.DatabaseBolle = std::make_unique<MySqlConnection>();
+        MySqlConnection& db = *archives_.DatabaseBolle;
+        db.SetUser(settings_.MySqlUser);
+        db.SetPassword(settings_.MySqlPassword);
+        bool ok = db.Connect() && CreateArchiveTables(db);
         if (ok) {
-            tableprod = std::make_unique<Dataset>(*DatabaseBolle, QString::fromLatin1(::ProducerTableName), ProducerTableColumns());
-            tableprog = std::make_unique<Dataset>(*DatabaseBolle, QString::fromLatin1(::ProgramTableName), ProgramTableColumns());
-            Tablebolle = std::make_unique<Dataset>(*DatabaseBolle, QString::fromLatin1(::LotTableName), LotTableColumns());
-            for (Dataset* t : {tableprod.get(), tableprog.get(), Tablebolle.get()}) {
+            archives_.tableprod = MakeProducerTable(db);
+            archives_.tableprog = ProgramTable::Make(db);
+            archives_.Tablebolle = LotStore::MakeTable(db);
+            for (Dataset* t : {archives_.tableprod.get(), archives_.tableprog.get(), archives_.Tablebolle.get()}) {
                 t->SetExclusive(true);
                 ok = ok && t->Open();
             }
@@ -246,7 +310,7 @@ bool TMain::OpenDatabase()
                 return true;
             LogLine(QStringLiteral("empty prog table Mysql....."));
         } else {
-            LogLine(QStringLiteral("Mysql non raggiungibile: ") + DatabaseBolle->LastError());
+            LogLine(QStringLiteral("Mysql non raggiungibile: ") + archives_.DatabaseBolle->LastError());
         }
         CloseDatabase();
         if (!Messages().OkCancel(QStringLiteral("Server MYSQL non pronto! premere OK per riprovare"))) {
@@ -258,13 +322,13 @@ bool TMain::OpenDatabase()
 
 void TMain::CloseDatabase()
 {
-    for (auto* t : {&Tablebolle, &tableprod, &tableprog}) {
+    for (auto* t : {&archives_.Tablebolle, &archives_.tableprod, &archives_.tableprog}) {
         if (*t)
             (*t)->Close();
         t->reset();
     }
-    if (DatabaseBolle)
-        DatabaseBolle->Disconnect();
+    if (archives_.DatabaseBolle)
+        archives_.DatabaseBolle->Disconnect();
 }
 
 void TMain::FormClose()
@@ -275,59 +339,65 @@ void TMain::FormClose()
     // No tick may use the link while it is being closed.
     Timer1->stop();
     LogLine(QStringLiteral("terminating thread barcode"));
-    if (BarcodeThread) {
-        BarcodeThread->RequestEnd();
-        BarcodeThread->wait();
-        BarcodeThread.reset();
+    if (BarcodeThread()) {
+        BarcodeThread()->RequestEnd();
+        BarcodeThread()->wait();
+        barcodeThread_.reset();
     }
     SetStatusText(3, QStringLiteral("0 - Centralina off "));
-    if (LotsInMySQL) {
+    if (settings_.LotsInMySQL) {
         LogLine(QStringLiteral("closing Mysql connection....."));
         CloseDatabase();
     }
     LogLine(QStringLiteral("Stop Qz8_6l"));
-    if (UnitLink) {
-        UnitLink->Close();
-        UnitLink.reset();
+    if (UnitLink()) {
+        UnitLink()->Close();
+        unitLink_.reset();
     }
+}
+
+void TMain::ReplaceBarcodeThread(std::unique_ptr<tPolling> thread)
+{
+    barcodeThread_ = std::move(thread);
 }
 
 void TMain::FineClick()
 {
     TRunState& run = State().Run;
     TMachineConfig& machine = State().Machine;
-    if (ControlUnitOn) {
+    if (link_.ControlUnitOn) {
         Totali1Click();
-        if (RateBaseTotal == 0 && RunGrandTotal > 0)
-            RateBaseTotal = RunGrandTotal;
-        if (ResumeLotPending && !WorkingStateSeen) {
+        if (figures_.RateBaseTotal == 0 && figures_.RunGrandTotal > 0)
+            figures_.RateBaseTotal = figures_.RunGrandTotal;
+        if (endOfLot_.ResumeLotPending && !link_.WorkingStateSeen) {
             // The lot of the run state has not run on the unit yet: it is kept for the next start.
             run.RunLotNumber = ResumedLotNumber();
-        } else if (ResumeLotPending) {
+        } else if (endOfLot_.ResumeLotPending) {
             const int pending = ResumedLotNumber();
-            run.RunLotNumber = ResumeLotNumber;
+            run.RunLotNumber = endOfLot_.ResumeLotNumber;
             const int savedPrint = machine.PrintLotAtEnd;
             machine.PrintLotAtEnd = 0;
-            ZeroAfterEndOfLot = 0;
+            endOfLot_.ZeroAfterEndOfLot = false;
             Partita1Click();
-            ZeroAfterEndOfLot = 1;
+            endOfLot_.ZeroAfterEndOfLot = true;
             machine.PrintLotAtEnd = savedPrint;
             // The number the lot stands under now (a delete may have moved it, 0 when it is gone
             // from the archive); a lot that could not be ended keeps the one it had.
-            run.RunLotNumber = ResumeLotPending ? ResumedLotNumber() : pending;
+            run.RunLotNumber = endOfLot_.ResumeLotPending ? ResumedLotNumber() : pending;
         } else {
             run.RunLotNumber = 0;
         }
     } else {
         // The lot that is really pending, also when the unit does not answer.
-        run.RunLotNumber = ResumeLotPending ? ResumedLotNumber() : 0;
+        run.RunLotNumber = endOfLot_.ResumeLotPending ? ResumedLotNumber() : 0;
     }
-    if (CurrentProgramNumber > 0) {
+    if (link_.CurrentProgramNumber > 0) {
         // Before the unit has reported a working state nothing newer than the run state is known:
         // its program, header and totals are written back as they were read.
-        const bool keep = RunStateRead && !WorkingStateSeen;
+        const bool keep = endOfLot_.RunStateRead && !link_.WorkingStateSeen;
         TLotRecord& lot = State().Lot;
-        const int program = keep && CurrentProgramNumber == 9999 ? run.RunProgramNumber : CurrentProgramNumber;
+        const int program = keep && link_.CurrentProgramNumber == kNoProgramKnown ? run.RunProgramNumber
+                                                                                  : link_.CurrentProgramNumber;
         lot.LotProgramCode = PadLeft(QString::number(program), 4);
         run.RunProgramNumber = program;
         lot.LotProducerCode = Forms.ModDati->Codice->text();
@@ -336,23 +406,24 @@ void TMain::FineClick()
         lot.LotNote = Forms.ModDati->Note->text();
         // A header the operator typed wins; without one the lot keeps the run state's.
         if (lot.LotProducerCode.isEmpty() && lot.LotProducerName.isEmpty() && lot.LotCode.isEmpty() &&
-            lot.LotNote.isEmpty() && RunStateRead) {
-            lot.LotProducerCode = RunStateLot.LotProducerCode;
-            lot.LotProducerName = RunStateLot.LotProducerName;
-            lot.LotCode = RunStateLot.LotCode;
-            lot.LotNote = RunStateLot.LotNote;
+            lot.LotNote.isEmpty() && endOfLot_.RunStateRead) {
+            lot.LotProducerCode = endOfLot_.RunStateLot.LotProducerCode;
+            lot.LotProducerName = endOfLot_.RunStateLot.LotProducerName;
+            lot.LotCode = endOfLot_.RunStateLot.LotCode;
+            lot.LotNote = endOfLot_.RunStateLot.LotNote;
         }
         lot.LotDeclaredWeight = run.RunLotWeight;
         if (keep) {
-            lot.LotSortingRejects = RunStateLot.LotSortingRejects;
-            lot.LotBenchRejects = RunStateLot.LotBenchRejects;
+            lot.LotSortingRejects = endOfLot_.RunStateLot.LotSortingRejects;
+            lot.LotBenchRejects = endOfLot_.RunStateLot.LotBenchRejects;
             for (int g = 1; g <= 15; ++g)
-                lot.GradeTotals[size_t(g)] = RunStateLot.GradeTotals[size_t(g)];
+                lot.GradeTotals[size_t(g)] = endOfLot_.RunStateLot.GradeTotals[size_t(g)];
         } else {
-            lot.LotSortingRejects = Frame11->NonPesato->text();
-            lot.LotBenchRejects = Frame11->Pesato->text();
+            lot.LotSortingRejects = RunStateFigure(Frame11->NonPesato->text(), figures_.RunSortingRejects);
+            lot.LotBenchRejects = RunStateFigure(Frame11->Pesato->text(), figures_.RunBenchRejects);
             for (int g = 1; g <= 15; ++g)
-                lot.GradeTotals[size_t(g)] = Frame11->TotC[size_t(g)]->text();
+                lot.GradeTotals[size_t(g)] = RunStateFigure(Frame11->TotC[size_t(g)]->text(),
+                                                            figures_.RunGradeTotals[size_t(g)]);
         }
         QString error;
         SaveRunState(State().DataDir, run, lot, &error);

@@ -5,6 +5,7 @@
 #include "Dataset.h"
 #include "EventLog.h"
 #include "IniFile.h"
+#include "ProgramTable.h"
 #include "ProgramsFile.h"
 #include "Messages.h"
 #include "NumberHelpers.h"
@@ -39,18 +40,18 @@ bool TMain::ReadTotals()
 {
     if (!UnitAnswers())
         return false;
-    LoopMode = 99;
+    link_.LoopMode = LoopMode::Hold;
     rcRichiestaTotali totals;
     bool read = false;
-    if (UnitLink) {
-        if (AutoEndOfLot == 1) {
-            read = UnitLink->RequestTotals2(cQZ98::kAutoTotals, QStringLiteral("2"));
-            UnitLink->GetTotals2(totals);
+    if (UnitLink()) {
+        if (endOfLot_.AutoEndOfLot) {
+            read = UnitLink()->RequestTotals2(cQZ98::kAutoTotals, QStringLiteral("2"));
+            UnitLink()->GetTotals2(totals);
         } else {
-            read = UnitLink->RequestTotals(cQZ98::kOperatorTotals, QStringLiteral("2"));
-            UnitLink->GetTotals(totals);
+            read = UnitLink()->RequestTotals(cQZ98::kOperatorTotals, QStringLiteral("2"));
+            UnitLink()->GetTotals(totals);
         }
-        const bool shaped = AutoEndOfLot == 1 ? UnitLink->Totals2WellFormed : UnitLink->TotalsWellFormed;
+        const bool shaped = endOfLot_.AutoEndOfLot ? UnitLink()->Totals2WellFormed : UnitLink()->TotalsWellFormed;
         if (read && !shaped) {
             // A damaged reply is no reading: the figures stay as they were.
             AddLog(QStringLiteral("Totali: risposta non valida della centralina\r\n"));
@@ -60,30 +61,30 @@ bool TMain::ReadTotals()
         }
     }
     if (read) {
-        const RunTotals figures = ComputeRunTotals(totals.Totali, State().Program, WeightMultiplier);
-        RunGradeTotals = figures.GradeTotals;
-        RunWorkedTotal = figures.WorkedTotal;
-        ExitWeights = figures.ExitWeights;
-        ExitPieces = figures.ExitPieces;
-        RunGrandTotal = RunWorkedTotal + RunBenchRejects + RunSortingRejects;
+        const RunTotals figures = ComputeRunTotals(totals.Totali, State().Program, settings_.WeightMultiplier);
+        figures_.RunGradeTotals = figures.GradeTotals;
+        figures_.RunWorkedTotal = figures.WorkedTotal;
+        figures_.ExitWeights = figures.ExitWeights;
+        figures_.ExitPieces = figures.ExitPieces;
+        figures_.RunGrandTotal = figures_.RunWorkedTotal + figures_.RunBenchRejects + figures_.RunSortingRejects;
         ShowTotals();
     }
-    LoopMode = 0;
+    link_.LoopMode = LoopMode::Poll;
 
-    if (RateBaseTotal == 0)
-        RateBaseTotal = RunGrandTotal;
-    RateLastTotal = RunGrandTotal;
-    RateLastMinutes = NowMinutes();
-    const double t = RateLastMinutes - RunStartMinutes;
-    const double d = double(RateLastTotal) - double(RateBaseTotal);
+    if (figures_.RateBaseTotal == 0)
+        figures_.RateBaseTotal = figures_.RunGrandTotal;
+    figures_.RateLastTotal = figures_.RunGrandTotal;
+    figures_.RateLastMinutes = NowMinutes();
+    const double t = figures_.RateLastMinutes - figures_.RunStartMinutes;
+    const double d = double(figures_.RateLastTotal) - double(figures_.RateBaseTotal);
     Frame11->Production->setText(QStringLiteral("Produzione oraria = ") + PadLeft(QString::number(HourlyQuintals(t, d)), 4) +
                                  QStringLiteral(" ql/h"));
-    if (CostEnabled) {
+    if (figures_.CostEnabled) {
         // A cost that rounds to 0 for a short window does not switch the figures off for the run.
-        RunCostLire = WindowCostLire(t, CostPerMinute);
-        if (d > 0 && RunCostLire > 0) {
-            CostPerKgLire = double(RunCostLire) / (d / 1000.0);
-            CostPerKgEuro = CostPerKgLire / 1936.27;
+        figures_.RunCostLire = WindowCostLire(t, figures_.CostPerMinute);
+        if (d > 0 && figures_.RunCostLire > 0) {
+            figures_.CostPerKgLire = double(figures_.RunCostLire) / (d / 1000.0);
+            figures_.CostPerKgEuro = figures_.CostPerKgLire / 1936.27;
         }
     }
     Frame11->Costo->clear();
@@ -98,44 +99,44 @@ void TMain::Start1Click()
 void TMain::Costi1Click()
 {
     Totali1Click();
-    RateBaseTotal = RunGrandTotal;
-    RunStartMinutes = NowMinutes();
+    figures_.RateBaseTotal = figures_.RunGrandTotal;
+    figures_.RunStartMinutes = NowMinutes();
     Clock::SleepUntil(Clock::Now() + 4.6296296e-6);
     Totali1Click();
 }
 
 void TMain::ShowTotals()
 {
-    const bool grams = State().Machine.TotalsInGrams == 1 && RunGrandTotal < 1000000;
+    const bool grams = State().Machine.TotalsInGrams == 1 && figures_.RunGrandTotal < 1000000;
     const QString current = Frame11->UnitLabels.first()->text();
     if (grams && current == QLatin1String("Kg"))
         Frame11->SetUnitLabels(true);
     else if (!grams && current == QLatin1String("gr"))
         Frame11->SetUnitLabels(false);
     auto weight = [grams](qint64 v) { return ShownWeight(v, grams); };
-    auto percent = [this](qint64 v) { return ShownPercent(v, RunGrandTotal); };
+    auto percent = [this](qint64 v) { return ShownPercent(v, figures_.RunGrandTotal); };
     for (int g = 1; g <= 15; ++g)
-        Frame11->TotC[size_t(g)]->setText(weight(RunGradeTotals[size_t(g)]));
-    Frame11->Lavorato->setText(weight(RunWorkedTotal));
-    Frame11->Pesato->setText(weight(RunBenchRejects));
-    Frame11->NonPesato->setText(weight(RunSortingRejects));
-    Frame11->Totale->setText(weight(RunGrandTotal));
-    const bool any = RunGrandTotal > 0;
+        Frame11->TotC[size_t(g)]->setText(weight(figures_.RunGradeTotals[size_t(g)]));
+    Frame11->Lavorato->setText(weight(figures_.RunWorkedTotal));
+    Frame11->Pesato->setText(weight(figures_.RunBenchRejects));
+    Frame11->NonPesato->setText(weight(figures_.RunSortingRejects));
+    Frame11->Totale->setText(weight(figures_.RunGrandTotal));
+    const bool any = figures_.RunGrandTotal > 0;
     for (int g = 1; g <= 15; ++g)
-        Frame11->TotP[size_t(g)]->setText(any ? percent(RunGradeTotals[size_t(g)]) : QString());
-    Frame11->LavoratoP->setText(any ? percent(RunWorkedTotal) : QString());
-    Frame11->PesatoP->setText(any ? percent(RunBenchRejects) : QString());
-    Frame11->NonPesatoP->setText(any ? percent(RunSortingRejects) : QString());
+        Frame11->TotP[size_t(g)]->setText(any ? percent(figures_.RunGradeTotals[size_t(g)]) : QString());
+    Frame11->LavoratoP->setText(any ? percent(figures_.RunWorkedTotal) : QString());
+    Frame11->PesatoP->setText(any ? percent(figures_.RunBenchRejects) : QString());
+    Frame11->NonPesatoP->setText(any ? percent(figures_.RunSortingRejects) : QString());
 }
 
 void TMain::ShowProgramInStatusBar(int number)
 {
     const QString prefix = PadLeft(QString::number(number), 2) + QStringLiteral(" - ");
-    if (ProgramsInMySQL) {
+    if (settings_.ProgramsInMySQL) {
         // A number the table does not hold (or a closed table) leaves the panel as it was.
-        if (tableprog && tableprog->Active() && tableprog->First() &&
-            tableprog->Locate(QStringLiteral("num_prog"), QVariant(number)))
-            SetStatusText(0, prefix + tableprog->FieldByName(QStringLiteral("nome_prog")).AsString());
+        if (archives_.tableprog && archives_.tableprog->Active())
+            if (const auto name = ProgramTable::Name(*archives_.tableprog, number))
+                SetStatusText(0, prefix + *name);
         return;
     }
     // The programs file lists the names in [lista] as prog<n>.
@@ -148,7 +149,7 @@ void TMain::ShowProgramInStatusBar(int number)
 
 void TMain::ShowProgram()
 {
-    if (CurrentProgramNumber <= 0) {
+    if (link_.CurrentProgramNumber <= 0) {
         for (int g = 1; g <= 15; ++g) {
             Frame11->NomeCal[size_t(g)]->clear();
             Frame11->PesoCal[size_t(g)]->clear();
@@ -159,11 +160,11 @@ void TMain::ShowProgram()
         for (QLabel* l : {Frame11->Lavorato, Frame11->LavoratoP, Frame11->Pesato, Frame11->PesatoP,
                           Frame11->NonPesato, Frame11->NonPesatoP, Frame11->Totale})
             l->setText(QStringLiteral("0"));
-        RunGradeTotals.fill(0);
-        RunWorkedTotal = RunBenchRejects = RunSortingRejects = RunGrandTotal = 0;
+        figures_.RunGradeTotals.fill(0);
+        figures_.RunWorkedTotal = figures_.RunBenchRejects = figures_.RunSortingRejects = figures_.RunGrandTotal = 0;
         return;
     }
-    LoadProgram(CurrentProgramNumber);
+    LoadProgram(link_.CurrentProgramNumber);
     const TProgramRecord& p = State().Program;
     for (int e = 1; e <= 16; ++e) {
         int best = 0;
@@ -173,21 +174,21 @@ void TMain::ShowProgram()
                 const QString& code = p.GradeExits[size_t(g)][size_t(a)];
                 uses = !code.isEmpty() && WholeNumber(code) == e;
             }
-            if (uses && RunGradeTotals[size_t(g)] > 0 &&
-                (best == 0 || RunGradeTotals[size_t(g)] > RunGradeTotals[size_t(best)]))
+            if (uses && figures_.RunGradeTotals[size_t(g)] > 0 &&
+                (best == 0 || figures_.RunGradeTotals[size_t(g)] > figures_.RunGradeTotals[size_t(best)]))
                 best = g;
         }
-        ExitNames[size_t(e)] = best > 0 ? p.GradeNames[size_t(best)] : QString();
+        figures_.ExitNames[size_t(e)] = best > 0 ? p.GradeNames[size_t(best)] : QString();
     }
-    ShownProgramName = p.ProgramName;
-    SetStatusText(0, PadLeft(QString::number(CurrentProgramNumber), 2) + QStringLiteral(" - ") + p.ProgramName);
+    figures_.ShownProgramName = p.ProgramName;
+    SetStatusText(0, PadLeft(QString::number(link_.CurrentProgramNumber), 2) + QStringLiteral(" - ") + p.ProgramName);
     for (int g = 1; g <= 15; ++g) {
         Frame11->NomeCal[size_t(g)]->setText(p.GradeNames[size_t(g)]);
         const QString& lo = p.GradeWeights[size_t(g - 1)];
         const QString& hi = p.GradeWeights[size_t(g)];
-        if (WeightMultiplier > 0) {
+        if (settings_.WeightMultiplier > 0) {
             auto scaled = [this](const QString& bound) {
-                return PadZeros(QString::number(WholeOrZero(bound) * WeightMultiplier), 4);
+                return PadZeros(QString::number(WholeOrZero(bound) * settings_.WeightMultiplier), 4);
             };
             Frame11->PesoCal[size_t(g)]->setText(scaled(lo) + QLatin1Char('-') + scaled(hi));
         } else {

@@ -56,11 +56,11 @@ bool PreloadTotalReadable(const QString& total)
 bool TMain::BuildCommands(QString* error)
 {
     ProgramCommands commands;
-    if (!commands.Build(*WorkingEditor(), CurrentProgramNumber, WeightMultiplier, error))
+    if (!commands.Build(*WorkingEditor(), link_.CurrentProgramNumber, settings_.WeightMultiplier, error))
         return false;
-    ProgramHeaderCmd = commands.Header;
-    ProgramExitCmds = commands.Exits;
-    ProgramPackCmds = commands.Packs;
+    transfer_.ProgramHeaderCmd = commands.Header;
+    transfer_.ProgramExitCmds = commands.Exits;
+    transfer_.ProgramPackCmds = commands.Packs;
     return true;
 }
 
@@ -75,19 +75,19 @@ bool TMain::BuildProgramCommands()
 
 void TMain::TellStartLot(const QString& text)
 {
-    if (text == StartLotTold)
+    if (text == transfer_.StartLotTold)
         return;
-    StartLotTold = text;
+    transfer_.StartLotTold = text;
     Messages().Error(text);
     LogLine(text);
 }
 
 void TMain::ArmProgramTransfer()
 {
-    SendStep = 1;
-    SendIndex = 1;
-    SendProgress = 0;
-    SendMode = 1;
+    transfer_.SendStep = 1;
+    transfer_.SendIndex = 1;
+    transfer_.SendProgress = 0;
+    transfer_.SendMode = SendMode::Program;
 }
 
 void TMain::SendProgram(int number)
@@ -97,17 +97,17 @@ void TMain::SendProgram(int number)
         Messages().Error(QStringLiteral("Il programma %1 non si può caricare: non è stato trasmesso!").arg(number));
         return;
     }
-    const int kept = CurrentProgramNumber;
-    CurrentProgramNumber = number;
+    const int kept = link_.CurrentProgramNumber;
+    link_.CurrentProgramNumber = number;
     const bool built = BuildProgramCommands();
-    CurrentProgramNumber = kept;
-    if (built && MachineState > 0)
+    link_.CurrentProgramNumber = kept;
+    if (built && link_.MachineState > 0)
         ArmProgramTransfer();
 }
 
 bool TMain::SendProgramLine(const QString& letter, const QString& payload)
 {
-    if (UnitLink->SendCommand(letter + payload + QLatin1Char('\r'), 0))
+    if (UnitLink()->SendCommand(letter + payload + QLatin1Char('\r'), 0))
         return true;
     Messages().Beep();
     Messages().Error(QStringLiteral("Il comando %1 non è andato a buon fine").arg(letter));
@@ -117,68 +117,69 @@ bool TMain::SendProgramLine(const QString& letter, const QString& payload)
 
 void TMain::TransferStep()
 {
-    if (!UnitLink)
+    if (!UnitLink())
         return;
     // A line that fails is reported by its send and not repeated; the transfer goes on with the
     // next line, so that the preloads of a lot go out whatever became of the program lines.
-    if (SendMode == 1 || SendMode == 3) {
-        switch (SendStep) {
+    if (transfer_.SendMode == SendMode::Program || transfer_.SendMode == SendMode::ProgramThenPreloads) {
+        switch (transfer_.SendStep) {
         case 1:
-            SendLabel = QStringLiteral(" Programma ");
-            SendProgramLine(QStringLiteral("F"), ProgramHeaderCmd);
-            SendProgress += 4;
-            SendIndex = 0;
-            SendStep = 2;
+            transfer_.SendLabel = QStringLiteral(" Programma ");
+            SendProgramLine(QStringLiteral("F"), transfer_.ProgramHeaderCmd);
+            transfer_.SendProgress += 4;
+            transfer_.SendIndex = 0;
+            transfer_.SendStep = 2;
             break;
         case 2:
-            if (SendIndex > 0) {
-                SendProgramLine(QStringLiteral("G"), ProgramExitCmds[size_t(SendIndex)]);
-                SendProgress += 4;
+            if (transfer_.SendIndex > 0) {
+                SendProgramLine(QStringLiteral("G"), transfer_.ProgramExitCmds[size_t(transfer_.SendIndex)]);
+                transfer_.SendProgress += 4;
             }
-            if (++SendIndex == 16) {
-                SendIndex = 1;
-                SendStep = 3;
+            if (++transfer_.SendIndex == 16) {
+                transfer_.SendIndex = 1;
+                transfer_.SendStep = 3;
             }
             break;
         case 3:
-            SendProgramLine(QStringLiteral("H"), ProgramPackCmds[size_t(SendIndex)]);
-            SendProgress += 4;
-            if (++SendIndex == 16) {
-                SendIndex = 1;
-                SendStep = 4;
+            SendProgramLine(QStringLiteral("H"), transfer_.ProgramPackCmds[size_t(transfer_.SendIndex)]);
+            transfer_.SendProgress += 4;
+            if (++transfer_.SendIndex == 16) {
+                transfer_.SendIndex = 1;
+                transfer_.SendStep = 4;
             }
             break;
         default:
-            SendIndex = 1;
-            SendStep = 0;
-            if (SendMode == 1) {
-                SendMode = 0;
+            transfer_.SendIndex = 1;
+            transfer_.SendStep = 0;
+            if (transfer_.SendMode == SendMode::Program) {
+                transfer_.SendMode = SendMode::None;
             } else {
-                SendMode = 2;
-                SendStep = 1;
-                SendProgress = 0;
+                transfer_.SendMode = SendMode::Preloads;
+                transfer_.SendStep = 1;
+                transfer_.SendProgress = 0;
             }
             break;
         }
     }
-    if (SendMode == 2) {
-        SendLabel = QStringLiteral(" Bolla ");
-        if (SendStep >= 1 && SendStep <= 12) {
+    if (transfer_.SendMode == SendMode::Preloads) {
+        transfer_.SendLabel = QStringLiteral(" Bolla ");
+        if (transfer_.SendStep >= 1 && transfer_.SendStep <= 12) {
             // An empty payload is a total that could not be sent (the operator was told).
-            const QString& payload = PreloadCmds[size_t(SendStep)];
-            if (!payload.isEmpty() && !UnitLink->SetTotalsCounter(kPreloadTimeout, payload))
+            const QString& payload = transfer_.PreloadCmds[size_t(transfer_.SendStep)];
+            if (!payload.isEmpty() && !UnitLink()->SetTotalsCounter(kPreloadTimeout, payload))
                 LogLine(QStringLiteral("transfer line failed: V") + payload.left(4));
-            SendProgress += 8;
-            ++SendStep;
-        } else if (SendStep < 15) {
-            ++SendStep;
+            transfer_.SendProgress += 8;
+            ++transfer_.SendStep;
+        } else if (transfer_.SendStep < 15) {
+            ++transfer_.SendStep;
         } else {
             Costi1Click();
-            SendMode = SendStep = SendIndex = SendProgress = 0;
+            transfer_.SendMode = SendMode::None;
+            transfer_.SendStep = transfer_.SendIndex = transfer_.SendProgress = 0;
         }
     }
-    SetStatusText(2, QStringLiteral("Trasf. ") + SendLabel + QStringLiteral("Qz4 = ") +
-                         PadLeft(QString::number(SendProgress), 3) + QStringLiteral(" %"));
+    SetStatusText(2, QStringLiteral("Trasf. ") + transfer_.SendLabel + QStringLiteral("Qz4 = ") +
+                         PadLeft(QString::number(transfer_.SendProgress), 3) + QStringLiteral(" %"));
 }
 
 void TMain::Programma1Click()
@@ -202,15 +203,16 @@ void TMain::StartLot(int lotNumber)
         for (int k = 1; k <= kPreloadGrades; ++k) {
             const QString& total = lot.GradeTotals[size_t(k)];
             // DivideValue would make an unreadable total 0: such a total is not sent at all.
-            PreloadCmds[size_t(k)] = PreloadTotalReadable(total)
-                                         ? QStringLiteral("8C") + PadZeros(QString::number(k), 2) +
-                                               PadLeft(DivideValue(total, WeightMultiplier), kPreloadDigits)
-                                         : QString();
+            transfer_.PreloadCmds[size_t(k)] = PreloadTotalReadable(total)
+                                                   ? QStringLiteral("8C") + PadZeros(QString::number(k), 2) +
+                                                         PadLeft(DivideValue(total, settings_.WeightMultiplier),
+                                                                 kPreloadDigits)
+                                                   : QString();
         }
     }
     QStringList refused;
     for (int k = 1; k <= kPreloadGrades; ++k) {
-        QString& payload = PreloadCmds[size_t(k)];
+        QString& payload = transfer_.PreloadCmds[size_t(k)];
         if (payload.isEmpty() || !PreloadFits(payload)) {
             payload.clear();
             refused << QString::number(k);
@@ -221,17 +223,17 @@ void TMain::StartLot(int lotNumber)
     data.Descrizione->setText(lot.LotProducerName);
     data.Note->setText(lot.LotNote);
     data.Numero->setText(lot.LotCode);
-    ResumeLotNumber = lotNumber;
+    endOfLot_.ResumeLotNumber = lotNumber;
 
     // Only the lot's own program is sent: with another program in the editor its bounds would go
     // out under the lot's number.
-    const int kept = CurrentProgramNumber;
+    const int kept = link_.CurrentProgramNumber;
     const int program = WholeNumber(lot.LotProgramCode.trimmed()).value_or(0);
-    CurrentProgramNumber = program;
+    link_.CurrentProgramNumber = program;
     const bool loaded = LoadProgram(program);
     QString error;
     const bool built = loaded && BuildCommands(&error);
-    CurrentProgramNumber = kept;
+    link_.CurrentProgramNumber = kept;
     if (lotNumber > 0)
         Frame11->LavorPrec->setText(QStringLiteral("Lavorazione precedente n: ") +
                                     PadLeft(QString::number(lotNumber), 4));
@@ -240,7 +242,7 @@ void TMain::StartLot(int lotNumber)
             error = QStringLiteral("Il programma %1 della bolla non si può caricare").arg(lot.LotProgramCode.trimmed());
         TellStartLot(error + QStringLiteral(": né il programma né i totali della bolla sono stati trasmessi!"));
         // Nothing to send: the loop must not start the lot again at every poll.
-        ResumeLotPending = 0;
+        endOfLot_.ResumeLotPending = false;
         return;
     }
     if (!refused.isEmpty())
@@ -248,10 +250,10 @@ void TMain::StartLot(int lotNumber)
                                     "non è stato trasmesso alla centralina!")
                          .arg(refused.join(QStringLiteral(", "))));
     else
-        StartLotTold.clear();
-    ResumeLotPending = 1;
-    SendProgress = 0;
-    SendStep = 1;
-    SendIndex = 1;
-    SendMode = 3;
+        transfer_.StartLotTold.clear();
+    endOfLot_.ResumeLotPending = true;
+    transfer_.SendProgress = 0;
+    transfer_.SendStep = 1;
+    transfer_.SendIndex = 1;
+    transfer_.SendMode = SendMode::ProgramThenPreloads;
 }

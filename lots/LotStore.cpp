@@ -1,6 +1,8 @@
 #include "LotStore.h"
 
+#include "ArchiveTables.h"
 #include "Dataset.h"
+#include "MySqlConnection.h"
 #include "LotFigures.h"
 #include "LotFile.h"
 #include "Messages.h"
@@ -337,6 +339,34 @@ bool LotStore::StoreInTable(int n, const QString& worked, const QString& bench, 
         t.Cancel();
     }
     return ok;
+}
+
+std::unique_ptr<Dataset> LotStore::MakeTable(MySqlConnection& connection)
+{
+    return std::make_unique<Dataset>(connection, QString::fromLatin1(LotTableName), LotTableColumns());
+}
+
+bool LotStore::LocateLot(Dataset& t, int n)
+{
+    return t.First() && t.Locate(QStringLiteral("num_bolla"), n);
+}
+
+QString LotStore::RowDeclaredWeight(Dataset& t)
+{
+    return WholeText(t.FieldByName(QStringLiteral("totpartita")).AsFloat());
+}
+
+QString LotStore::RowProgramCode(Dataset& t)
+{
+    return t.FieldByName(QStringLiteral("cod_program")).AsString();
+}
+
+void LotStore::ReadRowHeader(Dataset& t, TLotRecord& lot)
+{
+    lot.LotCode = t.FieldByName(QStringLiteral("codice_bolla")).AsString();
+    lot.LotProducerCode = t.FieldByName(QStringLiteral("cod_prod")).AsString();
+    lot.LotProducerName.clear();
+    lot.LotNote = t.FieldByName(QStringLiteral("note")).AsString();
 }
 
 int LotStore::NextFreeLotNumber()

@@ -6,8 +6,11 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 
 class Dataset;
+class LotArchiveFile;
+class MySqlConnection;
 class TNewBolla;
 
 class LotStore {
@@ -41,10 +44,21 @@ public:
     // taken; 0, after an error box, when the table cannot be read (also in file mode).
     int NextFreeLotNumber();
 
+    // The table bolle of the connection, not yet opened.
+    static std::unique_ptr<Dataset> MakeTable(MySqlConnection& connection);
+    // From the first row, the row of lot n by `num_bolla`; false when none has it.
+    static bool LocateLot(Dataset& table, int n);
+    // The current row's declared weight (`totpartita`) as a whole number, a half to the even one.
+    static QString RowDeclaredWeight(Dataset& table);
+    // The current row's program code (`cod_program`).
+    static QString RowProgramCode(Dataset& table);
+    // The current row's header into lot: code, producer code, note; the producer name emptied.
+    static void ReadRowHeader(Dataset& table, TLotRecord& lot);
+
 private:
     // The table, or nullptr after the error box of a closed table.
     Dataset* Table() const;
-    class LotArchiveFile Archive() const;
+    LotArchiveFile Archive() const;
     bool ReadFromTable(const QString& numberText);
     bool TakeProgram();
     bool StoreInTable(int n, const QString& worked, const QString& bench, const QString& sorting);

@@ -1,6 +1,8 @@
 #include "ProducerTable.h"
 
+#include "ArchiveTables.h"
 #include "Dataset.h"
+#include "MySqlConnection.h"
 #include "TextHelpers.h"
 
 #include <QComboBox>
@@ -41,6 +43,11 @@ void FillProducerList(Dataset& producers, TProducerList& list, QListWidget& pick
     }
     list.ProducerCount = count;
     pickerCount.setText(PadLeft(QString::number(count), 4));
+}
+
+std::unique_ptr<Dataset> MakeProducerTable(MySqlConnection& connection)
+{
+    return std::make_unique<Dataset>(connection, QString::fromLatin1(ProducerTableName), ProducerTableColumns());
 }
 
 void FillProducerCombo(Dataset& producers, QComboBox& combo)

@@ -3,7 +3,10 @@
 // row r of every list or combo filled here belongs to ProducerCodes[r + 1].
 #include "TProducerList.h"
 
+#include <memory>
+
 class Dataset;
+class MySqlConnection;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -13,6 +16,9 @@ class QListWidget;
 // producer filter, and the count in the picker's count edit.
 void FillProducerList(Dataset& producers, TProducerList& list, QListWidget& picker, QLineEdit& pickerCount,
                       QComboBox& filter);
+
+// The table produttori of the connection, not yet opened.
+std::unique_ptr<Dataset> MakeProducerTable(MySqlConnection& connection);
 
 // The combo emptied and filled with the same lines; the first also becomes its text.
 void FillProducerCombo(Dataset& producers, QComboBox& combo);

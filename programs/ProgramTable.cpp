@@ -2,6 +2,7 @@
 
 #include "ArchiveTables.h"
 #include "Dataset.h"
+#include "MySqlConnection.h"
 #include "NumberHelpers.h"
 #include "PackType.h"
 #include "TextHelpers.h"
@@ -109,6 +110,34 @@ bool ProgramTable::Save(Dataset& t, int n, const TProgramRecord& r, QString* err
         return false;
     }
     return true;
+}
+
+std::unique_ptr<Dataset> ProgramTable::Make(MySqlConnection& connection)
+{
+    return std::make_unique<Dataset>(connection, QString::fromLatin1(ProgramTableName), ProgramTableColumns());
+}
+
+bool ProgramTable::Locate(Dataset& t, int n)
+{
+    t.First();
+    return t.Locate(QStringLiteral("cod_prog"), QString::number(n), Dataset::CaseInsensitive);
+}
+
+std::optional<QString> ProgramTable::Name(Dataset& t, int n)
+{
+    if (!t.First() || !t.Locate(QStringLiteral("num_prog"), QVariant(n)))
+        return std::nullopt;
+    return t.FieldByName(QStringLiteral("nome_prog")).AsString();
+}
+
+QString ProgramTable::RowCode(Dataset& t)
+{
+    return t.FieldByName(QStringLiteral("cod_prog")).AsString();
+}
+
+QString ProgramTable::RowName(Dataset& t)
+{
+    return t.FieldByName(QStringLiteral("nome_prog")).AsString();
 }
 
 bool ProgramTable::Delete(Dataset& t, int n)

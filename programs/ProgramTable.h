@@ -4,8 +4,11 @@
 #include "TProgramRecord.h"
 
 #include <QString>
+#include <memory>
+#include <optional>
 
 class Dataset;
+class MySqlConnection;
 
 class ProgramTable {
 public:
@@ -17,4 +20,14 @@ public:
     static bool Save(Dataset& table, int n, const TProgramRecord& record, QString* error);
     // Deletes the row of program n (found by `cod_prog`); no such row changes nothing.
     static bool Delete(Dataset& table, int n);
+
+    // The table programmi of the connection, not yet opened.
+    static std::unique_ptr<Dataset> Make(MySqlConnection& connection);
+    // From the first row, the row of program n by `cod_prog`; false when none has it.
+    static bool Locate(Dataset& table, int n);
+    // The name of program n, found by `num_prog`; none when no row has it.
+    static std::optional<QString> Name(Dataset& table, int n);
+    // The current row's `cod_prog` and `nome_prog`.
+    static QString RowCode(Dataset& table);
+    static QString RowName(Dataset& table);
 };

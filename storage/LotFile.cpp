@@ -58,7 +58,8 @@ QString ListLine(int number, const QString& record)
 
 }  // namespace
 
-LotArchiveFile::LotArchiveFile(QString dataDir, bool longRecords) : dataDir_(std::move(dataDir)), longRecords_(longRecords)
+LotArchiveFile::LotArchiveFile(QString dataDir, bool longRecords)
+    : dataDir_(std::move(dataDir)), longRecords_(longRecords)
 {
 }
 

@@ -18,9 +18,9 @@ struct Field {
 };
 inline constexpr int kShortSize = 195;
 inline constexpr int kLongSize = 257;
-inline constexpr int kGrades = 12;       // grade totals a record holds
-inline constexpr int kNameWidth = 5;     // a grade name, long records only
-inline constexpr int kWeightWidth = 8;   // a grade total or a reject figure
+inline constexpr int kGrades = 12;      // grade totals a record holds
+inline constexpr int kNameWidth = 5;    // a grade name, long records only
+inline constexpr int kWeightWidth = 8;  // a grade total or a reject figure
 inline constexpr Field kProgramCode{1, 2};
 inline constexpr Field kDate{3, 8};
 inline constexpr Field kTime{11, 5};

@@ -1,5 +1,6 @@
 #pragma once
 // The main window with every form its configuration reader fills, on a scratch program folder.
+#include "EditSettings.h"
 #include "EventLog.h"
 #include "SharedState.h"
 #include "TCalibCorret.h"

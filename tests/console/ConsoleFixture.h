@@ -1,6 +1,7 @@
 #pragma once
 // The whole console on a scratch program folder, with the control unit simulated on COM 1.
 #include "AppForms.h"
+#include "EditSettings.h"
 #include "EventLog.h"
 #include "RecordingMessages.h"
 #include "SharedState.h"
@@ -44,7 +45,7 @@ protected:
     // drives the ticks itself.
     void Start(const QStringList& arguments = {})
     {
-        main->Arguments = arguments;
+        main->SetArguments(arguments);
         main->FormShow();
         main->Timer1->stop();
     }

@@ -34,8 +34,8 @@ protected:
                                TestDb::User().toLatin1() + "\r\npassw=" + TestDb::Password().toLatin1() + "\r\n";
         ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), ini));
         Start();
-        ASSERT_TRUE(main->ProgramsInMySQL);
-        ASSERT_TRUE(main->tableprog && main->tableprog->Active());
+        ASSERT_TRUE(main->Settings().ProgramsInMySQL);
+        ASSERT_TRUE(main->Archives().tableprog && main->Archives().tableprog->Active());
     }
     TNewProgram& Editor() { return *forms->NewProgram; }
     // Every text of the editor that the store carries.
@@ -82,7 +82,7 @@ TEST_F(ProgramTableTest, ProgramThroughTheTableAndBackIsTheSame)
     const QStringList before = EditorTexts();
     ASSERT_TRUE(main->SaveProgram(3)) << S(messages.Entries().empty() ? QString() : messages.Entries()[0].text);
 
-    Dataset& t = *main->tableprog;
+    Dataset& t = *main->Archives().tableprog;
     ASSERT_EQ(t.RecordCount(), 1);
     t.First();
     EXPECT_EQ(t.FieldByName(QStringLiteral("num_prog")).AsInteger(), 3);
@@ -101,7 +101,7 @@ TEST_F(ProgramTableTest, ProgramThroughTheTableAndBackIsTheSame)
 
     // Saved again: the same row.
     ASSERT_TRUE(main->SaveProgram(3));
-    EXPECT_EQ(main->tableprog->RecordCount(), 1);
+    EXPECT_EQ(main->Archives().tableprog->RecordCount(), 1);
     EXPECT_FALSE(main->LoadProgram(4));
     EXPECT_EQ(EditorTexts(), before);  // the record loaded last
 }

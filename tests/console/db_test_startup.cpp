@@ -23,8 +23,9 @@ TEST_F(ConsoleDbTest, StartUpCreatesAndOpensTheThreeTables)
         TestDb::DropTable(QString::fromLatin1(t));
     WriteIni(true);
     Start();
-    ASSERT_TRUE(main->DatabaseBolle && main->DatabaseBolle->IsConnected());
-    for (Dataset* t : {main->tableprod.get(), main->tableprog.get(), main->Tablebolle.get()}) {
+    ASSERT_TRUE(main->Archives().DatabaseBolle && main->Archives().DatabaseBolle->IsConnected());
+    for (Dataset* t :
+         {main->Archives().tableprod.get(), main->Archives().tableprog.get(), main->Archives().Tablebolle.get()}) {
         ASSERT_NE(t, nullptr);
         EXPECT_TRUE(t->Active());
     }
@@ -37,7 +38,7 @@ TEST_F(ConsoleDbTest, StartUpCreatesAndOpensTheThreeTables)
               std::vector<QString>{QStringLiteral("Bolla temporanea non presente!")});
 
     main->close();
-    EXPECT_FALSE(main->DatabaseBolle->IsConnected());
+    EXPECT_FALSE(main->Archives().DatabaseBolle->IsConnected());
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("closing Mysql connection.....")));
 }
 

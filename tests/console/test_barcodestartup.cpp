@@ -9,9 +9,9 @@ namespace {
 TEST_F(ConsoleFixture, BarcodeFoldersInWindowsFormAreLoggedOnceAndNotScanned)
 {
     Start();  // no configuration file: corveniadir and trdir_vk are "F:\"
-    ASSERT_TRUE(main->BarcodeThread);
-    EXPECT_EQ(main->BarcodeThread->SourceFolder(), QString());
-    EXPECT_EQ(main->BarcodeThread->ArchiveFolder(), QString());
+    ASSERT_TRUE(main->BarcodeThread());
+    EXPECT_EQ(main->BarcodeThread()->SourceFolder(), QString());
+    EXPECT_EQ(main->BarcodeThread()->ArchiveFolder(), QString());
     Ticks(30);
     const QStringList log = LogTexts();
     EXPECT_EQ(log.count(QStringLiteral("Barcode: cartella di scambio \"F:\\\" in forma Windows, considerata non impostata")),

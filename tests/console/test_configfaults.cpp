@@ -33,15 +33,15 @@ TEST_F(ConfigFaults, IntegerAndBooleanKeysTakeTheirDefaultForWhatIsNotAWholeNumb
     EXPECT_EQ(newProgram.ypos[2], -4);
     EXPECT_EQ(calimgplani.ExitCorners[1].Top, 36);
     EXPECT_EQ(calimgplani.ExitCorners[1].Right, 640);
-    EXPECT_FALSE(main.LotsInMySQL);
-    EXPECT_FALSE(main.ProducersInMySQL);
-    EXPECT_TRUE(main.ProgramsInMySQL);
+    EXPECT_FALSE(main.Settings().LotsInMySQL);
+    EXPECT_FALSE(main.Settings().ProducersInMySQL);
+    EXPECT_TRUE(main.Settings().ProgramsInMySQL);
     EXPECT_FALSE(calibCorret.Calck[1]->isChecked());
     EXPECT_FALSE(calibCorret.Calck[2]->isChecked());
     EXPECT_TRUE(calibCorret.Calck[3]->isChecked());
     // The leading-number keys keep their own rule.
-    EXPECT_EQ(main.TareDelay, 12);
-    EXPECT_EQ(main.FcDistance, 0);
+    EXPECT_EQ(main.Settings().TareDelay, 12);
+    EXPECT_EQ(main.Settings().FcDistance, 0);
 }
 
 TEST_F(ConfigFaults, AByteOrderMarkAndLoneCarriageReturnsAreRead)
@@ -50,9 +50,9 @@ TEST_F(ConfigFaults, AByteOrderMarkAndLoneCarriageReturnsAreRead)
                           "\xEF\xBB\xBF[custom]\rxmoltiply=10\rprod-oraria=no\r[encoder]\rdurata magneti=7\r"
                           "[mappa]\rypos1=40\r"));
     main.LoadConfig();
-    EXPECT_EQ(main.WeightMultiplier, 10);
-    EXPECT_FALSE(main.ShowHourlyProduction);
-    EXPECT_EQ(main.MagnetDuration, 7);
+    EXPECT_EQ(main.Settings().WeightMultiplier, 10);
+    EXPECT_FALSE(main.Settings().ShowHourlyProduction);
+    EXPECT_EQ(main.Settings().MagnetDuration, 7);
     EXPECT_EQ(newProgram.ypos[1], 40);
     EXPECT_TRUE(messages.Entries().empty());
     EXPECT_TRUE(dir.Read(QStringLiteral("qz8_6l.log")).isEmpty());  // no key was taken for a non-number
@@ -69,8 +69,11 @@ TEST_F(ConfigFaults, AValueWithALineEndIsRefusedAndNothingIsWritten)
     } const cases[] = {
         {"barcode folder", [&] { parProg.BarcodeDir = QStringLiteral("/srv/x\r\n[mysql]\r\nenabled=1"); },
          "[custom] corveniadir"},
-        {"user", [&] { main.MySqlUser = QStringLiteral("root\nhost=db.example"); }, "[mysql] user"},
-        {"table", [&] { main.LotTableName = QStringLiteral("bolle\r"); }, "[mysql] bolletable"},
+        {"user",
+         [&] { EditSettings(main, [](TMainSettings& s) { s.MySqlUser = QStringLiteral("root\nhost=db.example"); }); },
+         "[mysql] user"},
+        {"table", [&] { EditSettings(main, [](TMainSettings& s) { s.LotTableName = QStringLiteral("bolle\r"); }); },
+         "[mysql] bolletable"},
     };
     for (const Case& c : cases) {
         main.LoadConfig();
@@ -84,13 +87,13 @@ TEST_F(ConfigFaults, AValueWithALineEndIsRefusedAndNothingIsWritten)
         EXPECT_EQ(Ini(), before) << c.what;
     }
     main.LoadConfig();
-    EXPECT_FALSE(main.LotsInMySQL);
+    EXPECT_FALSE(main.Settings().LotsInMySQL);
 }
 
 TEST_F(ConfigFaults, ADamagedKeyFileIsNamedAndTheConfigurationStillSaves)
 {
     Load("[custom]\n");
-    main.MySqlPassword = QStringLiteral("segreto");
+    EditSettings(main, [&](TMainSettings& s) { s.MySqlPassword = QStringLiteral("segreto"); });
     ASSERT_TRUE(main.SaveConfig());
     const QString sealed = Value("mysql", "passw");
     ASSERT_TRUE(sealed.startsWith(QStringLiteral("{sb1}")));
@@ -99,7 +102,7 @@ TEST_F(ConfigFaults, ADamagedKeyFileIsNamedAndTheConfigurationStillSaves)
     ASSERT_EQ(::chmod(QFile::encodeName(KeyFile()).constData(), 0644), 0);
     messages.Clear();
     main.LoadConfig();
-    EXPECT_EQ(main.MySqlPassword, QString());
+    EXPECT_EQ(main.Settings().MySqlPassword, QString());
     const QString problem = QStringLiteral("il file chiave %1 è accessibile ad altri utenti (permessi diversi da 0600)")
                                 .arg(KeyFile());
     EXPECT_EQ(messages.Texts(MessageKind::Error),
@@ -108,8 +111,10 @@ TEST_F(ConfigFaults, ADamagedKeyFileIsNamedAndTheConfigurationStillSaves)
     EXPECT_TRUE(dir.Read(QStringLiteral("qz8_6l.log")).contains("password MySQL non leggibile: il file chiave "));
 
     // The password typed again: every other key is saved, the password's old text stays, the box says why.
-    main.MySqlPassword = QStringLiteral("segreto");
-    main.MySqlUser = QStringLiteral("operatore");
+    EditSettings(main, [&](TMainSettings& s) {
+        s.MySqlPassword = QStringLiteral("segreto");
+        s.MySqlUser = QStringLiteral("operatore");
+    });
     messages.Clear();
     EXPECT_TRUE(main.SaveConfig());
     EXPECT_EQ(Value("mysql", "user"), QStringLiteral("operatore"));
@@ -123,21 +128,21 @@ TEST_F(ConfigFaults, ADamagedKeyFileIsNamedAndTheConfigurationStillSaves)
     ASSERT_EQ(::chmod(QFile::encodeName(KeyFile()).constData(), 0600), 0);
     messages.Clear();
     main.LoadConfig();
-    EXPECT_EQ(main.MySqlPassword, QStringLiteral("segreto"));
+    EXPECT_EQ(main.Settings().MySqlPassword, QStringLiteral("segreto"));
     EXPECT_TRUE(messages.Entries().empty());
 }
 
 TEST_F(ConfigFaults, AKeyFileThatIsGoneOrWrongIsNamedAndANewPasswordIsSealedAfresh)
 {
     Load("[custom]\n");
-    main.MySqlPassword = QStringLiteral("segreto");
+    EditSettings(main, [&](TMainSettings& s) { s.MySqlPassword = QStringLiteral("segreto"); });
     ASSERT_TRUE(main.SaveConfig());
     const QByteArray firstKey = dir.Read(QStringLiteral("qz8l.key"));
 
     ASSERT_TRUE(QFile::remove(KeyFile()));
     messages.Clear();
     main.LoadConfig();
-    EXPECT_EQ(main.MySqlPassword, QString());
+    EXPECT_EQ(main.Settings().MySqlPassword, QString());
     ASSERT_EQ(messages.Texts(MessageKind::Error).size(), 1u);
     EXPECT_TRUE(messages.Texts(MessageKind::Error)[0].contains(QStringLiteral("il file chiave %1 non esiste").arg(KeyFile())));
 
@@ -145,19 +150,19 @@ TEST_F(ConfigFaults, AKeyFileThatIsGoneOrWrongIsNamedAndANewPasswordIsSealedAfre
     messages.Clear();
     ASSERT_TRUE(main.SaveConfig());
     EXPECT_EQ(Value("mysql", "passw"), QString());
-    main.MySqlPassword = QStringLiteral("nuova");
+    EditSettings(main, [&](TMainSettings& s) { s.MySqlPassword = QStringLiteral("nuova"); });
     ASSERT_TRUE(main.SaveConfig());
     EXPECT_TRUE(messages.Entries().empty());
     EXPECT_NE(dir.Read(QStringLiteral("qz8l.key")), firstKey);
     main.LoadConfig();
-    EXPECT_EQ(main.MySqlPassword, QStringLiteral("nuova"));
+    EXPECT_EQ(main.Settings().MySqlPassword, QStringLiteral("nuova"));
 
     // A key file from another installation: the text does not open with it.
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.key"), firstKey));
     ASSERT_EQ(::chmod(QFile::encodeName(KeyFile()).constData(), 0600), 0);
     messages.Clear();
     main.LoadConfig();
-    EXPECT_EQ(main.MySqlPassword, QString());
+    EXPECT_EQ(main.Settings().MySqlPassword, QString());
     ASSERT_EQ(messages.Texts(MessageKind::Error).size(), 1u);
     EXPECT_TRUE(messages.Texts(MessageKind::Error)[0].contains(
         QStringLiteral("la password non si apre con il file chiave %1").arg(KeyFile())));

@@ -28,8 +28,8 @@ TEST_F(ConsoleFixture, StartUpOnAnEmptyFolder)
     EXPECT_EQ(messages.Texts(MessageKind::Information),
               std::vector<QString>{QStringLiteral("Bolla temporanea non presente!")});
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Centralina off "));
-    EXPECT_EQ(main->CurrentProgramNumber, 9999);
-    EXPECT_EQ(main->FirmwareVersion, QStringLiteral("-----"));
+    EXPECT_EQ(main->Link().CurrentProgramNumber, 9999);
+    EXPECT_EQ(main->Link().FirmwareVersion, QStringLiteral("-----"));
     EXPECT_EQ(main->Timer1->interval(), 100);
 }
 
@@ -40,7 +40,7 @@ TEST_F(ConsoleFixture, SilentUnitShowsOffAndDisablesTheRunMenu)
     Start();
     NextPoll();
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Centralina off"));
-    EXPECT_EQ(main->ControlUnitOn, 0);
+    EXPECT_FALSE(main->Link().ControlUnitOn);
     Ticks(1);
     EXPECT_FALSE(main->Lavorazione->menuAction()->isEnabled());
     EXPECT_FALSE(main->Assistenza1->menuAction()->isEnabled());
@@ -59,7 +59,7 @@ TEST_F(ConsoleFixture, PollsEveryTwelfthTick)
     Ticks(1);
     EXPECT_EQ(Polls(), 2u);
     // A handler holding the port stops the poll.
-    main->LoopMode = 99;
+    main->SetLoopMode(LoopMode::Hold);
     Ticks(24);
     EXPECT_EQ(Polls(), 2u);
 }
@@ -102,13 +102,13 @@ TEST_F(ConsoleFixture, FirstAnsweredPollIdentifiesAndInitialisesTheBoard)
         sim.ClearLog();
         sim.SetType(c.type);
         sim.SetRotation(0);
-        main->BoardIdentified = 0;
+        main->IdentifyBoardAgain();
         NextPoll();
         ASSERT_TRUE(sim.WaitForLines(c.wire.size(), 5000));
         EXPECT_EQ(sim.Lines(), c.wire);
         EXPECT_EQ(Panel(3), QStringLiteral("0 - Accesa    "));
-        EXPECT_EQ(main->BoardType, c.boardType);
-        EXPECT_EQ(main->BoardTypeName, QString::fromLatin1(c.name));
+        EXPECT_EQ(main->Link().BoardType, c.boardType);
+        EXPECT_EQ(main->Link().BoardTypeName, QString::fromLatin1(c.name));
         EXPECT_EQ(main->Item(QStringLiteral("TabellaTara1"))->isEnabled(), c.tareTable);
     }
     // In state 0 the initialisation is sent again at every poll, without a new identification.
@@ -140,8 +140,8 @@ TEST_F(ConsoleFixture, UnansweredVersionRequestBeepsAndIsAskedAgainAtTheNextPoll
         // rotation, since no version is known.
         ASSERT_TRUE(sim.WaitForLines(3, 5000));
         EXPECT_EQ(sim.Lines(), (Lines{"A", ">0", kConfigLine}));
-        EXPECT_EQ(main->BoardIdentified, 0);
-        EXPECT_EQ(main->FirmwareVersion, QStringLiteral("-----"));
+        EXPECT_FALSE(main->Link().BoardIdentified);
+        EXPECT_EQ(main->Link().FirmwareVersion, QStringLiteral("-----"));
         EXPECT_EQ(messages.Count(MessageKind::Beep), 1);
         EXPECT_EQ(messages.Count(MessageKind::Error), 0);
         EXPECT_EQ(Panel(3), QStringLiteral("0 - Accesa    "));
@@ -157,7 +157,7 @@ TEST_F(ConsoleFixture, NewProgramInWorkReadsTheTotalsOnce)
     sim.SetMachine(m);
     Start();
     NextPoll();
-    EXPECT_EQ(main->CurrentProgramNumber, 5);
+    EXPECT_EQ(main->Link().CurrentProgramNumber, 5);
     EXPECT_EQ(Count("V2"), 1u);
     EXPECT_EQ(Panel(3), QStringLiteral("4 - Lavorazione"));
     EXPECT_EQ(Panel(1), QStringLiteral("12,3 tz/s"));
@@ -182,8 +182,8 @@ TEST_F(ConsoleFixture, EndOfLotAfterTheFirstFiveOfEachRun)
     }
     // Each end reads the final totals, zeroes, and reads the zeroed counters: "v2", "v1", "v2".
     EXPECT_EQ(endsAfter, (std::vector<size_t>{0, 0, 2, 2, 2, 4}));
-    EXPECT_EQ(main->AutoEndOfLot, 0);
-    EXPECT_EQ(main->EndOfLotBusy, 0);
+    EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
+    EXPECT_FALSE(main->EndOfLot().EndOfLotBusy);
     // Each end zeroes the unit with "v1", never with "V1", and asks nothing.
     EXPECT_EQ(Count("v1"), 2u);
     EXPECT_EQ(Count("V1"), 0u);
@@ -214,7 +214,7 @@ TEST_F(ConsoleFixture, ClosingSendsNothingToTheUnit)
     NextPoll();
     sim.ClearLog();
     main->close();
-    EXPECT_EQ(main->UnitLink, nullptr);
+    EXPECT_EQ(main->UnitLink(), nullptr);
     // Whatever the close had written would stand before the marker.
     EXPECT_EQ(MarkAndWait(sim, "MARK"), 0u);
     EXPECT_EQ(LogTexts().last(), QStringLiteral("Stop Qz8_6l"));
@@ -226,16 +226,16 @@ TEST_F(ConsoleFixture, ClosingSendsNothingToTheUnit)
 TEST_F(ConsoleFixture, OldBoardSwitch)
 {
     Start({QStringLiteral("-o")});
-    EXPECT_TRUE(main->OldBoardMode);
+    EXPECT_TRUE(main->Settings().OldBoardMode);
     EXPECT_FALSE(main->Item(QStringLiteral("TabellaTara1"))->isEnabled());
-    EXPECT_EQ(main->UnitLink->Port->BaudRate(), 9600);
+    EXPECT_EQ(main->UnitLink()->Port->BaudRate(), 9600);
 }
 
 TEST_F(ConsoleFixture, OldBoardSwitchOnlyAsFirstExactParameter)
 {
     Start({QStringLiteral("-O"), QStringLiteral("-o")});
-    EXPECT_FALSE(main->OldBoardMode);
-    EXPECT_EQ(main->UnitLink->Port->BaudRate(), 19200);
+    EXPECT_FALSE(main->Settings().OldBoardMode);
+    EXPECT_EQ(main->UnitLink()->Port->BaudRate(), 19200);
 }
 
 }  // namespace

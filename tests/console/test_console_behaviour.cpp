@@ -21,7 +21,7 @@ protected:
         m.program = 5;
         sim.SetMachine(m);
         Start();
-        main->CurrentProgramNumber = 5;
+        main->SetCurrentProgramNumber(5);
         main->State().Machine.ArchivingEnabled = 0;
     }
 };
@@ -70,7 +70,7 @@ TEST_F(ConsoleBehaviour, EachStateHasItsTextInTheStatusBar)
         NextPoll();
         EXPECT_EQ(Panel(3), QString::fromLatin1(c.text));
         EXPECT_EQ(main->StatusPanel(3)->alignment() & Qt::AlignHorizontal_Mask, c.align);
-        EXPECT_EQ(main->MachineState, c.state);
+        EXPECT_EQ(main->Link().MachineState, c.state);
     }
     // A silent unit: right-aligned, without the trailing blank of start-up.
     ScaledClock fast(50);
@@ -85,14 +85,13 @@ TEST_F(ConsoleBehaviour, LotDeleteIsDisabledOnlyWhileAResumedLotIsPending)
     Start();
     QAction* remove = main->Item(QStringLiteral("Cancella2"));
     const struct {
-        int pending;
+        bool pending;
         int number;
         bool enabled;
-    } cases[] = {{1, 12, false}, {1, 0, true}, {0, 12, true}, {1, 1, false}, {0, 0, true}};
+    } cases[] = {{true, 12, false}, {true, 0, true}, {false, 12, true}, {true, 1, false}, {false, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
-        main->ResumeLotPending = c.pending;
-        main->ResumeLotNumber = c.number;
+        main->SetResumeLot(c.pending, c.number);
         Ticks(1);
         EXPECT_EQ(remove->isEnabled(), c.enabled);
     }
@@ -110,12 +109,12 @@ TEST_F(ConsoleBehaviour, TheUnitIsIdentifiedAgainWhenItComesBackFromSilence)
         sim.SetSilent(true);
         NextPoll();
         Ticks(1);
-        EXPECT_EQ(main->BoardIdentified, 0);
+        EXPECT_FALSE(main->Link().BoardIdentified);
         sim.SetSilent(false);
     }
     NextPoll();
     EXPECT_EQ(Count(">0"), 2u);
-    EXPECT_EQ(main->BoardIdentified, 1);
+    EXPECT_TRUE(main->Link().BoardIdentified);
 }
 
 TEST_F(ConsoleBehaviour, AutomaticTotalsAtTheFirstWorkingPollThenEveryMinutesTimes44PlusOne)
@@ -143,16 +142,16 @@ TEST_F(ConsoleBehaviour, NoAutomaticTotalsWithTheIntervalAtZeroOrOutsideWork)
     EXPECT_EQ(Count("V2"), 0u);
     // Out of the working states the countdown waits.
     main->Forms.ParProg->AutoRefreshMinutes = 1;
-    main->TotalsCountdown = 0;
+    main->SetTotalsCountdown(0);
     sim.SetState(1);
     for (int poll = 1; poll <= 3; ++poll)
         NextPoll();
     EXPECT_EQ(Count("V2"), 0u);
-    EXPECT_EQ(main->TotalsCountdown, 0);
+    EXPECT_EQ(main->Periodic().TotalsCountdown, 0);
     sim.SetState(4);
     NextPoll();
     EXPECT_EQ(Count("V2"), 1u);
-    EXPECT_EQ(main->TotalsCountdown, 44);
+    EXPECT_EQ(main->Periodic().TotalsCountdown, 44);
 }
 
 TEST_F(ConsoleBehaviour, TheRunCostIsRoundedNotCut)
@@ -160,17 +159,21 @@ TEST_F(ConsoleBehaviour, TheRunCostIsRoundedNotCut)
     StartWorking(4);
     NextPoll();
     main->Forms.ParProg->AutoRefreshMinutes = 0;
-    main->CostEnabled = true;
-    main->CostPerMinute = 1;
-    main->RunCostLire = 1;
+    RunFigures figures = main->Figures();
+    figures.CostEnabled = true;
+    figures.CostPerMinute = 1;
+    figures.RunCostLire = 1;
     // 10.7 minutes at 1 lira a minute: 11 lire.
-    main->RunStartMinutes = Clock::Now() * 1440.0 - 10.7;
+    figures.RunStartMinutes = Clock::Now() * 1440.0 - 10.7;
+    main->SetFigures(figures);
     main->Totali1Click();
-    EXPECT_EQ(main->RunCostLire, 11);
+    EXPECT_EQ(main->Figures().RunCostLire, 11);
     // 10.3 minutes: 10.
-    main->RunStartMinutes = Clock::Now() * 1440.0 - 10.3;
+    figures = main->Figures();
+    figures.RunStartMinutes = Clock::Now() * 1440.0 - 10.3;
+    main->SetFigures(figures);
     main->Totali1Click();
-    EXPECT_EQ(main->RunCostLire, 10);
+    EXPECT_EQ(main->Figures().RunCostLire, 10);
 }
 
 TEST_F(ConsoleBehaviour, TheCostPerMinuteAtStartUpIsRoundedNotCut)
@@ -178,8 +181,8 @@ TEST_F(ConsoleBehaviour, TheCostPerMinuteAtStartUpIsRoundedNotCut)
     // One person at 100 lire an hour: 1.67 lire a minute, taken as 2.
     ASSERT_TRUE(dir.Write(QStringLiteral("c31.cst"), "010001000000000000000000"));
     Start();
-    EXPECT_EQ(main->RunCostLire, 2);
-    EXPECT_TRUE(main->CostEnabled);
+    EXPECT_EQ(main->Figures().RunCostLire, 2);
+    EXPECT_TRUE(main->Figures().CostEnabled);
 }
 
 TEST_F(ConsoleBehaviour, ABarcodeThatArrivesIsLoggedOnce)
@@ -188,25 +191,25 @@ TEST_F(ConsoleBehaviour, ABarcodeThatArrivesIsLoggedOnce)
     TempDir archive;
     Start();
     // A poller that scans when the test says so, in place of the one start-up made.
-    main->BarcodeThread->RequestEnd();
-    main->BarcodeThread->wait();
-    main->BarcodeThread = std::make_unique<tPolling>(source.Path(), archive.Path());
+    main->BarcodeThread()->RequestEnd();
+    main->BarcodeThread()->wait();
+    main->ReplaceBarcodeThread(std::make_unique<tPolling>(source.Path(), archive.Path()));
     Ticks(3);
     EXPECT_EQ(LogTexts().count(QStringLiteral("check Barcode....")), 0);
     ASSERT_TRUE(source.Write(QStringLiteral("a1.p"), "CODE0001\r\n"));
-    for (int scan = 0; scan < 3 && main->BarcodeThread->CountP() == 0; ++scan)
-        main->BarcodeThread->Scan();
-    ASSERT_EQ(main->BarcodeThread->CountP(), 1);
+    for (int scan = 0; scan < 3 && main->BarcodeThread()->CountP() == 0; ++scan)
+        main->BarcodeThread()->Scan();
+    ASSERT_EQ(main->BarcodeThread()->CountP(), 1);
     Ticks(3);
     EXPECT_EQ(LogTexts().count(QStringLiteral("check Barcode....")), 1);
     EXPECT_EQ(LogTexts().count(QStringLiteral("Barcode Reading....")), 1);
-    EXPECT_EQ(main->LastBarcodeText, QStringLiteral("CODE0001"));
+    EXPECT_EQ(main->Periodic().LastBarcodeText, QStringLiteral("CODE0001"));
     ASSERT_EQ(main->Frame11->barcodeView->topLevelItemCount(), 1);
     // A ".c" code: logged once more, with its own line.
     ASSERT_TRUE(source.Write(QStringLiteral("b1.c"), "CONF0002\r\n"));
-    for (int scan = 0; scan < 3 && main->BarcodeThread->CountC() == 0; ++scan)
-        main->BarcodeThread->Scan();
-    ASSERT_EQ(main->BarcodeThread->CountC(), 1);
+    for (int scan = 0; scan < 3 && main->BarcodeThread()->CountC() == 0; ++scan)
+        main->BarcodeThread()->Scan();
+    ASSERT_EQ(main->BarcodeThread()->CountC(), 1);
     Ticks(3);
     EXPECT_EQ(LogTexts().count(QStringLiteral("check Barcode....")), 2);
     EXPECT_EQ(LogTexts().count(QStringLiteral("Barcode C Reading....")), 1);

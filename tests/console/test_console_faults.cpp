@@ -49,8 +49,7 @@ TEST_F(ConsoleFaults, ATickInsideALinkBoxSendsNothing)
     ScaledClock fast(50);
     Start();
     sim.SetSilent(true);
-    main->KappaSendPending = 1;
-    main->KappaString = QStringLiteral("100010001000100010001000");
+    main->QueueKappaValues(QStringLiteral("100010001000100010001000"));
     size_t bytesAtBox = 0;
     size_t bytesAfterNestedTick = 0;
     // Each count is taken at a marker, so every byte written before it has been received.
@@ -64,7 +63,7 @@ TEST_F(ConsoleFaults, ATickInsideALinkBoxSendsNothing)
               std::vector<QString>{QStringLiteral("Il comando ( non è stato trasmesso correttamente")});
     EXPECT_GT(bytesAtBox, 0u);
     EXPECT_EQ(bytesAfterNestedTick, bytesAtBox);
-    EXPECT_EQ(main->KappaSendPending, 1);  // resent at the next tick
+    EXPECT_TRUE(main->Link().KappaSendPending);  // resent at the next tick
 }
 
 TEST_F(ConsoleFaults, EndOfLotFlagsAreRestoredWhenTheFinalTotalsFail)
@@ -90,8 +89,8 @@ TEST_F(ConsoleFaults, EndOfLotFlagsAreRestoredWhenTheFinalTotalsFail)
         NextPoll();
         sim.SetLineHandler(nullptr);
     }
-    EXPECT_EQ(main->EndOfLotBusy, 0);
-    EXPECT_EQ(main->AutoEndOfLot, 1);  // still pending
+    EXPECT_FALSE(main->EndOfLot().EndOfLotBusy);
+    EXPECT_TRUE(main->EndOfLot().AutoEndOfLot);               // still pending
     EXPECT_EQ(int(Count("v1") + Count("V1")), zeroesBefore);  // the unit keeps its totals
     const auto errors = hooked.Texts(MessageKind::Error);
     ASSERT_FALSE(errors.empty());
@@ -110,7 +109,7 @@ TEST_F(ConsoleFaults, EndOfLotWithNoProgramKnownIsNotRetried)
     m.state = 5;
     sim.SetMachine(m);
     Start();
-    main->ResumeLotPending = 0;
+    main->SetResumeLot(false, main->EndOfLot().ResumeLotNumber);
     NextPoll();  // state 5 at the first poll: the end of lot runs once
     const size_t reads = Count("v2");
     EXPECT_GE(reads, 1u);
@@ -118,7 +117,7 @@ TEST_F(ConsoleFaults, EndOfLotWithNoProgramKnownIsNotRetried)
     NextPoll();
     EXPECT_EQ(Count("v2"), reads);
     EXPECT_EQ(Count("v1"), 0u);
-    EXPECT_EQ(main->AutoEndOfLot, 0);
+    EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
 }
 
 TEST_F(ConsoleFaults, BarcodeCheckIsLoggedOnlyWhenSomethingChanges)
@@ -134,7 +133,7 @@ TEST_F(ConsoleFaults, ShutDownStopsTheTimerBeforeTheLinkCloses)
     main->Timer1->start();
     main->close();
     EXPECT_FALSE(main->Timer1->isActive());
-    EXPECT_EQ(main->UnitLink, nullptr);
+    EXPECT_EQ(main->UnitLink(), nullptr);
     main->Timer1Timer();  // a late tick finds no link and sends nothing
     EXPECT_EQ(sim.Raw(), "");
 }
@@ -162,9 +161,8 @@ TEST_F(ConsoleFaults, FineWritesTheLotThatIsReallyPending)
     ScaledClock fast(50);
     sim.SetSilent(true);
     Start();
-    main->ResumeLotPending = 1;
-    main->ResumeLotNumber = 12;
-    main->CurrentProgramNumber = 3;
+    main->SetResumeLot(true, 12);
+    main->SetCurrentProgramNumber(3);
     main->FineClick();
     const QList<QByteArray> lines = File(QStringLiteral("qz7.tmp")).split('\n');
     ASSERT_GE(lines.size(), 2);

@@ -17,7 +17,7 @@ TEST_F(ConsoleFixture, ServerDownOffersRetryAndAWayOut)
     EXPECT_EQ(boxes, 2);
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("Mysql: si prosegue con gli archivi chiusi")));
     // Start-up went on to the end: the table objects are gone and the main loop runs.
-    EXPECT_EQ(main->Tablebolle, nullptr);
+    EXPECT_EQ(main->Archives().Tablebolle, nullptr);
     NextPoll();
     EXPECT_EQ(Polls(), 1u);
 }

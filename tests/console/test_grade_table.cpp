@@ -32,18 +32,20 @@ protected:
         main->State().Program = p;
         QString error;
         ASSERT_TRUE(SaveProgramToFile(main->State(), 5, &error)) << error.toStdString();
-        main->CurrentProgramNumber = 5;
+        main->SetCurrentProgramNumber(5);
     }
     void Totals(std::initializer_list<std::pair<int, qint32>> grades)
     {
-        main->RunGradeTotals.fill(0);
+        RunFigures figures = main->Figures();
+        figures.RunGradeTotals.fill(0);
         qint32 sum = 0;
         for (const auto& [g, total] : grades) {
-            main->RunGradeTotals[size_t(g)] = total;
+            figures.RunGradeTotals[size_t(g)] = total;
             sum += total;
         }
-        main->RunWorkedTotal = sum;
-        main->RunGrandTotal = sum;
+        figures.RunWorkedTotal = sum;
+        figures.RunGrandTotal = sum;
+        main->SetFigures(figures);
     }
     TFrame1* F() const { return main->Frame11; }
 };
@@ -62,7 +64,7 @@ TEST_F(GradeTable, WeightRangesFollowTheMultiplier)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.multiplier);
-        main->WeightMultiplier = c.multiplier;
+        EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = c.multiplier; });
         main->ShowProgram();
         EXPECT_EQ(F()->PesoCal[1]->text(), QString::fromLatin1(c.grade1));
         EXPECT_EQ(F()->PesoCal[15]->text(), QString::fromLatin1(c.grade15));
@@ -72,7 +74,7 @@ TEST_F(GradeTable, WeightRangesFollowTheMultiplier)
     EXPECT_EQ(F()->Uscite[2]->text(), QStringLiteral("03 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"));
     EXPECT_EQ(F()->Uscite[1]->text(), QStringLiteral("00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 07"));
     EXPECT_EQ(Panel(0), QStringLiteral(" 5 - Pesche"));
-    EXPECT_EQ(main->ShownProgramName, QStringLiteral("Pesche"));
+    EXPECT_EQ(main->Figures().ShownProgramName, QStringLiteral("Pesche"));
 }
 
 TEST_F(GradeTable, AnExitIsNamedAfterItsGradeWithTheMostWeight)
@@ -86,9 +88,9 @@ TEST_F(GradeTable, AnExitIsNamedAfterItsGradeWithTheMostWeight)
         SCOPED_TRACE(c.exit3);
         Totals({{2, c.grade2}, {5, c.grade5}});
         main->ShowProgram();
-        EXPECT_EQ(main->ExitNames[3], QString::fromLatin1(c.exit3));
-        EXPECT_EQ(main->ExitNames[7], QString());  // grade 1 has counted nothing
-        EXPECT_EQ(main->ExitNames[1], QString());  // in no grade
+        EXPECT_EQ(main->Figures().ExitNames[3], QString::fromLatin1(c.exit3));
+        EXPECT_EQ(main->Figures().ExitNames[7], QString());  // grade 1 has counted nothing
+        EXPECT_EQ(main->Figures().ExitNames[1], QString());  // in no grade
     }
 }
 
@@ -153,7 +155,7 @@ TEST_F(GradeTable, NoProgramClearsTheTableAndTheFigures)
 {
     Totals({{2, 400}});
     main->ShowProgram();
-    main->CurrentProgramNumber = 0;
+    main->SetCurrentProgramNumber(0);
     main->ShowProgram();
     for (int g = 1; g <= 15; ++g) {
         SCOPED_TRACE(g);
@@ -164,8 +166,8 @@ TEST_F(GradeTable, NoProgramClearsTheTableAndTheFigures)
         EXPECT_EQ(F()->TotP[g]->text(), QStringLiteral("0"));
     }
     EXPECT_EQ(F()->Totale->text(), QStringLiteral("0"));
-    EXPECT_EQ(main->RunGradeTotals[2], 0);
-    EXPECT_EQ(main->RunGrandTotal, 0);
+    EXPECT_EQ(main->Figures().RunGradeTotals[2], 0);
+    EXPECT_EQ(main->Figures().RunGrandTotal, 0);
     EXPECT_EQ(Panel(0), QStringLiteral(" 5 - Pesche"));  // the status bar is left as it was
 }
 

@@ -39,8 +39,7 @@ TEST_F(LinkBoxes, ALinkFailureInTheTickDoesNotWaitButAHandlersDoes)
 {
     WaitingOrNot seam;
     Start();
-    main->KappaSendPending = 1;
-    main->KappaString = kKappa;
+    main->QueueKappaValues(kKappa);
     sim.DropEchoAt(1, 5);  // every try of the line factors fails
     {
         ScaledClock fast(50);  // a tick without a poll: only the failing tries are hurried
@@ -51,10 +50,10 @@ TEST_F(LinkBoxes, ALinkFailureInTheTickDoesNotWaitButAHandlersDoes)
     EXPECT_EQ(seam.Count(MessageKind::Beep), 1);
     // Resent at the next tick, now taken.
     Ticks(1);
-    EXPECT_EQ(main->KappaSendPending, 0);
+    EXPECT_FALSE(main->Link().KappaSendPending);
 
     // The same unit off, asked for from a menu: that box waits.
-    main->ControlUnitOn = 0;
+    main->SetControlUnitOn(false);
     main->Totali1Click();
     EXPECT_EQ(seam.waited, std::vector<QString>{QStringLiteral("La centralina è spenta, accenderla per favore!")});
 }
@@ -86,11 +85,11 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
     main->show();
     main->State().Machine.ArchivingEnabled = 0;
     NextPoll();
-    ASSERT_EQ(main->CurrentProgramNumber, 5);
+    ASSERT_EQ(main->Link().CurrentProgramNumber, 5);
 
     // A failed totals read inside a poll.
     main->Forms.ParProg->AutoRefreshMinutes = 1;
-    main->TotalsCountdown = 0;
+    main->SetTotalsCountdown(0);
     sim.SetLineHandler([this, &clock](const std::string& line) -> std::optional<std::string> {
         if (line == "V2") {
             sim.LateReplyCR(-1);
@@ -107,10 +106,9 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
 
     // A second failure: still one box, with the newest text.
     sim.SetLineHandler(nullptr);
-    main->KappaSendPending = 1;
-    main->KappaString = kKappa;
+    main->QueueKappaValues(kKappa);
     sim.DropEchoAt(1, 5);
-    main->PollTick = 1;  // a tick without a poll
+    main->SetPollTick(1);  // a tick without a poll
     clock.SetFactor(50);
     Ticks(1);
     clock.SetFactor(1);
@@ -127,7 +125,7 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
     EXPECT_GT(Polls(), polls);
     EXPECT_GE(Count("v2"), 1u);
     EXPECT_EQ(Count("v1"), 1u);
-    EXPECT_EQ(main->AutoEndOfLot, 0);
+    EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
     EXPECT_TRUE(real.NoticeBox()->isVisible());
     EXPECT_TRUE(modalBoxes.empty()) << modalBoxes.front().toStdString();
 

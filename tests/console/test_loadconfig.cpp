@@ -38,35 +38,35 @@ TEST_F(LoadConfig, WithoutAnyFileEveryKeyTakesItsDefault)
 {
     EXPECT_EQ(VisibleTraceControls(), 16);  // the barcode warning starts hidden
     main.LoadConfig();
-    EXPECT_TRUE(main.ShowHourlyProduction);
+    EXPECT_TRUE(main.Settings().ShowHourlyProduction);
     EXPECT_EQ(VisibleTraceControls(), 0);
-    EXPECT_FALSE(main.LotsInMySQL);
-    EXPECT_FALSE(main.ProducersInMySQL);
-    EXPECT_FALSE(main.ProgramsInMySQL);
+    EXPECT_FALSE(main.Settings().LotsInMySQL);
+    EXPECT_FALSE(main.Settings().ProducersInMySQL);
+    EXPECT_FALSE(main.Settings().ProgramsInMySQL);
     EXPECT_EQ(parProg.PrintFont.family(), QStringLiteral("Arial"));
     EXPECT_EQ(parProg.PrintFont.pointSize(), 8);
     EXPECT_TRUE(parProg.PrintFont.bold());
     EXPECT_FALSE(parProg.PrintFont.italic());
-    EXPECT_EQ(main.MagnetDuration, 50);
-    EXPECT_FALSE(main.TarePerCup);
+    EXPECT_EQ(main.Settings().MagnetDuration, 50);
+    EXPECT_FALSE(main.Settings().TarePerCup);
     EXPECT_EQ(installazione.tiptara->currentIndex(), 0);
     EXPECT_EQ(main.State().Machine.MachineConfigString, kDefaultMachineString + QStringLiteral("L50"));
 
     EXPECT_EQ(parProg.BarcodeDir, QStringLiteral("F:\\"));
     EXPECT_EQ(main.State().TraceabilityDir, QStringLiteral("F:\\"));
     EXPECT_EQ(main.State().SecondTraceabilityDir, QStringLiteral("F:\\"));
-    EXPECT_EQ(main.EncoderDirection, 0);
-    EXPECT_EQ(main.MagnetThreeStep, 0);
-    EXPECT_EQ(main.TareIncStep, 1);
+    EXPECT_EQ(main.Settings().EncoderDirection, 0);
+    EXPECT_FALSE(main.Settings().MagnetThreeStep);
+    EXPECT_EQ(main.Settings().TareIncStep, 1);
     EXPECT_FALSE(main.ServerActive());
-    EXPECT_EQ(main.WeightMultiplier, 0);
+    EXPECT_EQ(main.Settings().WeightMultiplier, 0);
     EXPECT_EQ(newBolla.WeightMultiplier, 1);
-    EXPECT_EQ(main.MySqlHost, QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(main.MySqlUser, QStringLiteral("root"));
-    EXPECT_EQ(main.MySqlPassword, QString());
-    EXPECT_EQ(main.LotTableName, QStringLiteral("bolle"));
-    EXPECT_EQ(main.ProgramTableName, QStringLiteral("programmi"));
-    EXPECT_EQ(main.ProducerTableName, QStringLiteral("produttori"));
+    EXPECT_EQ(main.Settings().MySqlHost, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(main.Settings().MySqlUser, QStringLiteral("root"));
+    EXPECT_EQ(main.Settings().MySqlPassword, QString());
+    EXPECT_EQ(main.Settings().LotTableName, QStringLiteral("bolle"));
+    EXPECT_EQ(main.Settings().ProgramTableName, QStringLiteral("programmi"));
+    EXPECT_EQ(main.Settings().ProducerTableName, QStringLiteral("produttori"));
     for (int g = 1; g <= 15; ++g)
         EXPECT_FALSE(calibCorret.Calck[g]->isChecked());
 
@@ -88,7 +88,7 @@ TEST_F(LoadConfig, WithoutAnyFileEveryKeyTakesItsDefault)
 TEST_F(LoadConfig, InstallationPasswordHasNoBuiltInDefault)
 {
     main.LoadConfig();
-    EXPECT_FALSE(main.InstallPassword.has_value());
+    EXPECT_FALSE(main.Settings().InstallPassword.has_value());
     EXPECT_FALSE(main.InstallPasswordMatches(QString()));
     EXPECT_FALSE(main.InstallPasswordMatches(QStringLiteral("0")));
 
@@ -109,24 +109,24 @@ TEST_F(LoadConfig, FallsBackToQz8IniInTheSystemFolder)
     ASSERT_TRUE(system.UpdateFile());
     EXPECT_TRUE(system.FileName().startsWith(home.Path()));
     main.LoadConfig();
-    EXPECT_EQ(main.MySqlUser, QStringLiteral("fromsystem"));
+    EXPECT_EQ(main.Settings().MySqlUser, QStringLiteral("fromsystem"));
 
     Load("[mysql]\nuser=local\n");  // qz8l.ini beside the program comes first
-    EXPECT_EQ(main.MySqlUser, QStringLiteral("local"));
+    EXPECT_EQ(main.Settings().MySqlUser, QStringLiteral("local"));
 }
 
 TEST_F(LoadConfig, MinimalFileWithWeightMultiplierAndIncrementalTare)
 {
     Load("[custom]\nxmoltiply=10\nbarcode_thr=0\ntaratazza=Si\ntarainc=s\nlev_dtara=3\n"
          "[encoder]\ndurata magneti=5\n");
-    EXPECT_EQ(main.WeightMultiplier, 10);
+    EXPECT_EQ(main.Settings().WeightMultiplier, 10);
     EXPECT_EQ(newProgram.WeightStep, 10);
     EXPECT_EQ(newBolla.WeightMultiplier, 10);
     EXPECT_EQ(calibrazioneLinee.WeightStep, 10);
     EXPECT_EQ(testTazzeVuote.WeightStep, 10);
     EXPECT_EQ(VisibleTraceControls(), 16);  // the barcode warning starts hidden
-    EXPECT_TRUE(main.TarePerCup);
-    EXPECT_TRUE(main.TareIncremental);
+    EXPECT_TRUE(main.Settings().TarePerCup);
+    EXPECT_TRUE(main.Settings().TareIncremental);
     EXPECT_EQ(installazione.tiptara->currentIndex(), 4);
     EXPECT_EQ(installazione.tiptara->currentText(), QStringLiteral("TARA INC.(3gr)"));
     EXPECT_TRUE(main.State().Machine.MachineConfigString.endsWith(QStringLiteral("305")));
@@ -144,23 +144,23 @@ TEST_F(LoadConfig, FullFile)
 {
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), Data("full.ini")));
     main.LoadConfig();
-    EXPECT_FALSE(main.ShowHourlyProduction);
+    EXPECT_FALSE(main.Settings().ShowHourlyProduction);
     EXPECT_EQ(parProg.BarcodeDir, QStringLiteral("D:\\barcode\\"));
     EXPECT_EQ(parProg.TraceDir, QStringLiteral("E:\\trace"));
     EXPECT_EQ(parProg.SecondTraceDir, QStringLiteral("E:\\vk"));
     EXPECT_EQ(main.State().TraceabilityDir, QStringLiteral("E:\\trace"));
     EXPECT_EQ(main.State().SecondTraceabilityDir, QStringLiteral("E:\\vk"));
     EXPECT_TRUE(main.InstallPasswordMatches(QStringLiteral("Z")));
-    EXPECT_EQ(main.AboutNotice, QStringLiteral("Copyright Rossi & C."));
-    EXPECT_EQ(main.EncoderDirection, 1);
-    EXPECT_EQ(main.TareDelay, 12);
-    EXPECT_EQ(main.FcDistance, 345);
-    EXPECT_EQ(main.PointGest, 33);
-    EXPECT_EQ(main.MagnetThreeStep, 1);
-    EXPECT_EQ(main.MagnetDuration, 60);
+    EXPECT_EQ(main.Settings().AboutNotice, QStringLiteral("Copyright Rossi & C."));
+    EXPECT_EQ(main.Settings().EncoderDirection, 1);
+    EXPECT_EQ(main.Settings().TareDelay, 12);
+    EXPECT_EQ(main.Settings().FcDistance, 345);
+    EXPECT_EQ(main.Settings().PointGest, 33);
+    EXPECT_TRUE(main.Settings().MagnetThreeStep);
+    EXPECT_EQ(main.Settings().MagnetDuration, 60);
     EXPECT_TRUE(main.ServerActive());
-    EXPECT_EQ(main.WeightMultiplier, 2);
-    EXPECT_EQ(main.TareIncStep, 4);
+    EXPECT_EQ(main.Settings().WeightMultiplier, 2);
+    EXPECT_EQ(main.Settings().TareIncStep, 4);
     EXPECT_EQ(installazione.tiptara->currentIndex(), 5);
     EXPECT_EQ(parProg.PrintFont.family(), QStringLiteral("Courier New"));
     EXPECT_EQ(parProg.PrintFont.pointSize(), 10);
@@ -169,7 +169,7 @@ TEST_F(LoadConfig, FullFile)
     EXPECT_EQ(VisibleTraceControls(), 16);  // the barcode warning starts hidden
     EXPECT_EQ(parProg.AutoRefreshMinutes, 5);
     EXPECT_EQ(parProg.AutoUpdateMinutes, 7);
-    EXPECT_EQ(main.BarcodeReaderAddress, QStringLiteral("10.0.0.9"));
+    EXPECT_EQ(main.Settings().BarcodeReaderAddress, QStringLiteral("10.0.0.9"));
     EXPECT_EQ(newProgram.ypos[1], 10);
     EXPECT_EQ(newProgram.yposf[1], 20);
     EXPECT_EQ(newProgram.xpos[1], 30);
@@ -180,15 +180,15 @@ TEST_F(LoadConfig, FullFile)
     const TExitCorners& c24 = calimgplani.ExitCorners[24];
     EXPECT_EQ(QList<int>({c24.Left, c24.Top, c24.Right, c24.Bottom}), QList<int>({300, 100, 400, 200}));
     EXPECT_EQ(calimgplani.yfin[24]->text(), QStringLiteral("200"));
-    EXPECT_TRUE(main.LotsInMySQL);
-    EXPECT_FALSE(main.ProducersInMySQL);
-    EXPECT_TRUE(main.ProgramsInMySQL);
-    EXPECT_EQ(main.MySqlHost, QStringLiteral("db.local"));
-    EXPECT_EQ(main.MySqlUser, QStringLiteral("operatore"));
-    EXPECT_EQ(main.MySqlPassword, QStringLiteral("segreto"));  // typed in clear by hand
-    EXPECT_EQ(main.LotTableName, QStringLiteral("bolle2"));
-    EXPECT_EQ(main.ProgramTableName, QStringLiteral("programmi2"));
-    EXPECT_EQ(main.ProducerTableName, QStringLiteral("produttori2"));
+    EXPECT_TRUE(main.Settings().LotsInMySQL);
+    EXPECT_FALSE(main.Settings().ProducersInMySQL);
+    EXPECT_TRUE(main.Settings().ProgramsInMySQL);
+    EXPECT_EQ(main.Settings().MySqlHost, QStringLiteral("db.local"));
+    EXPECT_EQ(main.Settings().MySqlUser, QStringLiteral("operatore"));
+    EXPECT_EQ(main.Settings().MySqlPassword, QStringLiteral("segreto"));  // typed in clear by hand
+    EXPECT_EQ(main.Settings().LotTableName, QStringLiteral("bolle2"));
+    EXPECT_EQ(main.Settings().ProgramTableName, QStringLiteral("programmi2"));
+    EXPECT_EQ(main.Settings().ProducerTableName, QStringLiteral("produttori2"));
     for (int g = 1; g <= 15; ++g)
         EXPECT_EQ(calibCorret.Calck[g]->isChecked(), g == 3 || g == 15) << g;  // cal5=yes is no
     EXPECT_TRUE(main.State().Machine.MachineConfigString.endsWith(QStringLiteral("460")));
@@ -202,23 +202,25 @@ TEST_F(LoadConfig, ValueRules)
         std::function<bool(const TMain&)> holds;
         const char* what;
     } const cases[] = {
-        {"[custom]\nprod-oraria=Si\n", [](const TMain& m) { return !m.ShowHourlyProduction; }, "Si is no"},
-        {"[custom]\nprod-oraria=yes\n", [](const TMain& m) { return !m.ShowHourlyProduction; }, "yes is no"},
-        {"[custom]\nprod-oraria=\n", [](const TMain& m) { return !m.ShowHourlyProduction; }, "empty is no"},
-        {"[encoder]\nrotation direction=right\n", [](const TMain& m) { return m.EncoderDirection == 0; }, "right"},
-        {"[encoder]\n3 step=NO\n", [](const TMain& m) { return m.MagnetThreeStep == 1; }, "3 step NO"},
-        {"[encoder]\ndelay tara=12abc\n", [](const TMain& m) { return m.TareDelay == 12; }, "12abc"},
-        {"[encoder]\ndelay tara=abc\n", [](const TMain& m) { return m.TareDelay == 0; }, "abc"},
-        {"[encoder]\ndurata magneti=\n", [](const TMain& m) { return m.MagnetDuration == 0; }, "empty duration"},
-        {"[custom]\nlev_dtara=0\n", [](const TMain& m) { return m.TareIncStep == 1; }, "lev_dtara 0"},
-        {"[custom]\nlev_dtara=7\n", [](const TMain& m) { return m.TareIncStep == 1; }, "lev_dtara 7"},
-        {"[custom]\nlev_dtara=-2\n", [](const TMain& m) { return m.TareIncStep == 1; }, "lev_dtara -2"},
-        {"[custom]\nlev_dtara=6\n", [](const TMain& m) { return m.TareIncStep == 6; }, "lev_dtara 6"},
+        {"[custom]\nprod-oraria=Si\n", [](const TMain& m) { return !m.Settings().ShowHourlyProduction; }, "Si is no"},
+        {"[custom]\nprod-oraria=yes\n", [](const TMain& m) { return !m.Settings().ShowHourlyProduction; }, "yes is no"},
+        {"[custom]\nprod-oraria=\n", [](const TMain& m) { return !m.Settings().ShowHourlyProduction; }, "empty is no"},
+        {"[encoder]\nrotation direction=right\n", [](const TMain& m) { return m.Settings().EncoderDirection == 0; },
+         "right"},
+        {"[encoder]\n3 step=NO\n", [](const TMain& m) { return m.Settings().MagnetThreeStep; }, "3 step NO"},
+        {"[encoder]\ndelay tara=12abc\n", [](const TMain& m) { return m.Settings().TareDelay == 12; }, "12abc"},
+        {"[encoder]\ndelay tara=abc\n", [](const TMain& m) { return m.Settings().TareDelay == 0; }, "abc"},
+        {"[encoder]\ndurata magneti=\n", [](const TMain& m) { return m.Settings().MagnetDuration == 0; },
+         "empty duration"},
+        {"[custom]\nlev_dtara=0\n", [](const TMain& m) { return m.Settings().TareIncStep == 1; }, "lev_dtara 0"},
+        {"[custom]\nlev_dtara=7\n", [](const TMain& m) { return m.Settings().TareIncStep == 1; }, "lev_dtara 7"},
+        {"[custom]\nlev_dtara=-2\n", [](const TMain& m) { return m.Settings().TareIncStep == 1; }, "lev_dtara -2"},
+        {"[custom]\nlev_dtara=6\n", [](const TMain& m) { return m.Settings().TareIncStep == 6; }, "lev_dtara 6"},
         {"[custom]\nserver-on=s\n", [](const TMain& m) { return m.ServerActive(); }, "server-on s"},
-        {"[custom]\ntaratazza=N\ntarainc=S\n", [](const TMain& m) { return !m.TarePerCup && m.TareIncremental; },
-         "tarainc alone"},
-        {"[mysql]\nenabled=yes\nenabledprg=2\n", [](const TMain& m) { return !m.LotsInMySQL && m.ProgramsInMySQL; },
-         "INI booleans"},
+        {"[custom]\ntaratazza=N\ntarainc=S\n",
+         [](const TMain& m) { return !m.Settings().TarePerCup && m.Settings().TareIncremental; }, "tarainc alone"},
+        {"[mysql]\nenabled=yes\nenabledprg=2\n",
+         [](const TMain& m) { return !m.Settings().LotsInMySQL && m.Settings().ProgramsInMySQL; }, "INI booleans"},
     };
     for (const Case& c : cases) {
         Load(c.ini);
@@ -230,12 +232,12 @@ TEST_F(LoadConfig, NumbersThatAreNotWholeTakeTheirDefaultAndAreLogged)
 {
     Load("[custom]\nxmoltiply=abc\nlev_dtara=2.5\nautorefresh=5x\nautoupdate=x\n[print]\nfont_size=big\n"
          "[encoder]\ndurata magneti=7\n");
-    EXPECT_EQ(main.WeightMultiplier, 0);
-    EXPECT_EQ(main.TareIncStep, 1);
+    EXPECT_EQ(main.Settings().WeightMultiplier, 0);
+    EXPECT_EQ(main.Settings().TareIncStep, 1);
     EXPECT_EQ(parProg.AutoRefreshMinutes, 0);
     EXPECT_EQ(parProg.AutoUpdateMinutes, 0);
     EXPECT_EQ(parProg.PrintFont.pointSize(), 8);
-    EXPECT_EQ(main.MagnetDuration, 7);  // reading went on
+    EXPECT_EQ(main.Settings().MagnetDuration, 7);  // reading went on
     EXPECT_TRUE(main.State().Machine.MachineConfigString.endsWith(QStringLiteral("L07")));
     const QByteArray log = dir.Read(QStringLiteral("qz8_6l.log"));
     for (const char* key : {"xmoltiply", "lev_dtara", "autorefresh", "autoupdate", "font_size"})
@@ -288,7 +290,7 @@ TEST_F(LoadConfig, HiddenControlsStayHiddenAndCorrectFlagsFollowTheFile)
 
 TEST_F(LoadConfig, OldBoardReadsTheFourLineLayoutWithoutSuffix)
 {
-    main.OldBoardMode = true;
+    EditSettings(main, [&](TMainSettings& s) { s.OldBoardMode = true; });
     main.LoadConfig();
     EXPECT_EQ(main.State().Machine.MachineConfigString.size(), 75);
     main.AppendMachineConfigSuffix();
@@ -296,7 +298,7 @@ TEST_F(LoadConfig, OldBoardReadsTheFourLineLayoutWithoutSuffix)
     ASSERT_TRUE(main.SaveMachineConfig());  // stored in the layout it is read in
     EXPECT_EQ(dir.Read(QStringLiteral("c31.cfg")).size(), 151);
 
-    main.OldBoardMode = false;
+    EditSettings(main, [&](TMainSettings& s) { s.OldBoardMode = false; });
     ASSERT_TRUE(main.SaveMachineConfig());
     main.AppendMachineConfigSuffix();
     EXPECT_EQ(dir.Read(QStringLiteral("c31.cfg")).size(), 167);

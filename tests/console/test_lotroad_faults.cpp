@@ -105,7 +105,7 @@ protected:
         StoreLots(1);
         Start();
         Working(kProgram, totals);
-        ASSERT_EQ(main->CurrentProgramNumber, kProgram);
+        ASSERT_EQ(main->Link().CurrentProgramNumber, kProgram);
     }
 };
 
@@ -141,21 +141,21 @@ TEST_F(LotRoadFaults, DamagedFinalTotalsStoreNothingZeroNothingAndTheEndIsRetrie
         EXPECT_EQ(sim.Totals()[0], 42);
         EXPECT_TRUE(Told("Il comando V non ha ricevuto una risposta corretta"));
         EXPECT_TRUE(Told(kTotalsNotRead));
-        EXPECT_EQ(main->RunGradeTotals[1], 42);  // the figures of the last good read
-        ASSERT_EQ(main->AutoEndOfLot, 1);
+        EXPECT_EQ(main->Figures().RunGradeTotals[1], 42);  // the figures of the last good read
+        ASSERT_TRUE(main->EndOfLot().AutoEndOfLot);
 
         // Retried at a bounded pace while the unit stays in its end state; a good reply ends it.
         damage = false;
         const size_t reads = Count("v2");
-        RetryPolls(TMain::kAutoEndRetryPolls - 1);
+        RetryPolls(kAutoEndRetryPolls - 1);
         EXPECT_EQ(Count("v2"), reads);
         RetryPolls(1);
         EXPECT_EQ(Count("v1"), 1u);
-        EXPECT_EQ(main->AutoEndOfLot, 0);
+        EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         ASSERT_EQ(Lots().size(), 2 * kShort);
         EXPECT_EQ(Total(Record(Lots(), 2), 1), 42);
         EXPECT_EQ(sim.Totals()[0], 0);
-        EXPECT_EQ(main->AutoEndCounter, 1);  // one end of lot, however many tries
+        EXPECT_EQ(main->EndOfLot().AutoEndCounter, 1);  // one end of lot, however many tries
     }
 }
 
@@ -173,10 +173,10 @@ TEST_F(LotRoadFaults, DamagedStatusReplyIsIgnoredAndLoggedOnce)
         for (int i = 0; i < 3; ++i)
             NextPoll();
         EXPECT_EQ(Panel(3), QStringLiteral("4 - Lavorazione"));
-        EXPECT_EQ(main->ControlUnitOn, 1);
-        EXPECT_EQ(main->AutoEndOfLot, 0);
+        EXPECT_TRUE(main->Link().ControlUnitOn);
+        EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         EXPECT_EQ(Count("v2"), 0u);
-        EXPECT_EQ(main->CurrentProgramNumber, kProgram);
+        EXPECT_EQ(main->Link().CurrentProgramNumber, kProgram);
         EXPECT_EQ(LogTexts().filter(logged).size(), loggedBefore + 1);
         // A good reply of the end state ends the lot as usual.
         UnitSim::Machine m;
@@ -198,13 +198,13 @@ TEST_F(LotRoadFaults, PendingEndIsNeverMergedSilentlyIntoTheNextLot)
         return std::nullopt;
     });
     EndOfLot();
-    ASSERT_EQ(main->AutoEndOfLot, 1);
+    ASSERT_TRUE(main->EndOfLot().AutoEndOfLot);
     sim.SetLineHandler({});
     messages.Clear();
     // The unit starts working again before the lot could be stored: the operator is told.
     sim.SetState(4);
     NextPoll();
-    EXPECT_EQ(main->AutoEndOfLot, 0);
+    EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(Errors()[0].startsWith(QStringLiteral("La fine lavorazione non è stata completata")));
     EXPECT_EQ(Lots().size(), kShort);
@@ -227,7 +227,7 @@ TEST_F(LotRoadFaults, OperatorEndsAPendingEndWithF9BeforeItsRetry)
         return std::nullopt;
     });
     EndOfLot();
-    ASSERT_EQ(main->AutoEndOfLot, 1);
+    ASSERT_TRUE(main->EndOfLot().AutoEndOfLot);
     damage = false;
     sim.ClearLog();
     messages.Clear();
@@ -235,11 +235,11 @@ TEST_F(LotRoadFaults, OperatorEndsAPendingEndWithF9BeforeItsRetry)
     // Still the unit's end of lot: its commands, no question.
     EXPECT_EQ(sim.Lines(), (Lines{"v2", "v1", "v2"}));
     EXPECT_EQ(messages.Count(MessageKind::Confirmation), 0);
-    EXPECT_EQ(main->AutoEndOfLot, 0);
+    EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
     ASSERT_EQ(Lots().size(), 2 * kShort);
     EXPECT_EQ(Total(Record(Lots(), 2), 1), 42);
     // The retry that was due does not come any more.
-    RetryPolls(TMain::kAutoEndRetryPolls + 1);
+    RetryPolls(kAutoEndRetryPolls + 1);
     EXPECT_EQ(Count("v2"), 2u);
     EXPECT_EQ(Count("v1"), 1u);
     EXPECT_EQ(Lots().size(), 2 * kShort);
@@ -272,7 +272,7 @@ TEST_F(LotRoadFaults, OperatorsEndOfLotWithBothAnswersToTheZeroing)
         EXPECT_EQ(run[1], QByteArray("   3"));
         EXPECT_EQ(run[4], QByteArray(""));
         EXPECT_EQ(run[9].trimmed(), yes ? QByteArray("0") : QByteArray("42"));
-        EXPECT_EQ(main->AutoEndOfLot, 0);
+        EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
     }
 }
 
@@ -308,15 +308,15 @@ TEST_F(LotRoadFaults, SilentUnitAtEachStepOfTheEndOfLot)
             // Told, and not owed at the next start: the operator zeroes by hand.
             EXPECT_EQ(RunStateLines().size(), 21);
             EXPECT_EQ(RunStateLines()[0], QByteArray("   0"));
-            EXPECT_EQ(main->AutoEndOfLot, 0);
+            EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         } else {
-            EXPECT_EQ(main->AutoEndOfLot, 1);
+            EXPECT_TRUE(main->EndOfLot().AutoEndOfLot);
             // The unit answers again in its end state: the pending end completes at its retry.
             sim.SetSilent(false);
-            RetryPolls(TMain::kAutoEndRetryPolls + 1);
+            RetryPolls(kAutoEndRetryPolls + 1);
             EXPECT_EQ(Lots().size(), 2 * kShort);
             EXPECT_EQ(sim.Totals()[0], 0);
-            EXPECT_EQ(main->AutoEndOfLot, 0);
+            EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         }
     }
 }
@@ -396,7 +396,7 @@ TEST_F(LotRoadFaults, AbruptStopBetweenTheStepsThenRestartStoresTheLotOnce)
         Start();
         NextPoll();
         NextPoll();
-        EXPECT_EQ(main->ResumeLotPending, 0);
+        EXPECT_FALSE(main->EndOfLot().ResumeLotPending);
 
         // Exactly one copy of the lot, where the uninterrupted end put it, and the unit zeroed.
         EXPECT_EQ(Lots().size(), finished.size());
@@ -412,7 +412,7 @@ TEST_F(LotRoadFaults, AbruptStopBetweenTheStepsThenRestartStoresTheLotOnce)
         if (c.owed) {
             EXPECT_EQ(RunStateLines().size(), 21) << "the zeroing owed is done";
         }
-        EXPECT_EQ(main->AutoEndOfLot, 0);
+        EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         EXPECT_TRUE(Errors().empty());
     }
 }
@@ -454,14 +454,14 @@ TEST_F(LotRoadFaults, FineBeforeTheUnitHasWorkedKeepsTheRunState)
         sim.SetSilent(!c.unitOn);
         Start();
         NextPoll();
-        ASSERT_EQ(main->ControlUnitOn, c.unitOn ? 1 : 0);
+        ASSERT_EQ(main->Link().ControlUnitOn, c.unitOn);
         main->FineClick();
         EXPECT_EQ(RunState(), runState);
         EXPECT_EQ(Lots(), lots);
         // A restart finds the same run state again.
         Fresh();
         Start();
-        EXPECT_EQ(main->ResumeLotPending, c.lot > 0 ? 1 : 0);
+        EXPECT_EQ(main->EndOfLot().ResumeLotPending, c.lot > 0);
         EXPECT_EQ(main->State().Run.RunProgramNumber, kProgram);
         EXPECT_EQ(S(main->State().Lot.LotCode), "L9");
     }

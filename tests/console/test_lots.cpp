@@ -132,7 +132,7 @@ TEST_F(LotRoad, AutomaticEndStoresTheUnitsTotalsInGramsAsANewLot)
         EXPECT_EQ(r.mid(23, 10), QByteArray("L7    P9  "));
         EXPECT_EQ(r.mid(33, 5), QByteArray("Verdi"));
         EXPECT_EQ(main->State().Lots.LotCount, 3);
-        EXPECT_EQ(main->AutoEndOfLot, 0);
+        EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         EXPECT_EQ(S(forms->ModDati->Numero->text()), "");
         EXPECT_EQ(sim.Totals()[0], 0);  // zeroed for the next lot
         main->FillLotList();
@@ -150,10 +150,10 @@ TEST_F(LotRoad, ScriptedLotEndsByItselfAndIsStored)
     grow[4] = 3;
     sim.RunScript({{1, 300, {}}, {4, 1500, grow}, {5, 60000, {}}});
     // The console polls until the unit's end of lot has been handled.
-    for (int i = 0; i < 200 && main->AutoEndCounter == 0; ++i)
+    for (int i = 0; i < 200 && main->EndOfLot().AutoEndCounter == 0; ++i)
         NextPoll();
     sim.StopScript();
-    ASSERT_EQ(main->AutoEndCounter, 1);
+    ASSERT_EQ(main->EndOfLot().AutoEndCounter, 1);
     const QByteArray r = Record(Lots(), 1);
     ASSERT_EQ(r.size(), kShort);
     EXPECT_GT(Total(r, 1), 0);
@@ -169,7 +169,7 @@ TEST_F(LotRoad, ResumeAfterRestartPreloadsTheStoredTotalsAndStoresUnderTheSameNu
     LeaveRunState(2);
     const QByteArray before = Lots();
     Start();
-    EXPECT_EQ(main->ResumeLotPending, 1);
+    EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
     EXPECT_EQ(S(main->Frame11->LavorPrec->text()), "Lavorazione precedente n:    2");
 
     // The unit runs without a program: the lot's program and its counters go out.
@@ -198,7 +198,7 @@ TEST_F(LotRoad, ResumeAfterRestartPreloadsTheStoredTotalsAndStoresUnderTheSameNu
     EXPECT_EQ(Total(r, 12), 12000);
     EXPECT_EQ(r.mid(15, 8), QByteArray("      82"));  // the declared weight it was stored with
     EXPECT_EQ(r.mid(23, 6), QByteArray("L2    "));
-    EXPECT_EQ(main->ResumeLotPending, 0);
+    EXPECT_FALSE(main->EndOfLot().ResumeLotPending);
     EXPECT_EQ(main->State().Lots.LotCount, 3);
 }
 
@@ -251,7 +251,7 @@ TEST_F(LotRoad, FineNamesTheResumedLotWhereItStandsNow)
         if (!c.unitOn) {
             sim.SetSilent(true);
             NextPoll();
-            ASSERT_EQ(main->ControlUnitOn, 0);
+            ASSERT_FALSE(main->Link().ControlUnitOn);
         }
         c.change();
         const QByteArray before = Lots();
@@ -310,8 +310,8 @@ TEST_F(LotRoad, EndThatCannotStoreLeavesTheUnitsTotalsAndSaysSo)
         ASSERT_FALSE(errors.empty());
         EXPECT_EQ(S(errors.back()), c.message);
         // Still pending, but not retried at every tick.
-        EXPECT_EQ(main->AutoEndOfLot, 1);
-        EXPECT_EQ(main->AutoEndRetryPolls, TMain::kAutoEndRetryPolls);
+        EXPECT_TRUE(main->EndOfLot().AutoEndOfLot);
+        EXPECT_EQ(main->EndOfLot().AutoEndRetryPolls, kAutoEndRetryPolls);
         const size_t reads = Count("v2");
         NextPoll();
         EXPECT_EQ(Count("v2"), reads);
@@ -335,10 +335,10 @@ TEST_F(LotRoad, ResumeCommandStartsThePickedLot)
     main->Riprende1Click();
     EXPECT_EQ(S(caption), "Lista Bolle");
     EXPECT_EQ(S(forms->ListaProgrammi->windowTitle()), "Lista Programmi");
-    EXPECT_EQ(main->ResumeLotPending, 1);
-    EXPECT_EQ(main->ResumeLotNumber, 2);
-    EXPECT_EQ(main->SendMode, 3);
-    EXPECT_EQ(S(main->PreloadCmds[1]), "8C01    1002");
+    EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
+    EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 2);
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
+    EXPECT_EQ(S(main->Transfer().PreloadCmds[1]), "8C01    1002");
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("Reload bolla da operatore")));
 
     main->State().Machine.ArchivingEnabled = 0;

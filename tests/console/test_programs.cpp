@@ -83,8 +83,8 @@ TEST_F(Programs, ProgramTransferSendsOneLinePerTickWithItsProgress)
     StartIn(2);
     Store(7, QStringLiteral("PESCHE"));
     main->SendProgram(7);
-    ASSERT_EQ(main->SendMode, 1);
-    EXPECT_EQ(main->CurrentProgramNumber, 9999);  // changes only when the unit reports it
+    ASSERT_EQ(main->Transfer().SendMode, SendMode::Program);
+    EXPECT_EQ(main->Link().CurrentProgramNumber, 9999);  // changes only when the unit reports it
 
     std::vector<int> progress;
     for (int t = 0; t < 33; ++t) {
@@ -99,7 +99,7 @@ TEST_F(Programs, ProgramTransferSendsOneLinePerTickWithItsProgress)
         expected.push_back(p);
     expected.push_back(124);
     EXPECT_EQ(progress, expected);
-    EXPECT_EQ(main->SendMode, 0);
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
 
     ASSERT_TRUE(sim.WaitForLines(31, 2000));  // the simulator has taken the last CR
     const Lines lines = sim.Lines();
@@ -125,8 +125,8 @@ TEST_F(Programs, StateZeroBuildsButSendsNothing)
     StartIn(0);
     Store(7, QStringLiteral("PESCHE"));
     main->SendProgram(7);
-    EXPECT_EQ(main->SendMode, 0);
-    EXPECT_TRUE(main->ProgramHeaderCmd.startsWith(QStringLiteral("07")));
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
+    EXPECT_TRUE(main->Transfer().ProgramHeaderCmd.startsWith(QStringLiteral("07")));
 }
 
 TEST_F(Programs, LineThatFailsIsReportedOnceAndTheTransferGoesOn)
@@ -139,10 +139,10 @@ TEST_F(Programs, LineThatFailsIsReportedOnceAndTheTransferGoesOn)
     ASSERT_TRUE(sim.WaitForLines(1, 5000));
     sim.DropEchoAt(5, 5);  // every attempt at G01 fails
     Ticks(1);
-    EXPECT_EQ(main->SendMode, 1);
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::Program);
     EXPECT_EQ(Errors(), std::vector<QString>{QStringLiteral("Il comando G non è andato a buon fine")});
     Ticks(30);
-    EXPECT_EQ(main->SendMode, 0);
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     ASSERT_TRUE(sim.WaitForLines(1 + 5 + 29, 5000));
     EXPECT_EQ(Errors().size(), 1u);
     const Lines lines = sim.Lines();
@@ -155,21 +155,21 @@ TEST_F(Programs, LineThatFailsIsReportedOnceAndTheTransferGoesOn)
 TEST_F(Programs, StartLotSendsTheProgramThenTheTwelvePreloads)
 {
     StartIn(2);
-    main->WeightMultiplier = 5;
+    EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 5; });
     Store(7, QStringLiteral("PESCHE"));
     main->State().Lot.LotProgramCode = QStringLiteral("07");
     main->State().Lot.GradeTotals[1] = QStringLiteral("12345");
     main->State().Lot.GradeTotals[12] = QStringLiteral("500");
     main->StartLot(0);
-    EXPECT_EQ(S(main->PreloadCmds[1]), "8C01    2469");
-    EXPECT_EQ(main->SendMode, 3);
-    EXPECT_EQ(main->ResumeLotPending, 1);
-    EXPECT_EQ(main->CurrentProgramNumber, 9999);
+    EXPECT_EQ(S(main->Transfer().PreloadCmds[1]), "8C01    2469");
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
+    EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
+    EXPECT_EQ(main->Link().CurrentProgramNumber, 9999);
     Ticks(33);
-    EXPECT_EQ(main->SendMode, 2);
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::Preloads);
     EXPECT_TRUE(Panel(2).startsWith(QStringLiteral("Trasf.  Bolla Qz4 =   8 %")));
     Ticks(14);
-    EXPECT_EQ(main->SendMode, 0);
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     ASSERT_TRUE(sim.WaitForLines(43, 2000));
     const Lines lines = sim.Lines();
     EXPECT_EQ(lines[0].size(), 51u);  // three-digit bounds with a multiplier
@@ -189,12 +189,13 @@ TEST_F(Programs, ProgramWithABoundTheFLineCannotCarryIsStoredUnchangedButNotSent
     QString error;
     ASSERT_TRUE(SaveProgramToFile(main->State(), 7, &error));
     const QByteArray before = File(QStringLiteral("programmi.qz7"));
-    main->WeightMultiplier = 10;  // the editor holds 12000 whole; the F line carries three digits
+    // The editor holds 12000 whole; the F line carries three digits.
+    EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
     main->LoadProgram(7);
     EXPECT_TRUE(main->SaveProgram(7));
     EXPECT_EQ(File(QStringLiteral("programmi.qz7")), before);
     main->SendProgram(7);
-    EXPECT_EQ(main->SendMode, 0);
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(Errors()[0].contains(QStringLiteral("PesoCalMax15")));
 }
@@ -204,8 +205,8 @@ TEST_F(Programs, LotWhoseProgramIsNoProgramNumberSendsNothing)
     StartIn(2);
     main->State().Lot.LotProgramCode = QStringLiteral("9999");
     main->StartLot(0);
-    EXPECT_EQ(main->SendMode, 0);
-    EXPECT_EQ(main->ResumeLotPending, 0);
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
+    EXPECT_FALSE(main->EndOfLot().ResumeLotPending);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(Errors()[0].contains(QStringLiteral("9999")));
 }
@@ -225,15 +226,15 @@ TEST_F(Programs, ProgramChoicePicksFromTheListAndSends)
     EXPECT_EQ(S(captionShown), " Caricamento Programma ");
     EXPECT_EQ(S(Picker().windowTitle()), "Lista Programmi");
     EXPECT_EQ(S(Picker().NumMax->text()), "   2");
-    EXPECT_EQ(main->SendMode, 1);
-    EXPECT_TRUE(main->ProgramHeaderCmd.startsWith(QStringLiteral("12")));
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::Program);
+    EXPECT_TRUE(main->Transfer().ProgramHeaderCmd.startsWith(QStringLiteral("12")));
 }
 
 TEST_F(Programs, RunningProgramEditWithF6StoresAndResendsIt)
 {
     Store(12, QStringLiteral("DODICI"));
     StartIn(4, 12);
-    ASSERT_EQ(main->CurrentProgramNumber, 12);
+    ASSERT_EQ(main->Link().CurrentProgramNumber, 12);
     Editor().setWindowTitle(QStringLiteral("Nuovo programma"));
     QString captionShown;
     WhenShown([&] {
@@ -248,7 +249,7 @@ TEST_F(Programs, RunningProgramEditWithF6StoresAndResendsIt)
     EXPECT_EQ(Editor().HelpContext(), 3);
     EXPECT_EQ(S(NameInFile(12)), "DODICI BIS");
     EXPECT_EQ(S(Panel(0)), "12 - DODICI BIS");
-    ASSERT_EQ(main->SendMode, 1);
+    ASSERT_EQ(main->Transfer().SendMode, SendMode::Program);
     Ticks(33);
     ASSERT_TRUE(sim.WaitForLines(31, 2000));
     const Lines lines = sim.Lines();
@@ -260,7 +261,7 @@ TEST_F(Programs, EditOfTheRunningProgramInStateZeroStoresAndShowsButSendsNothing
 {
     StartIn(0);
     Store(3, QStringLiteral("TRE"));
-    main->CurrentProgramNumber = 3;
+    main->SetCurrentProgramNumber(3);
     // Through the program menu's Modifica, then through F6.
     const std::vector<std::function<void()>> commands = {[this] { main->Modifica1Click(); },
                                                          [this] { main->ModificaPU1Click(); }};
@@ -279,12 +280,12 @@ TEST_F(Programs, EditOfTheRunningProgramInStateZeroStoresAndShowsButSendsNothing
             Editor().NomeProgramma->setText(name);
             QTest::mouseClick(Editor().Button1, Qt::LeftButton);
         });
-        main->ProgramHeaderCmd.clear();
+        main->SetProgramHeaderCmd(QString());
         command();
         EXPECT_EQ(S(NameInFile(3)), S(name));
         EXPECT_EQ(S(Panel(0)), " 3 - " + S(name));
-        EXPECT_TRUE(main->ProgramHeaderCmd.startsWith(QStringLiteral("03"))) << round;
-        EXPECT_EQ(main->SendMode, 0);
+        EXPECT_TRUE(main->Transfer().ProgramHeaderCmd.startsWith(QStringLiteral("03"))) << round;
+        EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     }
 }
 
@@ -302,7 +303,7 @@ TEST_F(Programs, RunningProgramEditWithoutAKnownProgramDoesNothing)
     main->ModificaPU1Click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return checked; }, 30000));
     EXPECT_FALSE(shown);
-    EXPECT_EQ(main->SendMode, 0);
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     EXPECT_EQ(S(Editor().windowTitle()), "Nuovo programma");
 }
 
@@ -387,7 +388,7 @@ TEST_F(Programs, ProgramUsedByAStoredLotOrRunningIsNotDeleted)
         EXPECT_EQ(S(NameInFile(7)), "SETTE");
     }
     // The running program: only the first refusal.
-    main->CurrentProgramNumber = 7;
+    main->SetCurrentProgramNumber(7);
     messages.Clear();
     WhenShown([&] { PickRow(0); });
     main->Cancella1Click();
@@ -413,7 +414,7 @@ TEST_F(Programs, WhileTheEditorIsOpenTheLoopDoesNotChangeWhatItShows)
         QTimer::singleShot(0, main.get(), [&] {
             Editor().NomeCal[1]->setText(QStringLiteral("EXTRA"));
             // The unit reports program 12 and a lot resume starts: both load program 12.
-            main->CurrentProgramNumber = 12;
+            main->SetCurrentProgramNumber(12);
             main->ShowProgram();
             main->State().Lot.LotProgramCode = QStringLiteral("12");
             main->StartLot(0);
@@ -428,8 +429,9 @@ TEST_F(Programs, WhileTheEditorIsOpenTheLoopDoesNotChangeWhatItShows)
     EXPECT_EQ(S(main->State().Program.GradeNames[1]), "EXTRA");
     EXPECT_EQ(S(NameInFile(12)), "DODICI");
     // The transfer the resume armed carries program 12.
-    EXPECT_TRUE(main->ProgramHeaderCmd.startsWith(QStringLiteral("12")));
-    EXPECT_EQ(main->SendMode, 3);  // armed by the resume, untouched by the edit of another program
+    EXPECT_TRUE(main->Transfer().ProgramHeaderCmd.startsWith(QStringLiteral("12")));
+    EXPECT_EQ(main->Transfer().SendMode,
+              SendMode::ProgramThenPreloads);  // armed by the resume, untouched by the edit of another program
 }
 
 }  // namespace

@@ -42,14 +42,14 @@ TEST_F(ConsoleReconnect, AnUnpluggedUnitIsFoundAgainWhenItComesBack)
 {
     Start();
     NextPoll();
-    ASSERT_EQ(main->ControlUnitOn, 1);
+    ASSERT_TRUE(main->Link().ControlUnitOn);
     EXPECT_EQ(Count(">0"), 1u);
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Accesa    "));
 
     Unplug();
     Ticks(12);
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Centralina off"));
-    EXPECT_EQ(main->ControlUnitOn, 0);
+    EXPECT_FALSE(main->Link().ControlUnitOn);
     Ticks(1);
     EXPECT_FALSE(MenusEnabled());
 
@@ -67,7 +67,7 @@ TEST_F(ConsoleReconnect, AnUnpluggedUnitIsFoundAgainWhenItComesBack)
     clock.Skip(1.0);
     sim.ClearLog();
     NextPoll();
-    EXPECT_EQ(main->ControlUnitOn, 1);
+    EXPECT_TRUE(main->Link().ControlUnitOn);
     EXPECT_EQ(Count(">0"), 1u);  // identified again
     EXPECT_EQ(Count(">1"), 1u);
     EXPECT_EQ(sim.ConfigString(), main->State().Machine.MachineConfigString.toStdString());
@@ -87,7 +87,7 @@ TEST_F(ConsoleReconnect, AQuickReplugBetweenTwoPollsStillIdentifiesTheUnit)
     ASSERT_TRUE(Plug());
     clock.Skip(1.0);
     NextPoll();
-    EXPECT_EQ(main->ControlUnitOn, 1);
+    EXPECT_TRUE(main->Link().ControlUnitOn);
     EXPECT_EQ(Count(">0"), 2u);
 }
 
@@ -106,7 +106,7 @@ TEST_F(ConsoleReconnect, NoPortIsOpenedForComZero)
     }
     ::unsetenv("ORVANE_COM0");
     EXPECT_TRUE(sim.Raw().empty());
-    EXPECT_EQ(main->ControlUnitOn, 0);
+    EXPECT_FALSE(main->Link().ControlUnitOn);
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Centralina off"));
 }
 

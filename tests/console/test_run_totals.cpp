@@ -171,17 +171,17 @@ TEST_F(TotalsRead, LargeCountersWithAMultiplierShowInKilograms)
     Start();
     NextPoll();
     main->State().Program = Program(" 80", "100", {"01", "02"});
-    main->WeightMultiplier = 50;
+    EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 50; });
     std::array<long, 15> totals{};
     totals[0] = 99999999;
     totals[1] = 40000000;
     sim.SetTotals(totals);
     main->Totali1Click();
-    EXPECT_EQ(main->RunGradeTotals[1], 4999999950LL);
-    EXPECT_EQ(main->RunGradeTotals[2], 2000000000LL);
-    EXPECT_EQ(main->RunWorkedTotal, 6999999950LL);
-    EXPECT_EQ(main->RunGrandTotal, 6999999950LL);
-    EXPECT_EQ(main->ExitWeights[1], 49999999);
+    EXPECT_EQ(main->Figures().RunGradeTotals[1], 4999999950LL);
+    EXPECT_EQ(main->Figures().RunGradeTotals[2], 2000000000LL);
+    EXPECT_EQ(main->Figures().RunWorkedTotal, 6999999950LL);
+    EXPECT_EQ(main->Figures().RunGrandTotal, 6999999950LL);
+    EXPECT_EQ(main->Figures().ExitWeights[1], 49999999);
     EXPECT_EQ(S(main->Frame11->TotC[1]->text()), "5000000.0");  // 49999999.5 tenths to the even
     EXPECT_EQ(S(main->Frame11->Totale->text()), "7000000.0");
     EXPECT_EQ(S(main->Frame11->TotP[1]->text()), "71.43");

@@ -40,9 +40,9 @@ TEST_F(SaveConfig, FullFileKeepsEveryOtherByte)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(dir.File(QStringLiteral("qz8l.key"))).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    main.MySqlPassword.clear();
+    EditSettings(main, [&](TMainSettings& s) { s.MySqlPassword.clear(); });
     main.LoadConfig();
-    EXPECT_EQ(main.MySqlPassword, QStringLiteral("segreto"));
+    EXPECT_EQ(main.Settings().MySqlPassword, QStringLiteral("segreto"));
     EXPECT_FALSE(dir.Read(QStringLiteral("qz8_6l.log")).contains("segreto"));
 }
 
@@ -59,18 +59,22 @@ TEST_F(SaveConfig, LimitsOfTheEncoderKeys)
         {255, 0, 7, 50, "255", "  0", " 7", " 50"},
     };
     for (const Case& c : cases) {
-        main.TareDelay = c.tareDelay;
-        main.FcDistance = c.fcDistance;
-        main.PointGest = c.pointGest;
-        main.MagnetDuration = c.magnetDuration;
+        EditSettings(main, [&](TMainSettings& s) {
+            s.TareDelay = c.tareDelay;
+            s.FcDistance = c.fcDistance;
+            s.PointGest = c.pointGest;
+            s.MagnetDuration = c.magnetDuration;
+        });
         ASSERT_TRUE(main.SaveConfig());
         EXPECT_EQ(Raw("delay tara"), QByteArray(c.delay)) << c.tareDelay;
         EXPECT_EQ(Raw("distanza fc"), QByteArray(c.fc)) << c.fcDistance;
         EXPECT_EQ(Raw("point gest"), QByteArray(c.gest)) << c.pointGest;
         EXPECT_EQ(Raw("durata magneti"), QByteArray(c.duration)) << c.magnetDuration;
     }
-    main.TareDelay = -1;  // a negative value leaves the key's text alone
-    main.MagnetDuration = -4;
+    EditSettings(main, [&](TMainSettings& s) {
+        s.TareDelay = -1;  // a negative value leaves the key's text alone
+        s.MagnetDuration = -4;
+    });
     ASSERT_TRUE(main.SaveConfig());
     EXPECT_EQ(Raw("delay tara"), QByteArray("255"));
     EXPECT_EQ(Raw("durata magneti"), QByteArray(" 50"));
@@ -91,9 +95,11 @@ TEST_F(SaveConfig, TareKeys)
         {true, true, 4, "S", "S", "4", 5},
     };
     for (const Case& c : cases) {
-        main.TarePerCup = c.perCup;
-        main.TareIncremental = c.incremental;
-        main.TareIncStep = c.step;
+        EditSettings(main, [&](TMainSettings& s) {
+            s.TarePerCup = c.perCup;
+            s.TareIncremental = c.incremental;
+            s.TareIncStep = c.step;
+        });
         ASSERT_TRUE(main.SaveConfig());
         EXPECT_EQ(Value("custom", "taratazza"), QLatin1String(c.taratazza));
         EXPECT_EQ(Value("custom", "tarainc"), QLatin1String(c.tarainc));
@@ -137,17 +143,19 @@ TEST_F(SaveConfig, FontStyleListRoundTrip)
 TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
 {
     Load("");
-    main.EncoderDirection = 1;
-    main.MagnetThreeStep = 1;
-    main.ProducersInMySQL = true;  // each archive switch under its own key
-    main.ProgramsInMySQL = false;
-    main.LotsInMySQL = false;
-    main.MySqlHost = QStringLiteral("10.1.1.1");
-    main.MySqlUser = QStringLiteral("u");
-    main.MySqlPassword = QString();
-    main.LotTableName = QStringLiteral("l");
-    main.ProgramTableName = QStringLiteral("p");
-    main.ProducerTableName = QStringLiteral("r");
+    EditSettings(main, [&](TMainSettings& s) {
+        s.EncoderDirection = 1;
+        s.MagnetThreeStep = true;
+        s.ProducersInMySQL = true;  // each archive switch under its own key
+        s.ProgramsInMySQL = false;
+        s.LotsInMySQL = false;
+        s.MySqlHost = QStringLiteral("10.1.1.1");
+        s.MySqlUser = QStringLiteral("u");
+        s.MySqlPassword = QString();
+        s.LotTableName = QStringLiteral("l");
+        s.ProgramTableName = QStringLiteral("p");
+        s.ProducerTableName = QStringLiteral("r");
+    });
     parProg.BarcodeDir = QStringLiteral("C:\\bar");
     parProg.TraceDir = QStringLiteral("C:\\tr");
     parProg.SecondTraceDir = QStringLiteral("C:\\vk");
@@ -163,14 +171,15 @@ TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
     other.State().ProgramDir = main.State().ProgramDir;  // the same program folder
     other.State().DataDir = main.State().DataDir;
     other.LoadConfig();
-    EXPECT_EQ(other.EncoderDirection, 1);
-    EXPECT_EQ(other.MagnetThreeStep, 1);
-    EXPECT_TRUE(other.ProducersInMySQL);
-    EXPECT_FALSE(other.ProgramsInMySQL);
-    EXPECT_FALSE(other.LotsInMySQL);
-    EXPECT_EQ(other.MySqlHost, QStringLiteral("10.1.1.1"));
-    EXPECT_EQ(other.MySqlUser, QStringLiteral("u"));
-    EXPECT_EQ(other.LotTableName + other.ProgramTableName + other.ProducerTableName, QStringLiteral("lpr"));
+    EXPECT_EQ(other.Settings().EncoderDirection, 1);
+    EXPECT_TRUE(other.Settings().MagnetThreeStep);
+    EXPECT_TRUE(other.Settings().ProducersInMySQL);
+    EXPECT_FALSE(other.Settings().ProgramsInMySQL);
+    EXPECT_FALSE(other.Settings().LotsInMySQL);
+    EXPECT_EQ(other.Settings().MySqlHost, QStringLiteral("10.1.1.1"));
+    EXPECT_EQ(other.Settings().MySqlUser, QStringLiteral("u"));
+    EXPECT_EQ(other.Settings().LotTableName + other.Settings().ProgramTableName + other.Settings().ProducerTableName,
+              QStringLiteral("lpr"));
     EXPECT_EQ(other.State().TraceabilityDir, QStringLiteral("C:\\tr"));
     EXPECT_EQ(parProg.BarcodeDir, QStringLiteral("C:\\bar"));
     EXPECT_EQ(parProg.SecondTraceDir, QStringLiteral("C:\\vk"));
@@ -185,8 +194,10 @@ TEST_F(SaveConfig, NeverWritesTheKeysItDoesNotOwn)
     Load("[custom]\nprod-oraria=NO\ncopyrigth=c\nserver-on=si\nxmoltiply=3\nbarcode_thr=0\nip-tracc=h\n"
          "[password]\ninstallazione=P\n[correct]\ncal1=1\n");
     calibCorret.Calck[2]->setChecked(true);
-    main.ShowHourlyProduction = true;
-    main.WeightMultiplier = 9;
+    EditSettings(main, [&](TMainSettings& s) {
+        s.ShowHourlyProduction = true;
+        s.WeightMultiplier = 9;
+    });
     ASSERT_TRUE(main.SaveConfig());
     EXPECT_TRUE(Ini().startsWith("[custom]\r\nprod-oraria=NO\r\ncopyrigth=c\r\nserver-on=si\r\nxmoltiply=3\r\n"
                                  "barcode_thr=0\r\nip-tracc=h\r\n"));
@@ -208,10 +219,10 @@ TEST_F(SaveConfig, UnwritableFileShowsTheErrorAndChangesNothing)
 {
     ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("qz8l.ini")));
     main.LoadConfig();
-    main.MySqlUser = QStringLiteral("changed");
+    EditSettings(main, [&](TMainSettings& s) { s.MySqlUser = QStringLiteral("changed"); });
     EXPECT_FALSE(main.SaveConfig());
     EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("Unable to write to ") + IniPath()});
-    EXPECT_EQ(main.MySqlUser, QStringLiteral("changed"));
+    EXPECT_EQ(main.Settings().MySqlUser, QStringLiteral("changed"));
 }
 
 }  // namespace

@@ -79,21 +79,21 @@ TEST_F(TransferFaults, FailedLinesAreReportedOnceAndTheTransferGoesOnToThePreloa
     RunState(7, {QStringLiteral("1000"), QStringLiteral("2000")});
     StartIn(2);
     main->StartLot(0);
-    ASSERT_EQ(main->SendMode, 3);
+    ASSERT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
     sim.DropEchoAt(4, 5);  // every attempt at the F line fails
     Ticks(2);              // F, then the tick without a line
     ASSERT_TRUE(sim.WaitForLines(5, 5000));
     EXPECT_EQ(Errors(), std::vector<QString>{QStringLiteral("Il comando F non è andato a buon fine")});
     for (int t = 0; t < 30; ++t)  // G1 to G15, H1 to H15
         Ticks(1);
-    EXPECT_EQ(main->SendMode, 3);
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
     // The closing tick of the program sends V1; one V line of a grade fails as well.
     ASSERT_TRUE(sim.WaitForLines(5 + 30, 5000));  // the simulator has taken H15's CR
     sim.DropEchoAt(6, 5);
     Ticks(1);
-    EXPECT_EQ(main->SendMode, 2);
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::Preloads);
     Ticks(14);
-    EXPECT_EQ(main->SendMode, 0);
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     ASSERT_TRUE(sim.WaitForLines(5 + 30 + 5 + 11, 5000));
 
     EXPECT_EQ(Errors(), (std::vector<QString>{QStringLiteral("Il comando F non è andato a buon fine"),
@@ -136,7 +136,7 @@ TEST_F(TransferFaults, RunStateProgramRemovedWithCancellaSendsNothingAndIsToldOn
         EXPECT_NE(l.rfind("V8C", 0), 0u) << l;  // no preload either
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(Errors()[0].contains(QStringLiteral("programma 7"))) << Errors()[0].toStdString();
-    EXPECT_EQ(main->SendMode, 0);
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
 }
 
 TEST_F(TransferFaults, LotWhoseProgramCannotBeLoadedSendsNothingAndIsToldOnce)
@@ -147,7 +147,7 @@ TEST_F(TransferFaults, LotWhoseProgramCannotBeLoadedSendsNothingAndIsToldOnce)
     main->State().Lot.LotProgramCode = QStringLiteral("07");
     for (int i = 0; i < 3; ++i) {
         main->StartLot(0);  // qz7.tmp is missing: the current lot stays
-        EXPECT_EQ(main->SendMode, 0);
+        EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     }
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(Errors()[0], QStringLiteral("Il programma 07 della bolla non si può caricare: né il programma né i "
@@ -162,7 +162,7 @@ TEST_F(TransferFaults, ProgramChosenThatCannotBeLoadedIsNotSentUnderItsNumber)
     StartIn(2);
     main->LoadProgram(3);
     main->SendProgram(8);
-    EXPECT_EQ(main->SendMode, 0);
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     EXPECT_EQ(Errors(), std::vector<QString>{QStringLiteral("Il programma 8 non si può caricare: non è stato trasmesso!")});
     Ticks(3);
     EXPECT_TRUE(Starting('F').empty());
@@ -178,19 +178,19 @@ TEST_F(TransferFaults, ProgramThatCannotBeBuiltIsToldOnce)
     ASSERT_TRUE(SaveProgramToFile(main->State(), 7, &error));
     RunState(7, {});
     StartIn(2);
-    main->WeightMultiplier = 10;
+    EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
     for (int i = 0; i < 3; ++i) {
         main->StartLot(0);
-        EXPECT_EQ(main->SendMode, 0);
+        EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     }
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(Errors()[0].contains(QStringLiteral("PesoCalMax15")));
     // Once the program can be built again the lot goes out, and a later fault is told anew.
-    main->WeightMultiplier = 0;
+    EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 0; });
     main->StartLot(0);
-    EXPECT_EQ(main->SendMode, 3);
-    main->SendMode = 0;
-    main->WeightMultiplier = 10;
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
+    main->SetSendMode(SendMode::None);
+    EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
     main->StartLot(0);
     EXPECT_EQ(Errors().size(), 2u);
 }
@@ -202,14 +202,14 @@ TEST_F(TransferFaults, PreloadTotalsTheUnitCannotTakeAreNotSentAndToldOnce)
                  QStringLiteral("    2500"), QString(), QStringLiteral("99999999")});
     StartIn(2);
     main->StartLot(0);
-    ASSERT_EQ(main->SendMode, 3);
-    EXPECT_TRUE(main->PreloadCmds[2].isEmpty());
-    EXPECT_TRUE(main->PreloadCmds[3].isEmpty());
-    EXPECT_TRUE(main->PreloadCmds[4].isEmpty());
+    ASSERT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
+    EXPECT_TRUE(main->Transfer().PreloadCmds[2].isEmpty());
+    EXPECT_TRUE(main->Transfer().PreloadCmds[3].isEmpty());
+    EXPECT_TRUE(main->Transfer().PreloadCmds[4].isEmpty());
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(Errors()[0].contains(QStringLiteral("calibri 2, 3, 4 ")));
     Ticks(47);
-    EXPECT_EQ(main->SendMode, 0);
+    EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     ASSERT_TRUE(sim.WaitForLines(31 + 9, 5000));
     Lines preloads;
     for (const std::string& l : sim.Lines())
@@ -229,7 +229,7 @@ TEST_F(TransferFaults, HandWrittenProgramGoesOutWithItsExitsAndPackagingWidenedO
                           "uscite_cal1=5,12\r\npeso_conf1=5000\r\ntipo_conf1=P\r\nnum_conf2=5\r\ntipo_conf2=N\r\n"));
     StartIn(2);
     main->SendProgram(4);
-    ASSERT_EQ(main->SendMode, 1);
+    ASSERT_EQ(main->Transfer().SendMode, SendMode::Program);
     Ticks(33);
     ASSERT_TRUE(sim.WaitForLines(31, 5000));
     const Lines g = Starting('G');

@@ -10,8 +10,8 @@ TEST_F(ConsoleFixture, NegativeEncoderSettingsReachTheUnitHeldToTheirFields)
                           "[encoder]\r\ndelay tara=-5\r\ndistanza fc=40\r\npoint gest=7\r\ndurata magneti=-5\r\n"));
     sim.SetType("13");
     Start();
-    EXPECT_EQ(main->TareDelay, -5);  // read by its own rule ...
-    EXPECT_EQ(main->MagnetDuration, -5);
+    EXPECT_EQ(main->Settings().TareDelay, -5);  // read by its own rule ...
+    EXPECT_EQ(main->Settings().MagnetDuration, -5);
     NextPoll();
     sim.WaitForLines(6, 2000);
     // ... and sent as the unit can take it.
@@ -23,7 +23,7 @@ TEST_F(ConsoleFixture, NegativeEncoderSettingsReachTheUnitHeldToTheirFields)
         EXPECT_EQ(line.find('-', 1), std::string::npos) << line;
 
     // The same with a distance below zero.
-    main->FcDistance = -40;
+    EditSettings(*main, [&](TMainSettings& s) { s.FcDistance = -40; });
     sim.ClearLog();
     NextPoll();
     sim.WaitForLines(2, 2000);

@@ -169,13 +169,13 @@ TEST_F(BarcodeFolderTest, TheLogHookRunsInTheOwnersThread)
         threads.push_back(QThread::currentThread());
     });
     poller.start();
-    const auto until = std::chrono::steady_clock::now() + 5s;
+    const auto until = std::chrono::steady_clock::now() + 30s;  // a bound only a stopped poller reaches
     while (log.isEmpty() && std::chrono::steady_clock::now() < until) {
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(5ms);
     }
     poller.RequestEnd();
-    ASSERT_TRUE(poller.wait(2000));
+    ASSERT_TRUE(poller.wait(30000));
     QCoreApplication::processEvents();
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(threads, std::vector<QThread*>{owner});

@@ -1,6 +1,8 @@
 #include "Clock.h"
+#include "PortMarker.h"
 #include "ScaledClock.h"
 #include "SimLink.h"
+#include "SwitchableClock.h"
 #include "cQZ98.h"
 
 namespace {
@@ -20,15 +22,20 @@ protected:
     }
     std::vector<std::string> SettledLines(size_t count)
     {
-        sim.WaitForLines(count, 2000);
+        sim.WaitForLines(count, 30000);  // a bound only a hung simulator reaches
         return sim.Lines();
     }
     std::vector<QString> Errors() const { return messages.Texts(MessageKind::Error); }
     std::unique_ptr<cQZ98> link;
+    // For the waits that are meant to be met: slowed tenfold, a busy machine cannot use them up
+    // (a wait that is met ends with its answer, so nothing takes longer).
+    SwitchableClock clock;
+
 };
 
 TEST_F(CommandTest, StatusLineIsParsedByPosition)
 {
+    clock.SetFactor(0.1);
     struct Case {
         std::string line;
         rcStateMachine want;
@@ -66,6 +73,7 @@ TEST_F(CommandTest, StatusLineIsParsedByPosition)
 
 TEST_F(CommandTest, VersionRequest)
 {
+    clock.SetFactor(0.1);
     QString version = "x";
     link->GetVersion(version);
     EXPECT_TRUE(version.isEmpty());
@@ -79,7 +87,8 @@ TEST_F(CommandTest, VersionRequest)
     EXPECT_TRUE(link->HasVersion());
     EXPECT_EQ(sim.Lines(), std::vector<std::string>{">0"});
 
-    // No reply: a beep alone, the stored version kept.
+    // No reply: a beep alone, the stored version kept. The reply wait runs out in real time.
+    clock.SetFactor(1);
     sim.LateReplyCR(-1);
     EXPECT_FALSE(link->ReadVersion(cQZ98::kShortReply));
     EXPECT_EQ(messages.Count(MessageKind::Beep), 1);
@@ -99,6 +108,7 @@ TEST_F(CommandTest, BoardType)
     }
 
     sim.SetType("12");
+    clock.SetFactor(0.1);
     ASSERT_TRUE(link->ReadType(cQZ98::kShortReply));
     EXPECT_EQ(link->TypeReply, QStringLiteral("12\r"));
     EXPECT_EQ(link->GetType(), 3);
@@ -108,6 +118,7 @@ TEST_F(CommandTest, BoardType)
 
 TEST_F(CommandTest, RotationRequestAndSetUp)
 {
+    clock.SetFactor(0.1);
     sim.SetRotation(0);
     ASSERT_TRUE(link->ReadRotation(cQZ98::kShortReply));
     EXPECT_EQ(link->GetRotation(), 0);
@@ -123,7 +134,7 @@ TEST_F(CommandTest, RotationRequestAndSetUp)
 
 TEST_F(CommandTest, SilentUnitIdentificationFailures)
 {
-    ScaledClock fast(20);
+    ScaledClock fast(20);  // a silent unit: every wait is meant to run out
     sim.SetSilent(true);
     link->TypeReply = QStringLiteral("13\r");
     link->Rotation = 1;
@@ -139,8 +150,7 @@ TEST_F(CommandTest, SilentUnitIdentificationFailures)
     EXPECT_EQ(link->Rotation, 1);
     // Each single character gets a cancelling CR; the CR of the request goes without an echo wait.
     // "-0" CR fails at its first character, which has two behind it: five attempts.
-    Clock::SleepUntil(Clock::Now() + 50 * 20 * Clock::kLinkUnit);
-    EXPECT_EQ(sim.Raw(), ">\r1\r\r-\r2\r\r-\r-\r-\r-\r-\r");
+    EXPECT_EQ(SettledRaw(*link->Port, sim), ">\r1\r\r-\r2\r\r-\r-\r-\r-\r-\r");
 }
 
 TEST_F(CommandTest, TareDelayFields)
@@ -215,7 +225,7 @@ TEST_F(CommandTest, TotalsFailuresKeepTheRecord)
 
 TEST_F(CommandTest, SendFailureTexts)
 {
-    ScaledClock fast(50);
+    ScaledClock fast(50);  // every wait is for a first character that is never echoed
     sim.DropEchoAt(1, -1);  // no first-character echo, ever
     link->Totals.Totali[1] = QStringLiteral("keep");
     EXPECT_FALSE(link->RequestTotals(cQZ98::kOperatorTotals, QStringLiteral("2")));

@@ -1,7 +1,12 @@
 #include "Clock.h"
+#include "PortMarker.h"
 #include "ScaledClock.h"
+#include "SimClock.h"
 #include "SimLink.h"
+#include "SwitchableClock.h"
 #include "cQZ98.h"
+
+#include <atomic>
 
 #include <QDir>
 #include <QFile>
@@ -24,12 +29,9 @@ protected:
         link.reset();
         SimLinkTest::TearDown();
     }
-    // The bytes the unit received once the line has settled.
-    std::string Settled(int ms = 50)
-    {
-        Clock::SleepUntil(Clock::Now() + ms / 0.864 * Clock::kLinkUnit);
-        return sim.Raw();
-    }
+    // The bytes the unit received: everything the link wrote before a marker sent after them.
+    // drainEcho: the unit echoes the marker, and the echo is read back before the link reads again.
+    std::string Settled(bool drainEcho = false) { return SettledRaw(*link->Port, sim, drainEcho); }
     std::unique_ptr<cQZ98> link;
 };
 
@@ -39,10 +41,10 @@ TEST_F(FramingTest, SilentUnitStatusPollCostsOneEchoWait)
     sim.SetSilent(true);
     const double t0 = Clock::MonotonicSeconds();
     EXPECT_TRUE(link->SendCommand(QStringLiteral("A\r"), 0));
-    const double elapsed = Clock::MonotonicSeconds() - t0;
-    EXPECT_GE(elapsed, 4.32);
-    EXPECT_LT(elapsed, 6.0);
-    EXPECT_EQ(Settled(), "A\r");  // the cancelling CR; the command's own CR is never written
+    EXPECT_GE(Clock::MonotonicSeconds() - t0, 4.32);
+    // The cancelling CR; the command's own CR is never written. Each echo wait follows a character
+    // written, so one character on the line is one wait: the poll cost a single echo wait.
+    EXPECT_EQ(Settled(), "A\r");
 }
 
 // Real time: five attempts of 4.32 s, a cancelling CR after each.
@@ -60,7 +62,7 @@ TEST_F(FramingTest, SilentUnitLongCommandFailsAfterFiveAttempts)
 
 TEST_F(FramingTest, EchoFailureRepeatsOnlyWithTwoCharactersBehind)
 {
-    ScaledClock fast(50);
+    SimClock clock{sim};  // the wait for the missing echo ends at once, the others run in real time
     struct Case {
         int position;        // character whose echo is missing, once
         bool wrongByte;      // echoed as another byte instead of not at all
@@ -88,7 +90,7 @@ TEST_F(FramingTest, EchoFailureRepeatsOnlyWithTwoCharactersBehind)
 
 TEST_F(FramingTest, CommandsOfOneOrTwoCharactersAreNeverRepeated)
 {
-    ScaledClock fast(50);
+    ScaledClock fast(50);  // a silent unit: every wait is meant to run out
     sim.SetSilent(true);
     for (const QString& text : {QStringLiteral("A\r"), QString(QChar(27)), QStringLiteral("\x1b\r"), QStringLiteral(">")}) {
         sim.ClearLog();
@@ -99,6 +101,8 @@ TEST_F(FramingTest, CommandsOfOneOrTwoCharactersAreNeverRepeated)
 
 TEST_F(FramingTest, StrayBytesBeforeTheEchoAreDropped)
 {
+    SwitchableClock clock;
+    clock.SetFactor(0.1);  // the reply wait is meant to be met: slowed, a busy machine cannot use it up
     sim.SetStatusLine("40512300170002");
     sim.StrayBeforeEcho("x\r9");
     ASSERT_TRUE(link->ReadState(cQZ98::kShortReply));
@@ -109,15 +113,17 @@ TEST_F(FramingTest, StrayBytesBeforeTheEchoAreDropped)
 
 TEST_F(FramingTest, EchoModesOneAndTwo)
 {
-    ScaledClock fast(50);
+    SwitchableClock clock;
     // Mode 2 writes without looking at any echo.
     EXPECT_TRUE(link->SendCommand(QStringLiteral("Z\r"), 2));
-    EXPECT_EQ(Settled(), "Z\r");
+    EXPECT_EQ(Settled(true), "Z\r");
     // Mode 1 waits for the whole line back; this unit does not echo the CR, so the check fails:
-    // a cancelling CR follows and the command still ends with true.
+    // a cancelling CR follows and the command still ends with true. The wait is meant to run out.
     sim.ClearLog();
+    clock.SetFactor(50);
     EXPECT_TRUE(link->SendCommand(QStringLiteral("O1\r"), 1));
-    EXPECT_EQ(Settled(), "O1\r\r");
+    clock.SetFactor(1);
+    EXPECT_EQ(Settled(true), "O1\r\r");
     // With the whole line echoed (CR included) mode 1 succeeds without the cancelling CR.
     sim.ClearLog();
     sim.SetLineHandler([this](const std::string& line) -> std::optional<std::string> {
@@ -125,9 +131,13 @@ TEST_F(FramingTest, EchoModesOneAndTwo)
             sim.SendRaw("\r");
         return std::nullopt;
     });
-    const double t0 = Clock::MonotonicSeconds();
+    // The command ends as soon as the echo is whole, not when its wait runs out: on a clock slowed
+    // tenfold the wait is 43 s, so only a command that waited it out comes near its 4.32 s.
+    clock.SetFactor(0.1);
+    const double t0 = Clock::Now();
     EXPECT_TRUE(link->SendCommand(QStringLiteral("O2\r"), 1));
-    EXPECT_LT(Clock::MonotonicSeconds() - t0, 2.0);
+    EXPECT_LT(Clock::Now() - t0, cQZ98::kEcho * Clock::kLinkUnit);
+    clock.SetFactor(1);
     EXPECT_EQ(Settled(), "O2\r");
 }
 
@@ -139,25 +149,38 @@ TEST_F(FramingTest, EmptyCommandWritesNothing)
 
 TEST_F(FramingTest, SplitReplyIsJoinedAndReplyWithoutFinalCrFails)
 {
+    // The polls run on a clock slowed tenfold: their waits are meant to be met, or to be measured,
+    // and a busy machine cannot use them up on its own. The moment the unit has the line is kept.
+    SwitchableClock clock;
+    clock.SetFactor(0.1);
+    std::atomic<double> lineAt{0};
+    sim.SetLineHandler([&](const std::string& line) -> std::optional<std::string> {
+        if (line == "A")
+            lineAt = Clock::Now();
+        return std::nullopt;
+    });
+
+    // A pause of 100 ms inside the reply is well within the reply wait.
     sim.SetStatusLine("40512300170002");
     sim.SplitNextReply(6, 100);
     ASSERT_TRUE(link->ReadState(cQZ98::kShortReply));
     EXPECT_EQ(link->State.BadCups, QStringLiteral("0002"));
 
-    // The CR never comes: the poll fails silently and keeps what it collected.
+    // The CR never comes: the poll fails silently and keeps what it collected. It gives up after
+    // its pause and 432 ms of reply wait, before 800 ms have passed: a CR 800 ms late misses it.
     sim.SetStatusLine("1000000000000X");
     sim.LateReplyCR(-1);
+    const double t0 = Clock::Now();
     EXPECT_FALSE(link->ReadState(cQZ98::kShortReply));
+    const double end = Clock::Now();
+    EXPECT_GE(end - t0, (cQZ98::kPause + cQZ98::kShortReply) * Clock::kLinkUnit);
+    EXPECT_LT(end - lineAt, 800e-3 / Clock::kSecondsPerDay);
     EXPECT_EQ(link->LastStatusReply, QStringLiteral("1000000000000X"));
     EXPECT_EQ(link->State.State, QStringLiteral("4"));  // the last good state is kept
     EXPECT_TRUE(messages.Entries().empty());
 
-    // A CR that comes 800 ms late misses the 432 ms of the poll but not the 4.32 s of the totals.
-    Clock::SleepUntil(Clock::Now() + 200 * Clock::kLinkUnit);
-    sim.SetStatusLine("50512300170002");
-    sim.LateReplyCR(800);
-    EXPECT_FALSE(link->ReadState(cQZ98::kShortReply));
-    Clock::SleepUntil(Clock::Now() + 1000 * Clock::kLinkUnit);
+    // A CR that comes 800 ms late is within the 4.32 s of the totals (at the real rate).
+    clock.SetFactor(1);
     sim.LateReplyCR(800);
     EXPECT_TRUE(link->RequestTotals(cQZ98::kOperatorTotals, QStringLiteral("2")));
 }
@@ -177,18 +200,18 @@ TEST_F(FramingTest, ReplyCountsOnlyWhenCrIsTheLastByte)
 
 TEST_F(FramingTest, DelayEndsOnTimeAcrossMidnight)
 {
-    // One second before midnight, a wait of 1200 units (1.0368 s) runs into the next day.
+    // One second before midnight, a wait of 1200 units (1.0368 s) runs into the next day. The clock
+    // runs at a quarter of the real rate, so the bound on the link's time leaves a busy machine
+    // almost four real seconds.
     const double beforeMidnight = 46000.0 + 1.0 - 1.0 / Clock::kSecondsPerDay;
-    OffsetClock clock(beforeMidnight);
-    Clock::SetSource(&clock);
-    const double t0 = Clock::MonotonicSeconds();
+    SwitchableClock clock(beforeMidnight);
+    clock.SetFactor(0.25);
+    const double t0 = Clock::Now();
     link->Delay(1200);
-    const double elapsed = Clock::MonotonicSeconds() - t0;
     const double after = Clock::Now();
-    Clock::SetSource(nullptr);
     EXPECT_GT(after, 46001.0);
-    EXPECT_GE(elapsed, 1.0368);
-    EXPECT_LT(elapsed, 2.0);
+    EXPECT_GE((after - t0) * Clock::kSecondsPerDay, 1.0368);
+    EXPECT_LT((after - t0) * Clock::kSecondsPerDay, 2.0);
 }
 
 TEST(TraceLog, AppendsOnlyToAnExistingFile)

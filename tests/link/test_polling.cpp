@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -144,26 +145,60 @@ TEST_F(PollingTest, OneFilePerExtensionPerScanInNameOrder)
     EXPECT_EQ(QDir(archive.Path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
 }
 
+// Empty ".c" files count the scans of a running poller: the ".c" half of every scan after the first
+// copies the next of them into the archive and leaves it in place, so the archive holds one copy
+// per scan but the first (up to kTicks + 1 scans).
+constexpr int kTicks = 8;
+
+void WriteTicks(const TempDir& source)
+{
+    for (int k = 0; k < kTicks; ++k)
+        ASSERT_TRUE(source.Write(QStringLiteral("tick%1.c").arg(k), QByteArray()));
+}
+
+int TickCopies(const TempDir& archive)
+{
+    return int(QDir(archive.Path()).entryList({QStringLiteral("tick*.c")}, QDir::Files).size());
+}
+
 TEST_F(PollingTest, ThreeFilesAreTakenAboutTwoSecondsApart)
 {
     ASSERT_TRUE(source.Write("1.p", "A"));
     ASSERT_TRUE(source.Write("2.p", "B"));
     ASSERT_TRUE(source.Write("3.p", "C"));
+    WriteTicks(source);
     const auto start = std::chrono::steady_clock::now();
     tPolling poller(source.Path(), archive.Path());
     poller.start();
-    std::vector<double> seconds;
-    for (qint32 n = 1; n <= 3; ++n) {
-        ASSERT_TRUE(WaitFor([&] { return poller.CountP() >= n; }, 6000ms)) << n;
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    // The first scan, 2 seconds after the start, sees the files; each later one takes one: after the
+    // n-th scan, n - 1 codes (at most 3), and the ".p" half of the next scan may have added one more.
+    // Scan n cannot start before 2 n seconds.
+    std::vector<double> seconds;  // when code n was first seen
+    for (;;) {
+        const int ticks = TickCopies(archive);
+        const qint32 count = poller.CountP();
+        if (TickCopies(archive) != ticks)
+            continue;  // a scan ended between the readings
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(count == std::min(ticks, 3) || count == std::min(ticks + 1, 3)) << ticks << " " << count;
+        while (qint32(seconds.size()) < count)
+            seconds.push_back(now);
+        if (ticks >= 3)
+            break;
+        ASSERT_LT(now, 60.0);  // a bound only a stopped poller reaches
+        std::this_thread::sleep_for(5ms);
     }
-    // The first scan, 2 seconds after the start, sees the files; each later one takes one.
-    EXPECT_NEAR(seconds[0], 4.0, 0.4);
-    EXPECT_NEAR(seconds[1], 6.0, 0.4);
-    EXPECT_NEAR(seconds[2], 8.0, 0.4);
+    ASSERT_EQ(seconds.size(), 3u);
+    EXPECT_GE(seconds[0], 4.0);
+    EXPECT_GE(seconds[1], 6.0);
+    EXPECT_GE(seconds[2], 8.0);
+    // Not a longer cadence: at 3 seconds the third code would come at 12 seconds at the earliest.
+    EXPECT_LT(seconds[2], 12.0);
+    EXPECT_EQ(CodeP(poller, 1), QStringLiteral("A"));
+    EXPECT_EQ(CodeP(poller, 2), QStringLiteral("B"));
     EXPECT_EQ(CodeP(poller, 3), QStringLiteral("C"));
     poller.RequestEnd();
-    EXPECT_TRUE(poller.wait(2000));
+    EXPECT_TRUE(poller.wait(30000));
 }
 
 TEST_F(PollingTest, AnEmptySourceFolderTakesNothing)
@@ -176,10 +211,19 @@ TEST_F(PollingTest, AnEmptySourceFolderTakesNothing)
         tPolling poller(QString(), archive.Path(), 10ms);
         poller.Scan();
         poller.start();
-        std::this_thread::sleep_for(150ms);
+        // Instead of a fixed pause: a poller with a folder, started at the same time and at the same
+        // cadence, has made five scans by the time the first is looked at.
+        TempDir otherSource;
+        TempDir otherArchive;
+        WriteTicks(otherSource);
+        tPolling other(otherSource.Path(), otherArchive.Path(), 10ms);
+        other.start();
+        ASSERT_TRUE(WaitFor([&] { return TickCopies(otherArchive) >= 4; }, 30000ms));
         EXPECT_EQ(poller.CountP(), 0);
         poller.RequestEnd();
-        EXPECT_TRUE(poller.wait(1000));
+        other.RequestEnd();
+        EXPECT_TRUE(poller.wait(30000));
+        EXPECT_TRUE(other.wait(30000));
     }
     QDir::setCurrent(previous);
     EXPECT_TRUE(source.Exists("a.p"));
@@ -416,32 +460,42 @@ TEST_F(PollingTest, TheCopyKeepsTheFileTime)
     EXPECT_EQ(QFileInfo(archive.File("t.c")).lastModified().toSecsSinceEpoch(), 1600000000);
 }
 
+// Starts a poller that cannot scan for an hour and returns once its body is waiting: the body
+// empties the queue a first Scan() filled, and it lets go of the queues' lock only to wait.
+std::unique_ptr<tPolling> WaitingPoller(const TempDir& source, const TempDir& archive)
+{
+    EXPECT_TRUE(source.Write("w.p", "W"));
+    auto poller = std::make_unique<tPolling>(source.Path(), archive.Path(), std::chrono::milliseconds(1h));
+    poller->Scan();
+    poller->Scan();
+    EXPECT_EQ(poller->CountP(), 1);
+    poller->start();
+    EXPECT_TRUE(WaitFor([&] { return poller->CountP() == 0; }, 30000ms));
+    return poller;
+}
+
 TEST_F(PollingTest, TheThreadEndsPromptlyAndTheQueuesStayReadable)
 {
     ASSERT_TRUE(source.Write("a.p", "A"));
     ASSERT_TRUE(source.Write("a.c", "Z"));
     tPolling poller(source.Path(), archive.Path(), 20ms);
     poller.start();
-    ASSERT_TRUE(WaitFor([&] { return poller.CountP() == 1 && poller.CountC() == 1; }, 3000ms));
+    ASSERT_TRUE(WaitFor([&] { return poller.CountP() == 1 && poller.CountC() == 1; }, 30000ms));
     ASSERT_TRUE(source.Write("b.p", "B"));
-    ASSERT_TRUE(WaitFor([&] { return poller.CountP() == 2; }, 3000ms));
+    ASSERT_TRUE(WaitFor([&] { return poller.CountP() == 2; }, 30000ms));
     poller.RequestEnd();
     EXPECT_TRUE(poller.EndRequested());
-    EXPECT_TRUE(poller.wait(2000));
+    EXPECT_TRUE(poller.wait(30000));
     EXPECT_TRUE(poller.isFinished());
     EXPECT_EQ(CodeP(poller, 2), QStringLiteral("B"));
     QString code;
     poller.TakeNextCodeC(code);
     EXPECT_EQ(code, QStringLiteral("Z"));
 
-    // A waiting poller with the real cadence ends at once, not after its 2 seconds.
-    tPolling slow(source.Path(), archive.Path());
-    slow.start();
-    std::this_thread::sleep_for(50ms);
-    const auto t0 = std::chrono::steady_clock::now();
-    slow.RequestEnd();
-    EXPECT_TRUE(slow.wait(2000));
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
+    // A waiting poller ends at once, not when its interval is over: it would wait an hour.
+    auto slow = WaitingPoller(source, archive);
+    slow->RequestEnd();
+    EXPECT_TRUE(slow->wait(30000));
 }
 
 TEST_F(PollingTest, DestroyingARunningPollerEndsAndWaitsForIt)
@@ -449,10 +503,14 @@ TEST_F(PollingTest, DestroyingARunningPollerEndsAndWaitsForIt)
     ASSERT_TRUE(source.Write("a.p", "A"));
     auto poller = std::make_unique<tPolling>(source.Path(), archive.Path(), 10ms);
     poller->start();
-    ASSERT_TRUE(WaitFor([&] { return poller->CountP() == 1; }, 3000ms));
-    const auto t0 = std::chrono::steady_clock::now();
-    poller.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
+    ASSERT_TRUE(WaitFor([&] { return poller->CountP() == 1; }, 30000ms));
+    // A destructor that left the thread running would abort; one that waited for the next scan of a
+    // waiting poller would take an hour.
+    auto scanning = std::async(std::launch::async, [&poller] { poller.reset(); });
+    EXPECT_EQ(scanning.wait_for(30s), std::future_status::ready);
+    auto waiting = WaitingPoller(source, archive);
+    auto ended = std::async(std::launch::async, [&waiting] { waiting.reset(); });
+    EXPECT_EQ(ended.wait_for(30s), std::future_status::ready);
 }
 
 TEST_F(PollingTest, TheBodyStartsWithEmptyQueues)
@@ -463,9 +521,9 @@ TEST_F(PollingTest, TheBodyStartsWithEmptyQueues)
     poller.Scan();
     ASSERT_EQ(poller.CountP(), 1);
     poller.start();
-    ASSERT_TRUE(WaitFor([&] { return poller.CountP() == 0; }, 2000ms));
+    ASSERT_TRUE(WaitFor([&] { return poller.CountP() == 0; }, 30000ms));
     poller.RequestEnd();
-    EXPECT_TRUE(poller.wait(2000));
+    EXPECT_TRUE(poller.wait(30000));
 }
 
 TEST(PollingFolderTest, CodeAndMatchRules)

@@ -1,4 +1,5 @@
 #include "Clock.h"
+#include "PortMarker.h"
 #include "SimLink.h"
 #include "cPort.h"
 
@@ -41,12 +42,8 @@ TEST_F(PortTest, WriteCutsAt600AndEmptyWritesNothing)
     ASSERT_TRUE(port.Open());
     EXPECT_TRUE(port.Write(QByteArray()));
     EXPECT_TRUE(port.Write(QByteArray(601, 'x')));
-    // The simulator sees no CR, so it keeps collecting one line; wait until 600 bytes are in.
-    const double until = Clock::MonotonicSeconds() + 5;
-    while (sim.Raw().size() < 600 && Clock::MonotonicSeconds() < until)
-        Clock::SleepUntil(Clock::Now() + 10 * Clock::kLinkUnit);
-    Clock::SleepUntil(Clock::Now() + 100 * Clock::kLinkUnit);
-    EXPECT_EQ(sim.Raw(), std::string(600, 'x'));
+    // Everything written before the marker reaches the simulator before it.
+    EXPECT_EQ(SettledRaw(port, sim), std::string(600, 'x'));
 }
 
 TEST_F(PortTest, ReadTimeOuts)

@@ -39,8 +39,11 @@ protected:
         }
     }
     // A value of bolle read on the console's own session, which holds the table's lock.
-    QString Value(int lot, const QString& column) { return LotValue(main->DatabaseBolle->Database(), lot, column); }
-    int Rows() { return LotRows(main->DatabaseBolle->Database()); }
+    QString Value(int lot, const QString& column)
+    {
+        return LotValue(main->Archives().DatabaseBolle->Database(), lot, column);
+    }
+    int Rows() { return LotRows(main->Archives().DatabaseBolle->Database()); }
 };
 
 TEST_F(LotRoadTable, AutomaticEndStoresANewRowUnderTheFirstFreeNumber)
@@ -49,7 +52,7 @@ TEST_F(LotRoadTable, AutomaticEndStoresANewRowUnderTheFirstFreeNumber)
                            "(2, 'B', '2007-03-05 11:00:00', '03', 'P1', 1, 1, 0), "
                            "(4, 'C', '2007-03-05 12:00:00', '03', 'P1', 1, 1, 0)"));
     Start();
-    ASSERT_TRUE(main->Tablebolle && main->Tablebolle->Active());
+    ASSERT_TRUE(main->Archives().Tablebolle && main->Archives().Tablebolle->Active());
     std::array<long, 15> totals{};
     for (int g = 1; g <= 15; ++g)
         totals[size_t(g - 1)] = 100 * g;
@@ -84,7 +87,7 @@ TEST_F(LotRoadTable, ResumeAfterRestartPreloadsTheRowAndStoresItAgain)
     ASSERT_TRUE(SaveRunState(main->State()));
     main->State().Run = TRunState{};
     Start();
-    ASSERT_EQ(main->ResumeLotPending, 1);
+    ASSERT_TRUE(main->EndOfLot().ResumeLotPending);
 
     Working(0, {});
     sim.ClearLog();
@@ -104,7 +107,7 @@ TEST_F(LotRoadTable, ResumeAfterRestartPreloadsTheRowAndStoresItAgain)
     EXPECT_EQ(S(Value(2, "totpartita")), "88");  // the declared weight it had
     EXPECT_EQ(S(Value(2, "codice_bolla")), "L2");
     EXPECT_EQ(S(Value(1, "totcal1")), "1");
-    EXPECT_EQ(main->ResumeLotPending, 0);
+    EXPECT_FALSE(main->EndOfLot().ResumeLotPending);
 }
 
 TEST_F(LotRoadTable, ResumeCommandPicksTheLotFromTheTable)
@@ -122,9 +125,9 @@ TEST_F(LotRoadTable, ResumeCommandPicksTheLotFromTheTable)
     });
     main->Riprende1Click();
     SetModalHandler({});
-    EXPECT_EQ(main->ResumeLotNumber, 9);
-    EXPECT_EQ(main->ResumeLotPending, 1);
-    EXPECT_EQ(S(main->PreloadCmds[2]), "8C02    4560");
+    EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 9);
+    EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
+    EXPECT_EQ(S(main->Transfer().PreloadCmds[2]), "8C02    4560");
 }
 
 }  // namespace

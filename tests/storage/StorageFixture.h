@@ -81,7 +81,10 @@ protected:
     QString ProgramsFileName() const { return ::ProgramsFileName(state.DataDir); }
     void LoadProgramList() { ::LoadProgramList(state.DataDir, state.Programs); }
     bool LoadProgramFromFile(int n) { return ::LoadProgramFromFile(state.DataDir, n, state.Program); }
-    bool SaveProgramToFile(int n, QString* error) { return ::SaveProgramToFile(state.DataDir, n, state.Program, error); }
+    bool SaveProgramToFile(int n, QString* error)
+    {
+        return ::SaveProgramToFile(state.DataDir, n, state.Program, error);
+    }
     bool DeleteProgramFromFile(int n, QString* error) { return ::DeleteProgramFromFile(state.DataDir, n, error); }
 
     bool LoadRunState()

@@ -1,0 +1,55 @@
+// The configuration reader and writer with a form missing: a log line, nothing read or written,
+// no crash, in every build.
+#include "EventLog.h"
+#include "SharedState.h"
+#include "TMain.h"
+
+#include "RecordingMessages.h"
+#include "TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ConfigForms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main.State().ProgramDir = dir.Path();
+        main.State().DataDir = dir.Path();
+        SetEventLogFolder(dir.Path());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path()));
+    }
+    QByteArray Log() const { return dir.Read(QStringLiteral("qz8_6l.log")); }
+
+    TempDir dir;
+    TempDir home;
+    RecordingMessages messages;
+    TMain main;
+};
+
+TEST_F(ConfigForms, ReadingWithoutTheFormsReadsNothing)
+{
+    const QByteArray ini = "[custom]\r\nxmoltiply=7\r\n[encoder]\r\ndelay tara=12\r\n";
+    ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), ini));
+    main.LoadConfig();
+    EXPECT_EQ(main.Settings().WeightMultiplier, 0);
+    EXPECT_EQ(main.Settings().TareDelay, 0);
+    EXPECT_TRUE(Log().contains("Configurazione non letta: moduli del programma mancanti\r\n"));
+    EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
+}
+
+TEST_F(ConfigForms, WritingWithoutTheFormsLeavesTheFile)
+{
+    const QByteArray ini = "[mysql]\r\nuser=root\r\n";
+    ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), ini));
+    TMainSettings settings = main.Settings();
+    settings.MySqlUser = QStringLiteral("changed");
+    main.SetSettings(settings);
+    EXPECT_FALSE(main.SaveConfig());
+    EXPECT_EQ(dir.Read(QStringLiteral("qz8l.ini")), ini);
+    EXPECT_TRUE(Log().contains("Configurazione non salvata: moduli del programma mancanti\r\n"));
+}
+
+}  // namespace
