@@ -3,6 +3,7 @@
 class TAboutBox;
 class TCalibCorret;
 class TCalibrazione_Linee;
+class TImpAzienda;
 class TImpCosti;
 class TInstallazione;
 class TListaBolle;
@@ -13,6 +14,7 @@ class TNewProgram;
 class TParProg;
 class TTestTazzeVuote;
 class Tcalimgplani;
+class Tpasswd;
 
 struct TMainForms {
     TParProg* ParProg = nullptr;
@@ -24,6 +26,8 @@ struct TMainForms {
     TNewProgram* NewProgram = nullptr;
     TNewBolla* NewBolla = nullptr;
     TImpCosti* ImpCosti = nullptr;
+    TImpAzienda* ImpAzienda = nullptr;
+    Tpasswd* passwd = nullptr;
     TModDati* ModDati = nullptr;
     TListaProgrammi* ListaProgrammi = nullptr;
     TListaBolle* ListaBolle = nullptr;
