@@ -57,7 +57,8 @@ public:
     // c31.cfg in the layout of the board in use, and the suffix the 6-line string carries.
     bool SaveMachineConfig();
     void AppendMachineConfigSuffix();
-    // True when the entry is the installation password; with no password configured nothing matches.
+    // True when the entry is the installation password (in clear or as an Argon2id hash); with no
+    // password configured nothing matches.
     bool InstallPasswordMatches(const QString& entry) const;
     // The configuration file LoadConfig reads and SaveConfig writes.
     QString ConfigFileName() const;

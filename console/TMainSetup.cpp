@@ -2,6 +2,7 @@
 #include "TMain.h"
 
 #include "CompanyHeaderFile.h"
+#include "Messages.h"
 #include "SharedState.h"
 #include "StateFiles.h"
 #include "TCalibCorret.h"
@@ -15,7 +16,6 @@
 #include "Tcalimgplani.h"
 #include "Tpasswd.h"
 #include "cQZ98.h"
-#include "Messages.h"
 
 #include <QLabel>
 

@@ -196,9 +196,8 @@ void TImpCosti::Button1Click()
             const bool fits = value ? (*value >= 0 && *value <= f.maximum && text.trimmed().size() <= f.width)
                                     : text.trimmed().size() <= f.width;
             if (!fits) {
-                Messages().Error(QStringLiteral("%1: valore non ammesso, inserire un numero da 0 a %2")
-                                     .arg(f.name)
-                                     .arg(f.maximum));
+                Messages().Error(
+                    QStringLiteral("%1: valore non ammesso, inserire un numero da 0 a %2").arg(f.name).arg(f.maximum));
                 f.edit->setFocus();
                 return;
             }

@@ -154,9 +154,8 @@ void TInstallazione::ShowEncoderDirection()
     const QString file = EncoderDirection == 1 ? QStringLiteral("encrigth.bmp") : QStringLiteral("encleft.bmp");
     const QPixmap picture(QDir::current().filePath(file));
     SpeedButton1->setIcon(QIcon(picture));
-    SpeedButton1->setText(picture.isNull() ? (EncoderDirection == 1 ? QStringLiteral("DESTRA")
-                                                                     : QStringLiteral("SINISTRA"))
-                                           : QString());
+    SpeedButton1->setText(
+        picture.isNull() ? (EncoderDirection == 1 ? QStringLiteral("DESTRA") : QStringLiteral("SINISTRA")) : QString());
     SpeedButton1->setToolButtonStyle(picture.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
 }
 
@@ -170,9 +169,8 @@ void TInstallazione::Fill(const TMachineConfig& config, const TInstallSettings& 
 {
     if (boardType > 1)
         TipoAttivMagn1->addItems({kThreeStepVariable, kThreeStepFull});
-    ComSel1->setCurrentIndex(config.ControlPortIndex >= 0 && config.ControlPortIndex < ComSel1->count()
-                                 ? config.ControlPortIndex
-                                 : -1);
+    ComSel1->setCurrentIndex(
+        config.ControlPortIndex >= 0 && config.ControlPortIndex < ComSel1->count() ? config.ControlPortIndex : -1);
     ComSel2->setCurrentIndex(config.AuxPortIndex >= 0 && config.AuxPortIndex < ComSel2->count() ? config.AuxPortIndex
                                                                                                 : -1);
     LineeSel1->setCurrentText(Width(config.LineCount, 1));

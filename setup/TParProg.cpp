@@ -98,7 +98,8 @@ TParProg::TParProg(QWidget* parent) : QDialog(parent)
     OpenDialog1 = NamedControl<QFileDialog>(this, QStringLiteral("OpenDialog1"));
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setNameFilters({QStringLiteral("Cassoni Precalibrati (*.p)"), QStringLiteral("Cassoni Conferiti (*.c)"),
+    OpenDialog1->setNameFilters({QStringLiteral("Cassoni Precalibrati (*.p)"),
+                                 QStringLiteral("Cassoni Conferiti (*.c)"),
                                  QStringLiteral("Tutti i cassoni (*.c *.p)")});
     SaveDialog1 = NamedControl<QFileDialog>(this, QStringLiteral("SaveDialog1"));
     SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);

@@ -113,8 +113,8 @@ void Tcalimgplani::DrawExit(int exit)
     {
         QPainter painter(&picture_);
         painter.setPen(QPen(Qt::red, 1));
-        const QPoint outline[] = {{c.Left, c.Top}, {c.Right, c.Top}, {c.Right, c.Bottom}, {c.Left, c.Bottom},
-                                  {c.Left, c.Top}};
+        const QPoint outline[] = {
+            {c.Left, c.Top}, {c.Right, c.Top}, {c.Right, c.Bottom}, {c.Left, c.Bottom}, {c.Left, c.Top}};
         painter.drawPolyline(outline, 5);
     }
     ShowPicture();

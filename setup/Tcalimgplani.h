@@ -42,7 +42,7 @@ public:
     void Image1MouseUp(Qt::MouseButton button, int x, int y);
     void Button17Click();
 
-    QLabel* Image1;  // the plant picture
+    QLabel* Image1;                             // the plant picture
     std::array<QPushButton*, 25> ExitButton{};  // [1..24]: Button1 .. Button16, Button19 .. Button26
     QPushButton* Button17 = nullptr;            // "Salva"
     QPushButton* Button18 = nullptr;            // "cancella"

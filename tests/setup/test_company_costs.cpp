@@ -35,8 +35,8 @@ TEST(ImpAzienda, SalvaTakesTheMemoLinesAndTheFileKeepsTheirFirst24Characters)
     TempDir dir;
     RecordingMessages messages;
     TImpAzienda form;
-    TCompanyHeader company = Header("  Ditta                 ", "  Indirizzo             ",
-                                    " cap   citta            ", " telefono               ");
+    TCompanyHeader company = Header("  Ditta                 ", "  Indirizzo             ", " cap   citta            ",
+                                    " telefono               ");
     QString shown;
     int caret = -1;
     const ModalScript script([&](QDialog&) {
@@ -56,8 +56,9 @@ TEST(ImpAzienda, SalvaTakesTheMemoLinesAndTheFileKeepsTheirFirst24Characters)
     EXPECT_EQ(company.CompanyLines[4], QString());
     QString error;
     ASSERT_TRUE(SaveCompanyHeader(dir.Path(), company, &error)) << error.toStdString();
-    EXPECT_EQ(dir.Read(QStringLiteral("qz8_l6.az")),
-              QByteArray("Frutta Rossi S.p.A. di MVia Po 1                Torino                                          "));
+    EXPECT_EQ(
+        dir.Read(QStringLiteral("qz8_l6.az")),
+        QByteArray("Frutta Rossi S.p.A. di MVia Po 1                Torino                                          "));
     EXPECT_TRUE(messages.Entries().empty());
 }
 

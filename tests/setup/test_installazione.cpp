@@ -51,7 +51,7 @@ TInstallSettings DefaultSettings()
 
 // Runs the dialog; the script fills it and its result is the dialog's.
 bool RunDialog(TInstallazione& form, TMachineConfig& config, TInstallSettings& settings, int boardType,
-         const std::function<void()>& edit, bool salva = true)
+               const std::function<void()>& edit, bool salva = true)
 {
     const ModalScript script([&](QDialog&) {
         edit();
@@ -72,25 +72,28 @@ TEST(Installazione, FillShowsEveryValueInItsWidth)
     TInstallSettings settings = DefaultSettings();
     settings.FcDistance = 5;
     settings.MagnetDuration = 5;
-    RunDialog(form, config, settings, 0, [&] {
-        EXPECT_EQ(form.ComSel1->currentText(), QStringLiteral("COM1"));
-        EXPECT_EQ(form.ComSel2->currentText(), QStringLiteral("non abilitata"));
-        EXPECT_FALSE(form.ComSel1->isEditable());
-        EXPECT_EQ(form.LineeSel1->currentText(), QStringLiteral("4"));
-        EXPECT_EQ(form.UsciteSel2->currentText(), QStringLiteral("15"));
-        EXPECT_EQ(form.NumTazze1->text(), QStringLiteral(" 100"));
-        EXPECT_EQ(form.TipoAttivMagn1->currentText(), QStringLiteral("100%"));
-        EXPECT_EQ(form.FaseZero->text(), QStringLiteral(" 0"));
-        EXPECT_EQ(form.Kappa[6]->text(), QStringLiteral("1000"));
-        EXPECT_EQ(form.Dist[27]->text(), QStringLiteral(" 7"));
-        EXPECT_EQ(form.distfc->text(), QStringLiteral("  5"));
-        EXPECT_EQ(form.rittara->text(), QStringLiteral("0"));
-        EXPECT_EQ(form.pgest->text(), QStringLiteral(" 0"));
-        EXPECT_EQ(form.DurataMagn->displayText(), QStringLiteral("05"));
-        EXPECT_EQ(form.EncoderDirection, 0);
-        EXPECT_FALSE(form.Dist[25]->isVisibleTo(&form));
-        EXPECT_FALSE(form.Button2->isEnabled());
-    }, false);
+    RunDialog(
+        form, config, settings, 0,
+        [&] {
+            EXPECT_EQ(form.ComSel1->currentText(), QStringLiteral("COM1"));
+            EXPECT_EQ(form.ComSel2->currentText(), QStringLiteral("non abilitata"));
+            EXPECT_FALSE(form.ComSel1->isEditable());
+            EXPECT_EQ(form.LineeSel1->currentText(), QStringLiteral("4"));
+            EXPECT_EQ(form.UsciteSel2->currentText(), QStringLiteral("15"));
+            EXPECT_EQ(form.NumTazze1->text(), QStringLiteral(" 100"));
+            EXPECT_EQ(form.TipoAttivMagn1->currentText(), QStringLiteral("100%"));
+            EXPECT_EQ(form.FaseZero->text(), QStringLiteral(" 0"));
+            EXPECT_EQ(form.Kappa[6]->text(), QStringLiteral("1000"));
+            EXPECT_EQ(form.Dist[27]->text(), QStringLiteral(" 7"));
+            EXPECT_EQ(form.distfc->text(), QStringLiteral("  5"));
+            EXPECT_EQ(form.rittara->text(), QStringLiteral("0"));
+            EXPECT_EQ(form.pgest->text(), QStringLiteral(" 0"));
+            EXPECT_EQ(form.DurataMagn->displayText(), QStringLiteral("05"));
+            EXPECT_EQ(form.EncoderDirection, 0);
+            EXPECT_FALSE(form.Dist[25]->isVisibleTo(&form));
+            EXPECT_FALSE(form.Button2->isEnabled());
+        },
+        false);
 }
 
 TEST(Installazione, SalvaWritesTheRecordAndTheStringOfTheControls)
@@ -167,7 +170,8 @@ TEST(Installazione, ThreeStepItemsOnlyWhileOpenAndOnlyForLaterBoards)
     EXPECT_EQ(config.MagnetActivationType, 1);
     EXPECT_TRUE(settings.MagnetThreeStep);
 
-    RunDialog(form, config, settings, 2, [&] { shown = form.TipoAttivMagn1->count(); }, false);
+    RunDialog(
+        form, config, settings, 2, [&] { shown = form.TipoAttivMagn1->count(); }, false);
     EXPECT_EQ(shown, 4);
     EXPECT_EQ(form.TipoAttivMagn1->count(), 2);
 
@@ -188,8 +192,11 @@ TEST(Installazione, TareItemsGiveTheirModes)
         bool incremental;
         int step;
         const char* suffix;
-    } cases[] = {{0, false, false, 3, "L50"}, {1, true, false, 3, "T50"}, {2, true, true, 1, "150"},
-                 {7, true, true, 6, "650"}, {-1, true, true, 3, "350"}};
+    } cases[] = {{0, false, false, 3, "L50"},
+                 {1, true, false, 3, "T50"},
+                 {2, true, true, 1, "150"},
+                 {7, true, true, 6, "650"},
+                 {-1, true, true, 3, "350"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         TInstallazione form;
@@ -250,11 +257,14 @@ TEST(Installazione, CancelChangesNothing)
     TInstallazione form;
     TMachineConfig config = Defaults();
     TInstallSettings settings = DefaultSettings();
-    EXPECT_FALSE(RunDialog(form, config, settings, 0, [&] {
-        form.NumTazze1->setText(QStringLiteral("5"));
-        form.SpeedButton1->click();
-        form.tiptara->setCurrentIndex(1);
-    }, false));
+    EXPECT_FALSE(RunDialog(
+        form, config, settings, 0,
+        [&] {
+            form.NumTazze1->setText(QStringLiteral("5"));
+            form.SpeedButton1->click();
+            form.tiptara->setCurrentIndex(1);
+        },
+        false));
     EXPECT_EQ(config.CupsPerLine, 100);
     EXPECT_EQ(settings.EncoderDirection, 0);
     EXPECT_FALSE(settings.TarePerCup);
