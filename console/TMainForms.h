@@ -15,6 +15,7 @@ class TParProg;
 class TTestTazzeVuote;
 class Tcalimgplani;
 class Tpasswd;
+class Tupload_firmware;
 
 struct TMainForms {
     TParProg* ParProg = nullptr;
@@ -32,6 +33,7 @@ struct TMainForms {
     TListaProgrammi* ListaProgrammi = nullptr;
     TListaBolle* ListaBolle = nullptr;
     TAboutBox* AboutBox = nullptr;
+    Tupload_firmware* upload_firmware = nullptr;
 
     // The forms the configuration reader fills.
     bool Complete() const
