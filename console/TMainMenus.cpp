@@ -184,6 +184,15 @@ void TMain::BuildMenus()
         {"ControlloTazze1", &TMain::ControlloTazze1Click}, {"TestMagneti1", &TMain::TestMagneti1Click},
         {"Controllo1", &TMain::Controllo1Click},
     };
+    // The set-up dialogs.
+    const Handler setupHandlers[] = {
+        {"Impostazione1", &TMain::Impostazione1Click},
+        {"Programma2", &TMain::Programma2Click},
+        {"Azienda1", &TMain::Azienda1Click},
+        {"Costi2", &TMain::Costi2Click},
+        {"CalibrazionePianta1", &TMain::CalibrazionePianta1Click},
+        {"CorrezioneCalibri1", &TMain::CorrezioneCalibri1Click},
+    };
     auto wire = [this](const Handler* begin, const Handler* end) {
         for (const Handler* h = begin; h != end; ++h)
             if (h->second)
@@ -193,4 +202,5 @@ void TMain::BuildMenus()
     wire(std::begin(programHandlers), std::end(programHandlers));
     wire(std::begin(lotHandlers), std::end(lotHandlers));
     wire(std::begin(serviceHandlers), std::end(serviceHandlers));
+    wire(std::begin(setupHandlers), std::end(setupHandlers));
 }
