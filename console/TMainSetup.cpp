@@ -40,6 +40,8 @@ void TMain::Impostazione1Click()
     edited.TarePerCup = settings_.TarePerCup;
     edited.TareIncremental = settings_.TareIncremental;
     edited.TareIncStep = settings_.TareIncStep;
+    if (Forms.ParProg)
+        Forms.Installazione->PrintFont = Forms.ParProg->PrintFont;
     if (!Forms.Installazione->Execute(config, edited, link_.BoardType))
         return;
     State().Machine = config;

@@ -1,12 +1,15 @@
 #include "TInstallazione.h"
 
 #include "CaptionedControl.h"
+#include "InstallationSheet.h"
 #include "Messages.h"
 #include "ModalForm.h"
 #include "NumberText.h"
+#include "PrinterCanvas.h"
 #include "TextHelpers.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -96,7 +99,6 @@ TInstallazione::TInstallazione(QWidget* parent) : QDialog(parent)
     SpeedButton1 = NamedControl<QToolButton>(this, QStringLiteral("SpeedButton1"));
     SpeedButton1->setIconSize(QSize(64, 32));
     Button2 = CaptionedControl<QPushButton>(this, QStringLiteral("Button2"), QStringLiteral("Stampa"));
-    Button2->setEnabled(false);  // the installation sheet is printed elsewhere
     Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Salva"));
     caption(middle, 0, QStringLiteral("pgest"), pgest);
     caption(middle, 1, QStringLiteral("Dist. FC"), distfc);
@@ -145,6 +147,7 @@ TInstallazione::TInstallazione(QWidget* parent) : QDialog(parent)
     layout->addWidget(GroupBox1, 1, 0, 1, 3);
 
     connect(Button1, &QPushButton::clicked, this, &TInstallazione::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TInstallazione::Button2Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TInstallazione::SpeedButton1Click);
 }
 
@@ -285,4 +288,29 @@ bool TInstallazione::Execute(TMachineConfig& config, TInstallSettings& settings,
     while (TipoAttivMagn1->count() > 2)
         TipoAttivMagn1->removeItem(TipoAttivMagn1->count() - 1);
     return saved;
+}
+
+void TInstallazione::Button2Click()
+{
+    InstallationSheetData d;
+    d.Printed = QDateTime::currentDateTime();
+    d.ComSel1 = ComSel1->currentText();
+    d.ComSel2 = ComSel2->currentText();
+    d.LineeSel1 = LineeSel1->currentText();
+    d.UsciteSel2 = UsciteSel2->currentText();
+    d.NumTazze1 = NumTazze1->text();
+    d.TipoAttivMagn1 = TipoAttivMagn1->currentText();
+    d.DurataMagn = DurataMagn->text();
+    d.FaseZero = FaseZero->text();
+    d.Apertura = Apertura->text();
+    d.EncoderDirection = EncoderDirection;
+    for (size_t line = 1; line <= 6; ++line) {
+        d.Ini[line] = Ini[line]->text();
+        d.Fin[line] = Fin[line]->text();
+        d.Kappa[line] = Kappa[line]->text();
+    }
+    for (size_t e = 1; e <= 24; ++e)
+        d.Dist[e] = Dist[e]->text();
+    PrinterCanvas canvas;
+    PrintInstallationSheet(canvas, PrintFont, d);
 }

@@ -3,6 +3,7 @@
 #include "TMachineConfig.h"
 
 #include <QDialog>
+#include <QFont>
 #include <array>
 
 class QComboBox;
@@ -43,6 +44,8 @@ public:
     // "Salva": closes with OK when every value fits what its field can carry; otherwise an error
     // box names the field and the dialog stays open.
     void Button1Click();
+    // "Stampa": the installation sheet of the controls as they stand, in PrintFont; changes nothing.
+    void Button2Click();
     void SpeedButton1Click();
 
     QComboBox* ComSel1;
@@ -70,6 +73,7 @@ public:
     std::array<QLabel*, 31> DistLabel{};  // [1..30]
 
     int EncoderDirection = 0;
+    QFont PrintFont{QStringLiteral("Arial"), 8};  // the report font, set by the caller
 
 private:
     void ShowEncoderDirection();

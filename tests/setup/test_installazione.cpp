@@ -91,7 +91,7 @@ TEST(Installazione, FillShowsEveryValueInItsWidth)
             EXPECT_EQ(form.DurataMagn->displayText(), QStringLiteral("05"));
             EXPECT_EQ(form.EncoderDirection, 0);
             EXPECT_FALSE(form.Dist[25]->isVisibleTo(&form));
-            EXPECT_FALSE(form.Button2->isEnabled());
+            EXPECT_TRUE(form.Button2->isEnabled());
         },
         false);
 }

@@ -1,0 +1,56 @@
+// "Stampa" of the installation dialog: the sheet of the controls as they stand, nothing changed.
+#include "PdfText.h"
+#include "PrinterCanvas.h"
+#include "TInstallazione.h"
+#include "TempDir.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InstallazionePrint, StampaPrintsTheControlsAsTheyStandAndChangesNothing)
+{
+    TempDir dir;
+    const QString pdf = dir.File(QStringLiteral("installazione.pdf"));
+    PdfText::PrintTo printTo(pdf);
+    TMachineConfig config;
+    config.ControlPortIndex = 2;
+    config.LineCount = 3;
+    config.ExitCount = 12;
+    config.CupsPerLine = 250;
+    config.MagnetActivationType = 2;
+    for (int i = 1; i <= 6; ++i) {
+        config.ReadWindowStart[size_t(i)] = 20 + i;
+        config.ReadWindowEnd[size_t(i)] = 60 + i;
+        config.LineKappa[size_t(i)] = 1000 + i;
+    }
+    for (int e = 1; e <= 30; ++e)
+        config.ExitDistance[size_t(e)] = e;
+    TInstallSettings settings;
+    settings.MagnetDuration = 45;
+    settings.EncoderDirection = 1;
+    TInstallazione form;
+    form.Fill(config, settings, 1);
+    form.Kappa[2]->setText(QStringLiteral("1234"));  // typed, not saved
+    form.Button2->click();
+
+    const QStringList lines = PdfText::Lines(pdf);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.contains(QStringLiteral("Porta Comunicazione con centralina = COM2"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Numero Linee = 3")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Numero Uscite = 12")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Verso Encoder = DESTRA")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("inizio L2 = 22 Fine L2 = 62 Kappa L2 = 1234")))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(PdfText::Pages(pdf), 1);
+
+    // The dialog keeps what it showed; nothing is taken into the configuration.
+    EXPECT_EQ(form.Kappa[2]->text(), QStringLiteral("1234"));
+    EXPECT_EQ(config.LineKappa[2], 1002);
+}
+
+}  // namespace
