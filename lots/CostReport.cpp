@@ -25,12 +25,7 @@ void DrawCostReport(PrinterCanvas& canvas, const QFont& printFont, const CostRep
         Messages().Beep();
     const int left = page.M + 10;
 
-    canvas.SetSize(size.H);
-    for (int i = 1; i <= 4; ++i) {
-        page.Text(left, d.CompanyLines[size_t(i)]);
-        page.Advance(d.CompanyLines[size_t(i)]);
-    }
-    canvas.SetSize(size.S1);
+    page.CompanyHeader(left, d.CompanyLines, size.H, size.S1);
     page.Skip(60);
     Progress(progress, 10);
 
@@ -39,10 +34,7 @@ void DrawCostReport(PrinterCanvas& canvas, const QFont& printFont, const CostRep
                          d.Date.toString(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep +
                                          QStringLiteral("yyyy")) +
                          QStringLiteral("    ") + d.Time.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" ");
-    page.Right(date);
-    page.Advance(date);
-    page.Rule();
-    page.Skip(5);
+    page.DateLine(date);
 
     const QString title = QStringLiteral("-> COSTI di Lavorazione <-");
     canvas.SetSize(size.T);

@@ -43,21 +43,13 @@ void DrawLotReport(PrinterCanvas& canvas, const QFont& printFont, int n, const Q
     canvas.SetSize(size.S1);
     const int left = page.M + 10;
 
-    canvas.SetSize(size.H);
-    for (int i = 1; i <= 4; ++i) {
-        page.Text(left, d.CompanyLines[size_t(i)]);
-        page.Advance(d.CompanyLines[size_t(i)]);
-    }
-    canvas.SetSize(size.S1);
+    page.CompanyHeader(left, d.CompanyLines, size.H, size.S1);
     page.Skip(60);
     Progress(progress, 2);
 
     const QString date = QStringLiteral("  ") + d.Date.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("    ") +
                          d.Time.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" ");
-    page.Right(date);
-    page.Advance(date);
-    page.Rule();
-    page.Skip(5);
+    page.DateLine(date);
 
     const QString heading = QStringLiteral("-> ") + title + QStringLiteral(" <-");
     canvas.SetSize(size.T);

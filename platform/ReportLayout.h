@@ -5,6 +5,7 @@
 #include "PrinterCanvas.h"
 
 #include <QString>
+#include <array>
 
 class ReportLayout {
 public:
@@ -57,6 +58,25 @@ public:
     {
         Fit(0);
         canvas_.Line(left, y, right, y);
+    }
+
+    // The four company lines at headerSize from the column left, then the canvas back at bodySize.
+    void CompanyHeader(int left, const std::array<QString, 5>& lines, int headerSize, int bodySize)  // [1..4]
+    {
+        canvas_.SetSize(headerSize);
+        for (size_t i = 1; i <= 4; ++i) {
+            Text(left, lines[i]);
+            Advance(lines[i]);
+        }
+        canvas_.SetSize(bodySize);
+    }
+    // The date line at the right edge with its rule below.
+    void DateLine(const QString& date)
+    {
+        Right(date);
+        Advance(date);
+        Rule();
+        Skip(5);
     }
 
     // The largest size from size down to 1 at which fits() holds, set on the canvas.

@@ -37,12 +37,7 @@ bool PrintProgramSheet(PrinterCanvas& canvas, const QFont& printFont, const Prog
     ReportLayout page(canvas, 2, 40, 18, 20, 260);
     const int left = page.M + 10;
 
-    canvas.SetSize(size.H);
-    for (int i = 1; i <= 4; ++i) {
-        page.Text(left, d.CompanyLines[size_t(i)]);
-        page.Advance(d.CompanyLines[size_t(i)]);
-    }
-    canvas.SetSize(size.S1);
+    page.CompanyHeader(left, d.CompanyLines, size.H, size.S1);
 
     const QString date = QStringLiteral("  ") + d.Printed.toString(QStringLiteral("dd/MM/yyyy")) +
                          QStringLiteral("    ") + d.Printed.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" ");
