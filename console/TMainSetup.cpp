@@ -30,30 +30,13 @@ void TMain::Impostazione1Click()
             return;
     }
     TMachineConfig config = State().Machine;
-    TInstallSettings edited;
-    edited.EncoderDirection = settings_.EncoderDirection;
-    edited.TareDelay = settings_.TareDelay;
-    edited.FcDistance = settings_.FcDistance;
-    edited.PointGest = settings_.PointGest;
-    edited.MagnetThreeStep = settings_.MagnetThreeStep;
-    edited.MagnetDuration = settings_.MagnetDuration;
-    edited.TarePerCup = settings_.TarePerCup;
-    edited.TareIncremental = settings_.TareIncremental;
-    edited.TareIncStep = settings_.TareIncStep;
+    TInstallSettings edited = settings_;
     if (Forms.ParProg)
         Forms.Installazione->PrintFont = Forms.ParProg->PrintFont;
     if (!Forms.Installazione->Execute(config, edited, link_.BoardType))
         return;
     State().Machine = config;
-    settings_.EncoderDirection = edited.EncoderDirection;
-    settings_.TareDelay = edited.TareDelay;
-    settings_.FcDistance = edited.FcDistance;
-    settings_.PointGest = edited.PointGest;
-    settings_.MagnetThreeStep = edited.MagnetThreeStep;
-    settings_.MagnetDuration = edited.MagnetDuration;
-    settings_.TarePerCup = edited.TarePerCup;
-    settings_.TareIncremental = edited.TareIncremental;
-    settings_.TareIncStep = edited.TareIncStep;
+    static_cast<TInstallSettings&>(settings_) = edited;
 
     SaveConfig();
     SaveMachineConfig();

@@ -4,6 +4,7 @@
 // lot, the periodic reads and the barcode reader's watch. The archives' connection and tables are
 // held beside them. The members keep the original names.
 #include "Global.h"
+#include "TInstallSettings.h"
 #include "TLotRecord.h"
 
 #include <QString>
@@ -49,22 +50,14 @@ enum class SendMode : int {
     ProgramThenPreloads = 3,  // a lot: its program, then its preloads
 };
 
-// The settings read from the operator configuration (qz8l.ini / qz8.ini) and the start switch.
-struct TMainSettings {
+// The settings read from the operator configuration (qz8l.ini / qz8.ini) and the start switch;
+// the installation values are those the installation dialog edits.
+struct TMainSettings : TInstallSettings {
     bool OldBoardMode = false;  // "-o": older control unit, 9600 baud, 4-line c31.cfg
     int WeightMultiplier = 0;   // grams per control-unit weight unit; 0 none
     bool ShowHourlyProduction = false;
     std::optional<QString> InstallPassword;
     QString AboutNotice;
-    int EncoderDirection = 0;  // 0 anticlockwise, 1 clockwise
-    int TareDelay = 0;
-    int FcDistance = 0;
-    int PointGest = 0;
-    bool MagnetThreeStep = false;
-    int MagnetDuration = 0;
-    int TareIncStep = 1;
-    bool TarePerCup = false;
-    bool TareIncremental = false;
     QString BarcodeReaderAddress;
     bool LotsInMySQL = false;
     bool ProducersInMySQL = false;

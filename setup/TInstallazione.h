@@ -1,5 +1,6 @@
 #pragma once
 // Installation settings "Installazione", reached behind the installation password.
+#include "TInstallSettings.h"
 #include "TMachineConfig.h"
 
 #include <QDialog>
@@ -13,18 +14,6 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-// The main window's settings that the dialog edits besides the machine configuration.
-struct TInstallSettings {
-    int EncoderDirection = 0;  // 0 left, 1 right
-    int TareDelay = 0;
-    int FcDistance = 0;
-    int PointGest = 0;
-    bool MagnetThreeStep = false;
-    int MagnetDuration = 0;
-    bool TarePerCup = false;
-    bool TareIncremental = false;
-    int TareIncStep = 1;
-};
 
 class TInstallazione : public QDialog {
     Q_OBJECT
