@@ -9,6 +9,7 @@ class TListaBolle;
 class TListaProgrammi;
 class TModDati;
 class TNewBolla;
+class TNewProduttore;
 class TNewProgram;
 class TParProg;
 class TTestTazzeVuote;
@@ -28,6 +29,7 @@ struct TMainForms {
     TListaProgrammi* ListaProgrammi = nullptr;
     TListaBolle* ListaBolle = nullptr;
     TAboutBox* AboutBox = nullptr;
+    TNewProduttore* NewProduttore = nullptr;
 
     // The forms the configuration reader fills.
     bool Complete() const

@@ -162,6 +162,7 @@ void TMain::BuildMenus()
         {"Tracciabilita1", &TMain::Tracciabilita1Click},
         {"uploadfirmware", &TMain::uploadfirmwareClick},
         {"Fine", &TMain::FineClick},
+        {"ResetCentralina1", &TMain::ResetCentralina1Click},
     };
     // The program menu and the run menu's program commands.
     const Handler programHandlers[] = {
@@ -173,6 +174,14 @@ void TMain::BuildMenus()
     const Handler lotHandlers[] = {
         {"Dati1", &TMain::Dati1Click},
         {"Riprende1", &TMain::Riprende1Click},
+        {"Modifica2", &TMain::Modifica2Click},
+        {"Nuova1", &TMain::Nuova1Click},
+        {"Cancella2", &TMain::Cancella2Click},
+        {"Stampa2", &TMain::Stampa2Click},
+        {"Modifica3", &TMain::Modifica3Click},
+        {"Nuovo2", &TMain::Nuovo2Click},
+        {"cancella3", &TMain::cancella3Click},
+        {"Stampa4", &TMain::Stampa4Click},
     };
     auto wire = [this](const Handler* begin, const Handler* end) {
         for (const Handler* h = begin; h != end; ++h)
