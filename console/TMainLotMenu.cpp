@@ -139,6 +139,11 @@ int TMain::PickStoredLot(bool clearFilters)
     list.Date_fin->setDate(today);
     FillProducerList();
     FillProgramList();
+    // The program filter's rows are those of the program list, whichever store it came from.
+    const TProgramList& programs = State().Programs;
+    list.ProgList->clear();
+    for (int k = 1; k <= programs.ProgramCount && k < programs.ProgramNames.size(); ++k)
+        list.ProgList->addItem(programs.ProgramNames[k]);
     FillLotListFiltered(QString(), QString(), QDateTime(), QDateTime());
     list.FilterChanged = [this] { LotListFiltersChanged(); };
     list.WholeList = [this] { FillLotListFiltered(QString(), QString(), QDateTime(), QDateTime()); };
