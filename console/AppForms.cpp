@@ -72,6 +72,7 @@ AppForms::AppForms(TMain& main)
     f.ListaProgrammi = ListaProgrammi.get();
     f.ListaBolle = ListaBolle.get();
     f.AboutBox = AboutBox.get();
+    f.upload_firmware = upload_firmware.get();
     f.NewProduttore = NewProduttore.get();
 }
 

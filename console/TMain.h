@@ -80,6 +80,8 @@ public:
     void Partita1Click();
     void Tracciabilita1Click();
     void uploadfirmwareClick();
+    // An unanswered poll showed the boot loader's prompt: the operator is asked before the upload.
+    void BootLoaderPrompt();
 
     // --- programs: the programs file and table, the editor, the program menu, the transfer
     //     (TMainPrograms.cpp, TMainProgramMenu.cpp, TMainTransfer.cpp) ---

@@ -14,6 +14,7 @@ class TNewProgram;
 class TParProg;
 class TTestTazzeVuote;
 class Tcalimgplani;
+class Tupload_firmware;
 
 struct TMainForms {
     TParProg* ParProg = nullptr;
@@ -29,6 +30,7 @@ struct TMainForms {
     TListaProgrammi* ListaProgrammi = nullptr;
     TListaBolle* ListaBolle = nullptr;
     TAboutBox* AboutBox = nullptr;
+    Tupload_firmware* upload_firmware = nullptr;
     TNewProduttore* NewProduttore = nullptr;
 
     // The forms the configuration reader fills.

@@ -175,7 +175,7 @@ void TMain::UnansweredPoll()
 {
     if (UnitLink()->LastStatusReply.contains(QLatin1String("$>"))) {
         BoxesWait upload;  // the firmware upload is a dialog of its own
-        uploadfirmwareClick();
+        BootLoaderPrompt();
         if (!UnitLink())
             return;
     }

@@ -1,13 +1,8 @@
-// Commands of the run that the traceability and firmware parts of the console complete.
+// Commands of the run that the traceability part of the console completes.
 #include "TMain.h"
 
 #include "EventLog.h"
 
 void TMain::Tracciabilita1Click()
 {
-}
-
-void TMain::uploadfirmwareClick()
-{
-    AddLog(QStringLiteral("Boot loader della centralina in attesa di firmware\r\n"));
 }

@@ -1,11 +1,15 @@
 #include "Tupload_firmware.h"
 
 #include "CaptionedControl.h"
+#include "Messages.h"
+#include "comQz8.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 
 Tupload_firmware::Tupload_firmware(QWidget* parent) : QDialog(parent)
@@ -28,12 +32,141 @@ Tupload_firmware::Tupload_firmware(QWidget* parent) : QDialog(parent)
     Label2 = label(QStringLiteral("Label2"), QStringLiteral("Kernel Version:"));
     Firmware = label(QStringLiteral("Firmware"), QStringLiteral("--"));
     Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Cancella"));
+    Button1->setAutoDefault(false);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, &Tupload_firmware::Timer1Timer);
     grid->addWidget(Label1, 0, 0, 1, 2);
     grid->addWidget(ProgressBar1, 1, 0, 1, 2);
     grid->addWidget(Label2, 2, 0);
     grid->addWidget(Firmware, 2, 1);
     grid->addWidget(Button1, 3, 1);
+}
+
+Tupload_firmware::~Tupload_firmware()
+{
+    FormClose();
+}
+
+void Tupload_firmware::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !BootThread)
+        FormShow();
+}
+
+void Tupload_firmware::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void Tupload_firmware::FormShow()
+{
+    completed_ = false;
+    rejected_ = 0;
+    reported_ = false;
+    closing_ = false;
+    ProgressBar1->setValue(0);
+    Firmware->setText(QStringLiteral("--"));
+    BootThread = std::make_unique<comQz8>();
+    BootThread->ComNumber = ComNumber;
+    BootThread->start();
+    BootThread->LoadImage(FileName);
+    RunPending = 1;
+    Timer1->start();
+    BootThread->StartProgramming();
+}
+
+void Tupload_firmware::Timer1Timer()
+{
+    if (!BootThread || closing_)
+        return;
+    QString reply;
+    BootThread->GetReply(reply);
+    while (reply.endsWith(QLatin1Char('\r')) || reply.endsWith(QLatin1Char('\n')))
+        reply.chop(1);
+    if (!reply.isEmpty())
+        Firmware->setText(reply);
+    const qint32 length = BootThread->ImageLength();
+    if (length <= 0) {
+        ReportNothingToProgram();
+        return;
+    }
+    if (BootThread->ProgramRequest()) {
+        const qint64 done = qint64(BootThread->GetCurrentAddress()) - BootThread->StartAddress();
+        ProgressBar1->setValue(int(std::min<qint64>(100, done * 100 / length)));
+        return;
+    }
+    if (RunPending != 1)
+        return;
+    RunPending = 0;
+    closing_ = true;
+    Timer1->stop();
+    const comQz8::Failure failure = BootThread->ProgrammingFailure();
+    if (failure != comQz8::Failure::None) {
+        const QString at = comQz8::HexText(BootThread->GetCurrentAddress() - comQz8::kLineBytes, 6);
+        Messages().Beep();
+        Messages().Error(failure == comQz8::Failure::NoAnswer
+                             ? QStringLiteral("Il boot loader della centralina non risponde: caricamento interrotto "
+                                              "all'indirizzo %1, il nuovo firmware non è stato avviato")
+                                   .arg(at)
+                             : QStringLiteral("Errore di scrittura sulla porta seriale: caricamento interrotto "
+                                              "all'indirizzo %1, il nuovo firmware non è stato avviato")
+                                   .arg(at));
+        reject();
+        return;
+    }
+    ProgressBar1->setValue(100);
+    if (!BootThread->RunImage()) {
+        Messages().Beep();
+        Messages().Error(QStringLiteral("La centralina non ha confermato l'avvio del nuovo firmware"));
+        reject();
+        return;
+    }
+    completed_ = true;
+    accept();
+}
+
+void Tupload_firmware::ReportNothingToProgram()
+{
+    if (reported_)
+        return;
+    reported_ = true;
+    const QString name = QDir::toNativeSeparators(FileName);
+    QString text;
+    if (!BootThread->HasPort() && BootThread->BodyEnded()) {
+        text = QStringLiteral("Porta COM%1 non disponibile per il caricamento del firmware").arg(ComNumber);
+    } else {
+        switch (BootThread->LoadError()) {
+        case TMotorola::LoadError::Missing:
+            text = QStringLiteral("Il file del firmware %1 non esiste").arg(name);
+            break;
+        case TMotorola::LoadError::Unreadable:
+            text = QStringLiteral("Il file del firmware %1 non si può leggere").arg(name);
+            break;
+        case TMotorola::LoadError::None:
+            text = QStringLiteral("Il file del firmware %1 non contiene dati da caricare").arg(name);
+            break;
+        default:
+            text = QStringLiteral("Il file del firmware %1 non è valido (riga %2): nessun dato è stato inviato "
+                                  "alla centralina")
+                       .arg(name)
+                       .arg(BootThread->LoadErrorLine());
+            break;
+        }
+    }
+    Messages().Error(text);
+}
+
+void Tupload_firmware::FormClose()
+{
+    Timer1->stop();
+    if (!BootThread)
+        return;
+    BootThread->RequestEnd();
+    BootThread->wait();  // the exchange in progress is bounded in time
+    rejected_ = BootThread->RejectedLines();
+    BootThread.reset();
 }

@@ -1,16 +1,21 @@
 #pragma once
-// Firmware upload progress "Caricamento in Corso".
+// Firmware upload progress "Caricamento in Corso": runs the boot-loader dialogue thread while it is
+// shown, shows the kernel version and the progress, and closes itself once the new firmware has
+// been started. Closing it ends the dialogue after the line in progress and frees the port.
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class comQz8;
 
 class Tupload_firmware : public QDialog {
     Q_OBJECT
 public:
     explicit Tupload_firmware(QWidget* parent = nullptr);
+    ~Tupload_firmware() override;
 
     QLabel* Label1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
@@ -22,4 +27,30 @@ public:
     QString FileName;
     qint32 ComNumber = 0;
     quint8 RunPending = 0;
+    std::unique_ptr<comQz8> BootThread;
+
+    // The new firmware was programmed and started in the last showing.
+    bool Completed() const { return completed_; }
+    // Lines the boot loader refused with "?" in the last showing.
+    int RejectedLines() const { return rejected_; }
+    // The operator declined the upload that the boot loader's prompt offered.
+    bool PromptDeclined = false;
+
+    void FormShow();
+    void Timer1Timer();
+    void FormClose();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Reports once why nothing is programmed.
+    void ReportNothingToProgram();
+
+    bool completed_ = false;
+    int rejected_ = 0;
+    bool reported_ = false;
+    bool closing_ = false;
 };

@@ -149,6 +149,10 @@ void UnitSim::Consume(LineFault& f)
 
 void UnitSim::OnByte(unsigned char byte)
 {
+    if (bootLoader_.Active()) {
+        bootLoader_.OnByte(byte);
+        return;
+    }
     const char c = char(byte);
     if (c == kESC)
         procedures_.Stop();  // no frame of the procedure follows the echo of its ESC

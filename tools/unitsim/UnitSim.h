@@ -5,6 +5,7 @@
 //
 // Echo rule: every character is echoed at once, except the CR that ends a command (the program
 // parses replies from their first byte); ESC is echoed. The trace start is echoed whole, CR included.
+#include "BootLoaderSim.h"
 #include "ProcedureStreams.h"
 
 #include <array>
@@ -120,6 +121,10 @@ public:
     using LineHandler = std::function<std::optional<std::string>(const std::string& line)>;
     void SetLineHandler(LineHandler handler);
 
+    // The unit's boot loader: once entered it takes the line in place of the command table until
+    // its run command.
+    BootLoaderSim& BootLoader() { return bootLoader_; }
+
     // The test procedures' record streams and the cell replies, with their settings and faults.
     ProcedureStreams& Procedures() { return procedures_; }
 
@@ -185,4 +190,6 @@ private:
 
     std::mutex writeMutex_;  // one write at a time: echoes, replies and procedure frames
     ProcedureStreams procedures_{[this](const std::string& bytes) { WriteAll(bytes); }};
+
+    BootLoaderSim bootLoader_{[this](const std::string& bytes) { WriteAll(bytes); }};
 };

@@ -1,0 +1,73 @@
+// The firmware upload: the port is taken from the link for the boot-loader dialogue and given back.
+#include "TMain.h"
+
+#include "EventLog.h"
+#include "Messages.h"
+#include "ModalForm.h"
+#include "SharedState.h"
+#include "TMainState.h"
+#include "Tupload_firmware.h"
+#include "cQZ98.h"
+
+#include <QDir>
+
+namespace {
+// The image is always this file of the program's folder.
+QString FirmwareImagePath(const QString& programDir)
+{
+    return QDir(programDir).filePath(QStringLiteral("qz8.mot"));
+}
+}  // namespace
+
+void TMain::BootLoaderPrompt()
+{
+    Tupload_firmware* form = Forms.upload_firmware;
+    if (!form)
+        return;
+    // Once declined, the question comes back only after the unit has answered a poll again.
+    if (form->PromptDeclined && !Link().ControlUnitOn)
+        return;
+    form->PromptDeclined = false;
+    AddLog(QStringLiteral("Boot loader della centralina in attesa di firmware\r\n"));
+    const QString image = QDir::toNativeSeparators(FirmwareImagePath(State().ProgramDir));
+    if (!Messages().YesNo(QStringLiteral("La centralina è in attesa di un nuovo firmware.\n"
+                                         "Caricare il firmware dal file %1?")
+                              .arg(image))) {
+        form->PromptDeclined = true;
+        return;
+    }
+    uploadfirmwareClick();
+}
+
+void TMain::uploadfirmwareClick()
+{
+    Tupload_firmware* form = Forms.upload_firmware;
+    if (!form)
+        return;
+    SetLoopMode(LoopMode::Hold);
+    if (unitLink_) {
+        unitLink_->Close();
+        unitLink_.reset();
+    }
+    const int port = State().Machine.ControlPortIndex;
+    form->FileName = FirmwareImagePath(State().ProgramDir);
+    form->ComNumber = port;
+    AddLog(QStringLiteral("Caricamento firmware da ") + QDir::toNativeSeparators(form->FileName) +
+           QStringLiteral("\r\n"));
+    ShowModal(*form);
+    AddLog(form->Completed()
+               ? QStringLiteral("Firmware caricato e avviato, righe rifiutate: %1\r\n").arg(form->RejectedLines())
+               : QStringLiteral("Caricamento firmware non completato\r\n"));
+    Messages().Beep();
+    // The link is made anew, as start-up makes it; a port that does not open now is retried by the
+    // main loop. The new firmware is identified again at the next answered poll.
+    bool opened = false;
+    if (port < 10) {
+        unitLink_ = std::make_unique<cQZ98>(quint8(port), settings_.OldBoardMode ? 9600 : 19200);
+        opened = unitLink_->Open();
+    }
+    IdentifyBoardAgain();
+    if (!opened)
+        Messages().Error(QStringLiteral("Com non disponibile nel computer, il programma terminera!"));
+    SetLoopMode(LoopMode::Poll);
+}

@@ -1,0 +1,104 @@
+// The firmware upload from the main window: the boot loader's prompt in a poll, the operator's
+// answer, the port taken from the link and given back, polls answered again afterwards.
+#include "../link/SrecImage.h"
+#include "ConsoleFixture.h"
+#include "ModalForm.h"
+#include "TMainState.h"
+#include "Tupload_firmware.h"
+
+#include <QDialog>
+#include <QDir>
+
+namespace {
+
+constexpr std::uint32_t kBase = 0x200200;
+
+class ConsoleUpload : public ConsoleFixture {
+protected:
+    void SetUp() override
+    {
+        ConsoleFixture::SetUp();
+        image = std::make_unique<SrecImage>(std::vector<SrecBlock>{{kBase, 100, 4}});
+        ASSERT_TRUE(image->Write(dir, QStringLiteral("qz8.mot")));
+    }
+    void TearDown() override
+    {
+        SetModalHandler({});
+        ConsoleFixture::TearDown();
+    }
+    QString Question() const
+    {
+        return QStringLiteral("La centralina è in attesa di un nuovo firmware.\nCaricare il firmware dal file %1?")
+            .arg(QDir::toNativeSeparators(dir.File(QStringLiteral("qz8.mot"))));
+    }
+
+    std::unique_ptr<SrecImage> image;
+};
+
+TEST_F(ConsoleUpload, ThePromptAsksFirstThenUploadsAndGivesTheLinkBack)
+{
+    Start();
+    NextPoll();
+    ASSERT_EQ(main->Link().ControlUnitOn, true);
+    const size_t identified = Count(">0");
+    sim.BootLoader().Enter();
+    messages.AnswerNext(true);
+    NextPoll();
+    EXPECT_EQ(messages.Texts(MessageKind::Confirmation), std::vector<QString>{Question()});
+    EXPECT_EQ(sim.BootLoader().Memory(), image->Programmed(kBase));
+    EXPECT_EQ(sim.BootLoader().RunAddress(), std::optional<std::uint32_t>(kBase));
+    EXPECT_TRUE(forms->upload_firmware->Completed());
+    ASSERT_TRUE(main->UnitLink());
+    EXPECT_EQ(main->UnitLink()->Port->BaudRate(), 19200);
+    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+    EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
+    EXPECT_TRUE(LogTexts().contains(QStringLiteral("Boot loader della centralina in attesa di firmware")));
+
+    NextPoll();
+    EXPECT_EQ(main->Link().ControlUnitOn, true);
+    EXPECT_EQ(Panel(3), QStringLiteral("0 - Accesa    "));
+    EXPECT_EQ(Count(">0"), identified + 1) << "the new firmware is identified again";
+}
+
+TEST_F(ConsoleUpload, ADeclinedUploadIsNotAskedAgainWhileTheUnitStaysInItsLoader)
+{
+    Start();
+    sim.BootLoader().Enter();
+    NextPoll();
+    NextPoll();
+    EXPECT_EQ(messages.Texts(MessageKind::Confirmation), std::vector<QString>{Question()});
+    EXPECT_TRUE(sim.BootLoader().Memory().empty());
+    EXPECT_EQ(Panel(3), QStringLiteral("0 - Centralina off"));
+    ASSERT_TRUE(main->UnitLink());
+    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+}
+
+TEST_F(ConsoleUpload, TheMenuCommandUploadsWithoutAsking)
+{
+    Start({QStringLiteral("-o")});
+    sim.BootLoader().Enter();
+    main->uploadfirmwareClick();
+    EXPECT_TRUE(messages.Texts(MessageKind::Confirmation).empty());
+    EXPECT_EQ(sim.BootLoader().Memory(), image->Programmed(kBase));
+    ASSERT_TRUE(main->UnitLink());
+    EXPECT_EQ(main->UnitLink()->Port->BaudRate(), 9600);
+}
+
+TEST_F(ConsoleUpload, ALinkThatCannotBeReopenedIsSaid)
+{
+    Start();
+    bool linkWasTaken = false;
+    SetModalHandler([&](QDialog& form) {
+        linkWasTaken = !main->UnitLink() && main->Link().LoopMode == LoopMode::Hold &&
+                       form.objectName() == "upload_firmware";
+        ::setenv("ORVANE_COM1", QFile::encodeName(home.File(QStringLiteral("gone"))).constData(), 1);
+        return int(QDialog::Rejected);
+    });
+    main->uploadfirmwareClick();
+    EXPECT_TRUE(linkWasTaken);
+    EXPECT_EQ(messages.Texts(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Com non disponibile nel computer, il programma terminera!")});
+    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+}
+
+}  // namespace
