@@ -74,6 +74,7 @@ AppForms::AppForms(TMain& main)
     f.AboutBox = AboutBox.get();
     f.upload_firmware = upload_firmware.get();
     f.NewProduttore = NewProduttore.get();
+    f.ContrCal = ContrCal.get();
 }
 
 AppForms::~AppForms() = default;

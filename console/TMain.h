@@ -176,6 +176,7 @@ public:
     void Nuovo2Click();
     void cancella3Click();
     void Stampa4Click();
+    void Controllo1Click();
     void ResetCentralina1Click();
 
 private:

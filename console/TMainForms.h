@@ -2,6 +2,7 @@
 // The long-lived forms the main window reads and fills; the program body creates them after TMain.
 class TAboutBox;
 class TCalibCorret;
+class TContrCal;
 class TCalibrazione_Linee;
 class TImpCosti;
 class TInstallazione;
@@ -32,6 +33,7 @@ struct TMainForms {
     TAboutBox* AboutBox = nullptr;
     Tupload_firmware* upload_firmware = nullptr;
     TNewProduttore* NewProduttore = nullptr;
+    TContrCal* ContrCal = nullptr;
 
     // The forms the configuration reader fills.
     bool Complete() const

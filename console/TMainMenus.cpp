@@ -163,6 +163,7 @@ void TMain::BuildMenus()
         {"uploadfirmware", &TMain::uploadfirmwareClick},
         {"Fine", &TMain::FineClick},
         {"ResetCentralina1", &TMain::ResetCentralina1Click},
+        {"Controllo1", &TMain::Controllo1Click},
     };
     // The program menu and the run menu's program commands.
     const Handler programHandlers[] = {
