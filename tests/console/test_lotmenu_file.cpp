@@ -7,6 +7,8 @@
 #include "TListaBolle.h"
 #include "TNewBolla.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -135,6 +137,30 @@ TEST_F(LotMenuFile, NewLotGoesAfterTheLastAndEditStaysInPlace)
     EXPECT_EQ(S(caption), "Modifica Bolla N:1");
     EXPECT_EQ(Codes(), (QStringList{"L1X", "L2", "L3", "L4", "L5"}));
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+}
+
+TEST_F(LotMenuFile, PrintShowsItsOwnTextsWhileTheListIsOpenAndPutsThemBack)
+{
+    TListaBolle& list = *forms->ListaBolle;
+    const QString caption = list.windowTitle();
+    SetModalHandler([&](QDialog& form) {
+        if (&form != &list)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(S(list.windowTitle()), " Stampa Bolla ");
+        EXPECT_EQ(S(list.Label1->text()), "selezionare la bolla");
+        EXPECT_EQ(S(list.Label2->text()), "Numero Bolle");
+        EXPECT_FALSE(list.Part->isHidden());
+        EXPECT_FALSE(list.Part->isChecked());
+        list.ListaBox->setCurrentRow(2);
+        return int(QDialog::Accepted);
+    });
+    main->Stampa2Click();
+    EXPECT_TRUE(forms->NewBolla->Numero->text().startsWith(QStringLiteral("L3")));
+    EXPECT_EQ(list.windowTitle(), caption);
+    EXPECT_EQ(S(list.Label1->text()), "Selezionare la Bolla");
+    EXPECT_TRUE(list.Part->isHidden());
+    EXPECT_TRUE(list.Scart->isHidden());
+    EXPECT_EQ(Codes(), (QStringList{"L1", "L2", "L3", "L4"}));
 }
 
 }  // namespace
