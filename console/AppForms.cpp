@@ -73,6 +73,10 @@ AppForms::AppForms(TMain& main)
     f.ListaBolle = ListaBolle.get();
     f.AboutBox = AboutBox.get();
     f.upload_firmware = upload_firmware.get();
+    f.TestCelle = TestCelle.get();
+    f.TestMem = TestMem.get();
+    f.TestEncoder = TestEncoder.get();
+    f.TestMagneti = TestMagneti.get();
     f.NewProduttore = NewProduttore.get();
     f.ContrCal = ContrCal.get();
 }

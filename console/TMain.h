@@ -83,6 +83,21 @@ public:
     // An unanswered poll showed the boot loader's prompt: the operator is asked before the upload.
     void BootLoaderPrompt();
 
+    // --- service tools: each owns the port's loop mode while its form is shown ---
+    void ControlloCELLE1Click();
+    void Memorizzato1Click();
+    void Encoder1Click();
+    void Calibrazione1Click();
+    void TestMagneti1Click();
+    void ControlloTazze1Click();
+    void Controllo1Click();
+    // The last values and records the test displays took.
+    rcTestCelle CellValues;
+    rcTestMemorizzato StoredLine;
+    rcTestEncoder EncoderValues;
+    std::unique_ptr<rcCalibrazioneLinee> CalibrationReply;
+    std::unique_ptr<rcCOntrolloTazzeVuote> EmptyCupReply;
+
     // --- programs: the programs file and table, the editor, the program menu, the transfer
     //     (TMainPrograms.cpp, TMainProgramMenu.cpp, TMainTransfer.cpp) ---
     void LoadProgramList();
@@ -176,7 +191,6 @@ public:
     void Nuovo2Click();
     void cancella3Click();
     void Stampa4Click();
-    void Controllo1Click();
     void ResetCentralina1Click();
 
 private:
@@ -285,6 +299,8 @@ private:
     void BuildMenus();
     void BuildStatusBar();
     void PollStatus();
+    // One tick of the test display of the loop mode in force (1 to 5).
+    void TestDisplayTick();
     void AnsweredPoll();
     void IdentifyBoard();
     void BoardSetUp();

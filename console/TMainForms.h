@@ -2,8 +2,8 @@
 // The long-lived forms the main window reads and fills; the program body creates them after TMain.
 class TAboutBox;
 class TCalibCorret;
-class TContrCal;
 class TCalibrazione_Linee;
+class TContrCal;
 class TImpCosti;
 class TInstallazione;
 class TListaBolle;
@@ -13,6 +13,10 @@ class TNewBolla;
 class TNewProduttore;
 class TNewProgram;
 class TParProg;
+class TTestCelle;
+class TTestEncoder;
+class TTestMagneti;
+class TTestMem;
 class TTestTazzeVuote;
 class Tcalimgplani;
 class Tupload_firmware;
@@ -32,6 +36,11 @@ struct TMainForms {
     TListaBolle* ListaBolle = nullptr;
     TAboutBox* AboutBox = nullptr;
     Tupload_firmware* upload_firmware = nullptr;
+    // The service tools' forms.
+    TTestCelle* TestCelle = nullptr;
+    TTestMem* TestMem = nullptr;
+    TTestEncoder* TestEncoder = nullptr;
+    TTestMagneti* TestMagneti = nullptr;
     TNewProduttore* NewProduttore = nullptr;
     TContrCal* ContrCal = nullptr;
 

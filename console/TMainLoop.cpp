@@ -133,8 +133,9 @@ void TMain::Timer1Timer()
                     link_.PollTick = 1;
                     PollStatus();
                 }
+            } else if (link_.LoopMode != LoopMode::Hold) {
+                TestDisplayTick();
             }
-            // Loop modes 1 to 6 belong to the service tools' displays.
         }
     }
 

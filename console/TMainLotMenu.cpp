@@ -12,8 +12,6 @@
 #include "SharedState.h"
 #include "StateFiles.h"
 #include "TCalibCorret.h"
-#include "TContrCal.h"
-#include "TFrame1.h"
 #include "TListaBolle.h"
 #include "TListaProgrammi.h"
 #include "TNewBolla.h"
@@ -28,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSpinBox>
 #include <QTime>
 #include <QTimeEdit>
 
@@ -461,35 +458,6 @@ void TMain::Stampa4Click()
 {
     if (!settings_.ProducersInMySQL)
         Messages().Information(kNoProducers);
-}
-
-void TMain::Controllo1Click()
-{
-    if (!UnitAnswers())
-        return;
-    TContrCal& check = *Forms.ContrCal;
-    check.Num_Cal->setText(QStringLiteral(" 1"));
-    check.Num_Usc->setText(QStringLiteral(" 1"));
-    check.Num_Pezzi->setText(QStringLiteral("  10"));
-    check.UpDown_Cal->setMaximum(12);
-    check.UpDown_Usc->setMaximum(std::max(1, State().Machine.ExitCount));
-    check.UpDown1->setMaximum(3000);
-    check.UpDown_Cal->setValue(1);
-    check.UpDown_Usc->setValue(1);
-    check.UpDown1->setValue(10);
-    check.UnitLinkRef = &unitLink_;
-    check.Peso->setText(Frame11 && Frame11->PesoCal[1] ? Frame11->PesoCal[1]->text() : QString());
-    // The exits of the first four slots of grades 1 to 12.
-    const TProgramRecord& program = State().Program;
-    check.ExitInUse.fill(false);
-    for (int g = 1; g <= 12; ++g)
-        for (int slot = 1; slot <= 4; ++slot) {
-            const int exit = WholeNumber(program.GradeExits[size_t(g)][size_t(slot)]).value_or(0);
-            if (exit >= 1 && exit <= 16)
-                check.ExitInUse[size_t(exit)] = true;
-        }
-    check.ShowExitInUse();
-    ShowModal(check);
 }
 
 void TMain::ResetCentralina1Click()

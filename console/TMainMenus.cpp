@@ -163,7 +163,6 @@ void TMain::BuildMenus()
         {"uploadfirmware", &TMain::uploadfirmwareClick},
         {"Fine", &TMain::FineClick},
         {"ResetCentralina1", &TMain::ResetCentralina1Click},
-        {"Controllo1", &TMain::Controllo1Click},
     };
     // The program menu and the run menu's program commands.
     const Handler programHandlers[] = {
@@ -184,6 +183,13 @@ void TMain::BuildMenus()
         {"cancella3", &TMain::cancella3Click},
         {"Stampa4", &TMain::Stampa4Click},
     };
+    // The service tools.
+    const Handler serviceHandlers[] = {
+        {"ControlloCELLE1", &TMain::ControlloCELLE1Click}, {"Memorizzato1", &TMain::Memorizzato1Click},
+        {"Calibrazione1", &TMain::Calibrazione1Click},     {"Encoder1", &TMain::Encoder1Click},
+        {"ControlloTazze1", &TMain::ControlloTazze1Click}, {"TestMagneti1", &TMain::TestMagneti1Click},
+        {"Controllo1", &TMain::Controllo1Click},
+    };
     auto wire = [this](const Handler* begin, const Handler* end) {
         for (const Handler* h = begin; h != end; ++h)
             if (h->second)
@@ -192,4 +198,5 @@ void TMain::BuildMenus()
     wire(std::begin(runHandlers), std::end(runHandlers));
     wire(std::begin(programHandlers), std::end(programHandlers));
     wire(std::begin(lotHandlers), std::end(lotHandlers));
+    wire(std::begin(serviceHandlers), std::end(serviceHandlers));
 }

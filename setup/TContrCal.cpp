@@ -1,7 +1,7 @@
 #include "TContrCal.h"
 
-#include "Messages.h"
 #include "CaptionedControl.h"
+#include "Messages.h"
 #include "TextHelpers.h"
 #include "cQZ98.h"
 
@@ -43,19 +43,50 @@ TContrCal::TContrCal(QWidget* parent) : QDialog(parent)
     UpDown_Usc = UpDown(this, QStringLiteral("UpDown_Usc"));
     Num_Pezzi = Field(this, QStringLiteral("Num_Pezzi"));
     UpDown1 = UpDown(this, QStringLiteral("UpDown1"));
+    UpDown_Cal->setMaximum(12);
+    UpDown1->setMaximum(3000);
     Peso = CaptionedControl<QLabel>(this, QStringLiteral("Peso"), QStringLiteral("Peso"));
     Peso->setAlignment(Qt::AlignCenter);
     Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Inizia"));
     connect(Button1, &QPushButton::clicked, this, &TContrCal::Button1Click);
 
-    grid->addWidget(Num_Cal, 0, 0);
-    grid->addWidget(UpDown_Cal, 0, 1);
-    grid->addWidget(Num_Usc, 1, 0);
-    grid->addWidget(UpDown_Usc, 1, 1);
-    grid->addWidget(Num_Pezzi, 2, 0);
-    grid->addWidget(UpDown1, 2, 1);
-    grid->addWidget(Peso, 3, 0, 1, 2);
-    grid->addWidget(Button1, 4, 0, 1, 2);
+    connect(UpDown_Cal, &QSpinBox::valueChanged, this, &TContrCal::UpDown_CalClick);
+    connect(UpDown_Usc, &QSpinBox::valueChanged, this, &TContrCal::UpDown_UscClick);
+    connect(UpDown1, &QSpinBox::valueChanged, this, &TContrCal::UpDown1Click);
+
+    const QString captions[] = {QStringLiteral("Numero Calibro :"), QStringLiteral("Numero Uscita :"),
+                                QStringLiteral("Numero Pezzi :")};
+    for (int i = 0; i < 3; ++i)
+        grid->addWidget(CaptionedControl<QLabel>(this, QStringLiteral("Label%1").arg(i + 1), captions[i]), i, 0);
+    grid->addWidget(Num_Cal, 0, 1);
+    grid->addWidget(UpDown_Cal, 0, 2);
+    grid->addWidget(Num_Usc, 1, 1);
+    grid->addWidget(UpDown_Usc, 1, 2);
+    grid->addWidget(Num_Pezzi, 2, 1);
+    grid->addWidget(UpDown1, 2, 2);
+    grid->addWidget(CaptionedControl<QLabel>(this, QStringLiteral("Label4"), QStringLiteral("Peso")), 3, 0, 1, 3,
+                    Qt::AlignHCenter);
+    grid->addWidget(Peso, 4, 0, 1, 3);
+    grid->addWidget(Button1, 5, 0, 1, 3);
+}
+
+void TContrCal::UpDown_CalClick()
+{
+    const int grade = UpDown_Cal->value();
+    Num_Cal->setText(PadLeft(QString::number(grade), 2));
+    if (GradeTableRef && grade >= 1 && grade <= 12 && (*GradeTableRef)[size_t(grade)])
+        Peso->setText((*GradeTableRef)[size_t(grade)]->text());
+}
+
+void TContrCal::UpDown_UscClick()
+{
+    Num_Usc->setText(PadLeft(QString::number(UpDown_Usc->value()), 2));
+    ShowExitInUse();
+}
+
+void TContrCal::UpDown1Click()
+{
+    Num_Pezzi->setText(PadLeft(QString::number(UpDown1->value()), 4));
 }
 
 void TContrCal::ShowExitInUse()

@@ -14,6 +14,12 @@ class TContrCal : public QDialog {
 public:
     explicit TContrCal(QWidget* parent = nullptr);
 
+    // Num_Cal and Peso from the grade up-down (the grade's weight range of the main grade table).
+    void UpDown_CalClick();
+    // Num_Usc from the exit up-down, then its colour.
+    void UpDown_UscClick();
+    // Num_Pezzi from the pieces up-down, four characters.
+    void UpDown1Click();
     // Num_Usc red with white text when the exit at UpDown_Usc is in use, else white with black.
     void ShowExitInUse();
     // "Inizia": "I" + grade, exit and pieces with blanks sent as '0', then "Messaggio inviato!"
@@ -29,6 +35,8 @@ public:
     QLabel* Peso = nullptr;
     QPushButton* Button1 = nullptr;
 
+    // The weight range texts PesoCal1..PesoCal12 of the main grade table.
+    const std::array<QLabel*, 16>* GradeTableRef = nullptr;
     // The main window's link holder, read at each use.
     std::unique_ptr<cQZ98>* UnitLinkRef = nullptr;
     // Exits 1 to 16 (index 0 unused).

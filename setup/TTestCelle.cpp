@@ -1,6 +1,8 @@
 #include "TTestCelle.h"
 
 #include "CaptionedControl.h"
+#include "Global.h"
+#include "TestDisplay.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -11,9 +13,18 @@ TTestCelle::TTestCelle(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Test Celle"));
     auto* grid = new QGridLayout(this);
     for (int i = 1; i <= 6; ++i) {
+        auto* heading = CaptionedControl<QLabel>(this, QStringLiteral("Label%1").arg(i), QString::number(i));
+        heading->setAlignment(Qt::AlignCenter);
+        grid->addWidget(heading, 0, i - 1);
         const QString name = (i <= 4 ? QStringLiteral("Cella%1") : QStringLiteral("cella%1")).arg(i);
         Cella[size_t(i)] = CaptionedControl<QLabel>(this, name, QStringLiteral("0000"));
-        Cella[size_t(i)]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        grid->addWidget(Cella[size_t(i)], 0, i - 1);
+        StyleDisplay(Cella[size_t(i)], "lime", 48);
+        grid->addWidget(Cella[size_t(i)], 1, i - 1);
     }
+}
+
+void TTestCelle::ShowCells(const rcTestCelle& cells, int weightMultiplier)
+{
+    for (size_t i = 1; i <= 6; ++i)
+        Cella[i]->setText(ScaledWeight(cells.Celle[i], weightMultiplier));
 }

@@ -4,11 +4,15 @@
 #include <array>
 
 class QLabel;
+struct rcTestCelle;
 
 class TTestCelle : public QDialog {
     Q_OBJECT
 public:
     explicit TTestCelle(QWidget* parent = nullptr);
+
+    // The six cell values of a reply, line n from field n, weights scaled above multiplier 1.
+    void ShowCells(const rcTestCelle& cells, int weightMultiplier);
 
     // Lines 1 to 6: Cella1..Cella4, cella5, cella6 (index 0 unused).
     std::array<QLabel*, 7> Cella{};

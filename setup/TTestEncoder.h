@@ -4,11 +4,17 @@
 #include <array>
 
 class QLabel;
+struct rcTestEncoder;
 
 class TTestEncoder : public QDialog {
     Q_OBJECT
 public:
     explicit TTestEncoder(QWidget* parent = nullptr);
+
+    // The seven fields emptied, as the form opens.
+    void Clear();
+    // The encoder values as the loop takes them, unscaled.
+    void ShowEncoder(const rcTestEncoder& values);
 
     QLabel* NGiro = nullptr;
     QLabel* Valore = nullptr;

@@ -1,6 +1,9 @@
 #include "TTestMem.h"
 
 #include "CaptionedControl.h"
+#include "Global.h"
+#include "TestDisplay.h"
+#include "TextHelpers.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -10,16 +13,50 @@ TTestMem::TTestMem(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TestMem"));
     setWindowTitle(QStringLiteral("TEST NETTO MEMORIZZATO"));
     auto* grid = new QGridLayout(this);
-    auto make = [&](const QString& name, int row, int line) {
+    auto make = [&](const QString& name, const char* colour, int row, int line) {
         auto* label = CaptionedControl<QLabel>(this, name, QStringLiteral("0000"));
+        StyleDisplay(label, colour, 48);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(label, row, line - 1);
+        grid->addWidget(label, row, line);
         return label;
     };
+    const QString rows[] = {QStringLiteral("N. TAZZA"), QStringLiteral("TARA"), QStringLiteral("NETTO")};
+    for (int r = 0; r < 3; ++r)
+        grid->addWidget(CaptionedControl<QLabel>(this, QStringLiteral("Label%1").arg(r + 7), rows[r]), r + 1, 0);
     for (int i = 1; i <= 6; ++i) {
+        auto* heading = CaptionedControl<QLabel>(this, QStringLiteral("Label%1").arg(i), QString::number(i));
+        heading->setAlignment(Qt::AlignCenter);
+        grid->addWidget(heading, 0, i);
         const QString cup = (i <= 4 ? QStringLiteral("Ntazza%1") : QStringLiteral("NTazza%1")).arg(i);
-        Ntazza[size_t(i)] = make(cup, 0, i);
-        Tara[size_t(i)] = make(QStringLiteral("Tara%1").arg(i), 1, i);
-        Netto[size_t(i)] = make(QStringLiteral("Netto%1").arg(i), 2, i);
+        Ntazza[size_t(i)] = make(cup, nullptr, 1, i);
+        Tara[size_t(i)] = make(QStringLiteral("Tara%1").arg(i), "lime", 2, i);
+        Netto[size_t(i)] = make(QStringLiteral("Netto%1").arg(i), "yellow", 3, i);
     }
+}
+
+void TTestMem::ClearTares()
+{
+    for (size_t i = 1; i <= 6; ++i)
+        Tara[i]->setText(QStringLiteral("0000"));
+}
+
+void TTestMem::ShowTares(const rcTestCelle& tares, int weightMultiplier)
+{
+    for (size_t i = 1; i <= 6; ++i) {
+        int tare = NumberOrZero(tares.Celle[i]);
+        if (weightMultiplier > 0)
+            tare *= weightMultiplier;
+        Tara[i]->setText(PadLeft(QString::number(tare), 4));
+    }
+}
+
+void TTestMem::ShowStoredLine(int line, const rcTestMemorizzato& values, int weightMultiplier)
+{
+    if (line < 1 || line > 6)
+        return;
+    const auto n = size_t(line);
+    Ntazza[n]->setText(values.NTazza);
+    if (values.Tara != QStringLiteral("   0"))
+        Tara[n]->setText(ScaledWeight(values.Tara, weightMultiplier));
+    Netto[n]->setText(ScaledWeight(values.Netto, weightMultiplier));
 }

@@ -1,0 +1,223 @@
+// The service tools of the menus Assistenza and Lavorazione > Controllo, and the main loop's
+// displays of their procedures (loop modes 1 to 5).
+#include "TMain.h"
+
+#include "LogLine.h"
+#include "Messages.h"
+#include "ModalForm.h"
+#include "NumberText.h"
+#include "SharedState.h"
+#include "TCalibrazione_Linee.h"
+#include "TContrCal.h"
+#include "TFrame1.h"
+#include "TTestCelle.h"
+#include "TTestEncoder.h"
+#include "TTestMagneti.h"
+#include "TTestMem.h"
+#include "TTestTazzeVuote.h"
+#include "cQZ98.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace {
+
+const QString kUnitOff = QStringLiteral("La centralina è spenta, accenderla per favore!");
+
+}  // namespace
+
+void TMain::ControlloCELLE1Click()
+{
+    if (!UnitAnswers() || !UnitLink() || !Forms.TestCelle)
+        return;
+    link_.LoopMode = LoopMode::CellTest;
+    ShowModal(*Forms.TestCelle);
+    link_.LoopMode = LoopMode::Poll;
+}
+
+void TMain::Memorizzato1Click()
+{
+    if (!UnitAnswers() || !UnitLink() || !Forms.TestMem)
+        return;
+    TTestMem& form = *Forms.TestMem;
+    link_.LoopMode = LoopMode::Hold;
+    form.ClearTares();
+    if (UnitLink()->RequestCells(QStringLiteral("R"), cQZ98::kCellReply)) {
+        rcTestCelle tares;
+        UnitLink()->GetCells(tares);
+        form.ShowTares(tares, settings_.WeightMultiplier);
+    }
+    if (UnitLink()->StartStoredTest(cQZ98::kStoredTestReply)) {
+        link_.LoopMode = LoopMode::StoredTest;
+        ShowModal(form);
+    }
+    if (UnitLink() && !UnitLink()->StopStoredTest()) {
+        Messages().Beep();
+        Messages().Error(QStringLiteral("Termine Memorizzato non accettato!"));
+    }
+    link_.LoopMode = LoopMode::Poll;
+}
+
+void TMain::Encoder1Click()
+{
+    if (!UnitAnswers() || !UnitLink() || !Forms.TestEncoder)
+        return;
+    if (UnitLink()->StartEncoderTest(cQZ98::kEncoderReply)) {
+        link_.LoopMode = LoopMode::EncoderTest;
+        Forms.TestEncoder->Clear();
+        ShowModal(*Forms.TestEncoder);
+        if (UnitLink() && !UnitLink()->StopEncoderTest())
+            Messages().Beep();
+    }
+    link_.LoopMode = LoopMode::Poll;
+}
+
+void TMain::Calibrazione1Click()
+{
+    LogLine(QStringLiteral("iniz calibrazione"));
+    if (!Messages().YesNo(
+            QStringLiteral("Verificare che la macchina sia vuota, premere Yes per eseguire la calibrazione.")))
+        return;
+    if (!link_.ControlUnitOn) {
+        Messages().Error(kUnitOff);
+        return;
+    }
+    if (!Forms.Calibrazione_Linee)
+        return;
+    TCalibrazione_Linee& form = *Forms.Calibrazione_Linee;
+    std::array<int, 7>& kappa = State().Machine.LineKappa;
+    const std::array<int, 7> kept = kappa;
+    form.FillKappa(kappa);
+    form.UnitLinkRef = &unitLink_;
+    link_.LoopMode = LoopMode::LineCalibration;
+    if (ShowModal(form) == QDialog::Accepted) {
+        // The values stored are the values sent: a text that is not a Kappa keeps the line's own.
+        form.ReadKappa(kappa);
+        SaveMachineConfig();
+        AppendMachineConfigSuffix();
+        const QString kappaString = TCalibrazione_Linee::KappaString(kappa);
+        if (link_.BoardType < 3) {
+            link_.KappaString = kappaString;
+            link_.BoardInitPending = true;
+        } else {
+            QueueKappaValues(kappaString);
+        }
+    } else {
+        kappa = kept;
+    }
+    link_.LoopMode = LoopMode::Poll;
+    LogLine(QStringLiteral("fine calibrazione"));
+}
+
+void TMain::TestMagneti1Click()
+{
+    LogLine(QStringLiteral("iniz test magneti"));
+    if (!Messages().YesNo(QStringLiteral("Verificare che la macchina sia vuota, premere Yes per eseguire il Test.")))
+        return;
+    if (!link_.ControlUnitOn) {
+        Messages().Error(kUnitOff);
+        return;
+    }
+    if (!Forms.TestMagneti)
+        return;
+    Forms.TestMagneti->UnitLinkRef = &unitLink_;
+    Forms.TestMagneti->Mode = 0;
+    ShowModal(*Forms.TestMagneti);
+    if (UnitLink())
+        UnitLink()->SendSimple(QStringLiteral("U"), QStringLiteral("000"));
+    LogLine(QStringLiteral("fine test magneti"));
+}
+
+void TMain::ControlloTazze1Click()
+{
+    LogLine(QStringLiteral("iniz controllo tazze"));
+    if (!Messages().YesNo(QStringLiteral("Verificare che la macchina sia vuota, premere Yes per eseguire il test.")))
+        return;
+    if (!link_.ControlUnitOn) {
+        Messages().Error(kUnitOff);
+        return;
+    }
+    if (!Forms.TestTazzeVuote)
+        return;
+    TTestTazzeVuote& form = *Forms.TestTazzeVuote;
+    link_.LoopMode = LoopMode::EmptyCupTest;
+    form.Running = 0;
+    form.UnitLinkRef = &unitLink_;
+    form.UpDown1->setValue(10);
+    form.LimiteGr->setText(settings_.WeightMultiplier > 0 ? QString::number(settings_.WeightMultiplier * 10)
+                                                          : QStringLiteral("010"));
+    ShowModal(form);
+    form.Running = 0;
+    if (UnitLink())
+        UnitLink()->StopEmptyCups();
+    link_.LoopMode = LoopMode::Poll;
+    LogLine(QStringLiteral("fine controllo tazze"));
+}
+
+void TMain::Controllo1Click()
+{
+    if (!UnitAnswers() || !Forms.ContrCal)
+        return;
+    TContrCal& form = *Forms.ContrCal;
+    form.Num_Cal->setText(QStringLiteral(" 1"));
+    form.Num_Usc->setText(QStringLiteral(" 1"));
+    form.Num_Pezzi->setText(QStringLiteral("  10"));
+    form.GradeTableRef = &Frame11->PesoCal;
+    form.UnitLinkRef = &unitLink_;
+    form.UpDown_Cal->setMaximum(12);
+    form.UpDown_Usc->setMaximum(qMax(1, State().Machine.ExitCount));
+    form.UpDown1->setMaximum(3000);
+    form.UpDown_Cal->setValue(1);
+    form.UpDown_Usc->setValue(1);
+    form.UpDown1->setValue(10);
+    form.Peso->setText(Frame11->PesoCal[1] ? Frame11->PesoCal[1]->text() : QString());
+    const TProgramRecord& program = State().Program;
+    for (int e = 1; e <= 16; ++e) {
+        bool inUse = false;
+        for (size_t g = 1; g <= 12 && !inUse; ++g)
+            for (size_t s = 1; s <= 4 && !inUse; ++s)
+                inUse = WholeNumber(program.GradeExits[g][s].trimmed()) == e;
+        form.ExitInUse[size_t(e)] = inUse;
+    }
+    form.ShowExitInUse();
+    ShowModal(form);
+}
+
+void TMain::TestDisplayTick()
+{
+    cQZ98* unit = UnitLink();
+    const int multiplier = settings_.WeightMultiplier;
+    switch (link_.LoopMode) {
+    case LoopMode::CellTest:
+        if (Forms.TestCelle && unit->RequestCells(QStringLiteral("Q"), cQZ98::kCellReply)) {
+            unit->GetCells(CellValues);
+            Forms.TestCelle->ShowCells(CellValues, multiplier);
+        }
+        break;
+    case LoopMode::StoredTest:
+        for (int line = 1; line <= 6 && Forms.TestMem; ++line) {
+            unit->GetStoredLine(line, StoredLine);
+            Forms.TestMem->ShowStoredLine(line, StoredLine, multiplier);
+        }
+        break;
+    case LoopMode::LineCalibration:
+        CalibrationReply = unit->GetCalibrationRecord();
+        if (CalibrationReply && Forms.Calibrazione_Linee)
+            Forms.Calibrazione_Linee->ShowCalibrationRecord(*CalibrationReply, multiplier);
+        break;
+    case LoopMode::EncoderTest:
+        unit->GetEncoderValues(EncoderValues);
+        if (Forms.TestEncoder)
+            Forms.TestEncoder->ShowEncoder(EncoderValues);
+        break;
+    case LoopMode::EmptyCupTest:
+        if (Forms.TestTazzeVuote && Forms.TestTazzeVuote->Running > 0) {
+            EmptyCupReply = unit->GetEmptyCupsRecord();
+            if (EmptyCupReply)
+                Forms.TestTazzeVuote->ShowEmptyCupRecord(*EmptyCupReply, multiplier);
+        }
+        break;
+    default: break;
+    }
+}

@@ -1,0 +1,271 @@
+// The service tools through the whole console: each menu command owns the loop mode while its
+// form is shown, the loop fills the form from the simulated unit, and polling comes back after.
+#include "ConsoleFixture.h"
+#include "ModalForm.h"
+#include "SimClock.h"
+#include "TCalibrazione_Linee.h"
+#include "TContrCal.h"
+#include "TTestCelle.h"
+#include "TTestEncoder.h"
+#include "TTestMagneti.h"
+#include "TTestMem.h"
+#include "TTestTazzeVuote.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QThread>
+#include <functional>
+
+namespace {
+
+class TestDisplays : public ConsoleFixture {
+protected:
+    void SetUp() override
+    {
+        ConsoleFixture::SetUp();
+        sim.Procedures().SetRate(0);
+        Start();
+        NextPoll();
+        ASSERT_TRUE(main->Link().ControlUnitOn);
+        sim.ClearLog();
+        messages.Clear();
+    }
+    void TearDown() override
+    {
+        SetModalHandler({});
+        ConsoleFixture::TearDown();
+    }
+    void SetMultiplier(int multiplier)
+    {
+        TMainSettings s = main->Settings();
+        s.WeightMultiplier = multiplier;
+        main->SetSettings(s);
+    }
+    // Ticks until the condition holds (at most a few hundred).
+    bool TickUntil(const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 500; ++i) {
+            if (condition())
+                return true;
+            main->Timer1Timer();
+            QThread::msleep(2);
+        }
+        return condition();
+    }
+    bool UnitRuns(char letter)
+    {
+        for (int i = 0; i < 2000 && sim.Procedures().Running() != letter; ++i)
+            QThread::msleep(2);
+        return sim.Procedures().Running() == letter;
+    }
+};
+
+TEST_F(TestDisplays, UnitOffShowsTheBoxAndKeepsPolling)
+{
+    main->SetControlUnitOn(false);
+    bool shown = false;
+    SetModalHandler([&](QDialog&) {
+        shown = true;
+        return int(QDialog::Rejected);
+    });
+    const QString off = QStringLiteral("La centralina è spenta, accenderla per favore!");
+    for (auto handler :
+         {&TMain::ControlloCELLE1Click, &TMain::Memorizzato1Click, &TMain::Encoder1Click, &TMain::Controllo1Click}) {
+        messages.Clear();
+        (main.get()->*handler)();
+        EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{off});
+        EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+    }
+    for (auto handler : {&TMain::Calibrazione1Click, &TMain::TestMagneti1Click, &TMain::ControlloTazze1Click}) {
+        messages.Clear();
+        messages.AnswerNext(true);
+        (main.get()->*handler)();
+        EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{off});
+        EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+    }
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(sim.Lines().empty());
+    const QStringList log = LogTexts();
+    EXPECT_TRUE(log.contains(QStringLiteral("iniz calibrazione")));
+    EXPECT_FALSE(log.contains(QStringLiteral("fine calibrazione")));
+}
+
+TEST_F(TestDisplays, CellTestShowsScaledCellsAndNoPollWhileOpen)
+{
+    SetMultiplier(2);
+    sim.Procedures().SetCells({12, 300, 7, 4444, 0, 9});
+    SetModalHandler([&](QDialog& form) {
+        EXPECT_EQ(&form, main->Forms.TestCelle);
+        EXPECT_EQ(main->Link().LoopMode, LoopMode::CellTest);
+        Ticks(15);
+        EXPECT_EQ(main->Forms.TestCelle->Cella[1]->text(), QStringLiteral("0024"));
+        EXPECT_EQ(main->Forms.TestCelle->Cella[4]->text(), QStringLiteral("8888"));
+        EXPECT_EQ(main->Forms.TestCelle->Cella[6]->text(), QStringLiteral("0018"));
+        return int(QDialog::Rejected);
+    });
+    main->ControlloCELLE1Click();
+    EXPECT_EQ(Count("A"), 0u);
+    EXPECT_EQ(Count("Q"), 15u);
+    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+    NextPoll();
+    EXPECT_EQ(Count("A"), 1u);
+}
+
+TEST_F(TestDisplays, StoredTestShowsTaresAndLinesThenStops)
+{
+    SetMultiplier(5);
+    sim.Procedures().SetCellTares({12, 0, 7, 300, 0, 44});
+    SetModalHandler([&](QDialog&) {
+        EXPECT_EQ(main->Link().LoopMode, LoopMode::StoredTest);
+        TTestMem& form = *main->Forms.TestMem;
+        EXPECT_EQ(form.Tara[1]->text(), QStringLiteral("  60"));
+        sim.Procedures().EmitFrames(6);
+        const QString f = QString::fromStdString(sim.Procedures().Frame('S', "", 6));
+        const QString net = QStringLiteral("%1").arg(f.mid(10, 4).toInt() * 5, 4, 10, QLatin1Char('0'));
+        EXPECT_TRUE(TickUntil([&] { return form.Netto[6]->text() == net; })) << net.toStdString();
+        return int(QDialog::Rejected);
+    });
+    main->Memorizzato1Click();
+    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+    QThread::msleep(30);
+    EXPECT_EQ(sim.Raw(), "R\rS\r\x1b\r");
+    for (const auto& e : messages.Entries())
+        ADD_FAILURE() << e.text.toStdString();
+}
+
+TEST_F(TestDisplays, FailedStoredAndEncoderStartsShowNoForm)
+{
+    bool shown = false;
+    SetModalHandler([&](QDialog&) {
+        shown = true;
+        return int(QDialog::Rejected);
+    });
+    SimClock clock(sim);
+    sim.SetSilent(true);
+    main->Memorizzato1Click();
+    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+    const std::vector<QString> errors = messages.Texts(MessageKind::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), QStringLiteral("Termine Memorizzato non accettato!"));
+    messages.Clear();
+    main->Encoder1Click();
+    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(main->UnitLink()->ReaderRunning());
+}
+
+TEST_F(TestDisplays, LineCalibrationRunStoresAndSendsTheUnitsKappa)
+{
+    SetMultiplier(2);
+    main->Forms.Calibrazione_Linee->WeightStep = 2;
+    main->State().Machine.LineKappa = {0, 1000, 1000, 1000, 1000, 1000, 1000};
+    messages.AnswerNext(true);
+    SetModalHandler([&](QDialog&) {
+        EXPECT_EQ(main->Link().LoopMode, LoopMode::LineCalibration);
+        TCalibrazione_Linee& form = *main->Forms.Calibrazione_Linee;
+        EXPECT_EQ(form.Kappa[1]->text(), QStringLiteral("1000"));
+        form.PesoCamp->setText(QStringLiteral("205"));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_TRUE(UnitRuns('P'));
+        sim.Procedures().EmitFrames(6);
+        const QString f = QString::fromStdString(sim.Procedures().Frame('P', "0204", 6));
+        const size_t line = size_t(f.mid(1, 1).toInt());
+        const QString kappa = QStringLiteral("%1").arg(f.mid(6, 4).toInt(), 4);
+        EXPECT_TRUE(TickUntil([&] { return form.Kappa[line]->text() == kappa; }));
+        EXPECT_EQ(form.Peso[line]->text(), QStringLiteral("%1").arg(f.mid(10, 4).toInt() * 2, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(Count("A"), 0u);
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+        return int(QDialog::Accepted);
+    });
+    main->Calibrazione1Click();
+    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+    const auto& stored = main->State().Machine.LineKappa;
+    const TCalibrazione_Linee& form = *main->Forms.Calibrazione_Linee;
+    for (size_t i = 1; i <= 6; ++i)
+        EXPECT_EQ(stored[i], form.Kappa[i]->text().trimmed().toInt()) << i;
+    EXPECT_EQ(main->Link().KappaString, TCalibrazione_Linee::KappaString(stored));
+    EXPECT_EQ(main->Link().KappaString.size(), 24);
+    EXPECT_TRUE(main->Link().KappaSendPending || main->Link().BoardInitPending);
+    EXPECT_EQ(sim.Lines().front(), "P0204");
+    const QStringList log = LogTexts();
+    EXPECT_TRUE(log.contains(QStringLiteral("iniz calibrazione")));
+    EXPECT_TRUE(log.contains(QStringLiteral("fine calibrazione")));
+}
+
+TEST_F(TestDisplays, LineCalibrationClosedRestoresTheKappa)
+{
+    main->State().Machine.LineKappa = {0, 1000, 950, 1020, 1000, 1000, 1000};
+    messages.AnswerNext(true);
+    SetModalHandler([&](QDialog&) {
+        main->Forms.Calibrazione_Linee->BitBtn[1]->click();
+        return int(QDialog::Rejected);
+    });
+    main->Calibrazione1Click();
+    EXPECT_EQ(main->State().Machine.LineKappa, (std::array<int, 7>{0, 1000, 950, 1020, 1000, 1000, 1000}));
+    EXPECT_FALSE(main->Link().KappaSendPending);
+}
+
+TEST_F(TestDisplays, EmptyCupTestShowsReportsAndEndsWithEsc)
+{
+    SetMultiplier(5);
+    main->Forms.TestTazzeVuote->WeightStep = 5;
+    messages.AnswerNext(true);
+    SetModalHandler([&](QDialog&) {
+        EXPECT_EQ(main->Link().LoopMode, LoopMode::EmptyCupTest);
+        TTestTazzeVuote& form = *main->Forms.TestTazzeVuote;
+        EXPECT_EQ(form.LimiteGr->text(), QStringLiteral("50"));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_TRUE(UnitRuns('N'));
+        sim.Procedures().EmitFrames(1);
+        const QString f = QString::fromStdString(sim.Procedures().Frame('N', "010", 1));
+        const size_t line = size_t(f.mid(1, 1).toInt());
+        EXPECT_TRUE(TickUntil([&] { return form.NTazza[line]->text() == f.mid(2, 4); }));
+        EXPECT_EQ(form.Valore[line]->text(),
+                  f.mid(6, 1) + QStringLiteral("%1").arg(f.mid(7).toInt() * 5, 4, 10, QLatin1Char('0')));
+        return int(QDialog::Rejected);
+    });
+    main->ControlloTazze1Click();
+    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+    QThread::msleep(30);
+    EXPECT_EQ(sim.Raw(), "N010\r\x1b");
+    const QStringList log = LogTexts();
+    EXPECT_TRUE(log.contains(QStringLiteral("iniz controllo tazze")));
+    EXPECT_TRUE(log.contains(QStringLiteral("fine controllo tazze")));
+}
+
+TEST_F(TestDisplays, MagnetTestEndsWithU000AndKeepsPolling)
+{
+    messages.AnswerNext(true);
+    SetModalHandler([&](QDialog&) {
+        EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+        main->Forms.TestMagneti->UpDown1->setValue(7);
+        QTest::mouseClick(main->Forms.TestMagneti->Button1, Qt::LeftButton);
+        return int(QDialog::Rejected);
+    });
+    main->TestMagneti1Click();
+    ASSERT_TRUE(sim.WaitForLines(3, 5000));
+    EXPECT_EQ(sim.Lines(), (std::vector<std::string>{"U000", "U107", "U000"}));
+    EXPECT_TRUE(LogTexts().contains(QStringLiteral("fine test magneti")));
+}
+
+TEST_F(TestDisplays, GradeCheckOpensWithItsDefaults)
+{
+    main->State().Program.GradeExits[5][2] = QStringLiteral("03");
+    SetModalHandler([&](QDialog&) {
+        TContrCal& form = *main->Forms.ContrCal;
+        EXPECT_EQ(form.Num_Cal->text(), QStringLiteral(" 1"));
+        EXPECT_EQ(form.Num_Pezzi->text(), QStringLiteral("  10"));
+        EXPECT_TRUE(form.ExitInUse[3]);
+        EXPECT_FALSE(form.ExitInUse[4]);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        return int(QDialog::Rejected);
+    });
+    main->Controllo1Click();
+    ASSERT_TRUE(sim.WaitForLines(1, 5000));
+    EXPECT_EQ(sim.Lines(), (std::vector<std::string>{"I01010010"}));
+    EXPECT_EQ(messages.Texts(MessageKind::Information), std::vector<QString>{QStringLiteral("Messaggio inviato!")});
+}
+
+}  // namespace
