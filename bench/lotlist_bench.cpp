@@ -80,6 +80,13 @@ int main(int argc, char** argv)
         return 1;
     }
     qint64 tableMs = 0;
+    qint64 refreshMs = 0;
+    for (int r = 0; r < kRuns; ++r) {
+        QElapsedTimer t;
+        t.start();
+        table.Refresh();
+        refreshMs += t.elapsed();
+    }
     for (int r = 0; r < kRuns; ++r) {
         TLotList lots;
         QElapsedTimer t;
@@ -144,6 +151,7 @@ int main(int argc, char** argv)
     std::printf("lots %d, mean of %d runs\n", kLots, kRuns);
     std::printf("mysql client (SELECT > /dev/null): %lld ms\n", clientMs / kRuns);
     std::printf("lot list from the table bolle:     %lld ms\n", tableMs / kRuns);
+    std::printf("  of which the table's refresh:    %lld ms\n", refreshMs / kRuns);
     std::printf("lot list from bolle.dat:           %lld ms\n", fileMs / kRuns);
     return 0;
 }
