@@ -68,6 +68,8 @@ AppForms::AppForms(TMain& main)
     f.NewProgram = NewProgram.get();
     f.NewBolla = NewBolla.get();
     f.ImpCosti = ImpCosti.get();
+    f.ImpAzienda = ImpAzienda.get();
+    f.passwd = passwd.get();
     f.ModDati = ModDati.get();
     f.ListaProgrammi = ListaProgrammi.get();
     f.ListaBolle = ListaBolle.get();

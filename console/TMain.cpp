@@ -7,6 +7,7 @@
 #include "SharedState.h"
 #include "StateFiles.h"
 #include "TFrame1.h"
+#include "Tpasswd.h"
 #include "cQZ98.h"
 #include "tPolling.h"
 
@@ -165,7 +166,7 @@ void TMain::keyPressEvent(QKeyEvent* event)
 
 bool TMain::InstallPasswordMatches(const QString& entry) const
 {
-    return settings_.InstallPassword.has_value() && entry == *settings_.InstallPassword;
+    return settings_.InstallPassword.has_value() && Tpasswd::PasswordMatches(entry, *settings_.InstallPassword);
 }
 
 void TMain::SetServerActive(bool on)

@@ -58,8 +58,21 @@ public:
     // c31.cfg in the layout of the board in use, and the suffix the 6-line string carries.
     bool SaveMachineConfig();
     void AppendMachineConfigSuffix();
-    // True when the entry is the installation password; with no password configured nothing matches.
+    // True when the entry is the installation password (in clear or as an Argon2id hash); with no
+    // password configured nothing matches.
     bool InstallPasswordMatches(const QString& entry) const;
+    // The configuration file LoadConfig reads and SaveConfig writes.
+    QString ConfigFileName() const;
+
+    // --- set-up dialogs (TMainSetup.cpp) ---
+    // Servizio > Installazione > Calibratrice: warning and password, the settings, then the save,
+    // the configuration read back, the link reopened and the board identified and set up again.
+    void Impostazione1Click();
+    void Programma2Click();
+    void CorrezioneCalibri1Click();
+    void CalibrazionePianta1Click();
+    void Azienda1Click();
+    void Costi2Click();
     // The remote-control server listens while this is on.
     void SetServerActive(bool on);
     bool ServerActive() const { return serverActive_; }
@@ -151,7 +164,13 @@ public:
     void FillLotList();
     int NextFreeLotNumber();
     bool SaveLot(int number);
+    // The printed lot report from the lot form, the program editor, the current lot and the cost texts.
     void PrintLotReport(int number, const QString& title);
+    // Lavorazione > Stampa (the sampling print), Stampa costi and its report; Programmi > Stampa.
+    void Stampa3Click();
+    void Stampacosti1Click();
+    void PrintCostReport();
+    void Stampa1Click();
     // Stored lot n into the current lot and the preload payloads; false when its program is gone.
     bool LoadLot(int number);
     // The same with the lot number as decimal text.
@@ -346,6 +365,11 @@ private:
     // The labour costs from their file into the cost form and the run figures.
     void LoadCosts();
     void TakeCosts();
+    // The running labour cost and the stored cost texts from the cost dialog.
+    void TakeCostsFromDialog();
+    // The link closed and made again on the configured port; none, after an error box, when it
+    // cannot be opened.
+    void RelinkUnit();
     void ClearLotHeader();
     void OpenUnitLink();
     void LoadProgramAndLotLists();

@@ -44,7 +44,7 @@ const QString kFolderDefault = QStringLiteral("F:\\");
 // Deployment setting of the installation password used when [password] installazione is missing.
 constexpr const char* kInstallPasswordVariable = "ORVANE_INSTALL_PASSWORD";
 
-QString ConfigFileName(const TSharedState& state)
+QString ConfigFileIn(const TSharedState& state)
 {
     const QString local = FileInFolder(state.ProgramDir, QStringLiteral("qz8l.ini"));
     if (QFile::exists(local))
@@ -138,6 +138,11 @@ QString MapKey(const char* name, int exit)
 
 }  // namespace
 
+QString TMain::ConfigFileName() const
+{
+    return ConfigFileIn(*state_);
+}
+
 void TMain::LoadConfig()
 {
     // The reader fills the forms: without them it reads nothing.
@@ -147,7 +152,7 @@ void TMain::LoadConfig()
     }
     TParProg& parProg = *Forms.ParProg;
     TNewProgram& newProgram = *Forms.NewProgram;
-    const IniFile ini(ConfigFileName(State()));
+    const IniFile ini(ConfigFileIn(State()));
 
     settings_.ShowHourlyProduction = ini.ReadString(kCustom, QStringLiteral("prod-oraria"), QStringLiteral("si")) ==
                                      QLatin1String("si");
@@ -272,7 +277,7 @@ bool TMain::SaveConfig()
     }
     const TParProg& parProg = *Forms.ParProg;
     const TNewProgram& newProgram = *Forms.NewProgram;
-    IniFile ini(ConfigFileName(State()));
+    IniFile ini(ConfigFileIn(State()));
 
     // A password that cannot be sealed keeps the file's old text; every other key is saved.
     QString passwordProblem;

@@ -4,6 +4,7 @@ class TAboutBox;
 class TCalibCorret;
 class TCalibrazione_Linee;
 class TContrCal;
+class TImpAzienda;
 class TImpCosti;
 class TInstallazione;
 class TListaBolle;
@@ -19,6 +20,7 @@ class TTestMagneti;
 class TTestMem;
 class TTestTazzeVuote;
 class Tcalimgplani;
+class Tpasswd;
 class Tupload_firmware;
 
 struct TMainForms {
@@ -31,6 +33,8 @@ struct TMainForms {
     TNewProgram* NewProgram = nullptr;
     TNewBolla* NewBolla = nullptr;
     TImpCosti* ImpCosti = nullptr;
+    TImpAzienda* ImpAzienda = nullptr;
+    Tpasswd* passwd = nullptr;
     TModDati* ModDati = nullptr;
     TListaProgrammi* ListaProgrammi = nullptr;
     TListaBolle* ListaBolle = nullptr;

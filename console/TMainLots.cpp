@@ -186,14 +186,6 @@ bool TMain::LoadLot(const QString& numberText)
     return loaded;
 }
 
-void TMain::PrintLotReport(int number, const QString& title)
-{
-    // The printed lot report comes with the reports; until then nothing is printed, as on a
-    // machine without a printer.
-    Q_UNUSED(number);
-    Q_UNUSED(title);
-}
-
 void TMain::ClearNewLotForm()
 {
     TNewBolla& form = LotForm(*this);

@@ -162,6 +162,8 @@ void TMain::BuildMenus()
         {"Tracciabilita1", &TMain::Tracciabilita1Click},
         {"uploadfirmware", &TMain::uploadfirmwareClick},
         {"Fine", &TMain::FineClick},
+        {"Stampa3", &TMain::Stampa3Click},
+        {"Stampacosti1", &TMain::Stampacosti1Click},
         {"ResetCentralina1", &TMain::ResetCentralina1Click},
     };
     // The program menu and the run menu's program commands.
@@ -169,6 +171,7 @@ void TMain::BuildMenus()
         {"Modifica1", &TMain::Modifica1Click},   {"Nuovo1", &TMain::Nuovo1Click},
         {"Copia1", &TMain::Copia1Click},         {"Cancella1", &TMain::Cancella1Click},
         {"Programma1", &TMain::Programma1Click}, {"ModificaPU1", &TMain::ModificaPU1Click},
+        {"Stampa1", &TMain::Stampa1Click},
     };
     // The lot and producer menus and the run menu's lot commands.
     const Handler lotHandlers[] = {
@@ -190,6 +193,15 @@ void TMain::BuildMenus()
         {"ControlloTazze1", &TMain::ControlloTazze1Click}, {"TestMagneti1", &TMain::TestMagneti1Click},
         {"Controllo1", &TMain::Controllo1Click},
     };
+    // The set-up dialogs.
+    const Handler setupHandlers[] = {
+        {"Impostazione1", &TMain::Impostazione1Click},
+        {"Programma2", &TMain::Programma2Click},
+        {"Azienda1", &TMain::Azienda1Click},
+        {"Costi2", &TMain::Costi2Click},
+        {"CalibrazionePianta1", &TMain::CalibrazionePianta1Click},
+        {"CorrezioneCalibri1", &TMain::CorrezioneCalibri1Click},
+    };
     auto wire = [this](const Handler* begin, const Handler* end) {
         for (const Handler* h = begin; h != end; ++h)
             if (h->second)
@@ -199,4 +211,5 @@ void TMain::BuildMenus()
     wire(std::begin(programHandlers), std::end(programHandlers));
     wire(std::begin(lotHandlers), std::end(lotHandlers));
     wire(std::begin(serviceHandlers), std::end(serviceHandlers));
+    wire(std::begin(setupHandlers), std::end(setupHandlers));
 }

@@ -60,11 +60,6 @@ void LoadPicture(QLabel* target, const QString& programDir, const QString& first
         }
     }
 }
-
-int WholeOrZero(const QString& text)
-{
-    return WholeNumber(text).value_or(0);
-}
 }  // namespace
 
 void TMain::LoadLogos()
@@ -75,22 +70,10 @@ void TMain::LoadLogos()
 
 void TMain::TakeCosts()
 {
-    TImpCosti* costs = Forms.ImpCosti;
-    const TCostRecord& stored = State().Costs;
-    QLineEdit* persons[3] = {costs->NPers1, costs->NPers2, costs->NPers3};
-    QLineEdit* rates[3] = {costs->CostoL1, costs->CostoL2, costs->CostoL3};
-    for (int i = 0; i < 3; ++i) {
-        persons[i]->setText(stored.CostPersons[size_t(i + 1)]);
-        rates[i]->setText(stored.CostLireHour[size_t(i + 1)]);
-    }
-    costs->RecalcCosts();
-    costs->ShowEuroCosts();
-    figures_.CostPerMinute = WholeOrZero(costs->CostoMinutoL->text().trimmed());
-    double perMinute = 0;
-    for (int i = 0; i < 3; ++i)
-        perMinute += double(WholeOrZero(persons[i]->text())) * double(WholeOrZero(rates[i]->text())) / 60.0;
-    figures_.RunCostLire = qint32(std::nearbyint(perMinute));  // the default rounding: a half to the even neighbour
-    figures_.CostEnabled = figures_.RunCostLire > 0;
+    Forms.ImpCosti->SetCosts(State().Costs);
+    Forms.ImpCosti->RecalcCosts();
+    Forms.ImpCosti->ShowEuroCosts();
+    TakeCostsFromDialog();
 }
 
 void TMain::FormShow()
@@ -266,8 +249,8 @@ void TMain::LoadPlantPicture()
     if (QFile::exists(plant)) {
         const QPixmap picture(plant);
         Forms.NewProgram->Image1->setPixmap(picture);
-        Forms.calimgplani->Image1->setPixmap(picture);
     }
+    Forms.calimgplani->SetProgramDir(State().ProgramDir);
 }
 
 void TMain::StartBarcodeThread()

@@ -1,18 +1,288 @@
 #include "TInstallazione.h"
 
-#include "NamedControl.h"
+#include "CaptionedControl.h"
+#include "Messages.h"
+#include "ModalForm.h"
+#include "NumberText.h"
+#include "TextHelpers.h"
 
 #include <QComboBox>
-#include <QFormLayout>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+const QString kThreeStepVariable = QStringLiteral("60% /3 Passi");
+const QString kThreeStepFull = QStringLiteral("100% /3 Passi");
+
+QString Width(int value, int width)
+{
+    return PadLeft(QString::number(value), width);
+}
+
+// The number of a field that holds nothing but leading blanks, a sign and digits; else 0.
+int CleanNumber(const QString& text)
+{
+    return WholeNumber(text).value_or(0);
+}
+
+}  // namespace
 
 TInstallazione::TInstallazione(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Installazione"));
     setWindowTitle(QStringLiteral("Installazione"));
-    auto* form = new QFormLayout(this);
+    resize(698, 522);
+    auto* layout = new QGridLayout(this);
+    auto* left = new QGridLayout;
+    auto* middle = new QGridLayout;
+    auto* right = new QGridLayout;
+    layout->addLayout(left, 0, 0);
+    layout->addLayout(middle, 0, 1);
+    layout->addLayout(right, 0, 2);
+
+    auto caption = [this](QGridLayout* grid, int row, const QString& text, QWidget* control) {
+        grid->addWidget(new QLabel(text, this), row, 0);
+        grid->addWidget(control, row, 1);
+    };
+    auto edit = [this](const QString& name, int maxLength = 0) {
+        auto* e = NamedControl<QLineEdit>(this, name);
+        if (maxLength > 0)
+            e->setMaxLength(maxLength);
+        return e;
+    };
+
+    ComSel1 = NamedControl<QComboBox>(this, QStringLiteral("ComSel1"));
+    ComSel1->addItem(QStringLiteral("non abilitata"));
+    for (int n = 1; n <= 9; ++n)
+        ComSel1->addItem(QStringLiteral("COM%1").arg(n));
+    ComSel2 = NamedControl<QComboBox>(this, QStringLiteral("ComSel2"));
+    ComSel2->addItems({QStringLiteral("non abilitata"), QStringLiteral("COM1"), QStringLiteral("COM2")});
+    LineeSel1 = NamedControl<QComboBox>(this, QStringLiteral("LineeSel1"));
+    LineeSel1->setEditable(true);
+    for (int n = 1; n <= 6; ++n)
+        LineeSel1->addItem(QString::number(n));
+    UsciteSel2 = NamedControl<QComboBox>(this, QStringLiteral("UsciteSel2"));
+    UsciteSel2->setEditable(true);
+    for (int n = 1; n <= 30; ++n)
+        UsciteSel2->addItem(QString::number(n));
+    NumTazze1 = edit(QStringLiteral("NumTazze1"));
+    TipoAttivMagn1 = NamedControl<QComboBox>(this, QStringLiteral("TipoAttivMagn1"));
+    TipoAttivMagn1->addItems({QStringLiteral("variabile"), QStringLiteral("100%")});
+    caption(left, 0, QStringLiteral("Seriale Centralina"), ComSel1);
+    caption(left, 1, QStringLiteral("Seriale Ausiliaria"), ComSel2);
+    caption(left, 2, QStringLiteral("Numero linee"), LineeSel1);
+    caption(left, 3, QStringLiteral("Numero Uscite"), UsciteSel2);
+    caption(left, 4, QStringLiteral("Numero Tazze/L."), NumTazze1);
+    caption(left, 5, QStringLiteral("Tipo attiv. Magn."), TipoAttivMagn1);
+
+    pgest = edit(QStringLiteral("pgest"));
+    distfc = edit(QStringLiteral("distfc"));
+    rittara = edit(QStringLiteral("rittara"));
     tiptara = NamedControl<QComboBox>(this, QStringLiteral("tiptara"));
     tiptara->addItems({QStringLiteral("TARA/LINEA"), QStringLiteral("TARA/TAZZA")});
     for (int step = 1; step <= 6; ++step)
         tiptara->addItem(QStringLiteral("TARA INC.(%1gr)").arg(step));
-    form->addRow(QStringLiteral("Tipo Tara"), tiptara);
+    DurataMagn = edit(QStringLiteral("DurataMagn"));
+    DurataMagn->setInputMask(QStringLiteral("99;0"));
+    SpeedButton1 = NamedControl<QToolButton>(this, QStringLiteral("SpeedButton1"));
+    SpeedButton1->setIconSize(QSize(64, 32));
+    Button2 = CaptionedControl<QPushButton>(this, QStringLiteral("Button2"), QStringLiteral("Stampa"));
+    Button2->setEnabled(false);  // the installation sheet is printed elsewhere
+    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Salva"));
+    caption(middle, 0, QStringLiteral("pgest"), pgest);
+    caption(middle, 1, QStringLiteral("Dist. FC"), distfc);
+    caption(middle, 2, QStringLiteral("Rit. Tara"), rittara);
+    caption(middle, 3, QStringLiteral("Tipo Tara"), tiptara);
+    caption(middle, 4, QStringLiteral("Durata Att."), DurataMagn);
+    middle->addWidget(new QLabel(QStringLiteral("verso rotazione encoder"), this), 5, 0, 1, 2);
+    middle->addWidget(SpeedButton1, 6, 0, 1, 2);
+    middle->addWidget(Button2, 7, 0);
+    middle->addWidget(Button1, 7, 1);
+
+    right->addWidget(new QLabel(QStringLiteral("Distanza Uscite"), this), 0, 0, 1, 4);
+    for (int e = 1; e <= 30; ++e) {
+        Dist[e] = edit(QStringLiteral("Dist%1").arg(e), 2);
+        DistLabel[e] = new QLabel(QStringLiteral("Us. %1").arg(e), this);
+        const int column = e <= 15 ? 0 : 2;
+        const int row = 1 + (e - 1) % 15;
+        right->addWidget(DistLabel[e], row, column);
+        right->addWidget(Dist[e], row, column + 1);
+        if (e >= 25) {
+            Dist[e]->hide();
+            DistLabel[e]->hide();
+        }
+    }
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Parametri Pesatura"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* weighing = new QGridLayout(GroupBox1);
+    FaseZero = edit(QStringLiteral("FaseZero"));
+    Apertura = edit(QStringLiteral("Apertura"));
+    weighing->addWidget(new QLabel(QStringLiteral("Fase Zero Encoder"), GroupBox1), 0, 0);
+    weighing->addWidget(FaseZero, 0, 1);
+    weighing->addWidget(new QLabel(QStringLiteral("Apertura Magneti"), GroupBox1), 0, 2);
+    weighing->addWidget(Apertura, 0, 3);
+    weighing->addWidget(new QLabel(QStringLiteral("Lettura I/F"), GroupBox1), 2, 0);
+    weighing->addWidget(new QLabel(QStringLiteral("K-peso"), GroupBox1), 3, 0);
+    for (int i = 1; i <= 6; ++i) {
+        Ini[i] = edit(QStringLiteral("Ini%1").arg(i));
+        Fin[i] = edit(QStringLiteral("Fin%1").arg(i));
+        Kappa[i] = edit(QStringLiteral("Kappa%1").arg(i));
+        weighing->addWidget(new QLabel(QStringLiteral("Linea %1").arg(i), GroupBox1), 1, 2 * i - 1, 1, 2);
+        weighing->addWidget(Ini[i], 2, 2 * i - 1);
+        weighing->addWidget(Fin[i], 2, 2 * i);
+        weighing->addWidget(Kappa[i], 3, 2 * i - 1, 1, 2);
+    }
+    layout->addWidget(GroupBox1, 1, 0, 1, 3);
+
+    connect(Button1, &QPushButton::clicked, this, &TInstallazione::Button1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TInstallazione::SpeedButton1Click);
+}
+
+void TInstallazione::ShowEncoderDirection()
+{
+    // The pictures lie in the working directory; without one the button names the direction.
+    const QString file = EncoderDirection == 1 ? QStringLiteral("encrigth.bmp") : QStringLiteral("encleft.bmp");
+    const QPixmap picture(QDir::current().filePath(file));
+    SpeedButton1->setIcon(QIcon(picture));
+    SpeedButton1->setText(
+        picture.isNull() ? (EncoderDirection == 1 ? QStringLiteral("DESTRA") : QStringLiteral("SINISTRA")) : QString());
+    SpeedButton1->setToolButtonStyle(picture.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+}
+
+void TInstallazione::SpeedButton1Click()
+{
+    EncoderDirection = EncoderDirection == 1 ? 0 : 1;
+    ShowEncoderDirection();
+}
+
+void TInstallazione::Fill(const TMachineConfig& config, const TInstallSettings& settings, int boardType)
+{
+    if (boardType > 1)
+        TipoAttivMagn1->addItems({kThreeStepVariable, kThreeStepFull});
+    ComSel1->setCurrentIndex(
+        config.ControlPortIndex >= 0 && config.ControlPortIndex < ComSel1->count() ? config.ControlPortIndex : -1);
+    ComSel2->setCurrentIndex(config.AuxPortIndex >= 0 && config.AuxPortIndex < ComSel2->count() ? config.AuxPortIndex
+                                                                                                : -1);
+    LineeSel1->setCurrentText(Width(config.LineCount, 1));
+    UsciteSel2->setCurrentText(Width(config.ExitCount, 2));
+    NumTazze1->setText(Width(config.CupsPerLine, 4));
+    if (config.MagnetActivationType == 1 || config.MagnetActivationType == 2) {
+        const int item = (settings.MagnetThreeStep ? 2 : 0) + config.MagnetActivationType - 1;
+        TipoAttivMagn1->setCurrentIndex(item < TipoAttivMagn1->count() ? item : -1);
+    }
+    FaseZero->setText(Width(config.EncoderZeroPhase, 2));
+    for (int i = 1; i <= 6; ++i) {
+        Ini[i]->setText(Width(config.ReadWindowStart[size_t(i)], 2));
+        Fin[i]->setText(Width(config.ReadWindowEnd[size_t(i)], 2));
+        Kappa[i]->setText(Width(config.LineKappa[size_t(i)], 4));
+    }
+    Apertura->setText(Width(config.MagnetOpening, 2));
+    for (int e = 1; e <= 30; ++e)
+        Dist[e]->setText(Width(config.ExitDistance[size_t(e)], 2));
+    EncoderDirection = settings.EncoderDirection != 0 ? 1 : 0;
+    ShowEncoderDirection();
+    rittara->setText(Width(settings.TareDelay, 1));
+    distfc->setText(Width(settings.FcDistance, 3));
+    pgest->setText(Width(settings.PointGest, 2));
+    DurataMagn->setText(SpacesToZeros(Width(settings.MagnetDuration, 2)));
+}
+
+void TInstallazione::Take(TMachineConfig& config, TInstallSettings& settings) const
+{
+    settings.MagnetDuration = LeadingNumber(DurataMagn->displayText());
+    const int tare = tiptara->currentIndex();
+    if (tare == 0 || tare == 1) {
+        settings.TarePerCup = tare == 1;
+        settings.TareIncremental = false;
+    } else if (tare >= 2) {
+        settings.TarePerCup = true;
+        settings.TareIncremental = true;
+        settings.TareIncStep = tare - 1;
+    }
+    settings.TareDelay = CleanNumber(rittara->text());
+    settings.FcDistance = CleanNumber(distfc->text());
+    settings.PointGest = CleanNumber(pgest->text());
+    settings.EncoderDirection = EncoderDirection == 1 ? 1 : 0;
+    for (int e = 1; e <= 30; ++e)
+        config.ExitDistance[size_t(e)] = LeadingNumber(Dist[e]->text());
+    config.MagnetOpening = LeadingNumber(Apertura->text());
+    config.EncoderZeroPhase = LeadingNumber(FaseZero->text());
+    for (int i = 1; i <= 6; ++i) {
+        config.ReadWindowStart[size_t(i)] = LeadingNumber(Ini[i]->text());
+        config.ReadWindowEnd[size_t(i)] = LeadingNumber(Fin[i]->text());
+        config.LineKappa[size_t(i)] = LeadingNumber(Kappa[i]->text());
+    }
+    config.LineCount = LeadingNumber(LineeSel1->currentText());
+    config.ExitCount = LeadingNumber(UsciteSel2->currentText());
+    config.CupsPerLine = LeadingNumber(NumTazze1->text());
+    const int magnet = TipoAttivMagn1->currentIndex();
+    if (magnet >= 0 && magnet <= 3) {
+        config.MagnetActivationType = magnet % 2 + 1;
+        settings.MagnetThreeStep = magnet >= 2;
+    }
+    config.ControlPortIndex = ComSel1->currentIndex();
+    config.AuxPortIndex = ComSel2->currentIndex();
+}
+
+void TInstallazione::Button1Click()
+{
+    // Every value must fit its field of c31.cfg and of the configuration string, so that none is
+    // stored shifted or cut.
+    struct Field {
+        QString name;
+        int value;
+        int low;
+        int high;
+    };
+    std::vector<Field> fields;
+    auto add = [&fields](const QString& name, const QString& text, int low, int high) {
+        fields.push_back({name, LeadingNumber(text), low, high});
+    };
+    if (ComSel1->currentIndex() < 0)
+        fields.push_back({QStringLiteral("Seriale Centralina"), -1, 0, 9});
+    if (ComSel2->currentIndex() < 0)
+        fields.push_back({QStringLiteral("Seriale Ausiliaria"), -1, 0, 2});
+    add(QStringLiteral("Numero linee"), LineeSel1->currentText(), 1, 6);
+    add(QStringLiteral("Numero Uscite"), UsciteSel2->currentText(), 1, 30);
+    add(QStringLiteral("Numero Tazze/L."), NumTazze1->text(), 1, 999);
+    add(QStringLiteral("Fase Zero Encoder"), FaseZero->text(), 0, 99);
+    add(QStringLiteral("Apertura Magneti"), Apertura->text(), 0, 99);
+    for (int i = 1; i <= 6; ++i) {
+        add(QStringLiteral("Lettura I/F inizio Linea %1").arg(i), Ini[i]->text(), 0, 99);
+        add(QStringLiteral("Lettura I/F fine Linea %1").arg(i), Fin[i]->text(), 0, 99);
+        add(QStringLiteral("K-peso Linea %1").arg(i), Kappa[i]->text(), 0, 9999);
+    }
+    for (int e = 1; e <= 30; ++e)
+        add(QStringLiteral("Distanza Us. %1").arg(e), Dist[e]->text(), 0, 99);
+    for (const Field& f : fields) {
+        if (f.value < f.low || f.value > f.high) {
+            Messages().Error(QStringLiteral("%1: valore non ammesso, inserire un valore da %2 a %3")
+                                 .arg(f.name)
+                                 .arg(f.low)
+                                 .arg(f.high));
+            return;
+        }
+    }
+    accept();
+}
+
+bool TInstallazione::Execute(TMachineConfig& config, TInstallSettings& settings, int boardType)
+{
+    Fill(config, settings, boardType);
+    const bool saved = ShowModal(*this) == QDialog::Accepted;
+    if (saved)
+        Take(config, settings);
+    while (TipoAttivMagn1->count() > 2)
+        TipoAttivMagn1->removeItem(TipoAttivMagn1->count() - 1);
+    return saved;
 }

@@ -1,10 +1,19 @@
 #include "Tcalimgplani.h"
 
-#include "NamedControl.h"
+#include "CaptionedControl.h"
+#include "Folders.h"
+#include "Messages.h"
+#include "ModalForm.h"
+#include "NumberText.h"
 
+#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
 
 Tcalimgplani::Tcalimgplani(QWidget* parent) : QDialog(parent)
 {
@@ -14,20 +23,52 @@ Tcalimgplani::Tcalimgplani(QWidget* parent) : QDialog(parent)
     const QString titles[] = {QStringLiteral("x ini"), QStringLiteral("y ini"), QStringLiteral("x fine"),
                               QStringLiteral("y fine")};
     for (int c = 0; c < 4; ++c)
-        grid->addWidget(new QLabel(titles[c], this), 0, c);
+        grid->addWidget(new QLabel(titles[c], this), 0, 1 + c);
     for (int k = 1; k <= 24; ++k) {
         const QString n = QString::number(k);
+        const int number = k <= 16 ? k : k + 2;
+        ExitButton[k] = CaptionedControl<QPushButton>(this, QStringLiteral("Button%1").arg(number),
+                                                      QStringLiteral("cal. Uscita ") + n);
+        ExitButton[k]->setProperty("Tag", k);
+        connect(ExitButton[k], &QPushButton::clicked, this, [this, k] { Button1Click(k); });
         xini[k] = NamedControl<QLineEdit>(this, QStringLiteral("xini") + n);
         yini[k] = NamedControl<QLineEdit>(this, QStringLiteral("yini") + n);
         xfin[k] = NamedControl<QLineEdit>(this, QStringLiteral("xfin") + n);
         yfin[k] = NamedControl<QLineEdit>(this, QStringLiteral("yfin") + n);
-        grid->addWidget(xini[k], k, 0);
-        grid->addWidget(yini[k], k, 1);
-        grid->addWidget(xfin[k], k, 2);
-        grid->addWidget(yfin[k], k, 3);
+        grid->addWidget(ExitButton[k], k, 0);
+        grid->addWidget(xini[k], k, 1);
+        grid->addWidget(yini[k], k, 2);
+        grid->addWidget(xfin[k], k, 3);
+        grid->addWidget(yfin[k], k, 4);
     }
     Image1 = NamedControl<QLabel>(this, QStringLiteral("Image1"));
-    grid->addWidget(Image1, 0, 4, 25, 1);
+    Image1->setFixedSize(kImageWidth, kImageHeight);
+    Image1->setScaledContents(true);
+    Image1->installEventFilter(this);
+    grid->addWidget(Image1, 0, 5, 25, 1);
+    Button17 = CaptionedControl<QPushButton>(this, QStringLiteral("Button17"), QStringLiteral("Salva"));
+    Button18 = CaptionedControl<QPushButton>(this, QStringLiteral("Button18"), QStringLiteral("cancella"));
+    connect(Button17, &QPushButton::clicked, this, &Tcalimgplani::Button17Click);
+    connect(Button18, &QPushButton::clicked, this, &QDialog::reject);
+    grid->addWidget(Button17, 25, 1, 1, 2);
+    grid->addWidget(Button18, 25, 3, 1, 2);
+}
+
+QString Tcalimgplani::PictureFile() const
+{
+    return FileInFolder(programDir_, QStringLiteral("pianta.bmp"));
+}
+
+void Tcalimgplani::SetProgramDir(const QString& programDir)
+{
+    programDir_ = programDir;
+    if (QFile::exists(PictureFile()) && picture_.load(PictureFile()))
+        ShowPicture();
+}
+
+bool Tcalimgplani::Execute()
+{
+    return ShowModal(*this) == QDialog::Accepted;
 }
 
 void Tcalimgplani::ShowPlantPoints()
@@ -38,4 +79,114 @@ void Tcalimgplani::ShowPlantPoints()
         xfin[k]->setText(QString::number(ExitCorners[k].Right));
         yfin[k]->setText(QString::number(ExitCorners[k].Bottom));
     }
+}
+
+void Tcalimgplani::ShowPicture()
+{
+    if (picture_.isNull())
+        Image1->clear();
+    else
+        Image1->setPixmap(QPixmap::fromImage(picture_));
+}
+
+void Tcalimgplani::ReloadPlantPicture()
+{
+    const QString file = PictureFile();
+    QImage loaded;
+    if (!QFile::exists(file) || !loaded.load(file)) {
+        picture_ = QImage();
+        Messages().Error(QStringLiteral("Immagine dell'impianto non trovata o non leggibile: %1").arg(file));
+    } else {
+        picture_ = loaded.convertToFormat(QImage::Format_RGB32);
+    }
+    ShowPicture();
+    setWindowTitle(QStringLiteral("qz7 image x=%1  y=%2").arg(Image1->width()).arg(Image1->height()));
+}
+
+void Tcalimgplani::DrawExit(int exit)
+{
+    if (picture_.isNull())
+        return;
+    if (picture_.format() != QImage::Format_RGB32)
+        picture_ = picture_.convertToFormat(QImage::Format_RGB32);
+    const TExitCorners& c = ExitCorners[size_t(exit)];
+    {
+        QPainter painter(&picture_);
+        painter.setPen(QPen(Qt::red, 1));
+        const QPoint outline[] = {
+            {c.Left, c.Top}, {c.Right, c.Top}, {c.Right, c.Bottom}, {c.Left, c.Bottom}, {c.Left, c.Top}};
+        painter.drawPolyline(outline, 5);
+    }
+    ShowPicture();
+}
+
+void Tcalimgplani::Button1Click(int exit)
+{
+    CurrentExit = exit;
+    Image1->setToolTip(QStringLiteral("selezionare angolo alto a sinistra della uscita"));
+    CornerStep = 1;
+    ReloadPlantPicture();
+    DrawExit(CurrentExit);
+}
+
+void Tcalimgplani::Image1MouseUp(Qt::MouseButton button, int x, int y)
+{
+    // The picture drags with the left button, which sets no corner.
+    if (button == Qt::LeftButton || CurrentExit == 0 || picture_.isNull())
+        return;
+    const int px = int(qint64(picture_.width()) * x / Image1->width());
+    const int py = int(qint64(picture_.height()) * y / Image1->height());
+    TExitCorners& corners = ExitCorners[size_t(CurrentExit)];
+    if (CornerStep == 1) {
+        corners.Left = px;
+        corners.Top = py;
+        CornerStep = 2;
+        Image1->setToolTip(QStringLiteral("selezionare angolo basso a destra della uscita"));
+    } else if (CornerStep == 2) {
+        corners.Right = px;
+        corners.Bottom = py;
+        CornerStep = 0;
+        Image1->setToolTip(QStringLiteral("fine calibrazione"));
+        ReloadPlantPicture();
+        DrawExit(CurrentExit);
+        CurrentExit = 0;
+    }
+    ShowPlantPoints();
+}
+
+bool Tcalimgplani::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        Image1MouseUp(mouse->button(), at.x(), at.y());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tcalimgplani::Button17Click()
+{
+    // Every edit is checked before any is taken, so a refused Salva changes nothing.
+    std::array<TExitCorners, 25> taken = ExitCorners;
+    const QString titles[4] = {QStringLiteral("x ini"), QStringLiteral("y ini"), QStringLiteral("x fine"),
+                               QStringLiteral("y fine")};
+    for (int k = 1; k <= 24; ++k) {
+        QLineEdit* edits[4] = {xini[k], yini[k], xfin[k], yfin[k]};
+        int* values[4] = {&taken[k].Left, &taken[k].Top, &taken[k].Right, &taken[k].Bottom};
+        for (int c = 0; c < 4; ++c) {
+            const std::optional<int> value = WholeNumber(edits[c]->text());
+            if (!value) {
+                Messages().Error(QStringLiteral("%1 della Uscita %2: '%3' non è un numero intero")
+                                     .arg(titles[c])
+                                     .arg(k)
+                                     .arg(edits[c]->text()));
+                edits[c]->setFocus();
+                return;
+            }
+            *values[c] = *value;
+        }
+    }
+    ExitCorners = taken;
+    accept();
 }

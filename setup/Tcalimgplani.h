@@ -1,10 +1,12 @@
 #pragma once
 // Plant-map calibration: the rectangle of each exit 1..24 on the plant picture, in picture pixels.
 #include <QDialog>
+#include <QImage>
 #include <array>
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 struct TExitCorners {
     int Left = 0;
@@ -16,17 +18,55 @@ struct TExitCorners {
 class Tcalimgplani : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kImageWidth = 433;
+    static constexpr int kImageHeight = 601;
+
     explicit Tcalimgplani(QWidget* parent = nullptr);
 
-    QLabel* Image1;  // the plant picture
+    // The folder of pianta.bmp; the picture is loaded when the file is there.
+    void SetProgramDir(const QString& programDir);
+
+    // Shows the dialog as the last use left it. True on "Salva", which takes place only when every
+    // edit holds a whole number: the 96 edits then become the working copy ExitCorners. Otherwise an
+    // error box names the first edit that does not and the dialog stays open.
+    bool Execute();
 
     // Writes ExitCorners into the 96 edits as decimal texts.
     void ShowPlantPoints();
+    // Loads pianta.bmp again over what was drawn and shows the picture size in the caption; a
+    // missing or unreadable file is told in an error box and leaves no picture.
+    void ReloadPlantPicture();
+    // An exit button: that exit is calibrated, its present rectangle drawn.
+    void Button1Click(int exit);
+    // A mouse button other than the left one released over the picture, at X, Y in control pixels.
+    void Image1MouseUp(Qt::MouseButton button, int x, int y);
+    void Button17Click();
+
+    QLabel* Image1;                             // the plant picture
+    std::array<QPushButton*, 25> ExitButton{};  // [1..24]: Button1 .. Button16, Button19 .. Button26
+    QPushButton* Button17 = nullptr;            // "Salva"
+    QPushButton* Button18 = nullptr;            // "cancella"
 
     std::array<TExitCorners, 25> ExitCorners;  // [1..24]
+    int CurrentExit = 0;                       // 1..24, 0 none
+    int CornerStep = 0;                        // 1 top-left next, 2 bottom-right next, 0 none
 
     std::array<QLineEdit*, 25> xini{};
     std::array<QLineEdit*, 25> yini{};
     std::array<QLineEdit*, 25> xfin{};
     std::array<QLineEdit*, 25> yfin{};
+
+    // The picture as loaded and drawn on, in picture pixels.
+    const QImage& Picture() const { return picture_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString PictureFile() const;
+    void DrawExit(int exit);
+    void ShowPicture();
+
+    QString programDir_;
+    QImage picture_;
 };

@@ -1,0 +1,153 @@
+// The printed reports of the main window: the lot report, the sampling print, the cost report and
+// the program sheet.
+#include "TMain.h"
+
+#include "CostReport.h"
+#include "LotFigures.h"
+#include "LotReport.h"
+#include "PrinterCanvas.h"
+#include "ProgramSheet.h"
+#include "SharedState.h"
+#include "TFrame1.h"
+#include "TModDati.h"
+#include "TNewBolla.h"
+#include "TNewProgram.h"
+#include "TParProg.h"
+#include "TextHelpers.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimeEdit>
+
+namespace {
+
+QFont PrintFontOf(const TMainForms& forms)
+{
+    return forms.ParProg ? forms.ParProg->PrintFont : QFont(QStringLiteral("Arial"), 8);
+}
+
+}  // namespace
+
+void TMain::PrintLotReport(int number, const QString& title)
+{
+    const TNewBolla& form = *Forms.NewBolla;
+    const TNewProgram& editor = *WorkingEditor();
+    const TSharedState& s = State();
+    LotReportData d;
+    d.CompanyLines = s.Company.CompanyLines;
+    d.Date = form.DataBolla->date();
+    d.Time = form.TimeBolla->time();
+    d.LotCode = s.Lot.LotCode;
+    d.ProducerCode = s.Lot.LotProducerCode;
+    d.ProducerName = s.Lot.LotProducerName;
+    d.Note = s.Lot.LotNote;
+    d.ProgramCode = s.Lot.LotProgramCode;
+    d.ProgramName = editor.NomeProgramma->text();
+    d.PrintGramWeights = s.Machine.PrintGramWeights == 1;
+    d.TotalsInGrams = s.Machine.TotalsInGrams == 1;
+    d.UnitLabel = form.UnitLabels.isEmpty() ? QString() : form.UnitLabels.first()->text();
+    for (size_t k = 1; k <= 15; ++k) {
+        d.GradeNames[k] = editor.NomeCal[k]->text();
+        d.MinBounds[k] = editor.PesoCalMin[k]->text();
+        d.MaxBounds[k] = editor.PesoCalMax[k]->text();
+        for (size_t j = 1; j <= 16; ++j)
+            d.Exits[k][j] = editor.Uscita[k][j]->text();
+        d.Totals[k] = form.TotC[k]->text();
+        d.Percents[k] = form.TotP[k]->text();
+    }
+    d.Lavorato = form.Lavorato->text();
+    d.LavoratoP = form.LavoratoP->text();
+    d.Pesato = form.Pesato->text();
+    d.PesatoP = form.PesatoP->text();
+    d.NonPesato = form.NonPesato->text();
+    d.NonPesatoP = form.NonPesatoP->text();
+    d.Totale = form.Totale->text();
+    d.HourlyProduction = figures_.ProductionText;
+    d.CostLabel = figures_.CostTextTitle;
+    d.CostLire = figures_.CostTextLire;
+    d.CostEuro = figures_.CostTextEuro;
+
+    PrinterCanvas canvas;
+    ::PrintLotReport(canvas, PrintFontOf(Forms), endOfLot_.AutoEndOfLot, number, title, d,
+                     [this](const QString& text) { SetStatusText(2, text); });
+}
+
+void TMain::Stampa3Click()
+{
+    const QString s = PadLeft(QString::number(link_.CurrentProgramNumber), 2);
+    LoadProgram(link_.CurrentProgramNumber);
+    TNewBolla& form = *Forms.NewBolla;
+    form.NProgramma->setText(s);
+    form.Corr->setChecked(false);
+    form.Pes->setChecked(false);
+    Totali1Click();
+    if (figures_.CostPerKgLire > 0) {
+        figures_.CostTextTitle = QStringLiteral("Costo al Kg. ");
+        figures_.CostTextLire = QStringLiteral("L. ") + PadLeft(QString::number(figures_.CostPerKgLire, 'f', 0), 6);
+        figures_.CostTextEuro = QStringLiteral("€. ") + PadLeft(QString::number(figures_.CostPerKgEuro, 'f', 3), 10);
+        figures_.ProductionText = Frame11->Production->text();
+    }
+    TSharedState& st = State();
+    st.Lot.LotProgramCode = s;
+    // The weights come from the unit's totals in grams, in the unit the lot form names: the run
+    // display shows kilograms above 1,000,000 g.
+    const bool grams = st.Machine.TotalsInGrams == 1;
+    form.SetUnitLabels(grams);
+    auto weight = [grams](qint64 v) { return grams ? PadLeft(QString::number(v), 8) : LotFigures::KilogramText(v); };
+    for (size_t g = 1; g <= 15; ++g) {
+        form.TotC[g]->setText(weight(figures_.RunGradeTotals[g]));
+        form.TotP[g]->setText(Frame11->TotP[g]->text());
+    }
+    form.Lavorato->setText(weight(figures_.RunWorkedTotal));
+    form.LavoratoP->setText(Frame11->LavoratoP->text());
+    form.Pesato->setText(weight(figures_.RunBenchRejects));
+    form.PesatoP->setText(Frame11->PesatoP->text());
+    form.NonPesato->setText(weight(figures_.RunSortingRejects));
+    form.NonPesatoP->setText(Frame11->NonPesatoP->text());
+    form.Totale->setText(weight(figures_.RunGrandTotal));
+    form.SetLotDateTime(QDateTime::currentDateTime());
+    st.Lot.LotProducerCode = Forms.ModDati->Codice->text();
+    st.Lot.LotProducerName = Forms.ModDati->Descrizione->text();
+    st.Lot.LotNote = Forms.ModDati->Note->text();
+    st.Lot.LotCode = Forms.ModDati->Numero->text();
+    PrintLotReport(0, QStringLiteral("CAMPIONATURA"));
+    figures_.CostTextTitle.clear();
+    figures_.CostTextLire.clear();
+    figures_.CostTextEuro.clear();
+}
+
+void TMain::Stampacosti1Click()
+{
+    Totali1Click();
+    PrintCostReport();
+}
+
+void TMain::PrintCostReport()
+{
+    const TNewBolla& form = *Forms.NewBolla;
+    CostReportData d;
+    d.CompanyLines = State().Company.CompanyLines;
+    d.Date = form.DataBolla->date();
+    d.Time = form.TimeBolla->time();
+    d.CostPerKgEuro = figures_.CostPerKgEuro;
+    PrinterCanvas canvas;
+    ::PrintCostReport(canvas, PrintFontOf(Forms), d, [this](const QString& text) { SetStatusText(2, text); });
+}
+
+void TMain::Stampa1Click()
+{
+    const int n = PickProgram(QStringLiteral(" Stampa Programma "), 6);
+    if (n <= 0)
+        return;
+    LoadProgram(n);
+    ProgramSheetData d;
+    d.CompanyLines = State().Company.CompanyLines;
+    d.Printed = QDateTime::currentDateTime();
+    d.Number = n;
+    FillProgramSheet(*WorkingEditor(), d);
+    PrinterCanvas canvas;
+    PrintProgramSheet(canvas, PrintFontOf(Forms), d);
+}

@@ -1,0 +1,152 @@
+// TMain: the set-up dialogs of the menu Servizio > Installazione and Bolle > Correzione Calibri.
+#include "TMain.h"
+
+#include "CompanyHeaderFile.h"
+#include "Messages.h"
+#include "SharedState.h"
+#include "StateFiles.h"
+#include "TCalibCorret.h"
+#include "TFrame1.h"
+#include "TImpAzienda.h"
+#include "TImpCosti.h"
+#include "TInstallazione.h"
+#include "TNewBolla.h"
+#include "TNewProgram.h"
+#include "TParProg.h"
+#include "Tcalimgplani.h"
+#include "Tpasswd.h"
+#include "cQZ98.h"
+
+#include <QLabel>
+
+void TMain::Impostazione1Click()
+{
+    if (!installLoggedIn_) {
+        if (!Messages().YesNo(QStringLiteral("Attenzione! le modifiche apportate nel quadro che segue possono alterare "
+                                             "il funzionamento della macchina. Si vuole proseguire?")))
+            return;
+        installLoggedIn_ = Forms.passwd->Ask(settings_.InstallPassword);
+        if (!installLoggedIn_)
+            return;
+    }
+    TMachineConfig config = State().Machine;
+    TInstallSettings edited;
+    edited.EncoderDirection = settings_.EncoderDirection;
+    edited.TareDelay = settings_.TareDelay;
+    edited.FcDistance = settings_.FcDistance;
+    edited.PointGest = settings_.PointGest;
+    edited.MagnetThreeStep = settings_.MagnetThreeStep;
+    edited.MagnetDuration = settings_.MagnetDuration;
+    edited.TarePerCup = settings_.TarePerCup;
+    edited.TareIncremental = settings_.TareIncremental;
+    edited.TareIncStep = settings_.TareIncStep;
+    if (!Forms.Installazione->Execute(config, edited, link_.BoardType))
+        return;
+    State().Machine = config;
+    settings_.EncoderDirection = edited.EncoderDirection;
+    settings_.TareDelay = edited.TareDelay;
+    settings_.FcDistance = edited.FcDistance;
+    settings_.PointGest = edited.PointGest;
+    settings_.MagnetThreeStep = edited.MagnetThreeStep;
+    settings_.MagnetDuration = edited.MagnetDuration;
+    settings_.TarePerCup = edited.TarePerCup;
+    settings_.TareIncremental = edited.TareIncremental;
+    settings_.TareIncStep = edited.TareIncStep;
+
+    SaveConfig();
+    SaveMachineConfig();
+    LoadConfig();
+    SetStatusText(0, QString());
+    SetStatusText(1, QString());
+    RelinkUnit();
+    link_.LineCountChanged = true;
+    link_.BoardInitPending = true;
+    link_.ControlUnitOn = false;
+    link_.BoardIdentified = false;
+    link_.CurrentProgramNumber = kNoProgramKnown;
+}
+
+void TMain::RelinkUnit()
+{
+    if (unitLink_)
+        unitLink_->Close();
+    unitLink_.reset();
+    auto link = std::make_unique<cQZ98>(quint8(State().Machine.ControlPortIndex),
+                                        settings_.OldBoardMode ? 9600 : 19200);
+    if (State().Machine.ControlPortIndex > 0 && link->Open()) {
+        unitLink_ = std::move(link);
+        return;
+    }
+    Messages().Error(QStringLiteral("Com non disponibile nel computer, il programma terminera!"));
+}
+
+void TMain::Programma2Click()
+{
+    TParProg& parProg = *Forms.ParProg;
+    TMachineConfig& machine = State().Machine;
+    if (!parProg.Execute(machine, endOfLot_.ResumeLotPending))
+        return;
+    State().TraceabilityDir = parProg.TraceDir;
+    const bool grams = machine.TotalsInGrams == 1;
+    Frame11->SetUnitLabels(grams);
+    Forms.NewBolla->SetUnitLabels(grams);
+    SaveMachineConfig();
+    AppendMachineConfigSuffix();
+    SaveConfig();
+    State().TraceabilityDir = parProg.TraceDir;
+    State().SecondTraceabilityDir = parProg.SecondTraceDir;
+}
+
+void TMain::CorrezioneCalibri1Click()
+{
+    if (!Forms.CalibCorret->Execute())
+        return;
+    QString error;
+    if (!Forms.CalibCorret->SaveFlags(ConfigFileName(), &error))
+        Messages().Error(error);
+}
+
+void TMain::CalibrazionePianta1Click()
+{
+    Tcalimgplani& plan = *Forms.calimgplani;
+    if (!plan.Execute())
+        return;
+    TNewProgram& editor = *Forms.NewProgram;
+    for (int k = 1; k <= 24; ++k) {
+        const TExitCorners& c = plan.ExitCorners[size_t(k)];
+        editor.ypos[size_t(k)] = c.Top;
+        editor.yposf[size_t(k)] = c.Bottom;
+        editor.xpos[size_t(k)] = c.Left;
+        editor.xposf[size_t(k)] = c.Right;
+    }
+    SaveConfig();
+}
+
+void TMain::Azienda1Click()
+{
+    if (!Forms.ImpAzienda->Execute(State().Company))
+        return;
+    QString error;
+    SaveCompanyHeader(State().DataDir, State().Company, &error);
+    ShowFileError(error);
+}
+
+void TMain::TakeCostsFromDialog()
+{
+    const TTakenCosts taken = Forms.ImpCosti->TakeCosts();
+    State().Costs = Forms.ImpCosti->CostTexts();
+    figures_.CostPerMinute = taken.CostPerMinute;
+    figures_.RunCostLire = taken.RunCostLire;
+    figures_.CostEnabled = figures_.RunCostLire > 0;
+}
+
+void TMain::Costi2Click()
+{
+    if (Forms.ImpCosti->Execute()) {
+        TakeCostsFromDialog();
+        QString error;
+        TImpCosti::SaveCosts(State().DataDir, State().Costs, &error);
+        ShowFileError(error);
+    }
+    Totali1Click();
+}

@@ -1,0 +1,134 @@
+// The console's print commands through the simulated unit: the lot report at the end of a lot,
+// the sampling print and the program sheet, printed to PDF and read back.
+#include "LotRoadFixture.h"
+#include "PdfText.h"
+#include "PrinterCanvas.h"
+#include "TFrame1.h"
+#include "TModDati.h"
+#include "TNewBolla.h"
+
+#include "ModalForm.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+class PrintedReports : public LotRoadFixture {
+protected:
+    void TearDown() override
+    {
+        PrinterCanvas::SetAvailabilityHook({});
+        PrinterCanvas::SetDialogHook({});
+        LotRoadFixture::TearDown();
+    }
+    void StartWorking(const std::array<long, 15>& totals)
+    {
+        PrepareFolder("[custom]\r\nxmoltiply=0\r\n");
+        Start();
+        main->State().Machine.TotalsInGrams = 1;
+        main->State().Machine.ArchivingEnabled = 1;
+        main->State().Machine.PrintLotAtEnd = 1;
+        Working(kProgram, totals);
+        messages.Clear();
+    }
+    static bool Has(const QStringList& lines, const QString& text)
+    {
+        for (const QString& l : lines)
+            if (l.contains(text))
+                return true;
+        return false;
+    }
+    TempDir out;
+    QString pdf = out.File(QStringLiteral("printed.pdf"));
+    PdfText::PrintTo printTo{pdf};
+};
+
+TEST_F(PrintedReports, AutomaticEndOfLotPrintsTheStoredLotWithoutADialog)
+{
+    int dialogs = 0;
+    PrinterCanvas::SetDialogHook([&dialogs](QPrinter&) {
+        ++dialogs;
+        return true;
+    });
+    StartWorking({1500, 2500});
+    EndOfLot();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(dialogs, 0);
+    const QStringList lines = PdfText::Lines(pdf);
+    EXPECT_TRUE(Has(lines, QStringLiteral("-> LAVORAZIONE <-")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("Registrazione n. : 1")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("PROGRAMMA N. : 3 - MELE")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("1 C1 80- 90 01 00 00"))) << lines.join(QLatin1Char(10)).toStdString();
+    EXPECT_TRUE(Has(lines, QStringLiteral("2500 gr 62.50 %")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("1500 gr 37.50 %")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("15 C15")));
+    EXPECT_EQ(PdfText::Pages(pdf), 1);
+    EXPECT_EQ(PdfText::OverlappingLines(PdfText::Words(pdf)), QStringList());
+}
+
+TEST_F(PrintedReports, NoPrinterAtTheEndOfLotPrintsNothingAndSaysNothing)
+{
+    PrinterCanvas::SetAvailabilityHook([] { return false; });
+    StartWorking({1500});
+    EndOfLot();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
+    EXPECT_EQ(Count("v1"), 1u);
+}
+
+TEST_F(PrintedReports, SamplingPrintAboveAMillionGramsPrintsGramsUnderNumberNone)
+{
+    StartWorking({1234567, 20000});
+    main->Forms.ModDati->Numero->setText(QStringLiteral("B77"));
+    main->Forms.ModDati->Descrizione->setText(QStringLiteral("Verdi Mario"));
+    main->Item(QStringLiteral("Stampa3"))->trigger();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QStringList lines = PdfText::Lines(pdf);
+    EXPECT_TRUE(Has(lines, QStringLiteral("-> CAMPIONATURA <-")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("Registrazione n. : ---")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("Bolla Ritiro n. : B77")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("Descrizione : Verdi Mario")));
+    // The display shows kilograms above 1,000,000 g; the report prints the grams its unit names.
+    EXPECT_TRUE(Has(lines, QStringLiteral("1234567 gr")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("TOTALE : 1254567 gr")));
+    EXPECT_FALSE(Has(lines, QStringLiteral("1234.6 gr")));
+    // Nothing stored, nothing zeroed.
+    EXPECT_EQ(Count("v1") + Count("V1"), 0u);
+}
+
+TEST_F(PrintedReports, StoredLotPrintsItsOwnProducerNameNotTheOneTheFormShows)
+{
+    // A lot whose producer is no longer in the table: the form's combo shows another producer,
+    // the report prints the name the lot keeps.
+    StartWorking({1500});
+    main->State().Lot.LotProducerCode = QStringLiteral("P999");
+    main->State().Lot.LotProducerName = QStringLiteral("Produttore Cessato");
+    main->Forms.NewBolla->NomeProd->setText(QStringLiteral("Primo Produttore"));
+    PrinterCanvas::SetDialogHook([](QPrinter&) { return true; });
+    main->PrintLotReport(8, QStringLiteral("LAVORAZIONE"));
+    const QStringList lines = PdfText::Lines(pdf);
+    EXPECT_TRUE(Has(lines, QStringLiteral("Descrizione : Produttore Cessato")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("Codice : P999")));
+    EXPECT_FALSE(Has(lines, QStringLiteral("Primo Produttore")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("Registrazione n. : 8")));
+}
+
+TEST_F(PrintedReports, ProgramSheetOfThePickedProgram)
+{
+    StartWorking({1500});
+    SetModalHandler([](QDialog& form) {
+        if (auto* list = form.findChild<QListWidget*>(QStringLiteral("ListaBox")))
+            list->setCurrentRow(0);
+        return int(QDialog::Accepted);
+    });
+    main->Item(QStringLiteral("Stampa1"))->trigger();
+    SetModalHandler({});
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QStringList lines = PdfText::Lines(pdf);
+    EXPECT_TRUE(Has(lines, QStringLiteral("PROGRAMMA N. : 3 - MELE")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("N. 01 02 03")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("15 C15")));
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The plant-map calibration: corners clicked on the picture, edits taken on "Salva".
+#include "ModalForm.h"
+#include "RecordingMessages.h"
+#include "Tcalimgplani.h"
+#include "TempDir.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ModalScript {
+    explicit ModalScript(ModalHandler handler) { SetModalHandler(std::move(handler)); }
+    ~ModalScript() { SetModalHandler({}); }
+};
+
+class PlantMap : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QImage picture(800, 600, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        ASSERT_TRUE(picture.save(dir.File(QStringLiteral("pianta.bmp")), "BMP"));
+        form.SetProgramDir(dir.Path());
+        for (int k = 1; k <= 24; ++k)
+            form.ExitCorners[k] = {0, 36 + k, 800, 60 + k};
+        form.ShowPlantPoints();
+        form.show();
+    }
+    void Click(Qt::MouseButton button, QPoint at) { QTest::mouseClick(form.Image1, button, {}, at); }
+    std::vector<QString> Row(int k) const
+    {
+        return {form.xini[k]->text(), form.yini[k]->text(), form.xfin[k]->text(), form.yfin[k]->text()};
+    }
+
+    TempDir dir;
+    RecordingMessages messages;
+    Tcalimgplani form;
+};
+
+TEST_F(PlantMap, TwoClicksSetTheCornersOfTheSelectedExitInPicturePixels)
+{
+    form.ExitButton[5]->click();
+    EXPECT_EQ(form.CurrentExit, 5);
+    EXPECT_EQ(form.CornerStep, 1);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("qz7 image x=433  y=601"));
+    EXPECT_EQ(form.Image1->toolTip(), QStringLiteral("selezionare angolo alto a sinistra della uscita"));
+    // The present rectangle in red.
+    EXPECT_EQ(form.Picture().pixelColor(400, 41), QColor(Qt::red));
+
+    Click(Qt::LeftButton, {216, 300});  // a drag, no corner
+    EXPECT_EQ(form.CornerStep, 1);
+    Click(Qt::RightButton, {216, 300});
+    EXPECT_EQ(Row(5), (std::vector<QString>{"399", "299", "800", "65"}));
+    EXPECT_EQ(form.Image1->toolTip(), QStringLiteral("selezionare angolo basso a destra della uscita"));
+    Click(Qt::RightButton, {432, 600});
+    EXPECT_EQ(Row(5), (std::vector<QString>{"399", "299", "798", "599"}));
+    EXPECT_EQ(form.CurrentExit, 0);
+    EXPECT_EQ(form.CornerStep, 0);
+    EXPECT_EQ(form.Image1->toolTip(), QStringLiteral("fine calibrazione"));
+    // The new rectangle replaces the old one on a fresh picture.
+    EXPECT_EQ(form.Picture().pixelColor(600, 299), QColor(Qt::red));
+    EXPECT_EQ(form.Picture().pixelColor(400, 41), QColor(Qt::white));
+
+    Click(Qt::RightButton, {10, 10});
+    EXPECT_EQ(Row(5), (std::vector<QString>{"399", "299", "798", "599"}));
+    EXPECT_TRUE(messages.Entries().empty());
+}
+
+TEST_F(PlantMap, AClickRewritesEditsTypedAndNotYetTaken)
+{
+    form.xini[3]->setText(QStringLiteral("123"));
+    form.ExitButton[7]->click();
+    Click(Qt::RightButton, {1, 1});
+    EXPECT_EQ(Row(3), (std::vector<QString>{"0", "39", "800", "63"}));
+    EXPECT_EQ(Row(7), (std::vector<QString>{"1", "0", "800", "67"}));
+}
+
+TEST_F(PlantMap, SalvaTakesEveryEditIntoTheWorkingCopyOrNoneAtAll)
+{
+    form.xini[3]->setText(QStringLiteral("123"));
+    form.yfin[24]->setText(QStringLiteral("12a"));
+    {
+        const ModalScript script([&](QDialog&) {
+            form.Button17->click();
+            return form.result();
+        });
+        EXPECT_FALSE(form.Execute());
+    }
+    EXPECT_EQ(messages.Texts(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("y fine della Uscita 24: '12a' non è un numero intero")});
+    EXPECT_EQ(form.ExitCorners[3].Left, 0);
+
+    form.yfin[24]->setText(QStringLiteral(" 580"));
+    const ModalScript script([&](QDialog&) {
+        form.Button17->click();
+        return form.result();
+    });
+    ASSERT_TRUE(form.Execute());
+    EXPECT_EQ(form.ExitCorners[3].Left, 123);
+    EXPECT_EQ(form.ExitCorners[24].Bottom, 580);
+    // The next click keeps what was typed and taken.
+    form.ExitButton[7]->click();
+    Click(Qt::RightButton, {1, 1});
+    EXPECT_EQ(form.xini[3]->text(), QStringLiteral("123"));
+}
+
+TEST_F(PlantMap, CancellaTakesNothing)
+{
+    form.xini[1]->setText(QStringLiteral("55"));
+    const ModalScript script([&](QDialog&) {
+        form.Button18->click();
+        return form.result();
+    });
+    EXPECT_FALSE(form.Execute());
+    EXPECT_EQ(form.ExitCorners[1].Left, 0);
+    EXPECT_EQ(form.xini[1]->text(), QStringLiteral("55"));
+}
+
+TEST_F(PlantMap, AMissingPictureIsToldAndClicksSetNothing)
+{
+    ASSERT_TRUE(QFile::remove(dir.File(QStringLiteral("pianta.bmp"))));
+    form.ExitButton[2]->click();
+    ASSERT_EQ(messages.Count(MessageKind::Error), 1);
+    EXPECT_TRUE(messages.Texts(MessageKind::Error)[0].contains(QStringLiteral("pianta.bmp")));
+    Click(Qt::RightButton, {216, 300});
+    EXPECT_EQ(Row(2), (std::vector<QString>{"0", "38", "800", "62"}));
+}
+
+}  // namespace
