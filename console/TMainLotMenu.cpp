@@ -279,6 +279,11 @@ void TMain::Stampa2Click()
     form.Pes->setChecked(list.Scart->isChecked());
     form.RecalcLot();
     State().Lot.LotProducerName = form.Produttori->currentText();
+    // A stored lot is printed without cost figures.
+    figures_.CostTextTitle.clear();
+    figures_.CostTextLire.clear();
+    figures_.CostTextEuro.clear();
+    figures_.ProductionText.clear();
     PrintLotReport(n, QStringLiteral("LAVORAZIONE"));
 }
 

@@ -143,6 +143,10 @@ TEST_F(LotMenuFile, PrintShowsItsOwnTextsWhileTheListIsOpenAndPutsThemBack)
 {
     TListaBolle& list = *forms->ListaBolle;
     const QString caption = list.windowTitle();
+    RunFigures figures = main->Figures();
+    figures.CostTextTitle = QStringLiteral("Costo al Kg. ");
+    figures.CostTextLire = QStringLiteral("L.    100");
+    main->SetFigures(figures);
     SetModalHandler([&](QDialog& form) {
         if (&form != &list)
             return int(QDialog::Rejected);
@@ -161,6 +165,8 @@ TEST_F(LotMenuFile, PrintShowsItsOwnTextsWhileTheListIsOpenAndPutsThemBack)
     EXPECT_TRUE(list.Part->isHidden());
     EXPECT_TRUE(list.Scart->isHidden());
     EXPECT_EQ(Codes(), (QStringList{"L1", "L2", "L3", "L4"}));
+    EXPECT_TRUE(main->Figures().CostTextTitle.isEmpty());
+    EXPECT_TRUE(main->Figures().CostTextLire.isEmpty());
 }
 
 }  // namespace
