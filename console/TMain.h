@@ -14,6 +14,7 @@
 #include <optional>
 
 class QAction;
+class QDateTime;
 class QLabel;
 class QMenu;
 class QTextEdit;
@@ -189,6 +190,37 @@ public:
     QString StoredDeclaredWeight(int number);
     // Keeps what record n of bolle.dat holds now, so that the lot is found again after a delete.
     void RememberLotRecord(int number);
+
+    // --- the lot menu, the lot list's filters and the producers (TMainLotMenu.cpp) ---
+    // The lots that match (empty codes match every lot), into the lot list; in file mode the whole list.
+    void FillLotListFiltered(const QString& producerCode, const QString& programCode, const QDateTime& dateIni,
+                             const QDateTime& dateFin);
+    // The lot list with the filters the operator has chosen in it.
+    void LotListFiltersChanged();
+    void Modifica2Click();
+    void Nuova1Click();
+    void Cancella2Click();
+    void Stampa2Click();
+    void LoadProducer(const QString& code);
+    // The producer form into the table; false, after a box, when nothing was stored.
+    bool SaveProducer(const QString& code);
+    bool FindProducerName(const QString& code);
+    void ClearProducerForm();
+    void Modifica3Click();
+    void Nuovo2Click();
+    void cancella3Click();
+    void Stampa4Click();
+    void ResetCentralina1Click();
+
+private:
+    // The lot list shown for a pick: the picked row, -1 when nothing was picked.
+    int PickStoredLot(bool clearFilters);
+    // The lot number behind a row of the lot list; 0 when there is none.
+    int ListedLotNumber(int row) const;
+    void CopyGradeCorrection();
+    // After lot n left the archive: the pending resumed lot is followed to where it stands now.
+    void LotDeleted(int number);
+public:
     // --- end of lots ---
 
     // --- grade table ---

@@ -11,6 +11,7 @@ class TListaBolle;
 class TListaProgrammi;
 class TModDati;
 class TNewBolla;
+class TNewProduttore;
 class TNewProgram;
 class TParProg;
 class TTestCelle;
@@ -44,6 +45,7 @@ struct TMainForms {
     TTestMem* TestMem = nullptr;
     TTestEncoder* TestEncoder = nullptr;
     TTestMagneti* TestMagneti = nullptr;
+    TNewProduttore* NewProduttore = nullptr;
     TContrCal* ContrCal = nullptr;
 
     // The forms the configuration reader fills.

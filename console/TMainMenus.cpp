@@ -164,6 +164,7 @@ void TMain::BuildMenus()
         {"Fine", &TMain::FineClick},
         {"Stampa3", &TMain::Stampa3Click},
         {"Stampacosti1", &TMain::Stampacosti1Click},
+        {"ResetCentralina1", &TMain::ResetCentralina1Click},
     };
     // The program menu and the run menu's program commands.
     const Handler programHandlers[] = {
@@ -176,6 +177,14 @@ void TMain::BuildMenus()
     const Handler lotHandlers[] = {
         {"Dati1", &TMain::Dati1Click},
         {"Riprende1", &TMain::Riprende1Click},
+        {"Modifica2", &TMain::Modifica2Click},
+        {"Nuova1", &TMain::Nuova1Click},
+        {"Cancella2", &TMain::Cancella2Click},
+        {"Stampa2", &TMain::Stampa2Click},
+        {"Modifica3", &TMain::Modifica3Click},
+        {"Nuovo2", &TMain::Nuovo2Click},
+        {"cancella3", &TMain::cancella3Click},
+        {"Stampa4", &TMain::Stampa4Click},
     };
     // The service tools.
     const Handler serviceHandlers[] = {

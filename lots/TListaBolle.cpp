@@ -17,6 +17,8 @@ QComboBox* Filter(QWidget* parent, const QString& name)
 {
     auto* combo = NamedControl<QComboBox>(parent, name);
     combo->setEditable(true);
+    // A typed text is not a row: the rows stay those of the lists they are filled from.
+    combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setEditText(QStringLiteral("tutti"));
     return combo;
 }
@@ -75,4 +77,43 @@ TListaBolle::TListaBolle(QWidget* parent) : QDialog(parent)
     grid->addWidget(ListaBox, 4, 0, 1, 4);
     grid->addWidget(Part, 5, 0);
     grid->addWidget(Scart, 5, 1);
+
+    connect(ListaBox, &QListWidget::itemClicked, this, &TListaBolle::ListaBoxClick);
+    connect(Button1, &QPushButton::clicked, this, &TListaBolle::Button1Click);
+    connect(Prodlist, &QComboBox::activated, this, &TListaBolle::ProdlistClick);
+    connect(ProgList, &QComboBox::activated, this, &TListaBolle::ProgListClick);
+    for (QDateEdit* picker : {Date_ini, Date_fin})
+        connect(picker, &QDateEdit::editingFinished, this, &TListaBolle::Date_iniChange);
+}
+
+void TListaBolle::ListaBoxClick()
+{
+    if (ListaBox->currentRow() >= 0)
+        accept();
+}
+
+void TListaBolle::Button1Click()
+{
+    if (WholeList)
+        WholeList();
+    Prodlist->setCurrentIndex(-1);
+    ProgList->setCurrentIndex(-1);
+    Prodlist->setEditText(QString());
+    ProgList->setEditText(QString());
+}
+
+void TListaBolle::ProdlistClick()
+{
+    Date_iniChange();
+}
+
+void TListaBolle::ProgListClick()
+{
+    Date_iniChange();
+}
+
+void TListaBolle::Date_iniChange()
+{
+    if (FilterChanged)
+        FilterChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Lot list "Lista Bolle" with its producer, program and date filters.
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -14,6 +15,18 @@ class TListaBolle : public QDialog {
     Q_OBJECT
 public:
     explicit TListaBolle(QWidget* parent = nullptr);
+
+    // Set by the main window, which builds the lists: the list again with the filters as they
+    // stand, and the whole list.
+    std::function<void()> FilterChanged;
+    std::function<void()> WholeList;
+
+    // Handlers.
+    void ListaBoxClick();
+    void Button1Click();
+    void ProdlistClick();
+    void ProgListClick();
+    void Date_iniChange();
 
     QLabel* Label2 = nullptr;
     QLineEdit* NumMax = nullptr;

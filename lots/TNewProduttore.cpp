@@ -1,7 +1,9 @@
 #include "TNewProduttore.h"
 
 #include "CaptionedControl.h"
+#include "Messages.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,4 +25,23 @@ TNewProduttore::TNewProduttore(QWidget* parent) : QDialog(parent)
     form->addRow(Button1);
     setTabOrder(nome_prod, Button1);
     setTabOrder(Button1, Cod_Prod);
+    Cod_Prod->installEventFilter(this);
+}
+
+bool TNewProduttore::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Cod_Prod && event->type() == QEvent::FocusOut)
+        Cod_ProdExit();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TNewProduttore::Cod_ProdExit()
+{
+    const QString code = Cod_Prod->text();
+    if (!OwnCode.isEmpty() && code.compare(OwnCode, Qt::CaseInsensitive) == 0)
+        return;
+    if (CodeExists && CodeExists(code)) {
+        Cod_Prod->clear();
+        Messages().Information(QStringLiteral("Codice produttore gia esistente, reinserire il codice!"));
+    }
 }

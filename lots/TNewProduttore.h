@@ -1,6 +1,7 @@
 #pragma once
 // Producer form "Nuovo Produttore": number (shown only), code and name.
 #include <QDialog>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -14,4 +15,16 @@ public:
     QLineEdit* Cod_Prod = nullptr;
     QLineEdit* nome_prod = nullptr;
     QPushButton* Button1 = nullptr;
+
+    // Set by the caller before each showing: whether the table holds a code.
+    std::function<bool(const QString&)> CodeExists;
+    // The code of the producer the form edits; empty for a new producer. That code is the
+    // producer's own and does not count as taken.
+    QString OwnCode;
+
+    // The code edit has lost the focus: a code another producer has is emptied, with a box.
+    void Cod_ProdExit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

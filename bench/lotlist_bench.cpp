@@ -1,0 +1,157 @@
+// Filling the lot list with 100,000 lots from the table bolle and from bolle.dat, beside the mysql
+// command-line client reading the same rows from the same server. Needs a MariaDB server: start one
+// with tests/support/mariadb.sh and give the same environment as the database tests (bench/README.md).
+#include "ArchiveTables.h"
+#include "Dataset.h"
+#include "LotFile.h"
+#include "LotListFill.h"
+#include "MySqlConnection.h"
+#include "TLotList.h"
+#include "TProgramList.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr int kLots = 100000;
+constexpr int kRuns = 3;
+
+bool Exec(QSqlQuery& q, const QString& sql)
+{
+    if (q.exec(sql))
+        return true;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString user = qEnvironmentVariable("ORVANE_TEST_MYSQL_USER");
+    const QString password = qEnvironmentVariable("ORVANE_TEST_MYSQL_PASSWORD");
+    const QString socket = qEnvironmentVariable("ORVANE_MYSQL_SOCKET");
+    if (user.isEmpty() || socket.isEmpty()) {
+        std::fprintf(stderr, "set ORVANE_MYSQL_SOCKET, ORVANE_TEST_MYSQL_USER and ORVANE_TEST_MYSQL_PASSWORD\n");
+        return 2;
+    }
+    MySqlConnection connection;
+    connection.SetUser(user);
+    connection.SetPassword(password);
+    if (!connection.Connect()) {
+        std::fprintf(stderr, "%s\n", qPrintable(connection.LastError()));
+        return 1;
+    }
+    QSqlQuery q(connection.Database());
+    if (!Exec(q, QStringLiteral("DROP TABLE IF EXISTS bolle")) || !CreateArchiveTables(connection))
+        return 1;
+    for (int from = 1; from <= kLots; from += 1000) {
+        QStringList rows;
+        for (int n = from; n < from + 1000; ++n)
+            rows << QStringLiteral("(%1, 'L%1', '2026-03-05 10:00:00', '03', 'P%2', 'nota %1')").arg(n).arg(n % 50);
+        if (!Exec(q, QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, cod_prod, "
+                                    "note) VALUES ") +
+                         rows.join(QLatin1Char(','))))
+            return 1;
+    }
+
+    TProgramList programs;
+    programs.ProgramCount = 1;
+    programs.ProgramNames = {QString(), QStringLiteral("MELE")};
+    programs.ProgramNumbers = {0, 3};
+    QListWidget list;
+    QLineEdit count;
+
+    Dataset table(connection, QString::fromLatin1(LotTableName), LotTableColumns());
+    if (!table.Open()) {
+        std::fprintf(stderr, "%s\n", qPrintable(table.LastError()));
+        return 1;
+    }
+    qint64 tableMs = 0;
+    qint64 refreshMs = 0;
+    for (int r = 0; r < kRuns; ++r) {
+        QElapsedTimer t;
+        t.start();
+        table.Refresh();
+        refreshMs += t.elapsed();
+    }
+    for (int r = 0; r < kRuns; ++r) {
+        TLotList lots;
+        QElapsedTimer t;
+        t.start();
+        FillLotListFromTable(table, programs, lots, list, count);
+        tableMs += t.elapsed();
+        if (lots.LotCount != kLots) {
+            std::fprintf(stderr, "table: %d lots listed\n", lots.LotCount);
+            return 1;
+        }
+    }
+
+    const QString select = QStringLiteral("SELECT num_bolla, data_bolla, cod_program, codice_bolla, cod_prod, note FROM "
+                                          "bolle ORDER BY num_bolla");
+    qint64 clientMs = 0;
+    for (int r = 0; r < kRuns; ++r) {
+        QProcess mysql;
+        mysql.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer t;
+        t.start();
+        mysql.start(QStringLiteral("mysql"), {QStringLiteral("--socket=") + socket, QStringLiteral("--user=") + user,
+                                              QStringLiteral("--password=") + password, QStringLiteral("qz9"),
+                                              QStringLiteral("-e"), select});
+        if (!mysql.waitForFinished(120000) || mysql.exitCode() != 0) {
+            std::fprintf(stderr, "mysql client failed\n");
+            return 1;
+        }
+        clientMs += t.elapsed();
+    }
+
+    // bolle.dat with as many copies of one stored lot.
+    QTemporaryDir dir;
+    const LotArchiveFile file(dir.path(), true);
+    TLotRecord lot;
+    lot.LotProgramCode = QStringLiteral(" 3");
+    lot.LotCode = QStringLiteral("L1");
+    std::array<QString, 16> names;
+    QString error;
+    if (!file.WriteLotRecord(1, lot, names, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const QByteArray record = file.RawRecord(1);
+    QFile data(file.Path());
+    if (!data.open(QIODevice::WriteOnly))
+        return 1;
+    for (int n = 0; n < kLots; ++n)
+        data.write(record);
+    data.close();
+    qint64 fileMs = 0;
+    for (int r = 0; r < kRuns; ++r) {
+        TLotList lots;
+        QElapsedTimer t;
+        t.start();
+        FillLotListFromFile(file, lots, list, count);
+        fileMs += t.elapsed();
+        if (lots.LotCount != kLots) {
+            std::fprintf(stderr, "file: %d lots listed\n", lots.LotCount);
+            return 1;
+        }
+    }
+    std::printf("lots %d, mean of %d runs\n", kLots, kRuns);
+    std::printf("mysql client (SELECT > /dev/null): %lld ms\n", clientMs / kRuns);
+    std::printf("lot list from the table bolle:     %lld ms\n", tableMs / kRuns);
+    std::printf("  of which the table's refresh:    %lld ms\n", refreshMs / kRuns);
+    std::printf("lot list from bolle.dat:           %lld ms\n", fileMs / kRuns);
+    return 0;
+}

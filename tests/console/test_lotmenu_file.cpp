@@ -1,0 +1,172 @@
+// The lot menu with the lots in bolle.dat: new, edit and delete of stored lots, and a resumed lot
+// that a delete moves.
+#include "LotFile.h"
+#include "LotRoadFixture.h"
+#include "ModalForm.h"
+#include "StateFiles.h"
+#include "TListaBolle.h"
+#include "TNewBolla.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+std::string S(const QString& s)
+{
+    return s.toStdString();
+}
+
+class LotMenuFile : public LotRoadFixture {
+protected:
+    void SetUp() override
+    {
+        LotRoadFixture::SetUp();
+        PrepareFolder("");
+        for (int n = 1; n <= 4; ++n) {
+            TLotRecord lot;
+            lot.LotProgramCode = QStringLiteral(" 3");
+            lot.LotCode = QStringLiteral("L%1").arg(n);
+            for (int k = 1; k <= 15; ++k)
+                lot.GradeTotals[size_t(k)] = QString::number(100 * n);
+            lot.LotBenchRejects = lot.LotSortingRejects = QStringLiteral("0");
+            main->State().Lot = lot;
+            ASSERT_TRUE(WriteLotRecord(main->State(), n));
+        }
+        main->State().Lot = TLotRecord{};
+        Start();
+        ASSERT_FALSE(main->Settings().LotsInMySQL);
+        messages.Clear();
+    }
+    void TearDown() override
+    {
+        SetModalHandler({});
+        LotRoadFixture::TearDown();
+    }
+    // The lot codes of bolle.dat in record order.
+    QStringList Codes()
+    {
+        QStringList codes;
+        const LotArchiveFile file = LotArchive(main->State());
+        for (int n = 1;; ++n) {
+            TLotRecord lot;
+            QString error;
+            if (!file.ReadLotRecord(n, lot, &error))
+                break;
+            codes << lot.LotCode.trimmed();
+        }
+        return codes;
+    }
+    // The lot list answers with row r; the lot form with OK, after edit.
+    void Answer(int row, std::function<void(TNewBolla&)> edit = {})
+    {
+        SetModalHandler([this, row, edit](QDialog& form) {
+            if (&form == forms->ListaBolle.get()) {
+                forms->ListaBolle->ListaBox->setCurrentRow(row);
+                return int(QDialog::Accepted);
+            }
+            if (&form == forms->NewBolla.get() && edit) {
+                edit(*forms->NewBolla);
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        });
+    }
+};
+
+TEST_F(LotMenuFile, DeleteAsksAndRemovesOnlyThePickedRecord)
+{
+    Answer(1);
+    main->Cancella2Click();
+    ASSERT_EQ(messages.Texts(MessageKind::Confirmation).size(), 1u);
+    EXPECT_TRUE(messages.Texts(MessageKind::Confirmation)[0].startsWith(QStringLiteral("Cancellare la bolla N: 2 ?")));
+    EXPECT_EQ(Codes(), (QStringList{"L1", "L2", "L3", "L4"}));
+    EXPECT_EQ(forms->ListaBolle->ListaBox->count(), 4);
+
+    messages.AnswerNext(true);
+    main->Cancella2Click();
+    EXPECT_EQ(Codes(), (QStringList{"L1", "L3", "L4"}));
+    EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+}
+
+TEST_F(LotMenuFile, ResumedLotIsFollowedThroughADeleteAndAnEdit)
+{
+    main->SetResumeLot(true, 3);
+    main->RememberLotRecord(3);
+    Answer(1);
+    messages.AnswerNext(true);
+    main->Cancella2Click();
+    ASSERT_EQ(Codes(), (QStringList{"L1", "L3", "L4"}));
+    EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 2);
+    EXPECT_EQ(main->ResumedLotNumber(), 2);
+
+    // Editing the lot that now stands at the resumed lot's old number leaves the resumed lot where it is.
+    Answer(2, [](TNewBolla& f) { f.Numero->setText(QStringLiteral("L4X")); });
+    main->Modifica2Click();
+    EXPECT_EQ(Codes(), (QStringList{"L1", "L3", "L4X"}));
+    EXPECT_EQ(main->ResumedLotNumber(), 2);
+
+    // The resumed lot itself deleted: its end is stored as a new lot.
+    Answer(1);
+    messages.AnswerNext(true);
+    main->Cancella2Click();
+    EXPECT_EQ(Codes(), (QStringList{"L1", "L4X"}));
+    EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 0);
+}
+
+TEST_F(LotMenuFile, NewLotGoesAfterTheLastAndEditStaysInPlace)
+{
+    QString caption;
+    SetModalHandler([&](QDialog& form) {
+        caption = form.windowTitle();
+        forms->NewBolla->Numero->setText(QStringLiteral("L5"));
+        return int(QDialog::Accepted);
+    });
+    main->Nuova1Click();
+    EXPECT_EQ(S(caption), "Nuova Bolla N:  5");
+    EXPECT_EQ(Codes(), (QStringList{"L1", "L2", "L3", "L4", "L5"}));
+
+    Answer(0, [&](TNewBolla& f) {
+        caption = f.windowTitle();
+        EXPECT_EQ(S(f.Numero->text().trimmed()), "L1");  // the record's field, blanks and all
+        f.Numero->setText(QStringLiteral("L1X"));
+    });
+    main->Modifica2Click();
+    EXPECT_EQ(S(caption), "Modifica Bolla N:1");
+    EXPECT_EQ(Codes(), (QStringList{"L1X", "L2", "L3", "L4", "L5"}));
+    EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+}
+
+TEST_F(LotMenuFile, PrintShowsItsOwnTextsWhileTheListIsOpenAndPutsThemBack)
+{
+    TListaBolle& list = *forms->ListaBolle;
+    const QString caption = list.windowTitle();
+    RunFigures figures = main->Figures();
+    figures.CostTextTitle = QStringLiteral("Costo al Kg. ");
+    figures.CostTextLire = QStringLiteral("L.    100");
+    main->SetFigures(figures);
+    SetModalHandler([&](QDialog& form) {
+        if (&form != &list)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(S(list.windowTitle()), " Stampa Bolla ");
+        EXPECT_EQ(S(list.Label1->text()), "selezionare la bolla");
+        EXPECT_EQ(S(list.Label2->text()), "Numero Bolle");
+        EXPECT_FALSE(list.Part->isHidden());
+        EXPECT_FALSE(list.Part->isChecked());
+        list.ListaBox->setCurrentRow(2);
+        return int(QDialog::Accepted);
+    });
+    main->Stampa2Click();
+    EXPECT_TRUE(forms->NewBolla->Numero->text().startsWith(QStringLiteral("L3")));
+    EXPECT_EQ(list.windowTitle(), caption);
+    EXPECT_EQ(S(list.Label1->text()), "Selezionare la Bolla");
+    EXPECT_TRUE(list.Part->isHidden());
+    EXPECT_TRUE(list.Scart->isHidden());
+    EXPECT_EQ(Codes(), (QStringList{"L1", "L2", "L3", "L4"}));
+    EXPECT_TRUE(main->Figures().CostTextTitle.isEmpty());
+    EXPECT_TRUE(main->Figures().CostTextLire.isEmpty());
+}
+
+}  // namespace

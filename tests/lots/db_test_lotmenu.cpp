@@ -1,0 +1,362 @@
+// The lot menu, the lot list's filters and the producer menu on the lots and producers in the
+// throwaway MariaDB, through the whole console.
+#include "ArchiveTables.h"
+#include "Dataset.h"
+#include "LotRoadFixture.h"
+#include "ModalForm.h"
+#include "MySqlConnection.h"
+#include "TListaBolle.h"
+#include "TListaProgrammi.h"
+#include "TNewBolla.h"
+#include "TNewProduttore.h"
+#include "TableQuery.h"
+#include "TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+std::string S(const QString& s)
+{
+    return s.toStdString();
+}
+
+// The lots and producers used below: producer codes with quotes, percent signs and SQL words.
+const char* const kLots =
+    "(1, 'A', '2026-02-01 10:00:00', '03', 'P1', 'uno'), "
+    "(2, 'B', '2026-03-01 10:00:00', ' 3', 'P2', 'due'), "
+    "(3, 'C', '2026-04-01 10:00:00', '07', 'P1', 'tre'), "
+    "(4, 'D', '2025-12-31 10:00:00', '03', 'P1', 'quattro'), "
+    "(6, 'E', '2026-05-01 10:00:00', '03', 'O''R%1', 'sei'), "
+    "(7, 'F', '2026-05-02 10:00:00', '03', '%', 'sette'), "
+    "(8, 'G', '2026-05-03 10:00:00', '03', ''';DRO', 'otto')";
+
+class LotMenuTable : public LotRoadFixture {
+protected:
+    void SetUp() override
+    {
+        LotRoadFixture::SetUp();
+        ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
+        PrepareFolder("[mysql]\r\nenabled=1\r\nenabledprg=0\r\nenabledprd=1\r\nuser=" + TestDb::User().toLatin1() +
+                      "\r\npassw=" + TestDb::Password().toLatin1() + "\r\n");
+        for (const char* t : {"bolle", "programmi", "produttori"})
+            TestDb::DropTable(QString::fromLatin1(t));
+        auto c = TestDb::Connection();
+        ASSERT_TRUE(CreateArchiveTables(*c)) << S(c->LastError());
+        ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, "
+                                                 "cod_prod, note) VALUES ") +
+                                 QString::fromLatin1(kLots))),
+                  "");
+        ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO produttori (num_prod, cod_prod, nome_prod) VALUES "
+                                                 "(1, 'P1', 'ROSSI'), (2, 'P2', 'BIANCHI'), (3, 'P3', 'VERDI'), "
+                                                 "(4, 'O''R%1', 'NERI')"))),
+                  "");
+        Start();
+        ASSERT_TRUE(main->Settings().LotsInMySQL);
+        ASSERT_TRUE(main->Archives().Tablebolle && main->Archives().Tablebolle->Active());
+        messages.Clear();  // start-up's own boxes
+    }
+    void TearDown() override
+    {
+        SetModalHandler({});
+        LotRoadFixture::TearDown();
+    }
+    QSqlDatabase Db() { return main->Archives().DatabaseBolle->Database(); }
+    QString Value(int lot, const QString& column) { return LotValue(Db(), lot, column); }
+    int Rows() { return LotRows(Db()); }
+    QString Producer(const QString& sql) { return FirstValue(Db(), sql); }
+    int Producers() { return Producer(QStringLiteral("SELECT COUNT(*) FROM produttori")).toInt(); }
+    // The lot numbers the lot list holds now.
+    QStringList Listed()
+    {
+        const TLotList& l = main->State().Lots;
+        return l.LotNumbers.mid(1, l.LotCount);
+    }
+    // The row of the lot list that shows lot n.
+    int RowOf(int n) { return int(Listed().indexOf(QString::number(n))); }
+    TListaBolle& List() { return *forms->ListaBolle; }
+};
+
+TEST_F(LotMenuTable, NewLotTakesTheFirstFreeNumberAndCancelStoresNothing)
+{
+    QString caption;
+    SetModalHandler([&](QDialog& form) {
+        caption = form.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    main->Nuova1Click();
+    EXPECT_EQ(S(caption), "Nuova Bolla N:  5");
+    EXPECT_EQ(Rows(), 7);
+
+    SetModalHandler([&](QDialog& form) {
+        caption = form.windowTitle();
+        forms->NewBolla->Numero->setText(QStringLiteral("NUOVO"));
+        return int(QDialog::Accepted);
+    });
+    main->Nuova1Click();
+    EXPECT_EQ(S(caption), "Nuova Bolla N:  5");
+    EXPECT_EQ(S(Value(5, "codice_bolla")), "NUOVO");
+    EXPECT_EQ(Rows(), 8);
+    EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+}
+
+TEST_F(LotMenuTable, EditStoresThePickedLotUnderItsOwnNumber)
+{
+    QStringList seen;
+    SetModalHandler([&](QDialog& form) {
+        seen << form.windowTitle();
+        if (&form == &List()) {
+            EXPECT_EQ(List().Prodlist->currentIndex(), -1);
+            EXPECT_EQ(List().ProgList->currentIndex(), -1);
+            List().ListaBox->setCurrentRow(RowOf(2));
+            return int(QDialog::Accepted);
+        }
+        if (&form != forms->NewBolla.get())
+            return int(QDialog::Rejected);
+        EXPECT_EQ(S(forms->NewBolla->Numero->text()), "B");
+        EXPECT_FALSE(forms->NewBolla->Corr->isChecked());
+        EXPECT_FALSE(forms->NewBolla->Pes->isChecked());
+        forms->NewBolla->Numero->setText(QStringLiteral("B-MOD"));
+        return int(QDialog::Accepted);
+    });
+    main->Modifica2Click();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(S(seen[1]), "Modifica Bolla N:2");
+    EXPECT_EQ(S(Value(2, "codice_bolla")), "B-MOD");
+    EXPECT_EQ(S(Value(1, "codice_bolla")), "A");
+    EXPECT_EQ(Rows(), 7);
+    EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+}
+
+TEST_F(LotMenuTable, DeleteAsksNamingTheLotAndRemovesOnlyIt)
+{
+    SetModalHandler([&](QDialog&) {
+        List().ListaBox->setCurrentRow(RowOf(3));
+        return int(QDialog::Accepted);
+    });
+    // Answered No: nothing leaves the table.
+    main->Cancella2Click();
+    ASSERT_EQ(messages.Texts(MessageKind::Confirmation).size(), 1u);
+    EXPECT_TRUE(messages.Texts(MessageKind::Confirmation)[0].startsWith(QStringLiteral("Cancellare la bolla N: 3 ?")));
+    EXPECT_EQ(Rows(), 7);
+
+    messages.AnswerNext(true);
+    main->Cancella2Click();
+    EXPECT_EQ(Rows(), 6);
+    EXPECT_EQ(S(Value(3, "codice_bolla")), "<none>");
+    for (int n : {1, 2, 4, 6, 7, 8})
+        EXPECT_NE(S(Value(n, "codice_bolla")), "<none>") << n;
+    EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+
+    // The freed number is offered again.
+    EXPECT_EQ(main->NextFreeLotNumber(), 3);
+}
+
+TEST_F(LotMenuTable, DeletingTheResumedLotStoresItsEndAsANewLot)
+{
+    main->SetResumeLot(true, 4);
+    SetModalHandler([&](QDialog&) {
+        List().ListaBox->setCurrentRow(RowOf(4));
+        return int(QDialog::Accepted);
+    });
+    messages.AnswerNext(true);
+    main->Cancella2Click();
+    EXPECT_EQ(S(Value(4, "codice_bolla")), "<none>");
+    // Number 4 is free again and goes to the next new lot; the resumed lot may not end over it.
+    EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
+    EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 0);
+
+    // Deleting another lot leaves the resumed lot's number alone.
+    main->SetResumeLot(true, 6);
+    SetModalHandler([&](QDialog&) {
+        List().ListaBox->setCurrentRow(RowOf(2));
+        return int(QDialog::Accepted);
+    });
+    messages.AnswerNext(true);
+    main->Cancella2Click();
+    EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 6);
+}
+
+TEST_F(LotMenuTable, FiltersAloneAndTogether)
+{
+    const QDateTime from(QDate(2026, 1, 1), QTime(0, 0));
+    const QDateTime to(QDate(2027, 1, 1), QTime(0, 0));
+    struct Case {
+        const char* producer;
+        const char* program;
+        QDateTime ini, fin;
+        QStringList lots;
+    };
+    const QDateTime wide(QDate(2000, 1, 1), QTime(0, 0));
+    const Case cases[] = {
+        {"P1", "", wide, to, {"1", "3", "4"}},
+        {"", "3", wide, to, {"1", "2", "4", "6", "7", "8"}},
+        {"", "", from, to, {"1", "2", "3", "6", "7", "8"}},
+        {"P1", "3", from, to, {"1"}},
+        {"P1", "7", wide, to, {"3"}},
+        {"P2", "7", wide, to, {}},
+        // Both ends are left out.
+        {"", "", QDateTime(QDate(2026, 2, 1), QTime(10, 0)), QDateTime(QDate(2026, 4, 1), QTime(10, 0)), {"2"}},
+        // Texts that SQL would read otherwise find only the lot that carries them.
+        {"O'R%1", "", wide, to, {"6"}},
+        {"%", "", wide, to, {"7"}},
+        {"';DRO", "", wide, to, {"8"}},
+        {"' OR 1=1 --", "", wide, to, {}},
+    };
+    for (const Case& c : cases) {
+        main->FillLotListFiltered(QString::fromUtf8(c.producer), QString::fromLatin1(c.program), c.ini, c.fin);
+        EXPECT_EQ(Listed(), c.lots) << c.producer << " / " << c.program;
+        EXPECT_EQ(List().ListaBox->count(), c.lots.size());
+        EXPECT_EQ(S(List().NumMax->text()), S(PadLeft(QString::number(c.lots.size()), 4)));
+    }
+    // Every row of the filtered list has the filtered head.
+    main->FillLotListFiltered(QStringLiteral("P2"), QString(), wide, to);
+    ASSERT_EQ(List().ListaBox->count(), 1);
+    EXPECT_TRUE(List().ListaBox->item(0)->text().startsWith(QStringLiteral("   2 ")));
+    // No statement changed anything.
+    EXPECT_EQ(Rows(), 7);
+    EXPECT_EQ(Producers(), 4);
+    EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+}
+
+TEST_F(LotMenuTable, FiltersChosenInTheListAndClearedAgain)
+{
+    SetModalHandler([&](QDialog&) {
+        EXPECT_EQ(List().ListaBox->count(), 7);
+        EXPECT_TRUE(List().ListaBox->item(0)->text().startsWith(QStringLiteral("<   1> ")));
+        EXPECT_EQ(List().Date_ini->date(), QDate(QDate::currentDate().year(), 1, 1));
+        EXPECT_EQ(List().Date_fin->date(), QDate::currentDate());
+        List().Date_ini->setDate(QDate(2026, 1, 1));
+        List().Date_fin->setDate(QDate(2026, 12, 31));
+        // The producer row of P1, then the program row of program 3 (the only program).
+        List().Prodlist->setCurrentIndex(0);
+        List().ProdlistClick();
+        EXPECT_EQ(Listed(), (QStringList{"1", "3"}));  // lot 4 is of last year
+        List().ProgList->setCurrentIndex(0);
+        List().ProgListClick();
+        EXPECT_EQ(Listed(), (QStringList{"1"}));
+        List().Date_ini->setDate(QDate(2000, 1, 1));
+        List().Date_iniChange();
+        EXPECT_EQ(Listed(), (QStringList{"1", "4"}));
+        List().Button1Click();
+        EXPECT_EQ(Listed().size(), 7);
+        EXPECT_EQ(List().Prodlist->currentIndex(), -1);
+        return int(QDialog::Rejected);
+    });
+    main->Modifica2Click();
+}
+
+TEST_F(LotMenuTable, NewProducerIsAppendedAndShownInTheLotForm)
+{
+    QString caption;
+    SetModalHandler([&](QDialog& form) {
+        caption = form.windowTitle();
+        EXPECT_EQ(S(forms->NewProduttore->num_prod->text()), "  5");
+        forms->NewProduttore->Cod_Prod->setText(QStringLiteral("P9"));
+        forms->NewProduttore->Cod_ProdExit();
+        forms->NewProduttore->nome_prod->setText(QStringLiteral("GIALLI"));
+        return int(QDialog::Accepted);
+    });
+    main->Nuovo2Click();
+    EXPECT_EQ(S(caption), "Nuovo Produttore N:  5");
+    EXPECT_EQ(Producers(), 5);
+    EXPECT_EQ(S(Producer(QStringLiteral("SELECT nome_prod FROM produttori WHERE cod_prod = 'P9'"))), "GIALLI");
+    main->FillProducerComboLot();
+    EXPECT_GE(forms->NewBolla->Produttori->findText(QStringLiteral("(P9) GIALLI")), 0);
+    main->FillProducerList();
+    EXPECT_EQ(main->State().Producers.ProducerCount, 5);
+
+    // A code that is taken is emptied on leaving the edit; saved anyway it writes over nothing.
+    SetModalHandler([&](QDialog&) {
+        forms->NewProduttore->Cod_Prod->setText(QStringLiteral("p1"));
+        forms->NewProduttore->Cod_ProdExit();
+        EXPECT_EQ(S(forms->NewProduttore->Cod_Prod->text()), "");
+        forms->NewProduttore->Cod_Prod->setText(QStringLiteral("P1"));
+        forms->NewProduttore->nome_prod->setText(QStringLiteral("INTRUSO"));
+        return int(QDialog::Accepted);
+    });
+    messages.Clear();
+    main->Nuovo2Click();
+    EXPECT_EQ(messages.Texts(MessageKind::Information),
+              (std::vector<QString>{QStringLiteral("Codice produttore gia esistente, reinserire il codice!"),
+                                    QStringLiteral("Codice produttore gia esistente, reinserire il codice!")}));
+    EXPECT_EQ(Producers(), 5);
+    EXPECT_EQ(S(Producer(QStringLiteral("SELECT nome_prod FROM produttori WHERE cod_prod = 'P1'"))), "ROSSI");
+}
+
+TEST_F(LotMenuTable, EditedProducerKeepsItsOwnCodeAndRow)
+{
+    auto pickAndEdit = [&](int row, std::function<void(TNewProduttore&)> edit) {
+        SetModalHandler([this, row, edit](QDialog& form) {
+            if (&form == forms->ListaProgrammi.get()) {
+                EXPECT_EQ(S(form.windowTitle()), "Lista Produttori");
+                forms->ListaProgrammi->ListaBox->setCurrentRow(row);
+                return int(QDialog::Accepted);
+            }
+            edit(*forms->NewProduttore);
+            return int(QDialog::Accepted);
+        });
+        main->Modifica3Click();
+    };
+    // Its own code, entered and left unchanged, stays.
+    pickAndEdit(1, [&](TNewProduttore& f) {
+        EXPECT_EQ(S(f.windowTitle()), "Modifica produttore Cod: P2");
+        EXPECT_EQ(S(f.Cod_Prod->text()), "P2");
+        f.Cod_ProdExit();
+        EXPECT_EQ(S(f.Cod_Prod->text()), "P2");
+        f.nome_prod->setText(QStringLiteral("BIANCHI SRL"));
+    });
+    EXPECT_EQ(messages.Count(MessageKind::Information), 0);
+    EXPECT_EQ(Producers(), 4);
+    EXPECT_EQ(S(Producer(QStringLiteral("SELECT nome_prod FROM produttori WHERE cod_prod = 'P2'"))), "BIANCHI SRL");
+    EXPECT_EQ(S(Producer(QStringLiteral("SELECT num_prod FROM produttori WHERE cod_prod = 'P2'"))), "2");
+
+    // Another producer's code is refused; the code edit left empty keeps the producer's own.
+    pickAndEdit(1, [&](TNewProduttore& f) {
+        f.Cod_Prod->setText(QStringLiteral("P3"));
+        f.Cod_ProdExit();
+        EXPECT_EQ(S(f.Cod_Prod->text()), "");
+        f.nome_prod->setText(QStringLiteral("BIANCHI SPA"));
+    });
+    EXPECT_EQ(Producers(), 4);
+    EXPECT_EQ(S(Producer(QStringLiteral("SELECT nome_prod FROM produttori WHERE cod_prod = 'P2'"))), "BIANCHI SPA");
+    EXPECT_EQ(S(Producer(QStringLiteral("SELECT nome_prod FROM produttori WHERE cod_prod = 'P3'"))), "VERDI");
+    EXPECT_EQ(S(Producer(QStringLiteral("SELECT COUNT(*) FROM produttori WHERE cod_prod = ''"))), "0");
+
+    // Saved with another producer's code, nothing is written.
+    pickAndEdit(1, [&](TNewProduttore& f) {
+        f.Cod_Prod->setText(QStringLiteral("P3"));
+        f.nome_prod->setText(QStringLiteral("SOPRA"));
+    });
+    EXPECT_EQ(S(Producer(QStringLiteral("SELECT nome_prod FROM produttori WHERE cod_prod = 'P3'"))), "VERDI");
+    EXPECT_EQ(Producers(), 4);
+    // The picker has its own texts again.
+    EXPECT_NE(S(forms->ListaProgrammi->windowTitle()), "Lista Produttori");
+}
+
+TEST_F(LotMenuTable, ProducerOfALotIsKeptAndAnUnusedOneDeleted)
+{
+    auto pick = [&](int row) {
+        SetModalHandler([this, row](QDialog&) {
+            forms->ListaProgrammi->ListaBox->setCurrentRow(row);
+            return int(QDialog::Accepted);
+        });
+        main->cancella3Click();
+    };
+    pick(0);  // P1, named by lots
+    EXPECT_EQ(messages.Texts(MessageKind::Error),
+              (std::vector<QString>{QStringLiteral("Il produttore è usato da alcune bolle; non è possibile cancellarlo!")}));
+    EXPECT_EQ(Producers(), 4);
+    pick(2);  // P3, named by no lot
+    EXPECT_EQ(Producers(), 3);
+    EXPECT_EQ(S(Producer(QStringLiteral("SELECT COUNT(*) FROM produttori WHERE cod_prod = 'P3'"))), "0");
+    main->FillProducerList();
+    EXPECT_EQ(main->State().Producers.ProducerCount, 3);
+    EXPECT_EQ(List().Prodlist->count(), 3);
+}
+
+}  // namespace
