@@ -1,9 +1,9 @@
 // The console against the simulated unit: start-up to the first poll on the wire, and the CPU an
 // idle console spends polling a healthy unit.
-#include "AppForms.h"
-#include "SharedState.h"
-#include "TMain.h"
-#include "UnitSim.h"
+#include "console/AppForms.h"
+#include "storage/SharedState.h"
+#include "console/TMain.h"
+#include "tools/unitsim/UnitSim.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,13 +1,13 @@
 // Filling the lot list with 100,000 lots from the table bolle and from bolle.dat, beside the mysql
 // command-line client reading the same rows from the same server. Needs a MariaDB server: start one
 // with tests/support/mariadb.sh and give the same environment as the database tests (bench/README.md).
-#include "ArchiveTables.h"
-#include "Dataset.h"
-#include "LotFile.h"
-#include "LotListFill.h"
-#include "MySqlConnection.h"
-#include "TLotList.h"
-#include "TProgramList.h"
+#include "storage/ArchiveTables.h"
+#include "platform/Dataset.h"
+#include "storage/LotFile.h"
+#include "lots/LotListFill.h"
+#include "platform/MySqlConnection.h"
+#include "storage/TLotList.h"
+#include "storage/TProgramList.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // CPU of the link while a test procedure runs, against the simulator in a child process, so the
 // figures hold only the link's own work (the reader thread and a 100 ms tick that takes the records).
-#include "UnitSim.h"
-#include "cQZ98.h"
+#include "tools/unitsim/UnitSim.h"
+#include "link/cQZ98.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

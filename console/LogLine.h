@@ -1,6 +1,6 @@
 #pragma once
 // One event-log line: the text and its CR LF.
-#include "EventLog.h"
+#include "storage/EventLog.h"
 
 inline void LogLine(const QString& text)
 {

@@ -1,6 +1,6 @@
-#include "RunTotals.h"
+#include "console/RunTotals.h"
 
-#include "NumberText.h"
+#include "platform/NumberText.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 // The arithmetic of a totals read: grams per grade, the share of each exit and its pieces, the
 // hourly production and the labour cost of the rate window, and the texts of the grade table.
 // Everything is worked out in 64 bits: a multiplier on large counters does not overflow.
-#include "TProgramRecord.h"
+#include "storage/TProgramRecord.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,10 +1,10 @@
 #pragma once
 // The console's way to the file stores of the program-wide state: the archive in use and the
 // error box of a file that failed.
-#include "LotFile.h"
-#include "Messages.h"
-#include "SharedState.h"
-#include "TextHelpers.h"
+#include "storage/LotFile.h"
+#include "platform/Messages.h"
+#include "storage/SharedState.h"
+#include "storage/TextHelpers.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "TAboutBox.h"
+#include "console/TAboutBox.h"
 
-#include "CaptionedControl.h"
+#include "platform/CaptionedControl.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

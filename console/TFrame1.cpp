@@ -1,6 +1,6 @@
-#include "TFrame1.h"
+#include "console/TFrame1.h"
 
-#include "NamedControl.h"
+#include "platform/NamedControl.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,15 +1,15 @@
-#include "TMain.h"
+#include "console/TMain.h"
 
-#include "Dataset.h"
-#include "Messages.h"
-#include "MySqlConnection.h"
-#include "NamedControl.h"
-#include "SharedState.h"
-#include "StateFiles.h"
-#include "TFrame1.h"
-#include "Tpasswd.h"
-#include "cQZ98.h"
-#include "tPolling.h"
+#include "platform/Dataset.h"
+#include "platform/Messages.h"
+#include "platform/MySqlConnection.h"
+#include "platform/NamedControl.h"
+#include "storage/SharedState.h"
+#include "console/StateFiles.h"
+#include "console/TFrame1.h"
+#include "setup/Tpasswd.h"
+#include "link/cQZ98.h"
+#include "link/tPolling.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 #pragma once
 // The main window: the run console and the run state that every subsystem consults.
-#include "Global.h"
-#include "TLotRecord.h"
-#include "TMainForms.h"
-#include "TMainState.h"
-#include "TProgramRecord.h"
+#include "link/Global.h"
+#include "storage/TLotRecord.h"
+#include "console/TMainForms.h"
+#include "console/TMainState.h"
+#include "storage/TProgramRecord.h"
 
 #include <QHash>
 #include <QMainWindow>

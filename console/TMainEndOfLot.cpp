@@ -1,19 +1,19 @@
 // The end of a lot, by the unit or by the operator.
-#include "TMain.h"
+#include "console/TMain.h"
 
-#include "Clock.h"
-#include "EventLog.h"
-#include "Messages.h"
-#include "RunStateFile.h"
-#include "SharedState.h"
-#include "StateFiles.h"
-#include "TCalibCorret.h"
-#include "TFrame1.h"
-#include "TModDati.h"
-#include "TNewBolla.h"
-#include "TextHelpers.h"
-#include "cQZ98.h"
-#include "tPolling.h"
+#include "platform/Clock.h"
+#include "storage/EventLog.h"
+#include "platform/Messages.h"
+#include "storage/RunStateFile.h"
+#include "storage/SharedState.h"
+#include "console/StateFiles.h"
+#include "setup/TCalibCorret.h"
+#include "console/TFrame1.h"
+#include "lots/TModDati.h"
+#include "lots/TNewBolla.h"
+#include "storage/TextHelpers.h"
+#include "link/cQZ98.h"
+#include "link/tPolling.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -1,13 +1,13 @@
 // The firmware upload: the port is taken from the link for the boot-loader dialogue and given back.
-#include "TMain.h"
+#include "console/TMain.h"
 
-#include "EventLog.h"
-#include "Messages.h"
-#include "ModalForm.h"
-#include "SharedState.h"
-#include "TMainState.h"
-#include "Tupload_firmware.h"
-#include "cQZ98.h"
+#include "storage/EventLog.h"
+#include "platform/Messages.h"
+#include "platform/ModalForm.h"
+#include "storage/SharedState.h"
+#include "console/TMainState.h"
+#include "console/Tupload_firmware.h"
+#include "link/cQZ98.h"
 
 #include <QDir>
 

@@ -1,17 +1,17 @@
 // The main loop: one tick every 100 ms in the GUI thread.
-#include "TMain.h"
+#include "console/TMain.h"
 
-#include "LogLine.h"
-#include "Messages.h"
-#include "MachineConfigFile.h"
-#include "Messages.h"
-#include "SharedState.h"
-#include "StateFiles.h"
-#include "TAboutBox.h"
-#include "TFrame1.h"
-#include "TParProg.h"
-#include "cQZ98.h"
-#include "tPolling.h"
+#include "console/LogLine.h"
+#include "platform/Messages.h"
+#include "storage/MachineConfigFile.h"
+#include "platform/Messages.h"
+#include "storage/SharedState.h"
+#include "console/StateFiles.h"
+#include "console/TAboutBox.h"
+#include "console/TFrame1.h"
+#include "setup/TParProg.h"
+#include "link/cQZ98.h"
+#include "link/tPolling.h"
 
 #include <QAction>
 #include <QLabel>

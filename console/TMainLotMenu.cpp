@@ -1,22 +1,22 @@
 // The lot menu (edit, new, delete, print a stored lot), the lot list's filters, the producer menu
 // and the reset of the control unit.
-#include "TMain.h"
+#include "console/TMain.h"
 
-#include "Dataset.h"
-#include "EventLog.h"
-#include "LotFile.h"
-#include "LotListFill.h"
-#include "Messages.h"
-#include "ModalForm.h"
-#include "NumberText.h"
-#include "SharedState.h"
-#include "StateFiles.h"
-#include "TCalibCorret.h"
-#include "TListaBolle.h"
-#include "TListaProgrammi.h"
-#include "TNewBolla.h"
-#include "TNewProduttore.h"
-#include "TextHelpers.h"
+#include "platform/Dataset.h"
+#include "storage/EventLog.h"
+#include "storage/LotFile.h"
+#include "lots/LotListFill.h"
+#include "platform/Messages.h"
+#include "platform/ModalForm.h"
+#include "platform/NumberText.h"
+#include "storage/SharedState.h"
+#include "console/StateFiles.h"
+#include "setup/TCalibCorret.h"
+#include "lots/TListaBolle.h"
+#include "programs/TListaProgrammi.h"
+#include "lots/TNewBolla.h"
+#include "lots/TNewProduttore.h"
+#include "storage/TextHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

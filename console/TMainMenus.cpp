@@ -1,4 +1,4 @@
-#include "TMain.h"
+#include "console/TMain.h"
 
 #include <QAction>
 #include <QKeySequence>

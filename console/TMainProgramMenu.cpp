@@ -1,15 +1,15 @@
 // The program menu (Nuovo, Modifica, Copia, Cancella) and the edit of the running program.
-#include "TMain.h"
+#include "console/TMain.h"
 
-#include "Dataset.h"
-#include "Messages.h"
-#include "ModalForm.h"
-#include "ProgramTable.h"
-#include "ProgramsFile.h"
-#include "SharedState.h"
-#include "StateFiles.h"
-#include "TListaProgrammi.h"
-#include "TNewProgram.h"
+#include "platform/Dataset.h"
+#include "platform/Messages.h"
+#include "platform/ModalForm.h"
+#include "programs/ProgramTable.h"
+#include "storage/ProgramsFile.h"
+#include "storage/SharedState.h"
+#include "console/StateFiles.h"
+#include "programs/TListaProgrammi.h"
+#include "programs/TNewProgram.h"
 
 #include <QListWidget>
 

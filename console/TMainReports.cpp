@@ -1,19 +1,19 @@
 // The printed reports of the main window: the lot report, the sampling print, the cost report and
 // the program sheet.
-#include "TMain.h"
+#include "console/TMain.h"
 
-#include "CostReport.h"
-#include "LotFigures.h"
-#include "LotReport.h"
-#include "PrinterCanvas.h"
-#include "ProgramSheet.h"
-#include "SharedState.h"
-#include "TFrame1.h"
-#include "TModDati.h"
-#include "TNewBolla.h"
-#include "TNewProgram.h"
-#include "TParProg.h"
-#include "TextHelpers.h"
+#include "lots/CostReport.h"
+#include "lots/LotFigures.h"
+#include "lots/LotReport.h"
+#include "platform/PrinterCanvas.h"
+#include "programs/ProgramSheet.h"
+#include "storage/SharedState.h"
+#include "console/TFrame1.h"
+#include "lots/TModDati.h"
+#include "lots/TNewBolla.h"
+#include "programs/TNewProgram.h"
+#include "setup/TParProg.h"
+#include "storage/TextHelpers.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

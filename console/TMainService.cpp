@@ -1,7 +1,7 @@
 // Commands of the run that the traceability part of the console completes.
-#include "TMain.h"
+#include "console/TMain.h"
 
-#include "EventLog.h"
+#include "storage/EventLog.h"
 
 void TMain::Tracciabilita1Click()
 {

@@ -3,9 +3,9 @@
 // configuration, the unit's link state, the program and lot transfer, the run figures, the end of
 // lot, the periodic reads and the barcode reader's watch. The archives' connection and tables are
 // held beside them. The members keep the original names.
-#include "Global.h"
-#include "TInstallSettings.h"
-#include "TLotRecord.h"
+#include "link/Global.h"
+#include "setup/TInstallSettings.h"
+#include "storage/TLotRecord.h"
 
 #include <QString>
 #include <QtGlobal>

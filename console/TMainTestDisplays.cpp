@@ -1,21 +1,21 @@
 // The service tools of the menus Assistenza and Lavorazione > Controllo, and the main loop's
 // displays of their procedures (loop modes 1 to 5).
-#include "TMain.h"
+#include "console/TMain.h"
 
-#include "LogLine.h"
-#include "Messages.h"
-#include "ModalForm.h"
-#include "NumberText.h"
-#include "SharedState.h"
-#include "TCalibrazione_Linee.h"
-#include "TContrCal.h"
-#include "TFrame1.h"
-#include "TTestCelle.h"
-#include "TTestEncoder.h"
-#include "TTestMagneti.h"
-#include "TTestMem.h"
-#include "TTestTazzeVuote.h"
-#include "cQZ98.h"
+#include "console/LogLine.h"
+#include "platform/Messages.h"
+#include "platform/ModalForm.h"
+#include "platform/NumberText.h"
+#include "storage/SharedState.h"
+#include "setup/TCalibrazione_Linee.h"
+#include "setup/TContrCal.h"
+#include "console/TFrame1.h"
+#include "setup/TTestCelle.h"
+#include "setup/TTestEncoder.h"
+#include "setup/TTestMagneti.h"
+#include "setup/TTestMem.h"
+#include "setup/TTestTazzeVuote.h"
+#include "link/cQZ98.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,21 +1,21 @@
 // Program transfer: the F, G and H lines of a program and the V preload lines of a lot, one line
 // per tick of the main loop; the operator's program choice; the start and resume of a lot.
-#include "TMain.h"
+#include "console/TMain.h"
 
-#include "LogLine.h"
-#include "Messages.h"
-#include "NumberHelpers.h"
-#include "NumberText.h"
-#include "ProgramCommands.h"
-#include "RunStateFile.h"
-#include "SharedState.h"
-#include "StateFiles.h"
-#include "TFrame1.h"
-#include "TListaProgrammi.h"
-#include "TModDati.h"
-#include "TNewProgram.h"
-#include "TextHelpers.h"
-#include "cQZ98.h"
+#include "console/LogLine.h"
+#include "platform/Messages.h"
+#include "storage/NumberHelpers.h"
+#include "platform/NumberText.h"
+#include "programs/ProgramCommands.h"
+#include "storage/RunStateFile.h"
+#include "storage/SharedState.h"
+#include "console/StateFiles.h"
+#include "console/TFrame1.h"
+#include "programs/TListaProgrammi.h"
+#include "lots/TModDati.h"
+#include "programs/TNewProgram.h"
+#include "storage/TextHelpers.h"
+#include "link/cQZ98.h"
 
 #include <QLabel>
 #include <QLineEdit>

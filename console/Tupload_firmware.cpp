@@ -1,8 +1,8 @@
-#include "Tupload_firmware.h"
+#include "console/Tupload_firmware.h"
 
-#include "CaptionedControl.h"
-#include "Messages.h"
-#include "comQz8.h"
+#include "platform/CaptionedControl.h"
+#include "platform/Messages.h"
+#include "link/comQz8.h"
 
 #include <QDir>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "TMotorola.h"
+#include "link/TMotorola.h"
 
 #include <QFile>
 

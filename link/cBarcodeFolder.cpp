@@ -1,6 +1,6 @@
-#include "cBarcodeFolder.h"
+#include "link/cBarcodeFolder.h"
 
-#include "Ansi.h"
+#include "platform/Ansi.h"
 
 #include <QFile>
 #include <algorithm>

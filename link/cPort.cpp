@@ -1,4 +1,4 @@
-#include "cPort.h"
+#include "link/cPort.h"
 
 cPort::cPort(quint8 portNumber, int baudRate) : portNumber_(portNumber), baudRate_(baudRate) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's access to one serial port, opened as "COM" + number + ":" at 8N1.
 // Writes send at most 600 bytes, reads ask for at most 600.
-#include "SerialPort.h"
+#include "platform/SerialPort.h"
 
 #include <QByteArray>
 #include <QString>

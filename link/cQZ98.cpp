@@ -1,8 +1,8 @@
-#include "cQZ98.h"
+#include "link/cQZ98.h"
 
-#include "Ansi.h"
-#include "Clock.h"
-#include "Messages.h"
+#include "platform/Ansi.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,13 +1,13 @@
 #pragma once
 // The link to the control unit: one method per command, over one serial port.
 // Every wait counts in units of 1e-8 day (0.864 ms).
-#include "Global.h"
-#include "cPort.h"
-#include "tCalibrazioneLinee.h"
-#include "tControlloTazzeVuote.h"
-#include "tTestEncoder.h"
-#include "tTestMemorizzato.h"
-#include "tTracciaGrafica.h"
+#include "link/Global.h"
+#include "link/cPort.h"
+#include "link/tCalibrazioneLinee.h"
+#include "link/tControlloTazzeVuote.h"
+#include "link/tTestEncoder.h"
+#include "link/tTestMemorizzato.h"
+#include "link/tTracciaGrafica.h"
 
 #include <QByteArray>
 #include <QString>

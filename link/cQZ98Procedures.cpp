@@ -1,10 +1,10 @@
 // The test-procedure commands of the link: the starts and stops of the procedures that report
 // through a reader thread, their getters, and the cell request.
-#include "cQZ98.h"
+#include "link/cQZ98.h"
 
-#include "Ansi.h"
-#include "Clock.h"
-#include "Messages.h"
+#include "platform/Ansi.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
 
 namespace {
 const char kCR = '\r';

@@ -1,6 +1,6 @@
-#include "comQz8.h"
+#include "link/comQz8.h"
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 #include <QFile>
 

@@ -15,8 +15,8 @@
 //   thread->ComNumber = n; thread->start(); thread->LoadImage(file); thread->StartProgramming();
 //   ... poll ProgramRequest(), GetCurrentAddress(), GetReply() ...; thread->RunImage();
 //   thread->RequestEnd(); thread->wait();   // then HasPort() is false
-#include "TMotorola.h"
-#include "cPort.h"
+#include "link/TMotorola.h"
+#include "link/cPort.h"
 
 #include <QByteArray>
 #include <QString>

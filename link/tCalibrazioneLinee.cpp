@@ -1,4 +1,4 @@
-#include "tCalibrazioneLinee.h"
+#include "link/tCalibrazioneLinee.h"
 
 tCalibrazioneLinee::tCalibrazioneLinee(cPort& port) : tReaderThread(port, 'P', kReadSize, LowPriority)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // Reader of the automatic line calibration: frames "P", line (1), passes (4), Kappa (4),
 // weight (4), CR, read 60 bytes at a time.
-#include "Global.h"
-#include "tReaderThread.h"
+#include "link/Global.h"
+#include "link/tReaderThread.h"
 
 class tCalibrazioneLinee final : public tReaderThread {
 public:

@@ -1,4 +1,4 @@
-#include "tControlloTazzeVuote.h"
+#include "link/tControlloTazzeVuote.h"
 
 tControlloTazzeVuote::tControlloTazzeVuote(cPort& port) : tReaderThread(port, 'N', kReadSize, NormalPriority)
 {

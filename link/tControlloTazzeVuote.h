@@ -1,8 +1,8 @@
 #pragma once
 // Reader of the empty-cup check: frames "N", line (1), cup (4), the value up to the CR, read
 // 600 bytes at a time. It runs at normal priority.
-#include "Global.h"
-#include "tReaderThread.h"
+#include "link/Global.h"
+#include "link/tReaderThread.h"
 
 class tControlloTazzeVuote final : public tReaderThread {
 public:

@@ -1,4 +1,4 @@
-#include "tPolling.h"
+#include "link/tPolling.h"
 
 #include <QMetaObject>
 

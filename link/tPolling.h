@@ -18,7 +18,7 @@
 // The queues stay readable after the body has ended. The destructor asks the body to end and
 // waits for it too, so the object is never released while its thread runs; it never releases
 // itself. What a file must be to be taken is cBarcodeFolder's.
-#include "cBarcodeFolder.h"
+#include "link/cBarcodeFolder.h"
 
 #include <QString>
 #include <QThread>

@@ -1,6 +1,6 @@
-#include "tReaderThread.h"
+#include "link/tReaderThread.h"
 
-#include "Ansi.h"
+#include "platform/Ansi.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -14,7 +14,7 @@
 //   reader->Begin();              // runs until asked to end
 //   ... reader->PopRecord() ...   // GUI thread, under the reader's lock
 //   reader.reset();               // asks the body to end, waits for it, frees what is still queued
-#include "cPort.h"
+#include "link/cPort.h"
 
 #include <QByteArray>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "tTestEncoder.h"
+#include "link/tTestEncoder.h"
 
 tTestEncoder::tTestEncoder(cPort& port) : tReaderThread(port, 'T', kReadSize, LowPriority)
 {

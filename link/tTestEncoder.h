@@ -1,8 +1,8 @@
 #pragma once
 // Reader of the encoder test: frames "T", turn count (3), value (4), errors 1 to 5 (4 each), CR,
 // read 60 bytes at a time. It keeps the values of the last frame.
-#include "Global.h"
-#include "tReaderThread.h"
+#include "link/Global.h"
+#include "link/tReaderThread.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "tTestMemorizzato.h"
+#include "link/tTestMemorizzato.h"
 
 namespace {
 size_t LineIndex(qint32 line)

@@ -2,8 +2,8 @@
 // Reader of the stored net-weight test: frames "S", line (1), cup (4), tare (4), net (4), CR, read
 // 60 bytes at a time. It keeps the last values of each line; a line character other than '1' to
 // '6' counts as line 1.
-#include "Global.h"
-#include "tReaderThread.h"
+#include "link/Global.h"
+#include "link/tReaderThread.h"
 
 #include <array>
 

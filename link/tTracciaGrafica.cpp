@@ -1,4 +1,4 @@
-#include "tTracciaGrafica.h"
+#include "link/tTracciaGrafica.h"
 
 tTracciaGrafica::tTracciaGrafica(cPort& port) : tReaderThread(port, 'O', kReadSize, LowPriority)
 {

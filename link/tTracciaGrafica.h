@@ -1,8 +1,8 @@
 #pragma once
 // Reader of the oscilloscope trace: frames "O", cup (4), minimum (4), maximum (4), 101 samples of
 // four characters, CR (418 characters in all), read 128 bytes at a time.
-#include "Global.h"
-#include "tReaderThread.h"
+#include "link/Global.h"
+#include "link/tReaderThread.h"
 
 class tTracciaGrafica final : public tReaderThread {
 public:

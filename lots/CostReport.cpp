@@ -1,9 +1,9 @@
-#include "CostReport.h"
+#include "lots/CostReport.h"
 
-#include "Messages.h"
-#include "PrinterCanvas.h"
-#include "ReportLayout.h"
-#include "TextHelpers.h"
+#include "platform/Messages.h"
+#include "platform/PrinterCanvas.h"
+#include "platform/ReportLayout.h"
+#include "storage/TextHelpers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The printed cost report: the company header, the date line and the cost per kilogram in euro.
-#include "LotReport.h"
+#include "lots/LotReport.h"
 
 struct CostReportData {
     std::array<QString, 5> CompanyLines;  // [1..4]

@@ -1,6 +1,6 @@
 #pragma once
 // A named edit of the lot forms: it keeps one character less than its declared maximum length.
-#include "NamedControl.h"
+#include "platform/NamedControl.h"
 
 #include <QLineEdit>
 

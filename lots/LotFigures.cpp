@@ -1,7 +1,7 @@
-#include "LotFigures.h"
+#include "lots/LotFigures.h"
 
-#include "NumberText.h"
-#include "TextHelpers.h"
+#include "platform/NumberText.h"
+#include "storage/TextHelpers.h"
 
 namespace LotFigures {
 

@@ -1,10 +1,10 @@
-#include "LotListFill.h"
+#include "lots/LotListFill.h"
 
-#include "Dataset.h"
-#include "LotFile.h"
-#include "Messages.h"
-#include "NumberText.h"
-#include "TextHelpers.h"
+#include "platform/Dataset.h"
+#include "storage/LotFile.h"
+#include "platform/Messages.h"
+#include "platform/NumberText.h"
+#include "storage/TextHelpers.h"
 
 #include <QDateTime>
 #include <QLineEdit>

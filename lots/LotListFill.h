@@ -1,7 +1,7 @@
 #pragma once
 // The lot list (LotCount, LotLines, LotNumbers) rebuilt from the archive in use.
-#include "TLotList.h"
-#include "TProgramList.h"
+#include "storage/TLotList.h"
+#include "storage/TProgramList.h"
 
 class Dataset;
 class LotArchiveFile;

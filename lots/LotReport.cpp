@@ -1,9 +1,9 @@
-#include "LotReport.h"
+#include "lots/LotReport.h"
 
-#include "Messages.h"
-#include "PrinterCanvas.h"
-#include "ReportLayout.h"
-#include "TextHelpers.h"
+#include "platform/Messages.h"
+#include "platform/PrinterCanvas.h"
+#include "platform/ReportLayout.h"
+#include "storage/TextHelpers.h"
 
 #include <QDateTime>
 

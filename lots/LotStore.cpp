@@ -1,15 +1,15 @@
-#include "LotStore.h"
+#include "lots/LotStore.h"
 
-#include "ArchiveTables.h"
-#include "Dataset.h"
-#include "MySqlConnection.h"
-#include "LotFigures.h"
-#include "LotFile.h"
-#include "Messages.h"
-#include "NumberHelpers.h"
-#include "NumberText.h"
-#include "TNewBolla.h"
-#include "TextHelpers.h"
+#include "storage/ArchiveTables.h"
+#include "platform/Dataset.h"
+#include "platform/MySqlConnection.h"
+#include "lots/LotFigures.h"
+#include "storage/LotFile.h"
+#include "platform/Messages.h"
+#include "storage/NumberHelpers.h"
+#include "platform/NumberText.h"
+#include "lots/TNewBolla.h"
+#include "storage/TextHelpers.h"
 
 #include <QComboBox>
 #include <QDate>

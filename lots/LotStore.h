@@ -1,7 +1,7 @@
 #pragma once
 // The lot store: moves one lot between its archive (the table bolle, or bolle.dat), the current
 // lot and the lot form. The sorting programs are reached through the callbacks of Programs.
-#include "SharedState.h"
+#include "storage/SharedState.h"
 
 #include <QString>
 #include <array>

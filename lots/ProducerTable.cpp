@@ -1,9 +1,9 @@
-#include "ProducerTable.h"
+#include "lots/ProducerTable.h"
 
-#include "ArchiveTables.h"
-#include "Dataset.h"
-#include "MySqlConnection.h"
-#include "TextHelpers.h"
+#include "storage/ArchiveTables.h"
+#include "platform/Dataset.h"
+#include "platform/MySqlConnection.h"
+#include "storage/TextHelpers.h"
 
 #include <QComboBox>
 #include <QLineEdit>

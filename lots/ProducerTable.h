@@ -1,7 +1,7 @@
 #pragma once
 // The producers of the table produttori, always read in table order from its first row, so that
 // row r of every list or combo filled here belongs to ProducerCodes[r + 1].
-#include "TProducerList.h"
+#include "storage/TProducerList.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "ResumedLotRecords.h"
+#include "lots/ResumedLotRecords.h"
 
-#include "Ansi.h"
+#include "platform/Ansi.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 // The records of resumed lots in bolle.dat. There a lot's number is its record position, which a
 // delete or an emptying of the archive changes under a running lot; the lot is recognised again
 // by the bytes its record had when it was last loaded or stored.
-#include "LotFile.h"
+#include "storage/LotFile.h"
 
 #include <QByteArray>
 #include <QHash>

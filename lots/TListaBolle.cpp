@@ -1,6 +1,6 @@
-#include "TListaBolle.h"
+#include "lots/TListaBolle.h"
 
-#include "CaptionedControl.h"
+#include "platform/CaptionedControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

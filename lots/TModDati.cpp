@@ -1,7 +1,7 @@
-#include "TModDati.h"
+#include "lots/TModDati.h"
 
-#include "CaptionedControl.h"
-#include "LimitedEdit.h"
+#include "platform/CaptionedControl.h"
+#include "lots/LimitedEdit.h"
 
 #include <QComboBox>
 #include <QEvent>

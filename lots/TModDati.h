@@ -1,6 +1,6 @@
 #pragma once
 // Lot data during a run "Dati Bolla": lot code, producer and note.
-#include "TProducerList.h"
+#include "storage/TProducerList.h"
 
 #include <QDialog>
 

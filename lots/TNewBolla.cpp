@@ -1,9 +1,9 @@
-#include "TNewBolla.h"
+#include "lots/TNewBolla.h"
 
-#include "CaptionedControl.h"
-#include "LimitedEdit.h"
-#include "NumberHelpers.h"
-#include "NumberText.h"
+#include "platform/CaptionedControl.h"
+#include "lots/LimitedEdit.h"
+#include "storage/NumberHelpers.h"
+#include "platform/NumberText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

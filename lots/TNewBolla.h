@@ -1,7 +1,7 @@
 #pragma once
 // Lot form "Nuova Bolla": the lot header and the lot's weight distribution, recomputed from the
 // current lot's figures with the optional declared-weight and bench-reject corrections.
-#include "SharedState.h"
+#include "storage/SharedState.h"
 
 #include <QDialog>
 #include <array>

@@ -1,9 +1,9 @@
 // The lot form's recalculation of its figures.
-#include "TNewBolla.h"
+#include "lots/TNewBolla.h"
 
-#include "LotFigures.h"
-#include "NumberText.h"
-#include "TextHelpers.h"
+#include "lots/LotFigures.h"
+#include "platform/NumberText.h"
+#include "storage/TextHelpers.h"
 
 #include <QCheckBox>
 #include <QLabel>

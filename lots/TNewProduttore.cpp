@@ -1,7 +1,7 @@
-#include "TNewProduttore.h"
+#include "lots/TNewProduttore.h"
 
-#include "CaptionedControl.h"
-#include "Messages.h"
+#include "platform/CaptionedControl.h"
+#include "platform/Messages.h"
 
 #include <QEvent>
 #include <QFormLayout>

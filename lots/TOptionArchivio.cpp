@@ -1,6 +1,6 @@
-#include "TOptionArchivio.h"
+#include "lots/TOptionArchivio.h"
 
-#include "CaptionedControl.h"
+#include "platform/CaptionedControl.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

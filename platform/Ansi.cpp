@@ -1,4 +1,4 @@
-#include "Ansi.h"
+#include "platform/Ansi.h"
 
 namespace {
 // Code points of bytes 0x80..0x9F; 0 marks the five bytes that Windows-1252 leaves undefined,

@@ -1,6 +1,6 @@
 #pragma once
 // A named control with its caption (labels, buttons, check boxes).
-#include "NamedControl.h"
+#include "platform/NamedControl.h"
 
 template <typename W>
 W* CaptionedControl(QWidget* parent, const QString& name, const QString& caption)

@@ -1,9 +1,9 @@
-#include "Dataset.h"
+#include "platform/Dataset.h"
 
-#include "Ansi.h"
-#include "Messages.h"
-#include "MySqlConnection.h"
-#include "SqlName.h"
+#include "platform/Ansi.h"
+#include "platform/Messages.h"
+#include "platform/MySqlConnection.h"
+#include "platform/SqlName.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -36,8 +36,8 @@
 // A failed Post leaves the table unchanged and the cursor in browse state with the pending row dropped.
 // Moving (First, Next, Locate, Refresh, Close) while a row is pending drops it instead of posting it.
 // GUI thread only.
-#include "DatasetField.h"
-#include "DbColumn.h"
+#include "platform/DatasetField.h"
+#include "platform/DbColumn.h"
 
 #include <QList>
 #include <QString>

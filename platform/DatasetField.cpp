@@ -1,6 +1,6 @@
-#include "DatasetField.h"
+#include "platform/DatasetField.h"
 
-#include "Dataset.h"
+#include "platform/Dataset.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -20,7 +20,7 @@
 //    at a daylight-saving change; date() and time() are right in both cases.
 // A read that fails (no such field, a closed table, a text that is not a number) returns 0 or empty
 // and sets the table's LastError().
-#include "DbColumn.h"
+#include "platform/DbColumn.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
-#include "Ansi.h"
-#include "NumberText.h"
+#include "platform/Ansi.h"
+#include "platform/NumberText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ModalForm.h"
+#include "platform/ModalForm.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "MySqlConnection.h"
+#include "platform/MySqlConnection.h"
 
-#include "Dataset.h"
-#include "SqlName.h"
+#include "platform/Dataset.h"
+#include "platform/SqlName.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

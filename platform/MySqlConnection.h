@@ -7,7 +7,7 @@
 // Nothing is thrown: Connect and CreateTable return false and keep LastError(), the server's text
 // (never the password). Tables opened on the connection are Dataset objects; Disconnect closes them.
 // GUI thread only.
-#include "DbColumn.h"
+#include "platform/DbColumn.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -1,4 +1,4 @@
-#include "PrinterCanvas.h"
+#include "platform/PrinterCanvas.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

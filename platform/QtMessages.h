@@ -1,5 +1,5 @@
 #pragma once
-#include "Messages.h"
+#include "platform/Messages.h"
 
 #include <QPointer>
 

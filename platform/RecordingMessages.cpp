@@ -1,4 +1,4 @@
-#include "RecordingMessages.h"
+#include "platform/RecordingMessages.h"
 
 RecordingMessages::RecordingMessages()
 {

@@ -1,6 +1,6 @@
 #pragma once
 // Test double: records every box and beep and answers questions from a script.
-#include "Messages.h"
+#include "platform/Messages.h"
 
 #include <deque>
 #include <mutex>

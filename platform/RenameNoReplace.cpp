@@ -1,4 +1,4 @@
-#include "RenameNoReplace.h"
+#include "platform/RenameNoReplace.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // The page layout of the printed reports on the printer canvas: a left edge M and a print width W,
 // a line position y that grows by the height of each text, rules, centred and right-aligned text.
 // A text or rule that would pass the foot of the page goes on to a new page, from the top again.
-#include "PrinterCanvas.h"
+#include "platform/PrinterCanvas.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
-#include "SecretBox.h"
+#include "platform/SecretBox.h"
 
-#include "RenameNoReplace.h"
+#include "platform/RenameNoReplace.h"
 
 #include <QByteArray>
 #include <QFile>

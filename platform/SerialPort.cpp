@@ -1,6 +1,6 @@
-#include "SerialPort.h"
+#include "platform/SerialPort.h"
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 #include <cerrno>
 #include <fcntl.h>

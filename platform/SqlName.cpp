@@ -1,4 +1,4 @@
-#include "SqlName.h"
+#include "platform/SqlName.h"
 
 bool SqlName::IsValid(const QString& name)
 {

@@ -1,8 +1,8 @@
-#include "ProgramCommands.h"
+#include "programs/ProgramCommands.h"
 
-#include "NumberHelpers.h"
-#include "TNewProgram.h"
-#include "TextHelpers.h"
+#include "storage/NumberHelpers.h"
+#include "programs/TNewProgram.h"
+#include "storage/TextHelpers.h"
 
 #include <QComboBox>
 #include <QLineEdit>

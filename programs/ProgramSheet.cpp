@@ -1,9 +1,9 @@
-#include "ProgramSheet.h"
+#include "programs/ProgramSheet.h"
 
-#include "PrinterCanvas.h"
-#include "ReportLayout.h"
-#include "TNewProgram.h"
-#include "TextHelpers.h"
+#include "platform/PrinterCanvas.h"
+#include "platform/ReportLayout.h"
+#include "programs/TNewProgram.h"
+#include "storage/TextHelpers.h"
 
 #include <QComboBox>
 #include <QLineEdit>

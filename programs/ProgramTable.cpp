@@ -1,11 +1,11 @@
-#include "ProgramTable.h"
+#include "programs/ProgramTable.h"
 
-#include "ArchiveTables.h"
-#include "Dataset.h"
-#include "MySqlConnection.h"
-#include "NumberHelpers.h"
-#include "PackType.h"
-#include "TextHelpers.h"
+#include "storage/ArchiveTables.h"
+#include "platform/Dataset.h"
+#include "platform/MySqlConnection.h"
+#include "storage/NumberHelpers.h"
+#include "storage/PackType.h"
+#include "storage/TextHelpers.h"
 
 #include <QStringList>
 #include <cmath>

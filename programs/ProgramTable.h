@@ -1,7 +1,7 @@
 #pragma once
 // Programs in the table `programmi`: one row per program, found by its number in `cod_prog` (loads)
 // or `num_prog` (saves); both always hold the same number.
-#include "TProgramRecord.h"
+#include "storage/TProgramRecord.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "TListaProgrammi.h"
+#include "programs/TListaProgrammi.h"
 
-#include "CaptionedControl.h"
+#include "platform/CaptionedControl.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,10 +1,10 @@
-#include "TNewProgram.h"
+#include "programs/TNewProgram.h"
 
-#include "CaptionedControl.h"
-#include "Messages.h"
-#include "NamedControl.h"
-#include "NumberHelpers.h"
-#include "TextHelpers.h"
+#include "platform/CaptionedControl.h"
+#include "platform/Messages.h"
+#include "platform/NamedControl.h"
+#include "storage/NumberHelpers.h"
+#include "storage/TextHelpers.h"
 
 #include <QComboBox>
 #include <QDrag>

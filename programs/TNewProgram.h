@@ -3,7 +3,7 @@
 // (ShowRecord or Clear), shows it modally and, when it returns with OK ("Salva"), reads it back
 // (TakeRecord). Every text written into a control, by the operator or by code, runs that control's
 // change handler, which keeps the text in its fixed form.
-#include "TProgramRecord.h"
+#include "storage/TProgramRecord.h"
 
 #include <QDialog>
 #include <QString>

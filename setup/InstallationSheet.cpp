@@ -1,7 +1,7 @@
-#include "InstallationSheet.h"
+#include "setup/InstallationSheet.h"
 
-#include "PrinterCanvas.h"
-#include "ReportLayout.h"
+#include "platform/PrinterCanvas.h"
+#include "platform/ReportLayout.h"
 
 QStringList InstallationSheetLines(const InstallationSheetData& d)
 {

@@ -1,8 +1,8 @@
-#include "TCalibCorret.h"
+#include "setup/TCalibCorret.h"
 
-#include "CaptionedControl.h"
-#include "IniFile.h"
-#include "ModalForm.h"
+#include "platform/CaptionedControl.h"
+#include "platform/IniFile.h"
+#include "platform/ModalForm.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

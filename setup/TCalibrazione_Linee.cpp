@@ -1,12 +1,12 @@
-#include "TCalibrazione_Linee.h"
+#include "setup/TCalibrazione_Linee.h"
 
-#include "CaptionedControl.h"
-#include "Global.h"
-#include "NumberHelpers.h"
-#include "NumberText.h"
-#include "TestDisplay.h"
-#include "TextHelpers.h"
-#include "cQZ98.h"
+#include "platform/CaptionedControl.h"
+#include "link/Global.h"
+#include "storage/NumberHelpers.h"
+#include "platform/NumberText.h"
+#include "setup/TestDisplay.h"
+#include "storage/TextHelpers.h"
+#include "link/cQZ98.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
-#include "TConteggioTaz.h"
+#include "setup/TConteggioTaz.h"
 
-#include "CaptionedControl.h"
+#include "platform/CaptionedControl.h"
 
 #include <QLabel>
 #include <QLineEdit>

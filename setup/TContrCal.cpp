@@ -1,9 +1,9 @@
-#include "TContrCal.h"
+#include "setup/TContrCal.h"
 
-#include "CaptionedControl.h"
-#include "Messages.h"
-#include "TextHelpers.h"
-#include "cQZ98.h"
+#include "platform/CaptionedControl.h"
+#include "platform/Messages.h"
+#include "storage/TextHelpers.h"
+#include "link/cQZ98.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "TImpAzienda.h"
+#include "setup/TImpAzienda.h"
 
-#include "CaptionedControl.h"
-#include "ModalForm.h"
+#include "platform/CaptionedControl.h"
+#include "platform/ModalForm.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

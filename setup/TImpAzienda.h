@@ -1,6 +1,6 @@
 #pragma once
 // Company header "Impostazione Azienda": the four header lines of every printed report.
-#include "TCompanyHeader.h"
+#include "storage/TCompanyHeader.h"
 
 #include <QDialog>
 

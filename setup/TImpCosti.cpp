@@ -1,12 +1,12 @@
-#include "TImpCosti.h"
+#include "setup/TImpCosti.h"
 
-#include "CaptionedControl.h"
-#include "CostFile.h"
-#include "Folders.h"
-#include "Messages.h"
-#include "ModalForm.h"
-#include "NumberText.h"
-#include "TextHelpers.h"
+#include "platform/CaptionedControl.h"
+#include "storage/CostFile.h"
+#include "storage/Folders.h"
+#include "platform/Messages.h"
+#include "platform/ModalForm.h"
+#include "platform/NumberText.h"
+#include "storage/TextHelpers.h"
 
 #include <QFile>
 #include <QGridLayout>

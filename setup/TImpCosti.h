@@ -1,6 +1,6 @@
 #pragma once
 // Labour costs "Impostazione Costi": staff and hourly rates in lire, with their euro values.
-#include "TCostRecord.h"
+#include "storage/TCostRecord.h"
 
 #include <QDialog>
 #include <array>

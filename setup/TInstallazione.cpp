@@ -1,12 +1,12 @@
-#include "TInstallazione.h"
+#include "setup/TInstallazione.h"
 
-#include "CaptionedControl.h"
-#include "InstallationSheet.h"
-#include "Messages.h"
-#include "ModalForm.h"
-#include "NumberText.h"
-#include "PrinterCanvas.h"
-#include "TextHelpers.h"
+#include "platform/CaptionedControl.h"
+#include "setup/InstallationSheet.h"
+#include "platform/Messages.h"
+#include "platform/ModalForm.h"
+#include "platform/NumberText.h"
+#include "platform/PrinterCanvas.h"
+#include "storage/TextHelpers.h"
 
 #include <QComboBox>
 #include <QDateTime>

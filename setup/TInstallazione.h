@@ -1,7 +1,7 @@
 #pragma once
 // Installation settings "Installazione", reached behind the installation password.
-#include "TInstallSettings.h"
-#include "TMachineConfig.h"
+#include "setup/TInstallSettings.h"
+#include "storage/TMachineConfig.h"
 
 #include <QDialog>
 #include <QFont>

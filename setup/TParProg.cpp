@@ -1,8 +1,8 @@
-#include "TParProg.h"
+#include "setup/TParProg.h"
 
-#include "CaptionedControl.h"
-#include "ModalForm.h"
-#include "TextHelpers.h"
+#include "platform/CaptionedControl.h"
+#include "platform/ModalForm.h"
+#include "storage/TextHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // Program parameters "Parametri  Programma". Its public fields are settings that the rest of the
 // program reads: the print font, the two automatic intervals and the three exchange folders.
-#include "TMachineConfig.h"
+#include "storage/TMachineConfig.h"
 
 #include <QDialog>
 #include <QFont>

@@ -1,8 +1,8 @@
-#include "TTestCelle.h"
+#include "setup/TTestCelle.h"
 
-#include "CaptionedControl.h"
-#include "Global.h"
-#include "TestDisplay.h"
+#include "platform/CaptionedControl.h"
+#include "link/Global.h"
+#include "setup/TestDisplay.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "TTestEncoder.h"
+#include "setup/TTestEncoder.h"
 
-#include "CaptionedControl.h"
-#include "Global.h"
-#include "TestDisplay.h"
+#include "platform/CaptionedControl.h"
+#include "link/Global.h"
+#include "setup/TestDisplay.h"
 
 #include <QGridLayout>
 #include <QLabel>

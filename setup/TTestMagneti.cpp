@@ -1,8 +1,8 @@
-#include "TTestMagneti.h"
+#include "setup/TTestMagneti.h"
 
-#include "CaptionedControl.h"
-#include "TextHelpers.h"
-#include "cQZ98.h"
+#include "platform/CaptionedControl.h"
+#include "storage/TextHelpers.h"
+#include "link/cQZ98.h"
 
 #include <QFont>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
-#include "TTestMem.h"
+#include "setup/TTestMem.h"
 
-#include "CaptionedControl.h"
-#include "Global.h"
-#include "TestDisplay.h"
-#include "TextHelpers.h"
+#include "platform/CaptionedControl.h"
+#include "link/Global.h"
+#include "setup/TestDisplay.h"
+#include "storage/TextHelpers.h"
 
 #include <QGridLayout>
 #include <QLabel>

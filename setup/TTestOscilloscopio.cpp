@@ -1,6 +1,6 @@
-#include "TTestOscilloscopio.h"
+#include "setup/TTestOscilloscopio.h"
 
-#include "CaptionedControl.h"
+#include "platform/CaptionedControl.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

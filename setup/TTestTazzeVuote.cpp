@@ -1,11 +1,11 @@
-#include "TTestTazzeVuote.h"
+#include "setup/TTestTazzeVuote.h"
 
-#include "CaptionedControl.h"
-#include "Global.h"
-#include "NumberHelpers.h"
-#include "NumberText.h"
-#include "TextHelpers.h"
-#include "cQZ98.h"
+#include "platform/CaptionedControl.h"
+#include "link/Global.h"
+#include "storage/NumberHelpers.h"
+#include "platform/NumberText.h"
+#include "storage/TextHelpers.h"
+#include "link/cQZ98.h"
 
 #include <QGridLayout>
 #include <QLabel>

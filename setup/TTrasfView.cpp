@@ -1,6 +1,6 @@
-#include "TTrasfView.h"
+#include "setup/TTrasfView.h"
 
-#include "CaptionedControl.h"
+#include "platform/CaptionedControl.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,10 +1,10 @@
-#include "Tcalimgplani.h"
+#include "setup/Tcalimgplani.h"
 
-#include "CaptionedControl.h"
-#include "Folders.h"
-#include "Messages.h"
-#include "ModalForm.h"
-#include "NumberText.h"
+#include "platform/CaptionedControl.h"
+#include "storage/Folders.h"
+#include "platform/Messages.h"
+#include "platform/ModalForm.h"
+#include "platform/NumberText.h"
 
 #include <QFile>
 #include <QGridLayout>

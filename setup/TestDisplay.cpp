@@ -1,7 +1,7 @@
-#include "TestDisplay.h"
+#include "setup/TestDisplay.h"
 
-#include "NumberHelpers.h"
-#include "NumberText.h"
+#include "storage/NumberHelpers.h"
+#include "platform/NumberText.h"
 
 #include <QColor>
 #include <QFont>

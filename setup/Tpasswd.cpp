@@ -1,7 +1,7 @@
-#include "Tpasswd.h"
+#include "setup/Tpasswd.h"
 
-#include "CaptionedControl.h"
-#include "ModalForm.h"
+#include "platform/CaptionedControl.h"
+#include "platform/ModalForm.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "Ttabtara.h"
+#include "setup/Ttabtara.h"
 
-#include "CaptionedControl.h"
+#include "platform/CaptionedControl.h"
 
 #include <QHeaderView>
 #include <QPushButton>

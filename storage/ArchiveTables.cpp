@@ -1,6 +1,6 @@
-#include "ArchiveTables.h"
+#include "storage/ArchiveTables.h"
 
-#include "MySqlConnection.h"
+#include "platform/MySqlConnection.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // table names of the [mysql] settings are kept and shown only). Each column list is in the order of
 // the table's persistent fields; it declares the fields of the table's Dataset and creates the table
 // on a server that does not have it yet.
-#include "DbColumn.h"
+#include "platform/DbColumn.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // qz8_l6.az in a data folder: the four report header lines, 24 characters each, 96 bytes without
 // line ends.
-#include "TCompanyHeader.h"
+#include "storage/TCompanyHeader.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "CostFile.h"
+#include "storage/CostFile.h"
 
-#include "Ansi.h"
-#include "FixedField.h"
-#include "SafeFile.h"
-#include "Folders.h"
+#include "platform/Ansi.h"
+#include "storage/FixedField.h"
+#include "storage/SafeFile.h"
+#include "storage/Folders.h"
 
 #include <QFileInfo>
 

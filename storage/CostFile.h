@@ -1,7 +1,7 @@
 #pragma once
 // c31.cst in a data folder: 24 bytes, for each labour category 1..3 the persons (2 characters) and
 // the lire per hour (6 characters), right-justified with blanks.
-#include "TCostRecord.h"
+#include "storage/TCostRecord.h"
 
 #include <QString>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "EventLog.h"
+#include "storage/EventLog.h"
 
-#include "Ansi.h"
-#include "RenameNoReplace.h"
-#include "Messages.h"
-#include "Folders.h"
+#include "platform/Ansi.h"
+#include "platform/RenameNoReplace.h"
+#include "platform/Messages.h"
+#include "storage/Folders.h"
 
 #include <QDateTime>
 #include <QFile>

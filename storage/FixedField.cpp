@@ -1,7 +1,7 @@
-#include "FixedField.h"
+#include "storage/FixedField.h"
 
-#include "Ansi.h"
-#include "TextHelpers.h"
+#include "platform/Ansi.h"
+#include "storage/TextHelpers.h"
 
 QString RightField(const QString& text, int width)
 {

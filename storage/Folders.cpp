@@ -1,6 +1,6 @@
-#include "Folders.h"
+#include "storage/Folders.h"
 
-#include "ProgramDir.h"
+#include "platform/ProgramDir.h"
 
 QString FileInFolder(const QString& folder, const QString& name)
 {

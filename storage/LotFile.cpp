@@ -1,11 +1,11 @@
-#include "LotFile.h"
+#include "storage/LotFile.h"
 
-#include "Ansi.h"
-#include "FixedField.h"
-#include "Folders.h"
-#include "SafeFile.h"
-#include "TextHelpers.h"
-#include "WeightText.h"
+#include "platform/Ansi.h"
+#include "storage/FixedField.h"
+#include "storage/Folders.h"
+#include "storage/SafeFile.h"
+#include "storage/TextHelpers.h"
+#include "storage/WeightText.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -3,8 +3,8 @@
 // Two layouts: 195-byte records without line ends, and 257-byte records with the grade names and
 // CR LF. Each call opens and closes the file; a file that cannot be opened or written gives false
 // with the file error in *error (which may be null).
-#include "TLotList.h"
-#include "TLotRecord.h"
+#include "storage/TLotList.h"
+#include "storage/TLotRecord.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "MachineConfigFile.h"
+#include "storage/MachineConfigFile.h"
 
-#include "NumberText.h"
-#include "SafeFile.h"
-#include "Folders.h"
-#include "TextHelpers.h"
+#include "platform/NumberText.h"
+#include "storage/SafeFile.h"
+#include "storage/Folders.h"
+#include "storage/TextHelpers.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 // c31.cfg in a data folder, in its 6-line layout (167 characters) and the older 4-line layout
 // (151 characters), and the configuration string of command C built from the same values.
-#include "TMachineConfig.h"
+#include "storage/TMachineConfig.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "NumberHelpers.h"
+#include "storage/NumberHelpers.h"
 
-#include "NumberText.h"
-#include "WeightText.h"
+#include "platform/NumberText.h"
+#include "storage/WeightText.h"
 
 QString PadZeros(const QString& text, int width)
 {

@@ -1,4 +1,4 @@
-#include "PackType.h"
+#include "storage/PackType.h"
 
 QString PackTypeName(const QString& stored)
 {

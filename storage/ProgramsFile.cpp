@@ -1,11 +1,11 @@
-#include "ProgramsFile.h"
+#include "storage/ProgramsFile.h"
 
-#include "IniFile.h"
-#include "NumberHelpers.h"
-#include "NumberText.h"
-#include "PackType.h"
-#include "Folders.h"
-#include "TextHelpers.h"
+#include "platform/IniFile.h"
+#include "storage/NumberHelpers.h"
+#include "platform/NumberText.h"
+#include "storage/PackType.h"
+#include "storage/Folders.h"
+#include "storage/TextHelpers.h"
 
 #include <QFile>
 #include <QStringList>

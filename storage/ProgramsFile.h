@@ -2,8 +2,8 @@
 // The programs file programmi.qz7 in a data folder, an INI file: section [lista] names every stored
 // program (key prog<N> = name), section [prog<N>] holds its grade data. Each call reads the file
 // afresh; every change is written back before the call returns.
-#include "TProgramList.h"
-#include "TProgramRecord.h"
+#include "storage/TProgramList.h"
+#include "storage/TProgramRecord.h"
 
 #include <QString>
 

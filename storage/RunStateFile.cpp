@@ -1,11 +1,11 @@
-#include "RunStateFile.h"
+#include "storage/RunStateFile.h"
 
-#include "Ansi.h"
-#include "NumberText.h"
-#include "SafeFile.h"
-#include "Folders.h"
-#include "TextHelpers.h"
-#include "WeightText.h"
+#include "platform/Ansi.h"
+#include "platform/NumberText.h"
+#include "storage/SafeFile.h"
+#include "storage/Folders.h"
+#include "storage/TextHelpers.h"
+#include "storage/WeightText.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 // qz7.tmp in a data folder: the running lot across a restart, 21 lines ended by CR LF.
-#include "TLotRecord.h"
-#include "TRunState.h"
+#include "storage/TLotRecord.h"
+#include "storage/TRunState.h"
 
 #include <QString>
 

@@ -1,16 +1,16 @@
 #pragma once
 // The program-wide state: the console owns it and hands it, or the parts they need, to the forms
 // and stores that read and write it, in the GUI thread only.
-#include "TCompanyHeader.h"
-#include "TCostRecord.h"
-#include "TLotList.h"
-#include "TLotRecord.h"
-#include "TMachineConfig.h"
-#include "TProducerList.h"
-#include "TProgramList.h"
-#include "TProgramRecord.h"
-#include "TRunState.h"
-#include "TTraceRecord.h"
+#include "storage/TCompanyHeader.h"
+#include "storage/TCostRecord.h"
+#include "storage/TLotList.h"
+#include "storage/TLotRecord.h"
+#include "storage/TMachineConfig.h"
+#include "storage/TProducerList.h"
+#include "storage/TProgramList.h"
+#include "storage/TProgramRecord.h"
+#include "storage/TRunState.h"
+#include "storage/TTraceRecord.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "TextHelpers.h"
+#include "storage/TextHelpers.h"
 
 #include <algorithm>
 

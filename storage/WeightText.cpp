@@ -1,7 +1,7 @@
-#include "WeightText.h"
+#include "storage/WeightText.h"
 
-#include "NumberText.h"
-#include "TextHelpers.h"
+#include "platform/NumberText.h"
+#include "storage/TextHelpers.h"
 
 namespace {
 

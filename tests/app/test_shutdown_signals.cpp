@@ -1,6 +1,6 @@
 // The program started as the operator starts it, offscreen, then ended by a signal.
 #include "TempDir.h"
-#include "UnitSim.h"
+#include "tools/unitsim/UnitSim.h"
 
 #include <QElapsedTimer>
 #include <QFile>

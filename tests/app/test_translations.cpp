@@ -1,5 +1,5 @@
 // Qt's own buttons in Italian, as the program body loads them.
-#include "QtTranslations.h"
+#include "app/QtTranslations.h"
 
 #include <QApplication>
 #include <QMessageBox>

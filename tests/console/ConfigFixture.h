@@ -1,19 +1,19 @@
 #pragma once
 // The main window with every form its configuration reader fills, on a scratch program folder.
 #include "EditSettings.h"
-#include "EventLog.h"
-#include "SharedState.h"
-#include "TCalibCorret.h"
-#include "TCalibrazione_Linee.h"
-#include "TInstallazione.h"
-#include "TMain.h"
-#include "TNewBolla.h"
-#include "TNewProgram.h"
-#include "TParProg.h"
-#include "TTestTazzeVuote.h"
-#include "Tcalimgplani.h"
+#include "storage/EventLog.h"
+#include "storage/SharedState.h"
+#include "setup/TCalibCorret.h"
+#include "setup/TCalibrazione_Linee.h"
+#include "setup/TInstallazione.h"
+#include "console/TMain.h"
+#include "lots/TNewBolla.h"
+#include "programs/TNewProgram.h"
+#include "setup/TParProg.h"
+#include "setup/TTestTazzeVuote.h"
+#include "setup/Tcalimgplani.h"
 
-#include "RecordingMessages.h"
+#include "platform/RecordingMessages.h"
 #include "TempDir.h"
 
 #include <QCheckBox>

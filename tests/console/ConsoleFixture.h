@@ -1,15 +1,15 @@
 #pragma once
 // The whole console on a scratch program folder, with the control unit simulated on COM 1.
-#include "AppForms.h"
+#include "console/AppForms.h"
 #include "EditSettings.h"
-#include "EventLog.h"
-#include "RecordingMessages.h"
-#include "SharedState.h"
+#include "storage/EventLog.h"
+#include "platform/RecordingMessages.h"
+#include "storage/SharedState.h"
 #include "StoreCalls.h"
-#include "TMain.h"
+#include "console/TMain.h"
 #include "TempDir.h"
-#include "UnitSim.h"
-#include "cQZ98.h"
+#include "tools/unitsim/UnitSim.h"
+#include "link/cQZ98.h"
 
 #include <QAction>
 #include <QFile>

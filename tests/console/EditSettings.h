@@ -1,7 +1,7 @@
 #pragma once
 // Changes some of the main window's settings, as the option forms do before the configuration is
 // written: EditSettings(main, [](TMainSettings& s) { s.TareDelay = 12; });
-#include "TMain.h"
+#include "console/TMain.h"
 
 template <class Edit>
 void EditSettings(TMain& main, Edit edit)

@@ -2,11 +2,11 @@
 // The console with the simulated unit, ready to run lots: program 3 in programmi.qz7, the unit
 // working and ending its lot, the link's waits ten times faster.
 #include "ConsoleFixture.h"
-#include "NumberHelpers.h"
-#include "ProgramsFile.h"
-#include "RunStateFile.h"
+#include "storage/NumberHelpers.h"
+#include "storage/ProgramsFile.h"
+#include "storage/RunStateFile.h"
 #include "ScaledClock.h"
-#include "TextHelpers.h"
+#include "storage/TextHelpers.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #pragma once
 // The file stores called on a console's program-wide state, as the console tests prepare and check
 // its files; a failure with a reason fails the test.
-#include "LotFile.h"
-#include "ProgramsFile.h"
-#include "RunStateFile.h"
-#include "SharedState.h"
+#include "storage/LotFile.h"
+#include "storage/ProgramsFile.h"
+#include "storage/RunStateFile.h"
+#include "storage/SharedState.h"
 
 #include <QString>
 #include <gtest/gtest.h>

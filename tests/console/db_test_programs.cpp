@@ -1,10 +1,10 @@
-#include "ArchiveTables.h"
+#include "storage/ArchiveTables.h"
 #include "ConsoleFixture.h"
-#include "Dataset.h"
-#include "MySqlConnection.h"
-#include "TListaBolle.h"
-#include "TListaProgrammi.h"
-#include "TNewProgram.h"
+#include "platform/Dataset.h"
+#include "platform/MySqlConnection.h"
+#include "lots/TListaBolle.h"
+#include "programs/TListaProgrammi.h"
+#include "programs/TNewProgram.h"
 #include "TestDb.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "ConsoleFixture.h"
-#include "Dataset.h"
-#include "MySqlConnection.h"
+#include "platform/Dataset.h"
+#include "platform/MySqlConnection.h"
 #include "TestDb.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // drive letters, which name no folder here and are logged once.
 #include "ConsoleFixture.h"
 
-#include "tPolling.h"
+#include "link/tPolling.h"
 
 namespace {
 

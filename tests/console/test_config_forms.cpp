@@ -1,10 +1,10 @@
 // The configuration reader and writer with a form missing: a log line, nothing read or written,
 // no crash, in every build.
-#include "EventLog.h"
-#include "SharedState.h"
-#include "TMain.h"
+#include "storage/EventLog.h"
+#include "storage/SharedState.h"
+#include "console/TMain.h"
 
-#include "RecordingMessages.h"
+#include "platform/RecordingMessages.h"
 #include "TempDir.h"
 
 #include <QFile>

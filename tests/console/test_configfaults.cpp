@@ -3,7 +3,7 @@
 // a key file that cannot be used.
 #include "ConfigFixture.h"
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QFileInfo>
 #include <sys/stat.h>

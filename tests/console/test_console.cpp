@@ -1,7 +1,7 @@
 #include "ConsoleFixture.h"
 #include "LineMarker.h"
 #include "ScaledClock.h"
-#include "TFrame1.h"
+#include "console/TFrame1.h"
 
 #include <QDir>
 #include <QThread>

@@ -1,10 +1,10 @@
 // Console behaviours pinned one by one, so that a change to any of them shows.
 #include "ConsoleFixture.h"
-#include "Clock.h"
+#include "platform/Clock.h"
 #include "ScaledClock.h"
-#include "TFrame1.h"
-#include "TParProg.h"
-#include "tPolling.h"
+#include "console/TFrame1.h"
+#include "setup/TParProg.h"
+#include "link/tPolling.h"
 
 #include <QTextEdit>
 #include <QTreeWidget>

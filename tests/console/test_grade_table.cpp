@@ -1,8 +1,8 @@
 // The grade table: weight ranges per multiplier, exits and exit names, grams and kilograms, shares.
 #include "ConsoleFixture.h"
-#include "ProgramsFile.h"
-#include "TFrame1.h"
-#include "TextHelpers.h"
+#include "storage/ProgramsFile.h"
+#include "console/TFrame1.h"
+#include "storage/TextHelpers.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // A failed command inside the main loop's tick shows its box without holding the loop.
 #include "ConsoleFixture.h"
-#include "QtMessages.h"
+#include "platform/QtMessages.h"
 #include "ScaledClock.h"
 #include "SwitchableClock.h"
-#include "TParProg.h"
+#include "setup/TParProg.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #include "ConfigFixture.h"
 
-#include "IniFile.h"
-#include "TFrame1.h"
+#include "platform/IniFile.h"
+#include "console/TFrame1.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 // The automatic end of lot through the simulated unit into a bolle.dat that is read-only, a link
 // or spelled in another case.
-#include "LotFile.h"
+#include "storage/LotFile.h"
 #include "LotRoadFixture.h"
 
 #include <QDir>

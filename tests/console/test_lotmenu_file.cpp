@@ -1,11 +1,11 @@
 // The lot menu with the lots in bolle.dat: new, edit and delete of stored lots, and a resumed lot
 // that a delete moves.
-#include "LotFile.h"
+#include "storage/LotFile.h"
 #include "LotRoadFixture.h"
-#include "ModalForm.h"
-#include "StateFiles.h"
-#include "TListaBolle.h"
-#include "TNewBolla.h"
+#include "platform/ModalForm.h"
+#include "console/StateFiles.h"
+#include "lots/TListaBolle.h"
+#include "lots/TNewBolla.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,10 +2,10 @@
 // damaged replies, the operator's end of lot with both answers, a silent unit at each step of the
 // end of lot, an abrupt stop between its steps followed by a restart, and the run state kept by a
 // Fine before the unit has worked.
-#include "LotFile.h"
+#include "storage/LotFile.h"
 #include "LotRoadFixture.h"
-#include "TFrame1.h"
-#include "TModDati.h"
+#include "console/TFrame1.h"
+#include "lots/TModDati.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

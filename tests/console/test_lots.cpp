@@ -1,13 +1,13 @@
 // The road of a lot on the whole console with the simulated unit: the automatic end of lot stored
 // in bolle.dat, the resume after a restart with its preloads, the resumed lot kept apart from the
 // other lots, the failures that must leave the unit's totals alone, the resume and lot-data commands.
-#include "LotFile.h"
+#include "storage/LotFile.h"
 #include "LotRoadFixture.h"
-#include "ModalForm.h"
-#include "TFrame1.h"
-#include "TListaProgrammi.h"
-#include "TModDati.h"
-#include "TNewBolla.h"
+#include "platform/ModalForm.h"
+#include "console/TFrame1.h"
+#include "programs/TListaProgrammi.h"
+#include "lots/TModDati.h"
+#include "lots/TNewBolla.h"
 
 #include <QDir>
 #include <QLineEdit>

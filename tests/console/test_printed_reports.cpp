@@ -2,12 +2,12 @@
 // the sampling print and the program sheet, printed to PDF and read back.
 #include "LotRoadFixture.h"
 #include "PdfText.h"
-#include "PrinterCanvas.h"
-#include "TFrame1.h"
-#include "TModDati.h"
-#include "TNewBolla.h"
+#include "platform/PrinterCanvas.h"
+#include "console/TFrame1.h"
+#include "lots/TModDati.h"
+#include "lots/TNewBolla.h"
 
-#include "ModalForm.h"
+#include "platform/ModalForm.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,11 +1,11 @@
 #include "ConsoleFixture.h"
-#include "LotFile.h"
-#include "ProgramsFile.h"
+#include "storage/LotFile.h"
+#include "storage/ProgramsFile.h"
 #include "SimClock.h"
-#include "TFrame1.h"
-#include "TListaProgrammi.h"
-#include "TNewProgram.h"
-#include "TextHelpers.h"
+#include "console/TFrame1.h"
+#include "programs/TListaProgrammi.h"
+#include "programs/TNewProgram.h"
+#include "storage/TextHelpers.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -2,10 +2,10 @@
 // hourly production and the labour cost, and the texts of the grade table; large counters with a
 // multiplier in 64 bits, through the simulated unit as well.
 #include "ConsoleFixture.h"
-#include "RunTotals.h"
+#include "console/RunTotals.h"
 #include "SimClock.h"
-#include "TFrame1.h"
-#include "TextHelpers.h"
+#include "console/TFrame1.h"
+#include "storage/TextHelpers.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The run menu's grade check and the reset of the control unit.
 #include "ConsoleFixture.h"
-#include "ModalForm.h"
-#include "TContrCal.h"
+#include "platform/ModalForm.h"
+#include "setup/TContrCal.h"
 
 #include <QSpinBox>
 

@@ -2,7 +2,7 @@
 // (one decimal): when the program is closed, and when the operator declines the zeroing after an
 // end of lot.
 #include "LotRoadFixture.h"
-#include "TFrame1.h"
+#include "console/TFrame1.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

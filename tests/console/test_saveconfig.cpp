@@ -1,6 +1,6 @@
 #include "ConfigFixture.h"
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QRegularExpression>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // The run screen at 1024 x 768: status panels side by side with their texts whole, the grade
 // table's headings over their columns, the band above the table no taller than its contents.
 #include "ConsoleFixture.h"
-#include "TFrame1.h"
+#include "console/TFrame1.h"
 
 #include <QApplication>
 #include <QGridLayout>

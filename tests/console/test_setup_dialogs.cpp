@@ -1,14 +1,14 @@
 // The set-up dialogs from the console's menus: what their Salva changes, and what reaches the unit.
 #include "ConsoleFixture.h"
-#include "IniFile.h"
-#include "ModalForm.h"
-#include "TCalibCorret.h"
-#include "TImpAzienda.h"
-#include "TImpCosti.h"
-#include "TInstallazione.h"
-#include "TParProg.h"
-#include "Tcalimgplani.h"
-#include "Tpasswd.h"
+#include "platform/IniFile.h"
+#include "platform/ModalForm.h"
+#include "setup/TCalibCorret.h"
+#include "setup/TImpAzienda.h"
+#include "setup/TImpCosti.h"
+#include "setup/TInstallazione.h"
+#include "setup/TParProg.h"
+#include "setup/Tcalimgplani.h"
+#include "setup/Tpasswd.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,15 +1,15 @@
 // The service tools through the whole console: each menu command owns the loop mode while its
 // form is shown, the loop fills the form from the simulated unit, and polling comes back after.
 #include "ConsoleFixture.h"
-#include "ModalForm.h"
+#include "platform/ModalForm.h"
 #include "SimClock.h"
-#include "TCalibrazione_Linee.h"
-#include "TContrCal.h"
-#include "TTestCelle.h"
-#include "TTestEncoder.h"
-#include "TTestMagneti.h"
-#include "TTestMem.h"
-#include "TTestTazzeVuote.h"
+#include "setup/TCalibrazione_Linee.h"
+#include "setup/TContrCal.h"
+#include "setup/TTestCelle.h"
+#include "setup/TTestEncoder.h"
+#include "setup/TTestMagneti.h"
+#include "setup/TTestMem.h"
+#include "setup/TTestTazzeVuote.h"
 
 #include <QLineEdit>
 #include <QPushButton>

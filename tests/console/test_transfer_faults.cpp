@@ -1,10 +1,10 @@
 // Faults of the program transfer and the start of a lot, through the simulated unit: a line that
 // fails, a lot whose program cannot be loaded or built, run-state totals the unit cannot take.
 #include "ConsoleFixture.h"
-#include "ProgramsFile.h"
+#include "storage/ProgramsFile.h"
 #include "SimClock.h"
-#include "TListaProgrammi.h"
-#include "TextHelpers.h"
+#include "programs/TListaProgrammi.h"
+#include "storage/TextHelpers.h"
 
 #include <QListWidget>
 #include <QTest>

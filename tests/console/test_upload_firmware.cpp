@@ -1,11 +1,11 @@
 // The firmware upload form against the simulated boot loader on a pseudo-terminal.
 #include "../link/SrecImage.h"
-#include "ModalForm.h"
+#include "platform/ModalForm.h"
 #include "ScaledClock.h"
 #include "SimLink.h"
 #include "TempDir.h"
-#include "Tupload_firmware.h"
-#include "comQz8.h"
+#include "console/Tupload_firmware.h"
+#include "link/comQz8.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // answer, the port taken from the link and given back, polls answered again afterwards.
 #include "../link/SrecImage.h"
 #include "ConsoleFixture.h"
-#include "ModalForm.h"
-#include "TMainState.h"
-#include "Tupload_firmware.h"
+#include "platform/ModalForm.h"
+#include "console/TMainState.h"
+#include "console/Tupload_firmware.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The three archive tables created on the throwaway MariaDB.
-#include "ArchiveTables.h"
-#include "Dataset.h"
-#include "MySqlConnection.h"
+#include "storage/ArchiveTables.h"
+#include "platform/Dataset.h"
+#include "platform/MySqlConnection.h"
 #include "TestDb.h"
 
 #include <QDateTime>

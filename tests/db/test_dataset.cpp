@@ -1,8 +1,8 @@
 // The database layer (MySqlConnection, Dataset, DatasetField) against the throwaway MariaDB server.
-#include "Dataset.h"
-#include "MySqlConnection.h"
-#include "RecordingMessages.h"
-#include "SqlName.h"
+#include "platform/Dataset.h"
+#include "platform/MySqlConnection.h"
+#include "platform/RecordingMessages.h"
+#include "platform/SqlName.h"
 #include "TestDb.h"
 
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
 // The barcode folder against files that are not ready, too large or in folders that do not exist
 // here: nothing is taken half-way, nothing large is copied, and each cause is logged once.
 #include "TempDir.h"
-#include "cBarcodeFolder.h"
-#include "tPolling.h"
+#include "link/cBarcodeFolder.h"
+#include "link/tPolling.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "SimLink.h"
 #include "SrecImage.h"
 #include "TempDir.h"
-#include "cQZ98.h"
-#include "comQz8.h"
+#include "link/cQZ98.h"
+#include "link/comQz8.h"
 
 #include <QThread>
 #include <chrono>

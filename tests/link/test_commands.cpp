@@ -1,9 +1,9 @@
-#include "Clock.h"
+#include "platform/Clock.h"
 #include "PortMarker.h"
 #include "ScaledClock.h"
 #include "SimLink.h"
 #include "SwitchableClock.h"
-#include "cQZ98.h"
+#include "link/cQZ98.h"
 
 namespace {
 

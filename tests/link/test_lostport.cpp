@@ -1,12 +1,12 @@
 // A port that is absent, or whose device goes away and comes back (an adapter unplugged and
 // plugged in again): commands fail with their texts, reads do not spin, the link reopens the port.
 #include "AdvancedClock.h"
-#include "Clock.h"
-#include "RecordingMessages.h"
-#include "SerialPort.h"
+#include "platform/Clock.h"
+#include "platform/RecordingMessages.h"
+#include "platform/SerialPort.h"
 #include "TempDir.h"
-#include "UnitSim.h"
-#include "cQZ98.h"
+#include "tools/unitsim/UnitSim.h"
+#include "link/cQZ98.h"
 
 #include <QFile>
 #include <ctime>

@@ -1,7 +1,7 @@
 // The barcode-folder poller against real temporary folders.
 #include "TempDir.h"
-#include "cBarcodeFolder.h"
-#include "tPolling.h"
+#include "link/cBarcodeFolder.h"
+#include "link/tPolling.h"
 
 #include <QDir>
 #include <QFile>

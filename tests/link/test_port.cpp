@@ -1,7 +1,7 @@
-#include "Clock.h"
+#include "platform/Clock.h"
 #include "PortMarker.h"
 #include "SimLink.h"
-#include "cPort.h"
+#include "link/cPort.h"
 
 #include <QFile>
 

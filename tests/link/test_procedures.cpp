@@ -1,10 +1,10 @@
 // The test procedures through the simulated unit: start bytes, records reaching the getters, the
 // stop sent only once the reader has ended, and the port kept to one reader.
-#include "Clock.h"
+#include "platform/Clock.h"
 #include "SimClock.h"
 #include "SimLink.h"
 #include "TempDir.h"
-#include "cQZ98.h"
+#include "link/cQZ98.h"
 
 #include <QDir>
 #include <QThread>

@@ -1,10 +1,10 @@
 // The five readers' frame cutting, fed directly (no thread, no port).
-#include "cPort.h"
-#include "tCalibrazioneLinee.h"
-#include "tControlloTazzeVuote.h"
-#include "tTestEncoder.h"
-#include "tTestMemorizzato.h"
-#include "tTracciaGrafica.h"
+#include "link/cPort.h"
+#include "link/tCalibrazioneLinee.h"
+#include "link/tControlloTazzeVuote.h"
+#include "link/tTestEncoder.h"
+#include "link/tTestMemorizzato.h"
+#include "link/tTracciaGrafica.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The shape of the status and totals replies: a complete reply fills its record by position either
 // way, and says whether its numbers are digits where the unit puts numbers.
 #include "SimLink.h"
-#include "cQZ98.h"
+#include "link/cQZ98.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The S-record image loader against real files, hand-made and made by srec_cat.
 #include "SrecImage.h"
-#include "TMotorola.h"
+#include "link/TMotorola.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>

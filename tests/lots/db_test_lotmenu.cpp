@@ -1,14 +1,14 @@
 // The lot menu, the lot list's filters and the producer menu on the lots and producers in the
 // throwaway MariaDB, through the whole console.
-#include "ArchiveTables.h"
-#include "Dataset.h"
+#include "storage/ArchiveTables.h"
+#include "platform/Dataset.h"
 #include "LotRoadFixture.h"
-#include "ModalForm.h"
-#include "MySqlConnection.h"
-#include "TListaBolle.h"
-#include "TListaProgrammi.h"
-#include "TNewBolla.h"
-#include "TNewProduttore.h"
+#include "platform/ModalForm.h"
+#include "platform/MySqlConnection.h"
+#include "lots/TListaBolle.h"
+#include "programs/TListaProgrammi.h"
+#include "lots/TNewBolla.h"
+#include "lots/TNewProduttore.h"
 #include "TableQuery.h"
 #include "TestDb.h"
 

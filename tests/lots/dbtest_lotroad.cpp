@@ -1,12 +1,12 @@
 // The road of a lot with the lots in the table bolle: the whole console, the simulated unit on a
 // pseudo-terminal and the throwaway MariaDB.
-#include "ArchiveTables.h"
-#include "Dataset.h"
+#include "storage/ArchiveTables.h"
+#include "platform/Dataset.h"
 #include "LotRoadFixture.h"
-#include "ModalForm.h"
-#include "MySqlConnection.h"
-#include "TListaProgrammi.h"
-#include "TModDati.h"
+#include "platform/ModalForm.h"
+#include "platform/MySqlConnection.h"
+#include "programs/TListaProgrammi.h"
+#include "lots/TModDati.h"
 #include "TableQuery.h"
 #include "TestDb.h"
 

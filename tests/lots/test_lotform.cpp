@@ -1,8 +1,8 @@
 // The lot form: recalculation with and without its corrections, the figures read back, the note
 // and the program's bands.
-#include "LotFigures.h"
-#include "SharedState.h"
-#include "TNewBolla.h"
+#include "lots/LotFigures.h"
+#include "storage/SharedState.h"
+#include "lots/TNewBolla.h"
 
 #include <QCheckBox>
 #include <QLabel>

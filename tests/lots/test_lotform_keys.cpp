@@ -1,6 +1,6 @@
 // Enter in an edit of the lot form does not close it as "Salva" does.
-#include "SharedState.h"
-#include "TNewBolla.h"
+#include "storage/SharedState.h"
+#include "lots/TNewBolla.h"
 
 #include <QDateEdit>
 #include <QLineEdit>

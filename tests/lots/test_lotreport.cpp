@@ -1,9 +1,9 @@
 // The printed lot report and the cost report, printed to PDF and read back with poppler's tools.
-#include "CostReport.h"
-#include "LotReport.h"
+#include "lots/CostReport.h"
+#include "lots/LotReport.h"
 #include "PdfText.h"
-#include "PrinterCanvas.h"
-#include "RecordingMessages.h"
+#include "platform/PrinterCanvas.h"
+#include "platform/RecordingMessages.h"
 #include "TempDir.h"
 
 #include <QImage>

@@ -1,11 +1,11 @@
 // The lot store on bolle.dat: the form stored as a record and loaded back, the weight texts, the
 // counter preloads, the missing-program pick, and the resumed lot found again after a delete.
-#include "LotFile.h"
-#include "LotStore.h"
-#include "RecordingMessages.h"
-#include "ResumedLotRecords.h"
-#include "SharedState.h"
-#include "TNewBolla.h"
+#include "storage/LotFile.h"
+#include "lots/LotStore.h"
+#include "platform/RecordingMessages.h"
+#include "lots/ResumedLotRecords.h"
+#include "storage/SharedState.h"
+#include "lots/TNewBolla.h"
 #include "TempDir.h"
 
 #include <QComboBox>

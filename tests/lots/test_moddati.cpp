@@ -1,5 +1,5 @@
-#include "SharedState.h"
-#include "TModDati.h"
+#include "storage/SharedState.h"
+#include "lots/TModDati.h"
 
 #include <QLineEdit>
 #include <QTest>

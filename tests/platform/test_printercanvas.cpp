@@ -1,6 +1,6 @@
 // The printer canvas: text placed from its top, its sizes and pen, the PDF it writes.
 #include "PdfText.h"
-#include "PrinterCanvas.h"
+#include "platform/PrinterCanvas.h"
 #include "TempDir.h"
 
 #include <QFontInfo>

@@ -1,4 +1,4 @@
-#include "SecretBox.h"
+#include "platform/SecretBox.h"
 
 #include "TempDir.h"
 

@@ -1,6 +1,6 @@
 // The key file of the sealed secrets: made atomically, used only when it is the user's own
 // regular file with no access for others, and named in every refusal.
-#include "SecretBox.h"
+#include "platform/SecretBox.h"
 
 #include "TempDir.h"
 

@@ -1,8 +1,8 @@
 // Bounds that the editor is filled with come back and go out as they were stored, with any
 // multiplier; leaving an untouched bound raises no conversion error.
-#include "ProgramCommands.h"
-#include "RecordingMessages.h"
-#include "TNewProgram.h"
+#include "programs/ProgramCommands.h"
+#include "platform/RecordingMessages.h"
+#include "programs/TNewProgram.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "RecordingMessages.h"
-#include "TNewProgram.h"
+#include "platform/RecordingMessages.h"
+#include "programs/TNewProgram.h"
 
 #include <QApplication>
 #include <QComboBox>

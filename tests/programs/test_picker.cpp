@@ -1,4 +1,4 @@
-#include "TListaProgrammi.h"
+#include "programs/TListaProgrammi.h"
 
 #include <QListWidget>
 #include <QTest>

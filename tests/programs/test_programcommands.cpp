@@ -1,5 +1,5 @@
-#include "ProgramCommands.h"
-#include "TNewProgram.h"
+#include "programs/ProgramCommands.h"
+#include "programs/TNewProgram.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The printed program sheet: a program with all fifteen grades, printed to PDF and read back.
 #include "PdfText.h"
-#include "PrinterCanvas.h"
-#include "ProgramSheet.h"
+#include "platform/PrinterCanvas.h"
+#include "programs/ProgramSheet.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The grade-correction flags: "Save" writes exactly [correct] cal1..cal15.
-#include "ModalForm.h"
-#include "TCalibCorret.h"
+#include "platform/ModalForm.h"
+#include "setup/TCalibCorret.h"
 #include "TempDir.h"
 
 #include <QCheckBox>

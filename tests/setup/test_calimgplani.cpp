@@ -1,7 +1,7 @@
 // The plant-map calibration: corners clicked on the picture, edits taken on "Salva".
-#include "ModalForm.h"
-#include "RecordingMessages.h"
-#include "Tcalimgplani.h"
+#include "platform/ModalForm.h"
+#include "platform/RecordingMessages.h"
+#include "setup/Tcalimgplani.h"
 #include "TempDir.h"
 
 #include <QImage>

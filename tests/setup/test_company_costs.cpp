@@ -1,10 +1,10 @@
 // The company header and labour-cost dialogs: what "Salva" takes, what the files then hold.
-#include "CompanyHeaderFile.h"
-#include "CostFile.h"
-#include "ModalForm.h"
-#include "RecordingMessages.h"
-#include "TImpAzienda.h"
-#include "TImpCosti.h"
+#include "storage/CompanyHeaderFile.h"
+#include "storage/CostFile.h"
+#include "platform/ModalForm.h"
+#include "platform/RecordingMessages.h"
+#include "setup/TImpAzienda.h"
+#include "setup/TImpCosti.h"
 #include "TempDir.h"
 
 #include <QLabel>

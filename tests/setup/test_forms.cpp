@@ -1,12 +1,12 @@
 #include "SimLink.h"
-#include "TContrCal.h"
-#include "TImpCosti.h"
-#include "TTestCelle.h"
-#include "TTestEncoder.h"
-#include "TTestMem.h"
-#include "TTestOscilloscopio.h"
-#include "Tpasswd.h"
-#include "cQZ98.h"
+#include "setup/TContrCal.h"
+#include "setup/TImpCosti.h"
+#include "setup/TTestCelle.h"
+#include "setup/TTestEncoder.h"
+#include "setup/TTestMem.h"
+#include "setup/TTestOscilloscopio.h"
+#include "setup/Tpasswd.h"
+#include "link/cQZ98.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The printed installation sheet, printed to PDF and read back.
-#include "InstallationSheet.h"
+#include "setup/InstallationSheet.h"
 #include "PdfText.h"
-#include "PrinterCanvas.h"
+#include "platform/PrinterCanvas.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>

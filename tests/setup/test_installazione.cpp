@@ -1,10 +1,10 @@
 // The installation settings dialog and its password prompt.
-#include "MachineConfigFile.h"
-#include "ModalForm.h"
-#include "RecordingMessages.h"
-#include "TInstallazione.h"
+#include "storage/MachineConfigFile.h"
+#include "platform/ModalForm.h"
+#include "platform/RecordingMessages.h"
+#include "setup/TInstallazione.h"
 #include "TempDir.h"
-#include "Tpasswd.h"
+#include "setup/Tpasswd.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // "Stampa" of the installation dialog: the sheet of the controls as they stand, nothing changed.
 #include "PdfText.h"
-#include "PrinterCanvas.h"
-#include "TInstallazione.h"
+#include "platform/PrinterCanvas.h"
+#include "setup/TInstallazione.h"
 #include "TempDir.h"
 
 #include <QComboBox>

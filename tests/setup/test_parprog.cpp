@@ -1,7 +1,7 @@
 // The program parameters dialog: flags and unit on Salva, arrows, folder pickers and font at once.
-#include "MachineConfigFile.h"
-#include "ModalForm.h"
-#include "TParProg.h"
+#include "storage/MachineConfigFile.h"
+#include "platform/ModalForm.h"
+#include "setup/TParProg.h"
 #include "TempDir.h"
 
 #include <QCheckBox>

@@ -1,17 +1,17 @@
 // The service test forms through the simulated unit: each button's bytes on the wire, the
 // records shown in the form's controls with and without weight scaling, failed starts.
-#include "Clock.h"
-#include "Global.h"
+#include "platform/Clock.h"
+#include "link/Global.h"
 #include "SimClock.h"
 #include "SimLink.h"
-#include "TCalibrazione_Linee.h"
-#include "TContrCal.h"
-#include "TTestCelle.h"
-#include "TTestEncoder.h"
-#include "TTestMagneti.h"
-#include "TTestMem.h"
-#include "TTestTazzeVuote.h"
-#include "cQZ98.h"
+#include "setup/TCalibrazione_Linee.h"
+#include "setup/TContrCal.h"
+#include "setup/TTestCelle.h"
+#include "setup/TTestEncoder.h"
+#include "setup/TTestMagneti.h"
+#include "setup/TTestMem.h"
+#include "setup/TTestTazzeVuote.h"
+#include "link/cQZ98.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -3,16 +3,16 @@
 // interest in it; message boxes are recorded. The stores' calls on that state are at hand under
 // their short names, the reasons of their failures collected in errors. Golden files come from
 // tests/storage/data.
-#include "CompanyHeaderFile.h"
-#include "CostFile.h"
-#include "EventLog.h"
-#include "LotFile.h"
-#include "MachineConfigFile.h"
-#include "ProgramsFile.h"
-#include "RunStateFile.h"
-#include "SharedState.h"
+#include "storage/CompanyHeaderFile.h"
+#include "storage/CostFile.h"
+#include "storage/EventLog.h"
+#include "storage/LotFile.h"
+#include "storage/MachineConfigFile.h"
+#include "storage/ProgramsFile.h"
+#include "storage/RunStateFile.h"
+#include "storage/SharedState.h"
 
-#include "RecordingMessages.h"
+#include "platform/RecordingMessages.h"
 #include "TempDir.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "CompanyHeaderFile.h"
-#include "CostFile.h"
+#include "storage/CompanyHeaderFile.h"
+#include "storage/CostFile.h"
 
 #include "StorageFixture.h"
 

@@ -1,4 +1,4 @@
-#include "EventLog.h"
+#include "storage/EventLog.h"
 
 #include "StorageFixture.h"
 

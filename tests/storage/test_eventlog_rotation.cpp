@@ -1,5 +1,5 @@
 // A rotation that cannot be made on the day it is due: one beep, and the log goes on.
-#include "EventLog.h"
+#include "storage/EventLog.h"
 
 #include "StorageFixture.h"
 

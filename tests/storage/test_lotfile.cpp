@@ -1,4 +1,4 @@
-#include "LotFile.h"
+#include "storage/LotFile.h"
 
 #include "StorageFixture.h"
 

@@ -1,5 +1,5 @@
 // Writing bolle.dat respects the file it finds: a read-only file, a symbolic link, another spelling.
-#include "LotFile.h"
+#include "storage/LotFile.h"
 
 #include "StorageFixture.h"
 

@@ -1,4 +1,4 @@
-#include "MachineConfigFile.h"
+#include "storage/MachineConfigFile.h"
 
 #include "StorageFixture.h"
 

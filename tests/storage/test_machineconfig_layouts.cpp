@@ -1,6 +1,6 @@
 // c31.cfg read in the layout it is in, whichever form the string takes, and a string that holds
 // every value to its field.
-#include "MachineConfigFile.h"
+#include "storage/MachineConfigFile.h"
 
 #include "StorageFixture.h"
 

@@ -1,4 +1,4 @@
-#include "NumberHelpers.h"
+#include "storage/NumberHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ProgramsFile.h"
+#include "storage/ProgramsFile.h"
 
 #include "StorageFixture.h"
-#include "TextHelpers.h"
+#include "storage/TextHelpers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RunStateFile.h"
+#include "storage/RunStateFile.h"
 
 #include "StorageFixture.h"
 

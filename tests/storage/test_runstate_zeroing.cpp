@@ -1,5 +1,5 @@
 // The run state's pending zeroing: a 22nd line after the 21 that every reader of the file knows.
-#include "RunStateFile.h"
+#include "storage/RunStateFile.h"
 
 #include "StorageFixture.h"
 

@@ -1,5 +1,5 @@
-#include "TextHelpers.h"
-#include "WeightText.h"
+#include "storage/TextHelpers.h"
+#include "storage/WeightText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The real clock, moved on by hand, installed for the lifetime of the object: the link's waits
 // keep their real lengths while a test skips the seconds between two attempts.
-#include "Clock.h"
+#include "platform/Clock.h"
 
 class AdvancedClock : public ClockSource {
 public:

@@ -2,7 +2,7 @@
 // A marker written to the simulator through a second opening of the port's device: every byte
 // the program wrote before it reaches the simulator before the marker, so waiting for the marker
 // replaces waiting "long enough" for the program's bytes.
-#include "UnitSim.h"
+#include "tools/unitsim/UnitSim.h"
 
 #include <fcntl.h>
 #include <unistd.h>

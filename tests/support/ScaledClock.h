@@ -1,7 +1,7 @@
 #pragma once
 // A clock that runs faster than the real one, installed for the lifetime of the object:
 // the link's fixed waits (4.32 s echo waits) pass in a fraction of the time.
-#include "Clock.h"
+#include "platform/Clock.h"
 
 class ScaledClock : public ClockSource {
 public:

@@ -4,8 +4,8 @@
 // and for each character the simulator withholds (UnitSim::Withheld) one reading of the clock
 // jumps ahead past the longest wait of the link, so that the wait for that character ends at once.
 // No timing under load decides a result: a wait ends early only for an answer that never comes.
-#include "Clock.h"
-#include "UnitSim.h"
+#include "platform/Clock.h"
+#include "tools/unitsim/UnitSim.h"
 
 #include <mutex>
 

@@ -1,8 +1,8 @@
 #pragma once
 // A fixture: the control-unit simulator on a pseudo-terminal that COM 1 points at,
 // and the message boxes recorded.
-#include "RecordingMessages.h"
-#include "UnitSim.h"
+#include "platform/RecordingMessages.h"
+#include "tools/unitsim/UnitSim.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>

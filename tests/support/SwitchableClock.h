@@ -2,7 +2,7 @@
 // A test clock that runs at the real rate until a test (or a simulator hook, from its thread)
 // makes it run faster: only the waits that are meant to run out are shortened, and a unit that
 // answers is never outrun by a clock that is fast from the start.
-#include "Clock.h"
+#include "platform/Clock.h"
 
 #include <mutex>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The throwaway MariaDB of the test fixture "MariaDB" (tests/db/CMakeLists.txt, tests/support/mariadb.sh),
 // as the tests of orvane_mysql_test binaries see it through their environment.
-#include "MySqlConnection.h"
+#include "platform/MySqlConnection.h"
 
 #include <QFile>
 #include <QSqlError>

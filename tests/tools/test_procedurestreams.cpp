@@ -1,6 +1,6 @@
 // The simulator's test procedures without a terminal: which lines start them, the frame layouts,
 // the cell replies and the faults, as written.
-#include "ProcedureStreams.h"
+#include "tools/unitsim/ProcedureStreams.h"
 
 #include <gtest/gtest.h>
 #include <mutex>

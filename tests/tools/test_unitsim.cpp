@@ -1,6 +1,6 @@
-#include "Clock.h"
+#include "platform/Clock.h"
 #include "SimLink.h"
-#include "cQZ98.h"
+#include "link/cQZ98.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "BootLoaderSim.h"
+#include "tools/unitsim/BootLoaderSim.h"
 
 #include <thread>
 

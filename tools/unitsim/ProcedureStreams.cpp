@@ -1,4 +1,4 @@
-#include "ProcedureStreams.h"
+#include "tools/unitsim/ProcedureStreams.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "UnitSim.h"
+#include "tools/unitsim/UnitSim.h"
 
 #include <cerrno>
 #include <chrono>

@@ -5,8 +5,8 @@
 //
 // Echo rule: every character is echoed at once, except the CR that ends a command (the program
 // parses replies from their first byte); ESC is echoed. The trace start is echoed whole, CR included.
-#include "BootLoaderSim.h"
-#include "ProcedureStreams.h"
+#include "tools/unitsim/BootLoaderSim.h"
+#include "tools/unitsim/ProcedureStreams.h"
 
 #include <array>
 #include <atomic>

@@ -4,7 +4,7 @@
 // (on, stand-by, a minute of work with growing totals, end of lot).
 // Lines on standard input change the unit while it runs:
 //   state N | program N | speed N | cup N | fc A B C D E | silent 0|1 | rate N | demo | stop
-#include "UnitSim.h"
+#include "tools/unitsim/UnitSim.h"
 
 #include <csignal>
 #include <cstdio>
