@@ -1,6 +1,7 @@
 // The service tools through the whole console: each menu command owns the loop mode while its
 // form is shown, the loop fills the form from the simulated unit, and polling comes back after.
 #include "ConsoleFixture.h"
+#include "SimLink.h"
 #include "platform/ModalForm.h"
 #include "SimClock.h"
 #include "setup/TCalibrazione_Linee.h"
@@ -129,8 +130,7 @@ TEST_F(TestDisplays, StoredTestShowsTaresAndLinesThenStops)
     });
     main->Memorizzato1Click();
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-    QThread::msleep(30);
-    EXPECT_EQ(sim.Raw(), "R\rS\r\x1b\r");
+    EXPECT_EQ(SettledBytes(sim), "R\rS\r\x1b\r");
     for (const auto& e : messages.Entries())
         ADD_FAILURE() << e.text.toStdString();
 }
@@ -228,8 +228,7 @@ TEST_F(TestDisplays, EmptyCupTestShowsReportsAndEndsWithEsc)
     });
     main->ControlloTazze1Click();
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-    QThread::msleep(30);
-    EXPECT_EQ(sim.Raw(), "N010\r\x1b");
+    EXPECT_EQ(SettledBytes(sim), "N010\r\x1b");
     const QStringList log = LogTexts();
     EXPECT_TRUE(log.contains(QStringLiteral("iniz controllo tazze")));
     EXPECT_TRUE(log.contains(QStringLiteral("fine controllo tazze")));

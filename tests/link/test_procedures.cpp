@@ -55,11 +55,7 @@ protected:
         return record;
     }
     // The bytes the unit received, once a few more milliseconds have passed.
-    std::string Settled()
-    {
-        QThread::msleep(30);
-        return sim.Raw();
-    }
+    std::string Settled() { return SettledBytes(sim); }
     QString Frame(char letter, const std::string& argument, int index)
     {
         return QString::fromStdString(procedures().Frame(letter, argument, index));

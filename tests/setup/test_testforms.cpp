@@ -75,11 +75,7 @@ protected:
         WaitUntil([&] { return bool(record = get()); });
         return record;
     }
-    std::string Settled()
-    {
-        QThread::msleep(30);
-        return sim.Raw();
-    }
+    std::string Settled() { return SettledBytes(sim); }
     QString Frame(char letter, const std::string& argument, int index)
     {
         return QString::fromStdString(sim.Procedures().Frame(letter, argument, index));
