@@ -37,13 +37,8 @@ void DrawCostReport(PrinterCanvas& canvas, const QFont& printFont, const CostRep
     page.DateLine(date);
 
     const QString title = QStringLiteral("-> COSTI di Lavorazione <-");
-    canvas.SetSize(size.T);
-    page.Centred(title);
-    page.Advance(title);
-    canvas.SetSize(size.S1);
+    page.SectionTitle(title, size.T, size.S1);
     Progress(progress, 15);
-    page.Rule();
-    page.Advance(title);
 
     const QString data = QStringLiteral("* DATI dei COSTI  *");
     page.Text(left, data);

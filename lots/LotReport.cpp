@@ -52,13 +52,8 @@ void DrawLotReport(PrinterCanvas& canvas, const QFont& printFont, int n, const Q
     page.DateLine(date);
 
     const QString heading = QStringLiteral("-> ") + title + QStringLiteral(" <-");
-    canvas.SetSize(size.T);
-    page.Centred(heading);
-    page.Advance(heading);
-    canvas.SetSize(size.S1);
+    page.SectionTitle(heading, size.T, size.S1);
     Progress(progress, 3);
-    page.Rule();
-    page.Advance(heading);
 
     page.Text(left, QStringLiteral("* DATI di LAVORAZIONE  *"));
     const QString lot = QStringLiteral("Bolla Ritiro n. : ") + PadLeft(d.LotCode, 6);
@@ -85,12 +80,7 @@ void DrawLotReport(PrinterCanvas& canvas, const QFont& printFont, int n, const Q
     page.Skip(5);
 
     const QString grades = QStringLiteral("-> RIPARTIZIONE CALIBRI <-");
-    canvas.SetSize(size.T);
-    page.Centred(grades);
-    page.Advance(grades);
-    canvas.SetSize(size.S1);
-    page.Rule();
-    page.Advance(grades);
+    page.SectionTitle(grades, size.T, size.S1);
 
     // Gram mode: the figures are grams only when the configuration and the form's unit both say so.
     const bool grams = d.TotalsInGrams && d.UnitLabel == QStringLiteral("gr");
@@ -164,12 +154,7 @@ void DrawLotReport(PrinterCanvas& canvas, const QFont& printFont, int n, const Q
     page.Skip(5);
 
     const QString totals = QStringLiteral("-> TOTALI FINALI <-");
-    canvas.SetSize(size.T);
-    page.Centred(totals);
-    page.Advance(totals);
-    canvas.SetSize(size.S1);
-    page.Rule();
-    page.Advance(totals);
+    page.SectionTitle(totals, size.T, size.S1);
     page.Advance(totals);
     canvas.SetSize(totalsSize);
 
@@ -202,12 +187,7 @@ void DrawLotReport(PrinterCanvas& canvas, const QFont& printFont, int n, const Q
         page.Rule();
         page.Skip(5);
         const QString costs = QStringLiteral("-> COSTI <-");
-        canvas.SetSize(size.T);
-        page.Centred(costs);
-        page.Advance(costs);
-        canvas.SetSize(size.S1);
-        page.Rule();
-        page.Advance(costs);
+        page.SectionTitle(costs, size.T, size.S1);
     }
     page.Text(left, d.HourlyProduction);
     page.Advance(d.HourlyProduction);

@@ -79,6 +79,17 @@ public:
         Skip(5);
     }
 
+    // A section title centred at titleSize, then at bodySize a rule and a line's room below it.
+    void SectionTitle(const QString& t, int titleSize, int bodySize)
+    {
+        canvas_.SetSize(titleSize);
+        Centred(t);
+        Advance(t);
+        canvas_.SetSize(bodySize);
+        Rule();
+        Advance(t);
+    }
+
     // The largest size from size down to 1 at which fits() holds, set on the canvas.
     template <typename Fits>
     int FitSize(int size, Fits fits)
