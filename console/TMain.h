@@ -104,6 +104,7 @@ public:
     void TestMagneti1Click();
     void ControlloTazze1Click();
     void Controllo1Click();
+    void ConteggioTazze1Click();
     // The last values and records the test displays took.
     rcTestCelle CellValues;
     rcTestMemorizzato StoredLine;

@@ -2,6 +2,7 @@
 // The long-lived forms the main window reads and fills; the program body creates them after TMain.
 class TAboutBox;
 class TCalibCorret;
+class TConteggioTaz;
 class TCalibrazione_Linee;
 class TContrCal;
 class TImpAzienda;
@@ -47,6 +48,7 @@ struct TMainForms {
     TTestMagneti* TestMagneti = nullptr;
     TNewProduttore* NewProduttore = nullptr;
     TContrCal* ContrCal = nullptr;
+    TConteggioTaz* ConteggioTaz = nullptr;
 
     // The forms the configuration reader fills.
     bool Complete() const

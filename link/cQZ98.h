@@ -109,6 +109,13 @@ public:
     bool RequestCells(const QString& command, quint16 timeout);
     void GetCells(rcTestCelle& out) const { out = Cells; }
     // A test procedure's reader is running: the port is its.
+    // Cup count: "y" + the count (at least 3 digits) + CR, then waits for the unit's CR.
+    bool StartCupCount(qint32 count, quint16 timeout);
+    // ESC CR; always true.
+    bool StopCupCount();
+    // The next whole count line (CR included) that the unit has sent, reading for up to timeout;
+    // a line that arrives over several reads is joined. Empty when none is complete yet.
+    QString ReadCupCountLine(quint16 timeout);
     bool ReaderRunning() const;
 
     std::unique_ptr<cPort> Port;
@@ -148,5 +155,6 @@ private:
     // Ends and releases every reader, sending nothing.
     void EndReaders();
 
+    QByteArray cupCountPending_;  // bytes of a count line not yet ended by CR
     double lastOpen_ = 0;  // Clock::Now() of the last opening attempt; 0 before the first
 };

@@ -219,3 +219,45 @@ bool cQZ98::RequestCells(const QString& command, quint16 timeout)
         Cells.Celle[size_t(i)] = Ansi::Decode(reply.mid(4 * i - 4, 4));
     return true;
 }
+
+bool cQZ98::StartCupCount(qint32 count, quint16 timeout)
+{
+    const QString digits = QString::number(count).rightJustified(3, QLatin1Char('0'));
+    cupCountPending_.clear();
+    if (!SendCommand(Line(QStringLiteral("y") + digits), 0)) {
+        Fail(QStringLiteral("Il comando y non è stato trasmesso correttamente"));
+        return false;
+    }
+    Delay(kPause);
+    const double deadline = Clock::Now() + timeout * Clock::kLinkUnit;
+    while (Clock::Now() <= deadline) {
+        QByteArray b;
+        if (Port->Read(b, 1) && !b.isEmpty() && b.at(0) == kCR)
+            return true;
+    }
+    Fail(QStringLiteral("Il comando y non ha ricevuto una risposta corretta"));
+    return false;
+}
+
+bool cQZ98::StopCupCount()
+{
+    SendCommand(Line(QString(kESC)), 0);
+    cupCountPending_.clear();
+    return true;
+}
+
+QString cQZ98::ReadCupCountLine(quint16 timeout)
+{
+    const double deadline = Clock::Now() + timeout * Clock::kLinkUnit;
+    while (!cupCountPending_.contains(kCR) && Clock::Now() <= deadline) {
+        QByteArray chunk;
+        Port->Read(chunk, cPort::kBufferSize);
+        cupCountPending_ += chunk;
+    }
+    const qsizetype end = cupCountPending_.indexOf(kCR);
+    if (end < 0)
+        return QString();
+    const QByteArray line = cupCountPending_.left(end + 1);
+    cupCountPending_.remove(0, end + 1);
+    return Ansi::Decode(line);
+}

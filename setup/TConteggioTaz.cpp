@@ -1,10 +1,12 @@
 #include "setup/TConteggioTaz.h"
 
+#include "link/cQZ98.h"
 #include "platform/CaptionedControl.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,4 +54,84 @@ TConteggioTaz::TConteggioTaz(QWidget* parent) : QDialog(parent)
                        static_cast<QWidget*>(Label2), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Button1),
                        static_cast<QWidget*>(Button2), static_cast<QWidget*>(Button3)})
         column->addWidget(w);
+    connect(Button1, &QPushButton::clicked, this, &TConteggioTaz::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TConteggioTaz::Button2Click);
+    idle_ = new QTimer(this);
+    idle_->setInterval(50);
+    connect(idle_, &QTimer::timeout, this, &TConteggioTaz::ApplicationEvents1Idle);
+}
+
+cQZ98* TConteggioTaz::Link() const
+{
+    return UnitLinkRef ? UnitLinkRef->get() : nullptr;
+}
+
+bool TConteggioTaz::Counting() const
+{
+    return Button2->isEnabled();
+}
+
+void TConteggioTaz::SetStep(int step)
+{
+    Button1->setEnabled(step == 0);
+    Button2->setEnabled(step != 0);
+    Label1->setEnabled(step == 0);
+    Label3->setEnabled(step == 1);
+    Label4->setEnabled(step == 2);
+}
+
+void TConteggioTaz::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+    idle_->start();
+}
+
+void TConteggioTaz::hideEvent(QHideEvent* event)
+{
+    idle_->stop();
+    QDialog::hideEvent(event);
+}
+
+void TConteggioTaz::FormShow()
+{
+    SetStep(0);
+}
+
+void TConteggioTaz::Button1Click()
+{
+    cQZ98* link = Link();
+    if (link && link->StartCupCount(100, 10000))
+        SetStep(1);
+}
+
+void TConteggioTaz::Button2Click()
+{
+    if (cQZ98* link = Link())
+        link->StopCupCount();
+    SetStep(0);
+}
+
+void TConteggioTaz::ApplicationEvents1Idle()
+{
+    cQZ98* link = Link();
+    if (!link)
+        return;
+    // A line split over two reads is kept by the link until its CR comes.
+    for (QString text = link->ReadCupCountLine(10); !text.isEmpty(); text = link->ReadCupCountLine(0)) {
+        if (!text.startsWith(QLatin1Char('y')))
+            continue;
+        const QString digits = text.left(text.size() - 1).mid(2, 4);
+        Edit1->setText(digits);
+        if (Label3->isEnabled()) {
+            CountedCups = 0;
+            SetStep(2);
+            continue;
+        }
+        // Digits that are not a whole number keep the previous count.
+        bool ok = false;
+        const int value = digits.trimmed().toInt(&ok);
+        if (ok)
+            CountedCups = value;
+    }
 }

@@ -1,6 +1,10 @@
 #pragma once
 // Cup count "Conteggio Tazze": a marked cup passed twice gives the cups per line.
 #include <QDialog>
+#include <memory>
+
+class cQZ98;
+class QTimer;
 
 class QLabel;
 class QLineEdit;
@@ -11,6 +15,19 @@ class TConteggioTaz : public QDialog {
 public:
     explicit TConteggioTaz(QWidget* parent = nullptr);
 
+    // The main form's link holder while the dialog is open; clear, nothing is read.
+    std::unique_ptr<cQZ98>* UnitLinkRef = nullptr;
+    // The cups counted; kept from one opening to the next.
+    int CountedCups = 0;
+
+    void FormShow();
+    void Button1Click();
+    void Button2Click();
+    // Reads the unit's count lines; runs on a short timer while the dialog is shown.
+    void ApplicationEvents1Idle();
+    // Whether a count is running ("Fine" enabled).
+    bool Counting() const;
+
     QLabel* Label1 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
@@ -19,4 +36,13 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void SetStep(int step);
+    cQZ98* Link() const;
+    QTimer* idle_ = nullptr;
 };

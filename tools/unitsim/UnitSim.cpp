@@ -154,8 +154,10 @@ void UnitSim::OnByte(unsigned char byte)
         return;
     }
     const char c = char(byte);
-    if (c == kESC)
+    if (c == kESC) {
         procedures_.Stop();  // no frame of the procedure follows the echo of its ESC
+        cupCount_.Stop();
+    }
     std::string echo;
     bool silent;
     {
@@ -260,6 +262,8 @@ void UnitSim::WriteReply(const std::string& reply)
 std::optional<std::string> UnitSim::Answer(const std::string& line)
 {
     if (std::optional<std::string> reply = procedures_.Reply(line))
+        return reply;
+    if (std::optional<std::string> reply = cupCount_.Reply(line))
         return reply;
     std::lock_guard lock(mutex_);
     if (line == "A")

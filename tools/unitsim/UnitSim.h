@@ -6,6 +6,7 @@
 // Echo rule: every character is echoed at once, except the CR that ends a command (the program
 // parses replies from their first byte); ESC is echoed. The trace start is echoed whole, CR included.
 #include "tools/unitsim/BootLoaderSim.h"
+#include "tools/unitsim/CupCountSim.h"
 #include "tools/unitsim/ProcedureStreams.h"
 
 #include <array>
@@ -127,6 +128,7 @@ public:
 
     // The test procedures' record streams and the cell replies, with their settings and faults.
     ProcedureStreams& Procedures() { return procedures_; }
+    CupCountSim& CupCount() { return cupCount_; }
 
 protected:
     // The built-in command table; returns the reply without its CR, or nothing for no reply.
@@ -190,6 +192,7 @@ private:
 
     std::mutex writeMutex_;  // one write at a time: echoes, replies and procedure frames
     ProcedureStreams procedures_{[this](const std::string& bytes) { WriteAll(bytes); }};
+    CupCountSim cupCount_{[this](const std::string& bytes) { WriteAll(bytes); }};
 
     BootLoaderSim bootLoader_{[this](const std::string& bytes) { WriteAll(bytes); }};
 };

@@ -1,0 +1,34 @@
+// Servizio > Assistenza > "Conteggio Tazze": the counted cups become the cups per line.
+#include "console/TMain.h"
+
+#include "link/cQZ98.h"
+#include "platform/Messages.h"
+#include "platform/ModalForm.h"
+#include "setup/TConteggioTaz.h"
+#include "storage/SharedState.h"
+
+void TMain::ConteggioTazze1Click()
+{
+    if (!Forms.ConteggioTaz)
+        return;
+    TConteggioTaz& form = *Forms.ConteggioTaz;
+    SetLoopMode(LoopMode::Hold);
+    form.UnitLinkRef = &unitLink_;
+    const bool saved = ShowModal(form) == QDialog::Accepted;
+    // The unit is not left counting behind a closed dialog, whichever way it closed.
+    if (form.Counting())
+        form.Button2Click();
+    form.UnitLinkRef = nullptr;
+    if (saved) {
+        if (form.CountedCups <= 0) {
+            Messages().Error(QStringLiteral("Nessuna tazza contata: il numero di tazze non è stato salvato"));
+        } else {
+            State().Machine.CupsPerLine = form.CountedCups;
+            SaveConfig();
+            SaveMachineConfig();
+            LoadConfig();
+            link_.LineCountChanged = true;
+        }
+    }
+    SetLoopMode(LoopMode::Poll);
+}
