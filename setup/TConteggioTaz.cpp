@@ -58,7 +58,13 @@ TConteggioTaz::TConteggioTaz(QWidget* parent) : QDialog(parent)
     connect(Button2, &QPushButton::clicked, this, &TConteggioTaz::Button2Click);
     idle_ = new QTimer(this);
     idle_->setInterval(50);
-    connect(idle_, &QTimer::timeout, this, &TConteggioTaz::ApplicationEvents1Idle);
+    connect(idle_, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            ApplicationEvents1Idle();
+        else
+            idle_->stop();
+    });
+    connect(this, &QDialog::finished, idle_, &QTimer::stop);
 }
 
 cQZ98* TConteggioTaz::Link() const
@@ -85,12 +91,6 @@ void TConteggioTaz::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     FormShow();
     idle_->start();
-}
-
-void TConteggioTaz::hideEvent(QHideEvent* event)
-{
-    idle_->stop();
-    QDialog::hideEvent(event);
 }
 
 void TConteggioTaz::FormShow()
