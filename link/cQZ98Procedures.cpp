@@ -219,3 +219,26 @@ bool cQZ98::RequestCells(const QString& command, quint16 timeout)
         Cells.Celle[size_t(i)] = Ansi::Decode(reply.mid(4 * i - 4, 4));
     return true;
 }
+
+bool cQZ98::RequestCupTares(const QString& argument)
+{
+    if (!SendCommand(Line(QStringLiteral("R") + argument), 0)) {
+        Fail(QStringLiteral("Il comando tara tazza non è andato a buon fine"));
+        return false;
+    }
+    return true;
+}
+
+void cQZ98::ReadReply(quint16 timeout, QString& out)
+{
+    QByteArray bytes;
+    const double deadline = Clock::Now() + timeout * Clock::kLinkUnit;
+    while (Clock::Now() <= deadline) {
+        QByteArray chunk;
+        Port->Read(chunk, 600);
+        bytes += chunk;
+        if (!bytes.isEmpty() && bytes.endsWith(kCR))
+            break;
+    }
+    out = Ansi::Decode(bytes);
+}

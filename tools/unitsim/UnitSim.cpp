@@ -261,6 +261,8 @@ std::optional<std::string> UnitSim::Answer(const std::string& line)
 {
     if (std::optional<std::string> reply = procedures_.Reply(line))
         return reply;
+    if (std::optional<std::string> reply = tareTable_.Reply(line))
+        return reply;
     std::lock_guard lock(mutex_);
     if (line == "A")
         return StatusLineLocked();

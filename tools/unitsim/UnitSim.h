@@ -7,6 +7,7 @@
 // parses replies from their first byte); ESC is echoed. The trace start is echoed whole, CR included.
 #include "tools/unitsim/BootLoaderSim.h"
 #include "tools/unitsim/ProcedureStreams.h"
+#include "tools/unitsim/TareTableSim.h"
 
 #include <array>
 #include <atomic>
@@ -127,6 +128,8 @@ public:
 
     // The test procedures' record streams and the cell replies, with their settings and faults.
     ProcedureStreams& Procedures() { return procedures_; }
+    // The cup tare table and its short-reply fault.
+    TareTableSim& TareTable() { return tareTable_; }
 
 protected:
     // The built-in command table; returns the reply without its CR, or nothing for no reply.
@@ -190,6 +193,7 @@ private:
 
     std::mutex writeMutex_;  // one write at a time: echoes, replies and procedure frames
     ProcedureStreams procedures_{[this](const std::string& bytes) { WriteAll(bytes); }};
+    TareTableSim tareTable_;
 
     BootLoaderSim bootLoader_{[this](const std::string& bytes) { WriteAll(bytes); }};
 };
