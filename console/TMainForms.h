@@ -22,6 +22,8 @@ class TTestTazzeVuote;
 class Tcalimgplani;
 class Tpasswd;
 class Tupload_firmware;
+class Ttabtara;
+class TTrasfView;
 
 struct TMainForms {
     TParProg* ParProg = nullptr;
@@ -47,6 +49,8 @@ struct TMainForms {
     TTestMagneti* TestMagneti = nullptr;
     TNewProduttore* NewProduttore = nullptr;
     TContrCal* ContrCal = nullptr;
+    Ttabtara* tabtara = nullptr;
+    TTrasfView* TrasfView = nullptr;
 
     // The forms the configuration reader fills.
     bool Complete() const

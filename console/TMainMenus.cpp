@@ -192,6 +192,7 @@ void TMain::BuildMenus()
         {"Calibrazione1", &TMain::Calibrazione1Click},     {"Encoder1", &TMain::Encoder1Click},
         {"ControlloTazze1", &TMain::ControlloTazze1Click}, {"TestMagneti1", &TMain::TestMagneti1Click},
         {"Controllo1", &TMain::Controllo1Click},
+        {"TabellaTara1", &TMain::TabellaTara1Click},
     };
     // The set-up dialogs.
     const Handler setupHandlers[] = {
