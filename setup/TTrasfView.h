@@ -21,7 +21,7 @@ public:
     int ExpectedLength = 0;
 
     // Waits, in link time units, for the first character and for each next one.
-    static constexpr int kFirstByteWait = 2000;
+    static constexpr int kFirstByteWait = 3000;
     static constexpr int kNextByteWait = 1000;
 
     // Accepted only for a whole reply of ExpectedLength characters and its CR; otherwise the

@@ -16,6 +16,12 @@ void TareTableSim::SetShortReply(int cups)
     shortCups_ = cups;
 }
 
+void TareTableSim::SetNoReply(bool none)
+{
+    std::lock_guard lock(mutex_);
+    noReply_ = none;
+}
+
 std::optional<std::string> TareTableSim::Reply(const std::string& line) const
 {
     if (line.size() != 7 || line.rfind("R001", 0) != 0)
@@ -26,6 +32,8 @@ std::optional<std::string> TareTableSim::Reply(const std::string& line) const
     int cups = std::atoi(line.substr(4).c_str());
     {
         std::lock_guard lock(mutex_);
+        if (noReply_)
+            return std::nullopt;
         if (shortCups_ >= 0 && shortCups_ < cups)
             cups = shortCups_;
     }

@@ -13,8 +13,11 @@ public:
     static std::string Tare(int cup, int line);
     // Fault: the next replies hold only this many cups (-1: all of them).
     void SetShortReply(int cups);
+    // Fault: the requests are echoed but get no reply.
+    void SetNoReply(bool none);
 
 private:
     mutable std::mutex mutex_;
     int shortCups_ = -1;
+    bool noReply_ = false;
 };
