@@ -3,6 +3,7 @@
 #include "link/cQZ98.h"
 #include "platform/CaptionedControl.h"
 #include "platform/Messages.h"
+#include "platform/ModalForm.h"
 #include "setup/TTrasfView.h"
 
 #include <QHeaderView>
@@ -61,7 +62,7 @@ bool Ttabtara::Transfer1()
     if (UnitLinkRef->RequestCupTares(RequestArg)) {
         Transfer->UnitLinkRef = UnitLinkRef;
         Transfer->ExpectedLength = CupCount * 24;
-        ok = Transfer->exec() == QDialog::Accepted;
+        ok = ShowModal(*Transfer) == QDialog::Accepted;
         // What is left of a faulty reply must not reach the next status poll.
         QString rest;
         for (int round = 0; round < 50; ++round) {
