@@ -76,6 +76,8 @@ AppForms::AppForms(TMain& main)
     f.AboutBox = AboutBox.get();
     f.upload_firmware = upload_firmware.get();
     f.TestCelle = TestCelle.get();
+    f.tabtara = tabtara.get();
+    f.TrasfView = TrasfView.get();
     f.TestMem = TestMem.get();
     f.TestEncoder = TestEncoder.get();
     f.TestMagneti = TestMagneti.get();

@@ -100,6 +100,7 @@ public:
     void ControlloCELLE1Click();
     void Memorizzato1Click();
     void Encoder1Click();
+    void TabellaTara1Click();
     void Calibrazione1Click();
     void TestMagneti1Click();
     void ControlloTazze1Click();

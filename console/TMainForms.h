@@ -23,6 +23,8 @@ class TTestTazzeVuote;
 class Tcalimgplani;
 class Tpasswd;
 class Tupload_firmware;
+class Ttabtara;
+class TTrasfView;
 
 struct TMainForms {
     TParProg* ParProg = nullptr;
@@ -49,6 +51,8 @@ struct TMainForms {
     TNewProduttore* NewProduttore = nullptr;
     TContrCal* ContrCal = nullptr;
     TConteggioTaz* ConteggioTaz = nullptr;
+    Ttabtara* tabtara = nullptr;
+    TTrasfView* TrasfView = nullptr;
 
     // The forms the configuration reader fills.
     bool Complete() const

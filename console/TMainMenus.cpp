@@ -193,6 +193,7 @@ void TMain::BuildMenus()
         {"ControlloTazze1", &TMain::ControlloTazze1Click}, {"TestMagneti1", &TMain::TestMagneti1Click},
         {"Controllo1", &TMain::Controllo1Click},
         {"ConteggioTazze1", &TMain::ConteggioTazze1Click},
+        {"TabellaTara1", &TMain::TabellaTara1Click},
     };
     // The set-up dialogs.
     const Handler setupHandlers[] = {

@@ -108,6 +108,11 @@ public:
     // fills Cells. A reply of any other length beeps, leaves Cells as it was and gives false.
     bool RequestCells(const QString& command, quint16 timeout);
     void GetCells(rcTestCelle& out) const { out = Cells; }
+    // "R" + argument + CR: asks for the cup tare table; the caller collects the reply with ReadReply.
+    bool RequestCupTares(const QString& argument);
+    // Reads until the text collected ends with CR or the time-out passes; returns what came.
+    void ReadReply(quint16 timeout, QString& out);
+    void GetTareTable(rcTestTaraTazza& out) const { out = TareTable; }
     // A test procedure's reader is running: the port is its.
     // Cup count: "y" + the count (at least 3 digits) + CR, then waits for the unit's CR.
     bool StartCupCount(qint32 count, quint16 timeout);

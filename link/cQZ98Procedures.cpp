@@ -260,4 +260,25 @@ QString cQZ98::ReadCupCountLine(quint16 timeout)
     const QByteArray line = cupCountPending_.left(end + 1);
     cupCountPending_.remove(0, end + 1);
     return Ansi::Decode(line);
+bool cQZ98::RequestCupTares(const QString& argument)
+{
+    if (!SendCommand(Line(QStringLiteral("R") + argument), 0)) {
+        Fail(QStringLiteral("Il comando tara tazza non è andato a buon fine"));
+        return false;
+    }
+    return true;
+}
+
+void cQZ98::ReadReply(quint16 timeout, QString& out)
+{
+    QByteArray bytes;
+    const double deadline = Clock::Now() + timeout * Clock::kLinkUnit;
+    while (Clock::Now() <= deadline) {
+        QByteArray chunk;
+        Port->Read(chunk, 600);
+        bytes += chunk;
+        if (!bytes.isEmpty() && bytes.endsWith(kCR))
+            break;
+    }
+    out = Ansi::Decode(bytes);
 }

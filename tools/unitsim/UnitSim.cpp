@@ -265,6 +265,8 @@ std::optional<std::string> UnitSim::Answer(const std::string& line)
         return reply;
     if (std::optional<std::string> reply = cupCount_.Reply(line))
         return reply;
+    if (std::optional<std::string> reply = tareTable_.Reply(line))
+        return reply;
     std::lock_guard lock(mutex_);
     if (line == "A")
         return StatusLineLocked();

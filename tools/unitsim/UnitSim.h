@@ -8,6 +8,7 @@
 #include "tools/unitsim/BootLoaderSim.h"
 #include "tools/unitsim/CupCountSim.h"
 #include "tools/unitsim/ProcedureStreams.h"
+#include "tools/unitsim/TareTableSim.h"
 
 #include <array>
 #include <atomic>
@@ -129,6 +130,8 @@ public:
     // The test procedures' record streams and the cell replies, with their settings and faults.
     ProcedureStreams& Procedures() { return procedures_; }
     CupCountSim& CupCount() { return cupCount_; }
+    // The cup tare table and its short-reply fault.
+    TareTableSim& TareTable() { return tareTable_; }
 
 protected:
     // The built-in command table; returns the reply without its CR, or nothing for no reply.
@@ -193,6 +196,7 @@ private:
     std::mutex writeMutex_;  // one write at a time: echoes, replies and procedure frames
     ProcedureStreams procedures_{[this](const std::string& bytes) { WriteAll(bytes); }};
     CupCountSim cupCount_{[this](const std::string& bytes) { WriteAll(bytes); }};
+    TareTableSim tareTable_;
 
     BootLoaderSim bootLoader_{[this](const std::string& bytes) { WriteAll(bytes); }};
 };
