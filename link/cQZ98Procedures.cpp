@@ -260,6 +260,8 @@ QString cQZ98::ReadCupCountLine(quint16 timeout)
     const QByteArray line = cupCountPending_.left(end + 1);
     cupCountPending_.remove(0, end + 1);
     return Ansi::Decode(line);
+}
+
 bool cQZ98::RequestCupTares(const QString& argument)
 {
     if (!SendCommand(Line(QStringLiteral("R") + argument), 0)) {
