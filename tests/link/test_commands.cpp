@@ -1,32 +1,20 @@
 #include "platform/Clock.h"
 #include "PortMarker.h"
 #include "ScaledClock.h"
-#include "SimLink.h"
+#include "OpenLinkTest.h"
 #include "SwitchableClock.h"
 #include "link/cQZ98.h"
 
 namespace {
 
-class CommandTest : public SimLinkTest {
+class CommandTest : public OpenLinkTest {
 protected:
-    void SetUp() override
-    {
-        SimLinkTest::SetUp();
-        link = std::make_unique<cQZ98>(1, 19200);
-        ASSERT_TRUE(link->Open());
-    }
-    void TearDown() override
-    {
-        link.reset();
-        SimLinkTest::TearDown();
-    }
     std::vector<std::string> SettledLines(size_t count)
     {
         sim.WaitForLines(count, 30000);  // a bound only a hung simulator reaches
         return sim.Lines();
     }
     std::vector<QString> Errors() const { return messages.Texts(MessageKind::Error); }
-    std::unique_ptr<cQZ98> link;
     // For the waits that are meant to be met: slowed tenfold, a busy machine cannot use them up
     // (a wait that is met ends with its answer, so nothing takes longer).
     SwitchableClock clock;

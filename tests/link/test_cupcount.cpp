@@ -1,6 +1,6 @@
 // The cup count through the simulated unit: the start bytes, the acknowledgement, the count lines
 // as they come (one split over two writes), and the stop.
-#include "SimLink.h"
+#include "OpenLinkTest.h"
 #include "link/cQZ98.h"
 #include "platform/Clock.h"
 
@@ -8,19 +8,8 @@
 
 namespace {
 
-class CupCountLink : public SimLinkTest {
+class CupCountLink : public OpenLinkTest {
 protected:
-    void SetUp() override
-    {
-        SimLinkTest::SetUp();
-        link = std::make_unique<cQZ98>(1, 19200);
-        ASSERT_TRUE(link->Open());
-    }
-    void TearDown() override
-    {
-        link.reset();
-        SimLinkTest::TearDown();
-    }
     // The next whole count line, waiting for it a bounded time.
     QString NextLine()
     {
@@ -30,7 +19,6 @@ protected:
             QThread::msleep(2);
         return line;
     }
-    std::unique_ptr<cQZ98> link;
 };
 
 TEST_F(CupCountLink, StartBytesPadTheCountToThreeDigits)

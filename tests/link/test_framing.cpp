@@ -2,7 +2,7 @@
 #include "PortMarker.h"
 #include "ScaledClock.h"
 #include "SimClock.h"
-#include "SimLink.h"
+#include "OpenLinkTest.h"
 #include "SwitchableClock.h"
 #include "link/cQZ98.h"
 
@@ -16,23 +16,11 @@ namespace {
 
 const QString kTareCommand = QStringLiteral("-300504007\r");  // ten characters and the CR
 
-class FramingTest : public SimLinkTest {
+class FramingTest : public OpenLinkTest {
 protected:
-    void SetUp() override
-    {
-        SimLinkTest::SetUp();
-        link = std::make_unique<cQZ98>(1, 19200);
-        ASSERT_TRUE(link->Open());
-    }
-    void TearDown() override
-    {
-        link.reset();
-        SimLinkTest::TearDown();
-    }
     // The bytes the unit received: everything the link wrote before a marker sent after them.
     // drainEcho: the unit echoes the marker, and the echo is read back before the link reads again.
     std::string Settled(bool drainEcho = false) { return SettledRaw(*link->Port, sim, drainEcho); }
-    std::unique_ptr<cQZ98> link;
 };
 
 // Real time: the echo wait of a silent unit is 4.32 s, and the status poll is never repeated.

@@ -1,27 +1,13 @@
 // The shape of the status and totals replies: a complete reply fills its record by position either
 // way, and says whether its numbers are digits where the unit puts numbers.
-#include "SimLink.h"
+#include "OpenLinkTest.h"
 #include "link/cQZ98.h"
 
 #include <string>
 
 namespace {
 
-class ReplyShape : public SimLinkTest {
-protected:
-    void SetUp() override
-    {
-        SimLinkTest::SetUp();
-        link = std::make_unique<cQZ98>(1, 19200);
-        ASSERT_TRUE(link->Open());
-    }
-    void TearDown() override
-    {
-        link.reset();
-        SimLinkTest::TearDown();
-    }
-    std::unique_ptr<cQZ98> link;
-};
+class ReplyShape : public OpenLinkTest {};
 
 TEST_F(ReplyShape, StatusReplyWithNonDigitsWhereNumbersBelongIsFlagged)
 {
