@@ -1,7 +1,7 @@
 // "Conteggio Tazze" through the whole console: the dialog shows the unit's count lines as they
 // come, Salva stores the count in c31.cfg and in the next board initialisation's "C" line, Cancel
 // and a count of 0 store nothing.
-#include "ConsoleFixture.h"
+#include "UnitOnFixture.h"
 #include "SimLink.h"
 #include "platform/ModalForm.h"
 #include "setup/TConteggioTaz.h"
@@ -17,23 +17,8 @@ namespace {
 const std::string kConfigLine = "C4151000020602060206020602060206010001000100010001000100011002020202020202020202020202"
                                 "0202020202020202020202020202020202L50";
 
-class CupCount : public ConsoleFixture {
+class CupCount : public UnitOnFixture {
 protected:
-    void SetUp() override
-    {
-        ConsoleFixture::SetUp();
-        sim.Procedures().SetRate(0);
-        Start();
-        NextPoll();
-        ASSERT_TRUE(main->Link().ControlUnitOn);
-        sim.ClearLog();
-        messages.Clear();
-    }
-    void TearDown() override
-    {
-        SetModalHandler({});
-        ConsoleFixture::TearDown();
-    }
     TConteggioTaz& form() { return *forms->ConteggioTaz; }
     // Runs the dialog's reads until the condition holds.
     bool IdleUntil(const std::function<bool()>& condition)

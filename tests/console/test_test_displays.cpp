@@ -1,6 +1,6 @@
 // The service tools through the whole console: each menu command owns the loop mode while its
 // form is shown, the loop fills the form from the simulated unit, and polling comes back after.
-#include "ConsoleFixture.h"
+#include "UnitOnFixture.h"
 #include "SimLink.h"
 #include "platform/ModalForm.h"
 #include "SimClock.h"
@@ -21,23 +21,8 @@
 
 namespace {
 
-class TestDisplays : public ConsoleFixture {
+class TestDisplays : public UnitOnFixture {
 protected:
-    void SetUp() override
-    {
-        ConsoleFixture::SetUp();
-        sim.Procedures().SetRate(0);
-        Start();
-        NextPoll();
-        ASSERT_TRUE(main->Link().ControlUnitOn);
-        sim.ClearLog();
-        messages.Clear();
-    }
-    void TearDown() override
-    {
-        SetModalHandler({});
-        ConsoleFixture::TearDown();
-    }
     void SetMultiplier(int multiplier)
     {
         TMainSettings s = main->Settings();
