@@ -83,6 +83,8 @@ void TellNotCopied(const ConfigBackup::Outcome& o)
 
 void TMain::ShowArchiveOptions(const QString& caption, bool& inMySql, QString& tableName)
 {
+    if (!Forms.OptionArchivio)
+        return;
     TOptionArchivio& form = *Forms.OptionArchivio;
     form.mysqlenable->setChecked(inMySql);
     form.hostname->setText(settings_.MySqlHost);
