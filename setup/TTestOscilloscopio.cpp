@@ -152,7 +152,6 @@ TTestOscilloscopio::TTestOscilloscopio(QWidget* parent) : QDialog(parent)
 
     saveflag = CaptionedControl<QCheckBox>(this, QStringLiteral("saveflag"), QStringLiteral("Salva su File"));
     copertura = NamedControl<QLineEdit>(this, QStringLiteral("copertura"));
-    copertura->setReadOnly(true);
     grid->addWidget(saveflag, 7, 4);
     grid->addWidget(copertura, 7, 5);
 

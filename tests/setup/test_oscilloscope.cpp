@@ -421,6 +421,15 @@ TEST_F(OscilloscopeFiles, ResetPassagesDeletesTheShownLinesFileOnly)
     // No file to delete is no failure.
     QTest::mouseClick(form.Button3, Qt::LeftButton);
     EXPECT_TRUE(messages.Entries().empty());
+
+    // A file that cannot be deleted is told, not passed over as deleted.
+    const QString kept = work.File(QStringLiteral("ondal1.osc"));
+    ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    form.UpDown1->setValue(1);
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    EXPECT_TRUE(work.Exists(QStringLiteral("ondal1.osc")));
+    EXPECT_EQ(messages.Texts(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Il file ondal1.osc è di sola lettura: non è stato modificato.")});
 }
 
 TEST_F(OscilloscopeFiles, AMissingAnalysisProgramIsToldAndNothingElseHappens)
