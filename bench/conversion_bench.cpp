@@ -67,8 +67,8 @@ int main(int argc, char** argv)
         return 1;
     }
     QSqlQuery q(connection.Database());
-    if (!Exec(q, QStringLiteral("DROP TABLE IF EXISTS bolle")) || !Exec(q, QStringLiteral("DROP TABLE IF EXISTS produttori")) ||
-        !CreateArchiveTables(connection))
+    if (!Exec(q, QStringLiteral("DROP TABLE IF EXISTS bolle")) ||
+        !Exec(q, QStringLiteral("DROP TABLE IF EXISTS produttori")) || !CreateArchiveTables(connection))
         return 1;
 
     // bolle.dat of 100,000 long records: 100 kinds of lot, one producer each.

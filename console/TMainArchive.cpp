@@ -72,7 +72,8 @@ void TellNotCopied(const ConfigBackup::Outcome& o)
     for (const QString& f : o.Missing)
         lines << QStringLiteral("File non trovato, non copiato: ") + QDir::toNativeSeparators(f);
     for (const QString& f : o.SameFile)
-        lines << QStringLiteral("Origine e destinazione sono lo stesso file, non copiato: ") + QDir::toNativeSeparators(f);
+        lines << QStringLiteral("Origine e destinazione sono lo stesso file, non copiato: ") +
+                     QDir::toNativeSeparators(f);
     if (!lines.isEmpty())
         Messages().Information(lines.join(QLatin1Char('\n')));
 }
@@ -253,8 +254,8 @@ void TMain::RipristinadaCDROM1Click()
         Messages().Error(QStringLiteral("Dischetto sul floppy non presente o non leggibile!"));
         return;
     }
-    const ConfigBackup::Outcome o =
-        ConfigBackup::Restore(PlacesOf(State(), settings_.ProgramsInMySQL), folder, &tPolling::IsWindowsForm);
+    const ConfigBackup::Outcome o = ConfigBackup::Restore(PlacesOf(State(), settings_.ProgramsInMySQL), folder,
+                                                          &tPolling::IsWindowsForm);
     if (!o.Refused.isEmpty()) {
         Messages().Error(o.Refused);
         return;
@@ -357,9 +358,10 @@ void TMain::ConvertLotArchiveToDatabase()
     if (!r.FileError.isEmpty()) {
         ShowFileError(r.FileError);
     } else if (r.CommitUnknown) {
-        Messages().Error(QStringLiteral("Conversione dell'archivio bolle non confermata dal database: %1\n"
-                                        "Controllare l'archivio e ripetere la conversione, che riscrive le stesse bolle.")
-                             .arg(r.DatabaseError));
+        Messages().Error(
+            QStringLiteral("Conversione dell'archivio bolle non confermata dal database: %1\n"
+                           "Controllare l'archivio e ripetere la conversione, che riscrive le stesse bolle.")
+                .arg(r.DatabaseError));
     } else if (!r.DatabaseError.isEmpty()) {
         Messages().Error(QStringLiteral("Conversione dell'archivio bolle non riuscita: %1\n"
                                         "Nessuna bolla è stata convertita: le tabelle del database sono come prima.")

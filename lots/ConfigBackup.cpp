@@ -27,7 +27,8 @@ const QString kProgramsQuestion = QStringLiteral("Sovrascrivere File programmi!"
 // The same file reached by two names (the same folder, a link, a second mount).
 bool SameFile(const QString& a, const QString& b)
 {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -66,7 +67,7 @@ Outcome CopyAll(const QList<Copy>& set, bool tellMissing)
 }
 
 // Folders of the system that a setting may not name, with everything below them.
-const char* const kSystemTrees[] = {"/bin", "/boot", "/dev",  "/etc", "/lib", "/lib32", "/lib64",
+const char* const kSystemTrees[] = {"/bin",    "/boot", "/dev", "/etc",  "/lib", "/lib32", "/lib64",
                                     "/libx32", "/proc", "/run", "/sbin", "/sys", "/usr"};
 // Folders that hold the folders of others: they may not be named themselves.
 const char* const kSystemTops[] = {"/home", "/media", "/mnt", "/opt", "/root", "/srv", "/tmp", "/var"};

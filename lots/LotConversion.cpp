@@ -225,15 +225,17 @@ public:
             return true;
         const int rows = int(pending_.size());
         if (!insert_ || insertRows_ != rows) {
-            const QString one = QLatin1Char('(') + QStringList(columns_.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+            const QString one = QLatin1Char('(') +
+                                QStringList(columns_.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                                 QLatin1Char(')');
             QStringList quoted;
             for (const QString& c : columns_)
                 quoted << SqlName::Quote(c);
             insert_ = std::make_unique<QSqlQuery>(db_);
             insertRows_ = rows;
-            if (!insert_->prepare(QStringLiteral("INSERT INTO bolle (%1) VALUES %2")
-                                      .arg(quoted.join(QLatin1Char(',')), QStringList(rows, one).join(QLatin1Char(','))))) {
+            if (!insert_->prepare(
+                    QStringLiteral("INSERT INTO bolle (%1) VALUES %2")
+                        .arg(quoted.join(QLatin1Char(',')), QStringList(rows, one).join(QLatin1Char(','))))) {
                 error_ = MySqlConnection::ErrorText(insert_->lastError());
                 insert_.reset();
                 return false;
@@ -262,8 +264,8 @@ private:
         QVariantList v;
         v.reserve(columns_.size());
         v << lot.Number << Text(lot.LotCode, QStringLiteral("codice_bolla"))
-          << lot.When.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) << Text(lot.ProgramCode, QStringLiteral("cod_program"))
-          << Text(lot.ProducerCode, QStringLiteral("cod_prod"));
+          << lot.When.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+          << Text(lot.ProgramCode, QStringLiteral("cod_program")) << Text(lot.ProducerCode, QStringLiteral("cod_prod"));
         for (int k = 1; k <= 15; ++k)
             v << names_[size_t(k)] << qlonglong(lot.GradeTotals[size_t(k)]);
         v << qlonglong(lot.SortingRejects) << 0 << qlonglong(lot.BenchRejects) << qlonglong(lot.Worked)
@@ -278,7 +280,8 @@ private:
             for (const QString& c : columns_.mid(1))
                 sets << SqlName::Quote(c) + QStringLiteral(" = ?");
             update_ = std::make_unique<QSqlQuery>(db_);
-            if (!update_->prepare(QStringLiteral("UPDATE bolle SET %1 WHERE num_bolla = ?").arg(sets.join(QLatin1Char(','))))) {
+            if (!update_->prepare(
+                    QStringLiteral("UPDATE bolle SET %1 WHERE num_bolla = ?").arg(sets.join(QLatin1Char(','))))) {
                 error_ = MySqlConnection::ErrorText(update_->lastError());
                 update_.reset();
                 return false;
@@ -370,20 +373,21 @@ LotConversion::Result LotConversion::Run(const TLotRecord& start)
         return result;
     std::vector<ConvertedLot> lots;
     // The whole file is read and checked before the database is touched.
-    const bool read = file_.ReadLotRecords(start,
-                                           [&](int n, const TLotRecord& record) {
-                                               ++result.Count;
-                                               if (result.BadRecord)
-                                                   return true;  // counted only
-                                               ConvertedLot lot;
-                                               if (!ConvertRecord(n, record, lot, &result.RecordError)) {
-                                                   result.BadRecord = n;
-                                                   return true;
-                                               }
-                                               lots.push_back(lot);
-                                               return true;
-                                           },
-                                           &result.FileError);
+    const bool read = file_.ReadLotRecords(
+        start,
+        [&](int n, const TLotRecord& record) {
+            ++result.Count;
+            if (result.BadRecord)
+                return true;  // counted only
+            ConvertedLot lot;
+            if (!ConvertRecord(n, record, lot, &result.RecordError)) {
+                result.BadRecord = n;
+                return true;
+            }
+            lots.push_back(lot);
+            return true;
+        },
+        &result.FileError);
     if (!read)
         return result;
     if (lots.empty())

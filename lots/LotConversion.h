@@ -57,8 +57,8 @@ public:
     };
 
     struct Result {
-        int Count = 0;         // records in the file
-        int Converted = 0;     // lots stored (and kept)
+        int Count = 0;      // records in the file
+        int Converted = 0;  // lots stored (and kept)
         int ProducersAdded = 0;
         // The record that did not read (0 when none), and why; the lots before it are kept.
         int BadRecord = 0;

@@ -145,9 +145,9 @@ TEST_F(ArchiveMenus, EmptyingTheLotFileAsksFirstAndRemovesOnlyIt)
     messages.Clear();
     messages.AnswerNext(true);
     Trigger("AzzeramentoBolle1");
-    EXPECT_EQ(messages.Entries(),
-              (std::vector<RecordingMessages::Entry>{
-                  {MessageKind::Information, QStringLiteral("Cancellazione non possibile, Bolla precedente in corso.")}}));
+    EXPECT_EQ(messages.Entries(), (std::vector<RecordingMessages::Entry>{
+                                      {MessageKind::Information,
+                                       QStringLiteral("Cancellazione non possibile, Bolla precedente in corso.")}}));
     EXPECT_TRUE(QFile::exists(lots));
     main->SetResumeLot(false, 0);
 
@@ -163,7 +163,8 @@ TEST_F(ArchiveMenus, EmptyingTheLotFileAsksFirstAndRemovesOnlyIt)
     messages.AnswerNext(true);
     Trigger("AzzeramentoBolle1");
     EXPECT_FALSE(QFile::exists(lots));
-    EXPECT_EQ(messages.Texts(MessageKind::Information), (std::vector<QString>{QStringLiteral("Archivio Bolle cancellato!")}));
+    EXPECT_EQ(messages.Texts(MessageKind::Information),
+              (std::vector<QString>{QStringLiteral("Archivio Bolle cancellato!")}));
     EXPECT_EQ(dir.Read(QStringLiteral("programmi.qz7")), programs);
     EXPECT_TRUE(dir.Exists(QStringLiteral("qz8l.ini")));
 }
@@ -176,11 +177,8 @@ TEST_F(ArchiveMenus, TheArchivesNotInTheDatabaseAnswerAsTheyShould)
     };
     const QString noProducers = QStringLiteral("database produttori non presente!");
     const Case cases[] = {
-        {"SalvaarchiviosuFD1", {}},
-        {"SalvasuUsbPen1", {noProducers}},
-        {"SalvasuUsbPen2", {}},
-        {"AzzeramentoBolle2", {noProducers}},
-        {"AzzeramentoBolle3", {}},
+        {"SalvaarchiviosuFD1", {}},           {"SalvasuUsbPen1", {noProducers}}, {"SalvasuUsbPen2", {}},
+        {"AzzeramentoBolle2", {noProducers}}, {"AzzeramentoBolle3", {}},
     };
     for (const Case& c : cases) {
         messages.Clear();
@@ -217,7 +215,8 @@ TEST_F(ArchiveMenus, BackupAndRestoreThroughTheChosenFolder)
     EXPECT_EQ(medium.Read(QStringLiteral("qz8l.ini")), ini);
     EXPECT_EQ(medium.Read(QStringLiteral("c31.cfg")), cfg);
     EXPECT_EQ(medium.Read(QStringLiteral("programmi.qz7")), dir.Read(QStringLiteral("programmi.qz7")));
-    EXPECT_EQ(messages.Texts(MessageKind::Information), (std::vector<QString>{QStringLiteral("Salvataggio effettuato!")}));
+    EXPECT_EQ(messages.Texts(MessageKind::Information),
+              (std::vector<QString>{QStringLiteral("Salvataggio effettuato!")}));
 
     // The settings change; the restore brings the saved ones back and reads them again.
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nautorefresh=3\r\n"));
@@ -230,7 +229,8 @@ TEST_F(ArchiveMenus, BackupAndRestoreThroughTheChosenFolder)
     Trigger("RipristinadaCDROM1");
     EXPECT_EQ(dialogs, (std::vector<ConfigBackup::Dialog>{ConfigBackup::Dialog::Open}));
     EXPECT_EQ(dir.Read(QStringLiteral("qz8l.ini")), ini);
-    EXPECT_EQ(messages.Texts(MessageKind::Information), (std::vector<QString>{QStringLiteral("Ripristino effettuato!")}));
+    EXPECT_EQ(messages.Texts(MessageKind::Information),
+              (std::vector<QString>{QStringLiteral("Ripristino effettuato!")}));
     EXPECT_EQ(forms->ParProg->AutoRefreshMinutes, 7);
 
     // A folder that is not there: the backup ends without a word, the restore says so.
@@ -291,10 +291,26 @@ TEST_F(ArchiveMenus, ARestoredConfigurationWithoutItsKeyAsksForThePasswordAgain)
     for (int i = 0; i < 3; ++i)
         messages.AnswerNext(true);
     Trigger("RipristinadaCDROM1");
-    EXPECT_EQ(messages.Texts(MessageKind::Information), (std::vector<QString>{QStringLiteral("Ripristino effettuato!")}));
+    EXPECT_EQ(messages.Texts(MessageKind::Information),
+              (std::vector<QString>{QStringLiteral("Ripristino effettuato!")}));
     ASSERT_EQ(messages.Texts(MessageKind::Error).size(), 1u);
     EXPECT_TRUE(messages.Texts(MessageKind::Error)[0].startsWith(QStringLiteral("Password MySQL non leggibile")));
     EXPECT_TRUE(main->Settings().MySqlPassword.isEmpty());
+}
+
+TEST_F(ArchiveMenus, TheConversionWithoutTheDatabaseSaysSoAndLeavesTheFile)
+{
+    // No lots: nothing to do, nothing said.
+    QFile::remove(dir.File(QStringLiteral("bolle.dat")));
+    Trigger("ConvertiaNuovoform1");
+    EXPECT_EQ(messages.Entries().size(), 0u);
+
+    WriteLots(2);
+    const QByteArray lots = dir.Read(QStringLiteral("bolle.dat"));
+    Trigger("ConvertiaNuovoform1");
+    ASSERT_EQ(messages.Texts(MessageKind::Error).size(), 1u);
+    EXPECT_TRUE(messages.Texts(MessageKind::Error)[0].startsWith(QStringLiteral("Conversione non possibile")));
+    EXPECT_EQ(dir.Read(QStringLiteral("bolle.dat")), lots);
 }
 
 }  // namespace

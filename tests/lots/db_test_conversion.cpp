@@ -101,8 +101,8 @@ void PrepareTables()
     auto c = TestDb::Connection();
     ASSERT_TRUE(CreateArchiveTables(*c)) << S(c->LastError());
     ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO produttori (num_prod, cod_prod, nome_prod) VALUES "
-                                             "(1, 'P1', 'ROSSI'), (2, 'P2', 'BIANCHI'), (3, 'P3', 'VERDI'), "
-                                             "(4, 'P4', 'NERI')"))),
+                                            "(1, 'P1', 'ROSSI'), (2, 'P2', 'BIANCHI'), (3, 'P3', 'VERDI'), "
+                                            "(4, 'P4', 'NERI')"))),
               "");
 }
 
@@ -142,7 +142,7 @@ TEST_P(Conversion, OneRowPerRecordWithTheSameTotalsAndEachProducerAddedOnce)
     WriteFixture(dir.Path(), Long());
     // A row of lot 2 already there is overwritten; a row above the file's lots is left alone.
     ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, totcal1) VALUES "
-                                             "(2, 'OLD', 5), (9, 'ABOVE', 9)"))),
+                                            "(2, 'OLD', 5), (9, 'ABOVE', 9)"))),
               "");
     const QByteArray file = dir.Read(QStringLiteral("bolle.dat"));
     StartConsole();
@@ -219,8 +219,8 @@ TEST_P(Conversion, ADatabaseThatRefusesALotHalfWayKeepsNothingAndSaysSo)
 {
     WriteFixture(dir.Path(), Long());
     ASSERT_EQ(S(TestDb::Exec(QStringLiteral("CREATE TRIGGER refuse_lot_4 BEFORE INSERT ON bolle FOR EACH ROW "
-                                             "IF NEW.num_bolla = 4 THEN SIGNAL SQLSTATE '45000' SET "
-                                             "MESSAGE_TEXT = 'disco pieno'; END IF"))),
+                                            "IF NEW.num_bolla = 4 THEN SIGNAL SQLSTATE '45000' SET "
+                                            "MESSAGE_TEXT = 'disco pieno'; END IF"))),
               "");
     StartConsole();
     main->ConvertLotArchiveToDatabase();
@@ -279,7 +279,8 @@ TEST(LotConversionAlone, AConnectionLostHalfWayLeavesTheTablesAsTheyWere)
     auto again = TestDb::Connection();
     ASSERT_TRUE(again->Connect());
     options.Progress = {};
-    const LotConversion::Result ok = LotConversion(LotArchiveFile(folder.Path(), false), *again, options).Run(TLotRecord{});
+    const LotConversion::Result ok =
+        LotConversion(LotArchiveFile(folder.Path(), false), *again, options).Run(TLotRecord{});
     EXPECT_TRUE(ok.Ok()) << S(ok.DatabaseError);
     EXPECT_EQ(ok.Converted, 1000);
     EXPECT_EQ(LotRows(other->Database()), 1000);
@@ -298,9 +299,11 @@ protected:
         PrepareFolder("[mysql]\r\nenabled=1\r\nenabledprg=0\r\nenabledprd=1\r\nuser=" + TestDb::User().toLatin1() +
                       "\r\npassw=" + TestDb::Password().toLatin1() + "\r\n");
         PrepareTables();
-        ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla) VALUES (1, 'A'), (2, 'B')"))), "");
+        ASSERT_EQ(
+            S(TestDb::Exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla) VALUES (1, 'A'), (2, 'B')"))),
+            "");
         ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO programmi (num_prog, cod_prog, nome_prog) VALUES "
-                                                 "(1, '01', 'MELE'), (2, '02', 'PERE')"))),
+                                                "(1, '01', 'MELE'), (2, '02', 'PERE')"))),
                   "");
         Start();
         EditSettings(*main, [](TMainSettings& s) { s.ProgramsInMySQL = true; });
@@ -321,9 +324,10 @@ TEST_F(EmptyingTables, EachTableIsEmptiedOnlyWhenAskedAndAllowed)
     // Producers and programs are refused while lots are stored.
     Trigger("AzzeramentoBolle2");
     Trigger("AzzeramentoBolle3");
-    EXPECT_EQ(messages.Texts(MessageKind::Information),
-              (std::vector<QString>{QStringLiteral("Archivio bolle non vuoto impossibile azzerare archivio Produttori!"),
-                                    QStringLiteral("Archivio bolle non vuoto impossibile azzerare archivio Programmi!")}));
+    EXPECT_EQ(
+        messages.Texts(MessageKind::Information),
+        (std::vector<QString>{QStringLiteral("Archivio bolle non vuoto impossibile azzerare archivio Produttori!"),
+                              QStringLiteral("Archivio bolle non vuoto impossibile azzerare archivio Programmi!")}));
     EXPECT_EQ(messages.Count(MessageKind::Confirmation), 0);
 
     // The lots table: refused while a resumed lot is pending, then asked; No keeps it.
@@ -357,9 +361,10 @@ TEST_F(EmptyingTables, EachTableIsEmptiedOnlyWhenAskedAndAllowed)
     messages.AnswerNext(true);
     Trigger("AzzeramentoBolle2");
     Trigger("AzzeramentoBolle2");
-    EXPECT_EQ(messages.Texts(MessageKind::Confirmation),
-              (std::vector<QString>{QStringLiteral("Cancellare archivio Produttori? non sarà possibile recuperarlo."),
-                                    QStringLiteral("Cancellare archivio Produttori? non sarà possibile recuperarlo.")}));
+    EXPECT_EQ(
+        messages.Texts(MessageKind::Confirmation),
+        (std::vector<QString>{QStringLiteral("Cancellare archivio Produttori? non sarà possibile recuperarlo."),
+                              QStringLiteral("Cancellare archivio Produttori? non sarà possibile recuperarlo.")}));
     EXPECT_EQ(Count("produttori"), 0);
     EXPECT_EQ(Count("programmi"), 2);
     EXPECT_EQ(main->State().Producers.ProducerCount, 0);

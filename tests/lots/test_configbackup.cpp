@@ -1,9 +1,9 @@
 // The backup of the configuration files into a folder and their restore, on real folders: what is
 // copied, the questions, files that are missing or are their own target, a target that cannot be
 // written, and the folder settings a restored configuration may name.
+#include "TempDir.h"
 #include "lots/ConfigBackup.h"
 #include "platform/RecordingMessages.h"
-#include "TempDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,10 +39,7 @@ protected:
         ASSERT_TRUE(program.Write(QStringLiteral("c31.cfg"), QByteArray("14115100", 8) + '\0' + "\xe0\xff"));
         ASSERT_TRUE(program.Write(QStringLiteral("programmi.qz7"), QByteArray(3000, 'p')));
     }
-    QStringList Names(const TempDir& d) const
-    {
-        return QDir(d.Path()).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList Names(const TempDir& d) const { return QDir(d.Path()).entryList(QDir::Files, QDir::Name); }
 
     TempDir program, system, medium;
     ConfigBackup::Places places;
