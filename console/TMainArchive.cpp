@@ -285,12 +285,14 @@ void TMain::ConvertLotArchiveToDatabase()
 {
     TSharedState& state = State();
     const LotArchiveFile file = LotArchive(state);
+    // Counted on a list of its own: the lot list keeps the lots of the archive in use.
+    TLotList records;
     QString error;
-    if (!file.LoadLotList(state.Lots, &error)) {
+    if (!file.LoadLotList(records, &error)) {
         ShowFileError(error);
         return;
     }
-    const int count = state.Lots.LotCount;
+    const int count = records.LotCount;
     if (count < 1)
         return;
     MySqlConnection* db = archives_.DatabaseBolle.get();

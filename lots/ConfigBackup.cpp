@@ -40,6 +40,8 @@ bool CopyWhole(const Copy& c, QString* error)
     QByteArray bytes;
     if (!ReadFileBytes(c.Source, bytes, error))
         return false;
+    // The system folder of qz8.ini may not be there yet on a PC that never used it.
+    QDir().mkpath(QFileInfo(c.Target).absolutePath());
     return ReplaceFile(c.Target, bytes, c.Target + QStringLiteral(".new"), error);
 }
 

@@ -246,6 +246,16 @@ TEST_F(ConfigBackupTest, ARestoredFolderSettingMustNameAFolderOfThisPc)
     }
 }
 
+TEST_F(ConfigBackupTest, ARestoreMakesTheSystemFolderOfAPcThatNeverUsedIt)
+{
+    places.SystemFolder = system.File("orvane");
+    ASSERT_TRUE(medium.Write(QStringLiteral("qz8.ini"), "[mysql]\r\nuser=sys\r\n"));
+    const ConfigBackup::Outcome o = ConfigBackup::Restore(places, medium.Path(), WindowsForm);
+    EXPECT_TRUE(o.Error.isEmpty()) << S(o.Error);
+    EXPECT_EQ(o.Copied, 1);
+    EXPECT_EQ(system.Read(QStringLiteral("orvane/qz8.ini")), "[mysql]\r\nuser=sys\r\n");
+}
+
 TEST(ConfigBackupFolder, TheFolderOfTheChosenFile)
 {
     EXPECT_EQ(S(ConfigBackup::FolderOf(QStringLiteral("/media/usb/qz8.qz8"))), "/media/usb");
