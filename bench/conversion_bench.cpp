@@ -14,12 +14,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr int kLots = 100000;
 constexpr int kProducers = 100;
+qint64 longestGap = 0;
 
 bool Exec(QSqlQuery& q, const QString& sql)
 {
@@ -38,8 +40,16 @@ qint64 Convert(const LotArchiveFile& file, MySqlConnection& connection)
     options.AddProducers = true;
     QElapsedTimer t;
     t.start();
+    // The longest stretch without a progress call: the window draws only at those calls.
+    qint64 last = 0;
+    qint64 gap = 0;
+    options.Progress = [&](int, int) {
+        gap = std::max(gap, t.elapsed() - last);
+        last = t.elapsed();
+    };
     const LotConversion::Result r = LotConversion(file, connection, options).Run(TLotRecord{});
     const qint64 ms = t.elapsed();
+    longestGap = std::max(longestGap, gap);
     if (!r.Ok() || r.Converted != kLots) {
         std::fprintf(stderr, "conversion: %d lots, %s%s%s\n", r.Converted, qPrintable(r.DatabaseError),
                      qPrintable(r.RecordError), qPrintable(r.FileError));
@@ -121,5 +131,6 @@ int main(int argc, char** argv)
     std::printf("conversion into an empty table: %lld ms\n", fresh);
     std::printf("conversion over the same rows:  %lld ms\n", again);
     std::printf("the table read again after it:  %lld ms\n", refresh);
+    std::printf("longest stretch without progress: %lld ms\n", longestGap);
     return 0;
 }

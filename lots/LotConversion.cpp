@@ -377,6 +377,8 @@ LotConversion::Result LotConversion::Run(const TLotRecord& start)
         start,
         [&](int n, const TLotRecord& record) {
             ++result.Count;
+            if (options_.Progress && n % (10 * kBlock) == 0)
+                options_.Progress(0, n);
             if (result.BadRecord)
                 return true;  // counted only
             ConvertedLot lot;

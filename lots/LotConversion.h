@@ -52,7 +52,8 @@ public:
         std::array<QString, 16> GradeNames;
         // Producers are added only while the producers archive is on.
         bool AddProducers = false;
-        // Called after each block of lots, and once at the end, with the lots read so far and their count.
+        // Called while the file is read (done 0, count the records read so far), then after each
+        // block of lots stored and once at the end (done the lots stored, count the file's records).
         std::function<void(int done, int count)> Progress;
     };
 

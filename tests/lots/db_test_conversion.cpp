@@ -261,6 +261,8 @@ TEST(LotConversionAlone, AConnectionLostHalfWayLeavesTheTablesAsTheyWere)
     options.AddProducers = true;
     std::vector<int> seen;
     options.Progress = [&](int done, int count) {
+        if (done == 0)
+            return;  // the file being read
         seen.push_back(done);
         EXPECT_EQ(count, 1000);
         if (done == 2 * LotConversion::kBlock)
