@@ -20,6 +20,7 @@
 #include "setup/TImpCosti.h"
 #include "programs/TListaProgrammi.h"
 #include "lots/TModDati.h"
+#include "platform/Ping.h"
 #include "lots/TNewBolla.h"
 #include "programs/TNewProgram.h"
 #include "setup/TParProg.h"
@@ -91,6 +92,7 @@ void TMain::FormShow()
     PrepareRunDisplay();
     LoadCosts();
     ClearLotHeader();
+    Ping2->SetTarget(settings_.BarcodeReaderAddress);
     OpenUnitLink();
     LoadProgramAndLotLists();
     Frame11->Costo->clear();
