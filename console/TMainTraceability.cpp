@@ -164,7 +164,7 @@ void TMain::Aiuto1Click()
     QString help = qApp->property("helpFile").toString();
     if (help.isEmpty())
         help = QStringLiteral("./help/Qz8.hlp");
-    Shell().OpenUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(help)));
+    Shell().OpenUrl(QUrl::fromLocalFile(QDir::cleanPath(QDir::current().absoluteFilePath(help))));
 }
 
 void TMain::ControlloAggiornamenti1Click()
