@@ -112,6 +112,7 @@ void TMain::InitialiseStartValues()
     periodic_.PingCountdown = kBarcodePingTicks;
     periodic_.TraceCountdown = kPollsPerMinute;
     periodic_.TraceRecordCounter = 1;
+    periodic_.TraceNumbersCheckedDay.clear();
     periodic_.TotalsCountdown = 0;
     exePath_ = QCoreApplication::applicationFilePath();
     settings_.OldBoardMode = false;

@@ -94,11 +94,15 @@ void TMain::Tracciabilita1Click()
     }
 
     // After a restart on the same day the numbering goes on after the records already written,
-    // so that no earlier record is written over.
-    const qint64 written =
-        HighestTraceRecordNumber(State().TraceabilityDir, State().SecondTraceabilityDir, dateText);
-    if (written >= periodic_.TraceRecordCounter && written < std::numeric_limits<int>::max())
-        periodic_.TraceRecordCounter = int(written + 1);
+    // so that no earlier record is written over. The folders are looked at once a day: from then on
+    // the run's own numbers are the highest.
+    if (dateText != periodic_.TraceNumbersCheckedDay) {
+        const qint64 written =
+            HighestTraceRecordNumber(State().TraceabilityDir, State().SecondTraceabilityDir, dateText);
+        if (written >= periodic_.TraceRecordCounter && written < std::numeric_limits<int>::max())
+            periodic_.TraceRecordCounter = int(written + 1);
+        periodic_.TraceNumbersCheckedDay = dateText;
+    }
     const QString numberText = QString::number(periodic_.TraceRecordCounter).rightJustified(6, QLatin1Char('0'));
     ++periodic_.TraceRecordCounter;
 

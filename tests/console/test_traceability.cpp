@@ -231,12 +231,12 @@ TEST_F(Traceability, ARestartOnTheSameDayGoesOnAfterTheRecordsAlreadyWritten)
     Totals({{1, 950, 9, "EXTRA"}});
     RecordAt(Day(2026, 1, 6, 9, 0, 0));
     EXPECT_TRUE(QFileInfo::exists(first + "/20260106000003.dat"));
-    // After a record with a number of seven digits in the folder, the identifier has fifteen characters.
-    ASSERT_TRUE(QFile(second + "/20260106999999.txt").open(QIODevice::WriteOnly));
+    // After a record with a number of seven digits in a folder, the identifier has fifteen characters.
+    ASSERT_TRUE(QFile(second + "/20260107999999.txt").open(QIODevice::WriteOnly));
     Totals({{1, 1000, 10, "EXTRA"}});
-    RecordAt(Day(2026, 1, 6, 9, 1, 0));
-    EXPECT_TRUE(QFileInfo::exists(first + "/202601061000000.dat"));
-    EXPECT_TRUE(QFileInfo::exists(second + "/202601061000000.txt"));
+    RecordAt(Day(2026, 1, 7, 9, 1, 0));
+    EXPECT_TRUE(QFileInfo::exists(first + "/202601071000000.dat"));
+    EXPECT_TRUE(QFileInfo::exists(second + "/202601071000000.txt"));
 }
 
 TEST_F(Traceability, AFolderThatCannotBeMadeIsToldInABox)
