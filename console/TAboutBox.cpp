@@ -48,8 +48,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Informazioni Programma"));
     auto* column = new QVBoxLayout(this);
-    for (auto [label, name] : {std::pair{&ProgramIcon, "ProgramIcon"}, {&ProductName, "ProductName"},
-                               {&Version, "Version"}, {&Copyright, "Copyright"}, {&Comments, "Comments"},
+    for (auto [label, name] : {std::pair{&ProgramIcon, "ProgramIcon"},
+                               {&ProductName, "ProductName"},
+                               {&Version, "Version"},
+                               {&Copyright, "Copyright"},
+                               {&Comments, "Comments"},
                                {&Label1, "Label1"}}) {
         *label = NamedControl<QLabel>(this, QString::fromLatin1(name));
         column->addWidget(*label);

@@ -97,8 +97,8 @@ void TMain::Tracciabilita1Click()
     // so that no earlier record is written over. The folders are looked at once a day: from then on
     // the run's own numbers are the highest.
     if (dateText != periodic_.TraceNumbersCheckedDay) {
-        const qint64 written =
-            HighestTraceRecordNumber(State().TraceabilityDir, State().SecondTraceabilityDir, dateText);
+        const qint64 written = HighestTraceRecordNumber(State().TraceabilityDir, State().SecondTraceabilityDir,
+                                                        dateText);
         if (written >= periodic_.TraceRecordCounter && written < std::numeric_limits<int>::max())
             periodic_.TraceRecordCounter = int(written + 1);
         periodic_.TraceNumbersCheckedDay = dateText;
@@ -128,8 +128,8 @@ void TMain::BarcodeReaderWatch()
     const bool wasOne = periodic_.PingCountdown == 1;
     periodic_.PingCountdown = kBarcodePingTicks;
     if (wasOne) {
-        const QString colour =
-            periodic_.BarcodeReaderOk ? QStringLiteral("color: black") : QStringLiteral("color: red");
+        const QString colour = periodic_.BarcodeReaderOk ? QStringLiteral("color: black")
+                                                         : QStringLiteral("color: red");
         Frame11->Label56->setStyleSheet(colour);
         Frame11->Label57->setStyleSheet(colour);
         Blocco_tracc->setVisible(!periodic_.BarcodeReaderOk);

@@ -84,7 +84,8 @@ bool Ping::OpenSocket()
         SocketKind kind;
         int type;
         const char* name;
-    } tries[] = {{SocketKind::Datagram, SOCK_DGRAM, "socket ICMP datagram"}, {SocketKind::Raw, SOCK_RAW, "socket ICMP raw"}};
+    } tries[] = {{SocketKind::Datagram, SOCK_DGRAM, "socket ICMP datagram"},
+                 {SocketKind::Raw, SOCK_RAW, "socket ICMP raw"}};
     for (const auto& t : tries) {
         if (allowed_ != SocketKind::Any && allowed_ != t.kind)
             continue;
@@ -189,7 +190,7 @@ int Ping::Match(const unsigned char* data, qsizetype size) const
         left -= ipHeader;
         if (icmp[0] == kEchoReply)
             return source == targetAddr_ && Field16(icmp + 4) == ident_ && Field16(icmp + 6) == sequence_ ? Success
-                                                                                                           : -1;
+                                                                                                          : -1;
         if (icmp[0] == kUnreachable || icmp[0] == kTimeExceeded) {
             // The error quotes our request: its IP header, then its ICMP header.
             const unsigned char* quoted = icmp + kHeaderBytes;

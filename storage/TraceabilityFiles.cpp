@@ -129,8 +129,9 @@ bool WriteTraceabilityFiles(const TTraceRecord& record, const QString& traceabil
 qint64 HighestTraceRecordNumber(const QString& traceabilityDir, const QString& secondTraceabilityDir,
                                 const QString& dateText)
 {
-    const QRegularExpression name(QStringLiteral("^%1(\\d{6,})\\.(cal|dat|txt)$").arg(QRegularExpression::escape(dateText)),
-                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression name(
+        QStringLiteral("^%1(\\d{6,})\\.(cal|dat|txt)$").arg(QRegularExpression::escape(dateText)),
+        QRegularExpression::CaseInsensitiveOption);
     qint64 highest = 0;
     for (const QString& folder : {traceabilityDir, secondTraceabilityDir}) {
         if (WindowsForm(folder))

@@ -3,9 +3,9 @@
 // the baselines that a zeroing and an end of lot reset, and the numbering across a restart.
 #include "ConsoleFixture.h"
 #include "LotRoadFixture.h"
+#include "link/tPolling.h"
 #include "platform/Clock.h"
 #include "setup/TParProg.h"
-#include "link/tPolling.h"
 
 #include <QDate>
 #include <QDir>
@@ -64,11 +64,11 @@ QStringList FilesIn(const QString& folder)
 
 // Lines A to D of one exported exit.
 std::string Rows(const char* exit, const char* weight, const char* pieces, const char* name, const char* times,
-                const char* barcode = "ABC", const char* program = "MELE")
+                 const char* barcode = "ABC", const char* program = "MELE")
 {
     return std::string(";;") + exit + ";;" + weight + ";" + pieces + ";" + times + ";0;3;" + barcode + "\r\n" +
-           program +
-           ";" + name + ";;;;;;\r\n1;;" + barcode + ";;;" + weight + ";" + pieces + "\r\n" + kBlank.toStdString();
+           program + ";" + name + ";;;;;;\r\n1;;" + barcode + ";;;" + weight + ";" + pieces + "\r\n" +
+           kBlank.toStdString();
 }
 
 class Traceability : public ConsoleFixture {
@@ -158,8 +158,9 @@ TEST_F(Traceability, ARunGivesItsRecordsByteForByteInBothFolders)
     RecordAt(t0 + 300 / 86400.0);
     EXPECT_EQ(FilesIn(first), QStringList{QStringLiteral("20260105000002.dat")});
     EXPECT_EQ(FilesIn(second), QStringList{QStringLiteral("20260105000002.txt")});
-    EXPECT_EQ(ReadFile(first + "/20260105000002.dat"), Rows("2", "3500", "25", "EXTRA", "10:00:00;10:05:00;00:05:00") +
-                                                           Rows("5", "1200", "9", "PRIMA", "10:00:00;10:05:00;00:05:00"));
+    EXPECT_EQ(ReadFile(first + "/20260105000002.dat"),
+              Rows("2", "3500", "25", "EXTRA", "10:00:00;10:05:00;00:05:00") +
+                  Rows("5", "1200", "9", "PRIMA", "10:00:00;10:05:00;00:05:00"));
     EXPECT_EQ(ReadFile(second + "/20260105000002.txt"), (kBlank + kBlank).toStdString());
 
     // 90 s later, with another code shown: only what was delivered since, exit 5 idle. The code's
@@ -205,8 +206,8 @@ TEST_F(Traceability, TheFirstRecordRunsFromStartUpAndALongIntervalWraps)
         QByteArray::fromStdString(ReadFile(first + QLatin1Char('/') + files[0])).split('\n')[0].split(';');
     ASSERT_EQ(fields.size(), 12);
     EXPECT_EQ(fields[8], "01:00:01");
-    EXPECT_EQ(QTime::fromString(QString::fromLatin1(fields[6]), QStringLiteral("hh:mm:ss")).secsTo(
-                  QTime::fromString(QString::fromLatin1(fields[7]), QStringLiteral("hh:mm:ss"))),
+    EXPECT_EQ(QTime::fromString(QString::fromLatin1(fields[6]), QStringLiteral("hh:mm:ss"))
+                  .secsTo(QTime::fromString(QString::fromLatin1(fields[7]), QStringLiteral("hh:mm:ss"))),
               3601);
     EXPECT_EQ(fields[4], "700");
 }
@@ -225,7 +226,8 @@ TEST_F(Traceability, ARestartOnTheSameDayGoesOnAfterTheRecordsAlreadyWritten)
     StartRun();
     Totals({{1, 900, 9, "EXTRA"}});
     RecordAt(Day(2026, 1, 5, 9, 0, 0));
-    EXPECT_EQ(FilesIn(first), (QStringList{QStringLiteral("20260105000001.dat"), QStringLiteral("20260105000002.dat")}));
+    EXPECT_EQ(FilesIn(first),
+              (QStringList{QStringLiteral("20260105000001.dat"), QStringLiteral("20260105000002.dat")}));
     EXPECT_EQ(ReadFile(first + "/20260105000001.dat"), firstRecord);
     // Another day numbers on from the run's own counter.
     Totals({{1, 950, 9, "EXTRA"}});

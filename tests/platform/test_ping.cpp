@@ -20,7 +20,8 @@ namespace {
 // Why the kernel refuses this kind of ICMP socket; empty when it gives one.
 std::string Refused(Ping::SocketKind kind)
 {
-    const int fd = ::socket(AF_INET, (kind == Ping::SocketKind::Raw ? SOCK_RAW : SOCK_DGRAM) | SOCK_CLOEXEC, IPPROTO_ICMP);
+    const int fd = ::socket(AF_INET, (kind == Ping::SocketKind::Raw ? SOCK_RAW : SOCK_DGRAM) | SOCK_CLOEXEC,
+                            IPPROTO_ICMP);
     if (fd >= 0) {
         ::close(fd);
         return {};

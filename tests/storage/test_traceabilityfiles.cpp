@@ -72,7 +72,7 @@ TEST_F(TraceabilityFilesTest, TwoExportedExitsGiveEightLinesAndTwoBlankLinesRena
 {
     Row(2, "EXTRA", "3500", "25");
     Row(5, "PRIMA", "1200", "9");
-    Row(3, "", "700", "4");     // a weight without a name counts but is not written
+    Row(3, "", "700", "4");        // a weight without a name counts but is not written
     Row(7, "SCARTO", "-40", "1");  // a negative weight is written but does not count
     Row(13, "FUORI", "900", "3");  // beyond the twelve rows of the export
     ASSERT_TRUE(Write()) << error.toStdString();
@@ -192,7 +192,7 @@ TEST_F(TraceabilityFilesTest, TheHighestNumberOfTheDayIsFoundInEitherFolder)
         const QString* folder;
         const char* name;
     } files[] = {
-        {&first, "20260105000003.dat"}, {&first, "20260105000009.cal"},   {&second, "20260105000012.TXT"},
+        {&first, "20260105000003.dat"},  {&first, "20260105000009.cal"}, {&second, "20260105000012.TXT"},
         {&second, "20260104000077.txt"}, {&first, "20260105000100.bak"}, {&first, "2026010500001.dat"},
         {&first, "x20260105000500.dat"},
     };
