@@ -339,9 +339,10 @@ TEST_F(RemoteCommands, SetConfigStoresEveryFieldOnlyWhenEveryFieldIsGood)
 
     // The next answered poll sets the unit up with the new string and the line count.
     NextPoll();
+    // The line count's command is the last of the set-up.
+    ASSERT_TRUE(PumpUntil([&] { return Count("Z") == 1; }));
     EXPECT_EQ(QString::fromStdString(sim.ConfigString()), m.MachineConfigString);
     EXPECT_TRUE(m.MachineConfigString.startsWith(QStringLiteral("309250")));
-    EXPECT_EQ(Count("Z"), 1u);
     EXPECT_FALSE(main->Link().BoardInitPending);
 
     // Magnet digit 2: activation type 2, three steps off.
@@ -401,8 +402,8 @@ TEST_F(RemoteCommands, ResetMakesTheLoopIdentifyAndInitialiseTheUnitAgain)
     EXPECT_TRUE(sim.Lines().empty());
     NextPoll();
     EXPECT_TRUE(main->Link().ControlUnitOn);
+    ASSERT_TRUE(PumpUntil([&] { return Count("Z") == 1; }));
     EXPECT_EQ(Count(">0"), 1u);
-    EXPECT_EQ(Count("Z"), 1u);
     EXPECT_EQ(sim.ConfigString(), main->State().Machine.MachineConfigString.toStdString());
 }
 
