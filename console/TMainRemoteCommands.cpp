@@ -7,6 +7,7 @@
 #include "storage/SharedState.h"
 #include "setup/TTestCelle.h"
 #include "setup/TTestMem.h"
+#include "setup/TTestOscilloscopio.h"
 #include "link/cQZ98.h"
 
 #include <QLabel>
@@ -419,6 +420,8 @@ void TMain::HandleRemoteLine(quint64 id, const QString& line)
     }
 }
 
-void TMain::SetTraceCapture(int)
+void TMain::SetTraceCapture(int running)
 {
+    if (Forms.TestOscilloscopio)
+        Forms.TestOscilloscopio->Running = running;
 }

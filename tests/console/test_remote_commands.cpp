@@ -8,7 +8,10 @@
 #include "storage/TextHelpers.h"
 #include "setup/TTestCelle.h"
 #include "setup/TTestMem.h"
+#include "setup/TTestOscilloscopio.h"
 
+#include <QLabel>
+#include <QLineSeries>
 #include <QMenu>
 #include <QTextEdit>
 
@@ -22,11 +25,12 @@ protected:
     {
         return main->Lavorazione->menuAction()->isEnabled() && main->Assistenza1->menuAction()->isEnabled();
     }
-    // Ticks until the condition holds.
+    // Ticks until the condition holds; the replies go out between the ticks.
     bool TickUntil(const std::function<bool()>& condition)
     {
         for (int i = 0; i < 500 && !condition(); ++i) {
             main->Timer1Timer();
+            QCoreApplication::processEvents();
             QThread::msleep(2);
         }
         return condition();
@@ -209,6 +213,33 @@ TEST_F(RemoteCommands, RemoteTraceStartsWithACheckedArgumentAndStopsOnStop)
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::None);
     EXPECT_TRUE(MenusEnabled());
     EXPECT_EQ(SettledBytes(sim), "O11000\r\x1b");
+}
+
+TEST_F(RemoteCommands, TheLoopSendsEachTraceFrameOfARemoteOscilloscopeAsTwoLines)
+{
+    StartServer();
+    RemoteClient& c = LoggedIn();
+    ASSERT_EQ(c.Say(QStringLiteral("test_osc 2300")), (L{QStringLiteral("TEST OSC"), QStringLiteral("OK")}));
+    TTestOscilloscopio& form = *main->Forms.TestOscilloscopio;
+    EXPECT_EQ(form.Running, 1);
+    const QList<QPointF> chart = form.Series(0)->points();
+    for (int index = 1; index <= 2; ++index) {
+        sim.Procedures().EmitFrames(1);
+        const QString frame = QString::fromStdString(sim.Procedures().Frame('O', "2300", index));
+        QString on1 = QStringLiteral("ON1 ");
+        QString on2 = QStringLiteral("ON2 ");
+        for (int k = 1; k <= 100; ++k)
+            (k <= 50 ? on1 : on2) += frame.mid(13 + 4 * (k - 1), 4) + QLatin1Char(' ');
+        ASSERT_TRUE(TickUntil([&] { return c.Pending().size() >= 2; })) << index;
+        EXPECT_EQ(c.Drain(), (L{on1, on2})) << index;
+        // The form counts the cup as for its own capture; the chart is not drawn.
+        EXPECT_EQ(form.Tazza->text(), frame.mid(1, 4));
+    }
+    EXPECT_EQ(form.Series(0)->points(), chart);
+    EXPECT_EQ(main->Link().LoopMode, LoopMode::Oscilloscope);
+    EXPECT_EQ(c.Say(QStringLiteral("stop")), (L{QStringLiteral("STOP TEST CELLE"), QStringLiteral("OK")}));
+    EXPECT_EQ(form.Running, 0);
+    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
 }
 
 TEST_F(RemoteCommands, TraceLinesGoToTheLoggedInClientThatStartedTheTrace)
