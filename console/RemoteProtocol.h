@@ -19,8 +19,8 @@ inline constexpr int kMaxLineBytes = 1024;
 // sent since the last LF, for the bound.
 struct TakenLine {
     std::optional<QByteArray> Line;
-    int UnendedBytes = 0;   // bytes after the last LF, added to those before when there is none
-    bool TooLong = false;   // more than kMaxLineBytes without a line end, or a longer line
+    int UnendedBytes = 0;  // bytes after the last LF, added to those before when there is none
+    bool TooLong = false;  // more than kMaxLineBytes without a line end, or a longer line
 };
 TakenLine TakeLine(const QByteArray& read, int unendedBefore);
 

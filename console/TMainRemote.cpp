@@ -4,8 +4,8 @@
 
 #include "console/LogLine.h"
 #include "console/RemoteProtocol.h"
-#include "platform/Ansi.h"
 #include "link/cQZ98.h"
+#include "platform/Ansi.h"
 
 #include <QHostAddress>
 #include <QMenu>
@@ -136,7 +136,8 @@ void TMain::ServerSocket1ClientConnect(QTcpSocket* socket)
     remote_.Connections.push_back(c);
     // In the server's name: when the window goes, the server and its sockets go without a word.
     connect(socket, &QTcpSocket::readyRead, ServerSocket1, [this, socket] { ServerSocket1ClientRead(socket); });
-    connect(socket, &QTcpSocket::disconnected, ServerSocket1, [this, socket] { ServerSocket1ClientDisconnect(socket); });
+    connect(socket, &QTcpSocket::disconnected, ServerSocket1,
+            [this, socket] { ServerSocket1ClientDisconnect(socket); });
     connect(socket, &QTcpSocket::errorOccurred, ServerSocket1, [this, socket](QAbstractSocket::SocketError error) {
         // A client that closes or resets its end has disconnected: that is no error.
         if (error == QAbstractSocket::RemoteHostClosedError)
@@ -172,9 +173,8 @@ void TMain::ServerSocket1ClientRead(QTcpSocket* socket)
 void TMain::ServerSocket1ClientDisconnect(QTcpSocket* socket)
 {
     auto& list = remote_.Connections;
-    const auto it = std::find_if(list.begin(), list.end(), [socket](const RemoteConnection& c) {
-        return c.Socket == socket;
-    });
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [socket](const RemoteConnection& c) { return c.Socket == socket; });
     if (it == list.end())
         return;
     // The remote test goes on; its lines go to another logged-in client, or nowhere.

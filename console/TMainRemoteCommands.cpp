@@ -3,12 +3,12 @@
 
 #include "console/LogLine.h"
 #include "console/RemoteProtocol.h"
+#include "link/cQZ98.h"
 #include "platform/Messages.h"
-#include "storage/SharedState.h"
 #include "setup/TTestCelle.h"
 #include "setup/TTestMem.h"
 #include "setup/TTestOscilloscopio.h"
-#include "link/cQZ98.h"
+#include "storage/SharedState.h"
 
 #include <QLabel>
 #include <QMenu>

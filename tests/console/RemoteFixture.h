@@ -12,8 +12,8 @@
 #include <QTextEdit>
 #include <QThread>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <utility>
 
 // Texts and lines as text in the failure messages.
@@ -108,8 +108,8 @@ public:
 
     static bool Final(const QString& l)
     {
-        return l == QLatin1String("OK") || l == QLatin1String("Unknown command..") ||
-               l == QLatin1String("ERRORE") || l == QLatin1String("accesso da remoto autorizzato") ||
+        return l == QLatin1String("OK") || l == QLatin1String("Unknown command..") || l == QLatin1String("ERRORE") ||
+               l == QLatin1String("accesso da remoto autorizzato") ||
                l == QLatin1String("accesso da remoto non autorizzato");
     }
 

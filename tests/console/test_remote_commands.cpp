@@ -3,12 +3,12 @@
 #include "RemoteFixture.h"
 #include "SimClock.h"
 #include "SimLink.h"
-#include "storage/MachineConfigFile.h"
-#include "storage/ProgramsFile.h"
-#include "storage/TextHelpers.h"
 #include "setup/TTestCelle.h"
 #include "setup/TTestMem.h"
 #include "setup/TTestOscilloscopio.h"
+#include "storage/MachineConfigFile.h"
+#include "storage/ProgramsFile.h"
+#include "storage/TextHelpers.h"
 
 #include <QLabel>
 #include <QLineSeries>
@@ -77,8 +77,8 @@ TEST_F(RemoteCommands, RemoteCellTestFillsTheCellFormAndSurvivesTheClientsDiscon
     ASSERT_TRUE(TickUntil([&] { return main->Forms.TestCelle->Cella[4]->text() == QLatin1String("4444"); }));
     EXPECT_EQ(c.Say(QString()), (L{QStringLiteral("0012 0300 0007 4444 "), QStringLiteral("OK")}));
     // The port is the test's: no other remote test, no poll.
-    for (const QString& other : {QStringLiteral("test_celle"), QStringLiteral("test_netto"), QStringLiteral("test_tara"),
-                                 QStringLiteral("test_osc 1300")})
+    for (const QString& other : {QStringLiteral("test_celle"), QStringLiteral("test_netto"),
+                                 QStringLiteral("test_tara"), QStringLiteral("test_osc 1300")})
         EXPECT_EQ(c.Say(other), L{QStringLiteral("ERRORE")}) << other.toStdString();
     for (const auto& line : sim.Lines())
         EXPECT_EQ(line, "Q");
@@ -109,8 +109,8 @@ TEST_F(RemoteCommands, WithTheUnitOffTheTestsSayItAndSendNothing)
     EXPECT_EQ(c.Say(QStringLiteral("test_tara")), (L{QStringLiteral("TARA CELLE"), off, QStringLiteral("OK")}));
     EXPECT_EQ(c.Say(QStringLiteral("test_netto")), (L{QStringLiteral("TEST NETTO"), off, QStringLiteral("OK")}));
     EXPECT_EQ(c.Say(QStringLiteral("test_osc 1300")), (L{QStringLiteral("TEST OSC"), off, QStringLiteral("OK")}));
-    EXPECT_EQ(MemoLines().mid(1), (L{QStringLiteral("oscilloscopio remoto avviato.. attendere"),
-                                     QStringLiteral("valore trigger=1300")}));
+    EXPECT_EQ(MemoLines().mid(1),
+              (L{QStringLiteral("oscilloscopio remoto avviato.. attendere"), QStringLiteral("valore trigger=1300")}));
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::None);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
 
@@ -154,7 +154,9 @@ TEST_F(RemoteCommands, StoredTestRunsUntilStopAndReturnsTheNetValues)
     sim.Procedures().EmitFrames(4);
     QString expected;
     for (int n = 1; n <= 4; ++n)
-        expected += PadLeft(QString::number(QString::fromStdString(sim.Procedures().Frame('S', "", n)).mid(10, 4).toInt()), 4) +
+        expected += PadLeft(
+                        QString::number(QString::fromStdString(sim.Procedures().Frame('S', "", n)).mid(10, 4).toInt()),
+                        4) +
                     QLatin1Char(' ');
     ASSERT_TRUE(TickUntil([&] { return main->Forms.TestMem->Netto[4]->text() == expected.mid(15, 4); }));
     EXPECT_EQ(c.Say(QString()), (L{expected, QStringLiteral("OK")}));
@@ -187,8 +189,10 @@ TEST_F(RemoteCommands, RemoteTraceStartsWithACheckedArgumentAndStopsOnStop)
     StartServer();
     RemoteClient& c = LoggedIn();
     const QString memo = main->Memo1->toPlainText();
-    for (const QString& bad : {QStringLiteral("test_osc "), QStringLiteral("test_osc 7300"), QStringLiteral("test_osc 0300"),
-                               QStringLiteral("test_osc 1"), QStringLiteral("test_osc 1\x1b""30"),
+    for (const QString& bad : {QStringLiteral("test_osc "), QStringLiteral("test_osc 7300"),
+                               QStringLiteral("test_osc 0300"), QStringLiteral("test_osc 1"),
+                               QStringLiteral("test_osc 1\x1b"
+                                              "30"),
                                QStringLiteral("test_osc 13 00"), QStringLiteral("test_osc x1300")}) {
         EXPECT_EQ(c.Say(bad), L{QStringLiteral("ERRORE")}) << bad.toStdString();
     }
@@ -201,8 +205,8 @@ TEST_F(RemoteCommands, RemoteTraceStartsWithACheckedArgumentAndStopsOnStop)
     EXPECT_FALSE(MenusEnabled());
     EXPECT_EQ(sim.Procedures().Running(), 'O');
     EXPECT_EQ(sim.Procedures().Argument(), "11000");
-    EXPECT_EQ(MemoLines().mid(1), (L{QStringLiteral("oscilloscopio remoto avviato.. attendere"),
-                                     QStringLiteral("valore trigger=1100")}));
+    EXPECT_EQ(MemoLines().mid(1),
+              (L{QStringLiteral("oscilloscopio remoto avviato.. attendere"), QStringLiteral("valore trigger=1100")}));
     EXPECT_EQ(c.Say(QStringLiteral("test_osc 1300")), L{QStringLiteral("ERRORE")});
     // The empty line in a remote trace says nothing but OK.
     EXPECT_EQ(c.Say(QString()), L{QStringLiteral("OK")});
@@ -281,9 +285,9 @@ TEST_F(RemoteCommands, SetKappaStoresAWholeNumberAndSavesTheMachineConfiguration
     const TMachineConfig before = main->State().Machine;
     const QString cfg = QStringLiteral("c31.cfg");
     // Refused: nothing stored, nothing saved, no box.
-    for (const QString& bad : {QStringLiteral("set_kappa 2 09x8"), QStringLiteral("set_kappa 2 -998"),
-                               QStringLiteral("set_kappa 2"), QStringLiteral("set_kappa 2     "),
-                               QStringLiteral("set_kappa 2 1 2 "), QStringLiteral("set_kappa 7 abcd")}) {
+    for (const QString& bad :
+         {QStringLiteral("set_kappa 2 09x8"), QStringLiteral("set_kappa 2 -998"), QStringLiteral("set_kappa 2"),
+          QStringLiteral("set_kappa 2     "), QStringLiteral("set_kappa 2 1 2 "), QStringLiteral("set_kappa 7 abcd")}) {
         EXPECT_EQ(c.Say(bad), L{QStringLiteral("ERRORE")}) << bad.toStdString();
         EXPECT_FALSE(dir.Exists(cfg));
     }
@@ -320,9 +324,9 @@ TEST_F(RemoteCommands, SetConfigStoresEveryFieldOnlyWhenEveryFieldIsGood)
         int position;  // 1-based in the fields
         QString text;
     } bad[] = {
-        {1, QStringLiteral("7")},   {1, QStringLiteral("0")},   {2, QStringLiteral("31")},  {4, QStringLiteral("300")},
-        {4, QStringLiteral("-10")}, {7, QStringLiteral("1x0")}, {13, QStringLiteral("5")},  {13, QStringLiteral("0")},
-        {14, QStringLiteral(" ")},  {16, QStringLiteral("-1")}, {25, QStringLiteral("a")},  {64, QStringLiteral("1 ")},
+        {1, QStringLiteral("7")},   {1, QStringLiteral("0")},   {2, QStringLiteral("31")}, {4, QStringLiteral("300")},
+        {4, QStringLiteral("-10")}, {7, QStringLiteral("1x0")}, {13, QStringLiteral("5")}, {13, QStringLiteral("0")},
+        {14, QStringLiteral(" ")},  {16, QStringLiteral("-1")}, {25, QStringLiteral("a")}, {64, QStringLiteral("1 ")},
     };
     for (const auto& b : bad) {
         QString fields = good;
@@ -398,10 +402,10 @@ TEST_F(RemoteCommands, ReloadSendsTheRunningProgramAgainOnlyWhenItCanBeLoaded)
     ASSERT_EQ(main->Transfer().SendMode, SendMode::Program);
     // While it goes out, what would change it is refused.
     const QString shown = ConfigReply(c);
-    for (const QString& line : {QStringLiteral("reload"), QStringLiteral("set_kappa 1 0999"),
-                                QStringLiteral("set_cfg=") + Fields(), QStringLiteral("test_celle"),
-                                QStringLiteral("test_tara"), QStringLiteral("test_netto"),
-                                QStringLiteral("test_osc 1300")})
+    for (const QString& line :
+         {QStringLiteral("reload"), QStringLiteral("set_kappa 1 0999"), QStringLiteral("set_cfg=") + Fields(),
+          QStringLiteral("test_celle"), QStringLiteral("test_tara"), QStringLiteral("test_netto"),
+          QStringLiteral("test_osc 1300")})
         EXPECT_EQ(c.Say(line), L{QStringLiteral("ERRORE")}) << line.toStdString();
     EXPECT_EQ(ConfigReply(c), shown);
     EXPECT_EQ(main->State().Machine.LineKappa[1], 1000);

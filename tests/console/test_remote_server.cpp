@@ -57,7 +57,8 @@ TEST_F(RemoteServer, ReadOnlyCommandsReplyByteForByte)
     } cases[] = {
         {QStringLiteral("rundir"), {main->ExePath(), QStringLiteral("OK")}},
         {QStringLiteral("rundir/ e altro"), {main->ExePath(), QStringLiteral("OK")}},
-        {QStringLiteral("req_kappa"), {QStringLiteral("REQ KAPPA"), QStringLiteral("1000 1000 1000 1000 "), QStringLiteral("OK")}},
+        {QStringLiteral("req_kappa"),
+         {QStringLiteral("REQ KAPPA"), QStringLiteral("1000 1000 1000 1000 "), QStringLiteral("OK")}},
         {QStringLiteral("req_cfg"), {QStringLiteral("REQ CFG"), cfg, QStringLiteral("OK")}},
         {QStringLiteral("req_cfg "), {QStringLiteral("Unknown command..")}},
         {QStringLiteral("req_cf"), {QStringLiteral("Unknown command..")}},
@@ -65,8 +66,8 @@ TEST_F(RemoteServer, ReadOnlyCommandsReplyByteForByte)
          {main->windowTitle(), QStringLiteral("SW:0.1.0"), QStringLiteral("FW:") + main->Link().FirmwareVersion,
           QStringLiteral("OK")}},
         {QStringLiteral("status"),
-         {QStringLiteral("program/") + Panel(0), QStringLiteral("Speed/") + Panel(1), QStringLiteral("Stato/") + Panel(3),
-          QStringLiteral("OK")}},
+         {QStringLiteral("program/") + Panel(0), QStringLiteral("Speed/") + Panel(1),
+          QStringLiteral("Stato/") + Panel(3), QStringLiteral("OK")}},
         {QStringLiteral("req_taraupdate"), {QStringLiteral("RELOAD TARA OK"), QStringLiteral("OK")}},
         {QStringLiteral("stop"), {QStringLiteral("STOP TEST CELLE"), QStringLiteral("OK")}},
         {QStringLiteral("print"), {QStringLiteral("OK")}},
@@ -134,7 +135,8 @@ TEST_F(RemoteServer, AClientThatSendsMoreThan1024BytesWithoutALineEndIsDisconnec
     c.Write(QByteArray(600, 'y') + "\r\n");
     EXPECT_TRUE(c.WaitDisconnected());
     EXPECT_TRUE(main->Remote().Connections.empty());
-    EXPECT_TRUE(LogTexts().contains(QStringLiteral("Remoto: riga oltre 1024 caratteri, connessione chiusa: 127.0.0.1")));
+    EXPECT_TRUE(
+        LogTexts().contains(QStringLiteral("Remoto: riga oltre 1024 caratteri, connessione chiusa: 127.0.0.1")));
     // A new client is served as before.
     RemoteClient& next = LoggedIn();
     EXPECT_EQ(next.Say(QStringLiteral("rundir")).last(), QStringLiteral("OK"));
@@ -150,7 +152,9 @@ TEST_F(RemoteServer, ConnectionsLogInEachByItselfAndADisconnectEndsOnlyItsLogin)
     EXPECT_EQ(second.Say(kRemoteId), L{QStringLiteral("accesso da remoto autorizzato")});
 
     // A client that resets its connection has disconnected; nothing is logged as an error.
-    struct linger hard{1, 0};
+    struct linger hard {
+        1, 0
+    };
     ASSERT_EQ(::setsockopt(int(second.Socket().socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard), 0);
     second.Socket().abort();
     ASSERT_TRUE(PumpUntil([&] { return main->Remote().Connections.size() == 1; }));
@@ -171,10 +175,14 @@ TEST_F(RemoteServer, SocketErrorsFollowTheirTableAndEndTheRemoteTest)
         bool loginEnds;
     };
     const Case cases[] = {
-        {TMain::SocketErrorEvent::General, QStringLiteral("Socket error generale"), QStringLiteral("socket error General : 5"), false},
-        {TMain::SocketErrorEvent::Send, QStringLiteral("Socket error trasmissione"), QStringLiteral("socket error tx : 32"), false},
-        {TMain::SocketErrorEvent::Receive, QStringLiteral("Socket error ricezione"), QStringLiteral("socket error rx : 104"), false},
-        {TMain::SocketErrorEvent::Accept, QStringLiteral("Socket error Login"), QStringLiteral("socket error Login : 24"), false},
+        {TMain::SocketErrorEvent::General, QStringLiteral("Socket error generale"),
+         QStringLiteral("socket error General : 5"), false},
+        {TMain::SocketErrorEvent::Send, QStringLiteral("Socket error trasmissione"),
+         QStringLiteral("socket error tx : 32"), false},
+        {TMain::SocketErrorEvent::Receive, QStringLiteral("Socket error ricezione"),
+         QStringLiteral("socket error rx : 104"), false},
+        {TMain::SocketErrorEvent::Accept, QStringLiteral("Socket error Login"),
+         QStringLiteral("socket error Login : 24"), false},
         {TMain::SocketErrorEvent::Disconnect, QString(), QStringLiteral("socket error Disconnect : 9"), true},
     };
     for (const Case& k : cases) {
@@ -184,7 +192,8 @@ TEST_F(RemoteServer, SocketErrorsFollowTheirTableAndEndTheRemoteTest)
         ASSERT_EQ(main->Remote().RemoteMode, RemoteTest::CellTest);
         main->Memo1->setPlainText(QStringLiteral("prima"));
         int code = k.log.section(QLatin1Char(' '), -1).toInt();
-        QTcpSocket* socket = k.event == TMain::SocketErrorEvent::Accept ? nullptr : main->Remote().Connections.front().Socket;
+        QTcpSocket* socket = k.event == TMain::SocketErrorEvent::Accept ? nullptr
+                                                                        : main->Remote().Connections.front().Socket;
         main->ServerSocket1ClientError(socket, k.event, code);
         EXPECT_EQ(code, 0);
         EXPECT_EQ(MemoLast(), k.memo.isEmpty() ? QStringLiteral("prima") : k.memo);
@@ -222,7 +231,8 @@ TEST_F(RemoteServer, TheServerFollowsTheConfigurationAndAPortInUseIsALogLine)
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nserver-on=Si\r\n"));
     main->LoadConfig();
     EXPECT_FALSE(main->ServerSocket1->isListening());
-    EXPECT_TRUE(LogTexts().last().startsWith(QStringLiteral("Server remoto non attivo: porta %1 non disponibile").arg(port)));
+    EXPECT_TRUE(
+        LogTexts().last().startsWith(QStringLiteral("Server remoto non attivo: porta %1 non disponibile").arg(port)));
     other.close();
     main->LoadConfig();
     EXPECT_TRUE(main->ServerSocket1->isListening());
@@ -233,7 +243,8 @@ TEST_F(RemoteServer, TheServerFollowsTheConfigurationAndAPortInUseIsALogLine)
     qputenv("ORVANE_REMOTE_PORT", "telnet");
     main->LoadConfig();
     EXPECT_FALSE(main->ServerSocket1->isListening());
-    EXPECT_EQ(LogTexts().last(), QStringLiteral("Server remoto non attivo: porta non valida in ORVANE_REMOTE_PORT: telnet"));
+    EXPECT_EQ(LogTexts().last(),
+              QStringLiteral("Server remoto non attivo: porta non valida in ORVANE_REMOTE_PORT: telnet"));
     NextPoll();
     EXPECT_TRUE(main->Link().ControlUnitOn);
 }
