@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineSeries>
+#include <QDir>
 #include <QMenu>
 #include <QTextEdit>
 
@@ -310,6 +311,12 @@ TEST_F(RemoteCommands, SetKappaStoresAWholeNumberAndSavesTheMachineConfiguration
     EXPECT_EQ(main->State().Machine.MachineConfigString, string);
     EXPECT_TRUE(sim.Lines().empty());
     EXPECT_TRUE(messages.Entries().empty());
+
+    // A machine configuration that cannot be written is told on the PC and not answered as done.
+    ASSERT_TRUE(QFile::remove(dir.File(cfg)));
+    ASSERT_TRUE(QDir(dir.Path()).mkdir(cfg));
+    EXPECT_EQ(c.Say(QStringLiteral("set_kappa 1 0999")), L{QStringLiteral("ERRORE")});
+    EXPECT_EQ(messages.Count(MessageKind::Error), 1);
 }
 
 TEST_F(RemoteCommands, SetConfigStoresEveryFieldOnlyWhenEveryFieldIsGood)
