@@ -174,8 +174,3 @@ bool TMain::InstallPasswordMatches(const QString& entry) const
 {
     return settings_.InstallPassword.has_value() && Tpasswd::PasswordMatches(entry, *settings_.InstallPassword);
 }
-
-void TMain::SetServerActive(bool on)
-{
-    serverActive_ = on;
-}

@@ -17,6 +17,8 @@ class QAction;
 class QDateTime;
 class QLabel;
 class QMenu;
+class QTcpServer;
+class QTcpSocket;
 class QTextEdit;
 class QTimer;
 class TFrame1;
@@ -74,7 +76,7 @@ public:
     void CalibrazionePianta1Click();
     void Azienda1Click();
     void Costi2Click();
-    // The remote-control server listens while this is on.
+    // The remote-control server listens while this is on (TMainRemote.cpp).
     void SetServerActive(bool on);
     bool ServerActive() const { return serverActive_; }
 
@@ -341,6 +343,24 @@ public:
     bool OpenDatabase();
     void CloseDatabase();
 
+    // --- remote-control server (TMainRemote.cpp, TMainRemoteCommands.cpp) ---
+    // Listens on TCP port 23, or on the port in ORVANE_REMOTE_PORT; null until first activated.
+    QTcpServer* ServerSocket1 = nullptr;
+    void ServerSocket1ClientConnect(QTcpSocket* socket);
+    // One line of what arrived: the login, then the commands.
+    void ServerSocket1ClientRead(QTcpSocket* socket);
+    void ServerSocket1ClientDisconnect(QTcpSocket* socket);
+    enum class SocketErrorEvent { General, Send, Receive, Accept, Disconnect, Connect };
+    // A socket error on a connection (none for an accept error): errorCode is cleared when it is
+    // handled here.
+    void ServerSocket1ClientError(QTcpSocket* socket, SocketErrorEvent event, int& errorCode);
+    // The program's version for "release".
+    void ReadVersionInfo();
+    const RemoteState& Remote() const { return remote_; }
+    // The two oscilloscope lines of a trace record to the remote client that follows the trace;
+    // false when no logged-in client takes them.
+    bool SendRemoteTraceLines(const rcTracciaGrafica& record);
+
     // --- components ---
     TFrame1* Frame11;
     QTextEdit* Memo1;
@@ -445,6 +465,20 @@ private:
     std::array<QLabel*, 4> panels_{};
     QHash<QString, QAction*> items_;  // menu items by component name
     bool serverActive_ = false;
+    friend class RemoteCommands;
+    RemoteConnection* FindRemote(const QTcpSocket* socket);
+    RemoteConnection* FindRemote(quint64 id);
+    void SendRemote(QTcpSocket* socket, const QString& text);
+    // A plain-text line at the end of Memo1.
+    void MemoLine(const QString& text);
+    // Ends the remote test in progress as the command "stop" does.
+    void EndRemoteTest();
+    void ListenRemote();
+    // The login or the commands for one line of a connection.
+    void HandleRemoteLine(quint64 id, const QString& line);
+    // The oscilloscope form's capture flag.
+    void SetTraceCapture(int running);
+    RemoteState remote_;
     // The capture-file failure last told; a failure is told once until a capture is written again.
     QString captureFileError_;
     bool started_ = false;
