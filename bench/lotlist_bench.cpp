@@ -103,9 +103,9 @@ int main(int argc, char** argv)
     }
 
     // The list window shown and filled as the lot commands fill it, one slice per turn of the event
-    // loop; a zero-time watchdog timer measures the gap between two turns, i.e. the longest step the
-    // GUI thread takes without coming back to its events, while the list fills and for the second after
-    // (the list box laying out and painting its rows).
+    // loop. A watchdog timer due every millisecond measures the gap between two of its calls: the
+    // longest step the GUI thread takes without coming back to its events, while the list fills and
+    // for the second after (the list box laying out and painting its rows).
     TListaBolle window;
     window.resize(900, 600);
     window.show();
@@ -120,7 +120,8 @@ int main(int argc, char** argv)
         bool filled = false;
         qint64 filledAt = 0;
         QTimer watchdog;
-        watchdog.setInterval(0);
+        watchdog.setTimerType(Qt::PreciseTimer);
+        watchdog.setInterval(1);
         QObject::connect(&watchdog, &QTimer::timeout, [&] {
             const qint64 gap = sinceTurn.restart();
             qint64& longest = filled ? longestAfter : longestFilling;
