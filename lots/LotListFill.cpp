@@ -7,6 +7,7 @@
 #include "storage/LotFile.h"
 #include "storage/TextHelpers.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
@@ -176,7 +177,16 @@ void LotListFill::Stop()
 void LotListFill::ScheduleNext()
 {
     QTimer::singleShot(0, this, [this, generation = generation_] {
-        if (generation == generation_ && running_ && ReadSlice())
+        if (generation != generation_ || !running_)
+            return;
+        // Slices while the turn is short, so that a fast server is not slowed by turns of the loop.
+        QElapsedTimer turn;
+        turn.start();
+        bool more = false;
+        do
+            more = ReadSlice();
+        while (more && turn.elapsed() < TurnMilliseconds);
+        if (more)
             ScheduleNext();
     });
 }

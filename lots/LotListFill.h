@@ -27,7 +27,7 @@ struct LotListFilter {
 
 // One fill of a lot list box from the table bolle, read in slices of SliceRows rows in the order of
 // the lot numbers, with only the columns the rows show. Start clears the list and reads the first
-// slice at once; each further slice is read on its own turn of the event loop, so the window stays
+// slice at once; the further slices are read on later turns of the event loop, so the window stays
 // responsive while a long list fills, and Finish reads the rest at once for a caller that needs the
 // whole list. Each slice adds its rows to the list box and to LotLines/LotNumbers from index 1, and
 // moves LotCount on, so every row shown is a row that can be picked; the count edit takes the number
@@ -38,6 +38,8 @@ class LotListFill : public QObject {
     Q_OBJECT
 public:
     static constexpr int SliceRows = 2500;
+    // A later turn reads slices until it has taken this long (at least one slice).
+    static constexpr int TurnMilliseconds = 15;
 
     // The table as it is now, or nullptr when it is closed (asked again before each slice).
     using TableSource = std::function<Dataset*()>;
