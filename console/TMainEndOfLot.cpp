@@ -264,7 +264,8 @@ std::optional<int> TMain::StoreEndedLot()
     header.LotNote = Forms.ModDati->Note->text();
     // With no header typed or loaded, the lot keeps the one it was stored or left with.
     if (!HasHeader(header)) {
-        if (resumed > 0)
+        const bool recorded = resumed > 0 && (settings_.LotsInMySQL || !LotArchive(State()).RawRecord(resumed).isEmpty());
+        if (recorded)
             StoredLotHeader(resumed, header);
         else if (endOfLot_.RunStateRead)
             header = endOfLot_.RunStateLot;
@@ -285,6 +286,8 @@ std::optional<int> TMain::StoreEndedLot()
     } else {
         FillLotList();
         n = settings_.LotsInMySQL ? NextFreeLotNumber() : State().Lots.LotCount + 1;
+        if (n > 0)
+            NameLotInRunState(n, header);
         stored = n > 0 && SaveLot(n);
         if (stored)
             ++State().Lots.LotCount;
@@ -294,6 +297,28 @@ std::optional<int> TMain::StoreEndedLot()
     if (endOfLot_.ResumeLotPending)
         endOfLot_.ResumeLotNumber = n;
     return n;
+}
+
+void TMain::NameLotInRunState(int number, const TLotRecord& header)
+{
+    // The run state names the new lot before it is stored, as a resumed lot: a stop between the
+    // store and the run state written after it ends this lot again in its own record at the
+    // restart, never as a second lot. A run state that cannot be written is told, and the lot is
+    // stored all the same.
+    TRunState run = State().Run;
+    run.RunLotNumber = number;
+    run.RunProgramNumber = link_.CurrentProgramNumber;
+    run.PendingZeroing.clear();
+    TLotRecord lot = header;
+    lot.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 4);
+    lot.LotDeclaredWeight = run.RunLotWeight;
+    for (int g = 1; g <= 15; ++g)
+        lot.GradeTotals[size_t(g)] = RunStateFigure(Frame11->TotC[size_t(g)]->text(), figures_.RunGradeTotals[size_t(g)]);
+    lot.LotBenchRejects = RunStateFigure(Frame11->Pesato->text(), figures_.RunBenchRejects);
+    lot.LotSortingRejects = RunStateFigure(Frame11->NonPesato->text(), figures_.RunSortingRejects);
+    QString error;
+    SaveRunState(State().DataDir, run, lot, &error);
+    ShowFileError(error);
 }
 
 void TMain::LeaveStoredLot(bool automatic)
