@@ -22,7 +22,12 @@ protected:
     static void SetUpTestSuite()
     {
         serverDir_ = new TempDir;
+        // Temporary files of its own: servers installed at the same time in one /tmp collide.
+        QDir(serverDir_->Path()).mkdir(QStringLiteral("tmp"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), serverDir_->File(QStringLiteral("tmp")));
         QProcess script;
+        script.setProcessEnvironment(env);
         script.start(QStringLiteral("bash"), {QStringLiteral(ORVANE_MARIADB_SCRIPT), QStringLiteral("start"), serverDir_->Path()});
         if (!script.waitForFinished(180000) || script.exitCode() != 0)
             startError_ = QString::fromLocal8Bit(script.readAllStandardError());
@@ -38,8 +43,10 @@ protected:
     void SetUp() override
     {
         LotRoadFixture::SetUp();
-        if (!startError_.isEmpty())
-            GTEST_SKIP() << "no throwaway MariaDB: " << startError_.toStdString();
+        // Skipped only where MariaDB is not installed; a server that does not start is a failure.
+        if (startError_.contains(QStringLiteral(" not found (apt-get")))
+            GTEST_SKIP() << startError_.toStdString();
+        ASSERT_TRUE(startError_.isEmpty()) << "the throwaway MariaDB did not start: " << startError_.toStdString();
         for (const char* name : {"ORVANE_MYSQL_SOCKET", "ORVANE_TEST_MYSQL_USER", "ORVANE_TEST_MYSQL_PASSWORD",
                                  "ORVANE_TEST_MYSQL_DIR"})
             saved_.append(qgetenv(name));
@@ -103,7 +110,8 @@ protected:
                                       QStringLiteral("--datadir=") + d + QStringLiteral("/data"),
                                       QStringLiteral("--socket=") + d + QStringLiteral("/sock"),
                                       QStringLiteral("--port=") + QString::fromLatin1(serverDir_->Read(QStringLiteral("port")).trimmed()),
-                                      QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-name-resolve")});
+                                      QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-name-resolve"),
+                               QStringLiteral("--tmpdir=") + d + QStringLiteral("/tmp")});
         if (server.isEmpty() || !process.startDetached(&pid))
             return false;
         serverDir_->Write(QStringLiteral("pid"), QByteArray::number(pid) + "\n");
