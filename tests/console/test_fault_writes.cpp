@@ -1,42 +1,17 @@
 // Writes that fail half-way, as on a full disk: the process may write no file beyond a few bytes
 // (RLIMIT_FSIZE, with SIGXFSZ ignored so that the write itself fails with EFBIG). Every file the
 // console stores keeps its previous contents whole, and the operator is told in an error box.
+#include "FileSizeLimit.h"
 #include "LotRoadFixture.h"
 #include "lots/TModDati.h"
 #include "programs/TNewProgram.h"
 
 #include <QDir>
 #include <QLineEdit>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
 constexpr int kShort = 195;
-
-// While it lives, no file of this process may grow beyond the given size.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        active_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    bool Active() const { return active_; }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-    bool active_ = false;
-};
 
 class FaultWrites : public LotRoadFixture {
 protected:
