@@ -256,7 +256,10 @@ std::optional<int> TMain::StoreEndedLot()
     TNewBolla* lotForm = Forms.NewBolla;
     // In bolle.dat a delete may have moved the resumed lot, or removed it: it is stored where
     // its record stands now, or as a new lot, never over another lot.
-    const int resumed = endOfLot_.ResumeLotPending ? ResumedLotNumber() : 0;
+    int resumed = endOfLot_.ResumeLotPending ? ResumedLotNumber() : 0;
+    // Beyond the end of bolle.dat by more than one record, it would leave a hole of zeros: a new lot.
+    if (!settings_.LotsInMySQL && resumed > 1 && LotArchive(State()).RawRecord(resumed - 1).isEmpty())
+        resumed = 0;
     TLotRecord header;
     header.LotCode = Forms.ModDati->Numero->text();
     header.LotProducerCode = Forms.ModDati->Codice->text();
@@ -286,7 +289,8 @@ std::optional<int> TMain::StoreEndedLot()
     } else {
         FillLotList();
         n = settings_.LotsInMySQL ? NextFreeLotNumber() : State().Lots.LotCount + 1;
-        if (n > 0)
+        // Only bolle.dat: in a shared table another station may take the number while this one is down.
+        if (n > 0 && !settings_.LotsInMySQL)
             NameLotInRunState(n, header);
         stored = n > 0 && SaveLot(n);
         if (stored)

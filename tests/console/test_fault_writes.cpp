@@ -157,4 +157,20 @@ TEST_F(FaultWrites, EveryStoredFileKeepsItsPreviousContentsWhenItsWriteFails)
     }
 }
 
+TEST_F(FaultWrites, ARunStateNamingALotBeyondTheArchiveStoresANewLotWithoutAHole)
+{
+    // Left by a stop after a failed store and a delete: the run state names lot 5, bolle.dat holds 2.
+    Prepare();
+    StoreLots(2);
+    LeaveRunState(5);
+    Start();
+    Working(kProgram, {42, 7});
+    EndOfLot();
+    const QByteArray lots = File(QStringLiteral("bolle.dat"));
+    ASSERT_EQ(lots.size(), 3 * kShort);
+    EXPECT_FALSE(lots.contains('\0'));
+    EXPECT_EQ(lots.mid(2 * kShort + 83, 16), QByteArray("      42       7"));
+    EXPECT_EQ(sim.Totals()[0], 0);
+}
+
 }  // namespace
