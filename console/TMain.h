@@ -24,6 +24,7 @@ class cQZ98;
 class tPolling;
 class MySqlConnection;
 class Dataset;
+class Ping;
 class TNewProgram;
 struct TSharedState;
 
@@ -91,10 +92,22 @@ public:
     Zeroing ZeroUnitTotals();
     void Costi1Click();
     void Partita1Click();
+    // One traceability record: the exits' deliveries since the previous one, into both folders.
     void Tracciabilita1Click();
     void uploadfirmwareClick();
     // An unanswered poll showed the boot loader's prompt: the operator is asked before the upload.
     void BootLoaderPrompt();
+
+    // --- the barcode reader's watch and the Aiuto menu (TMainTraceability.cpp) ---
+    void Ping2EchoRequest();
+    void Ping2EchoReply(int status);
+    void Informazioni1Click();
+    void Aiuto1Click();
+    // Starts the updater with the executable's path, in the data folder, then ends as Fine does.
+    void ControlloAggiornamenti1Click();
+    void AccessoriOnLine1Click();
+    // The ICMP echo to the barcode reader's host ([custom] ip-tracc).
+    Ping* Ping2 = nullptr;
 
     // --- service tools: each owns the port's loop mode while its form is shown ---
     void ControlloCELLE1Click();
@@ -387,6 +400,9 @@ private:
     // The header of stored lot n (code, producer code and name, note); false when it is not found.
     bool StoredLotHeader(int number, TLotRecord& header);
     void ShowBarcodes();
+    // Once a tick while the barcode views are shown: the last echo's outcome, then the next echo.
+    void BarcodeReaderWatch();
+    bool pingSocketLogged_ = false;
     // The steps of start-up (FormShow), in their order.
     void InitialiseStartValues();
     void SetProgramFolders();

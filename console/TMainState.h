@@ -156,6 +156,8 @@ struct PeriodicState {
     int TotalsCountdown = 0;
     int TraceCountdown = kPollsPerMinute;
     int TraceRecordCounter = 1;
+    // The day whose records in the traceability folders the numbering has already gone past.
+    QString TraceNumbersCheckedDay;
     double LastTraceTime = 0;
     int ShownCodeCountP = 0;
     int ShownCodeCountC = 0;
