@@ -407,6 +407,8 @@ private:
     void EndOfLotNotCompleted(bool automatic, const QString& logText, const QString& message, const QString& why);
     void FinalTotalsNotRead(bool automatic);
     void LotNotStored(bool automatic);
+    // The run state names the lot about to be stored under that number.
+    void NameLotInRunState(int number, const TLotRecord& header);
     // The stored lot is no longer pending, and the run state says the unit still owes its zeroing.
     void LeaveStoredLot(bool automatic);
     void PrintEndedLot(int number);

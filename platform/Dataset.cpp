@@ -349,11 +349,24 @@ QVariantList Dataset::ReadRow(const QSqlQuery& q) const
     return row;
 }
 
+bool Dataset::SessionRestored(const QSqlError& error)
+{
+    return connection_ && (!connection_->IsConnected() || MySqlConnection::IsConnectionLost(error)) &&
+           connection_->Reconnect();
+}
+
 bool Dataset::LoadRows()
 {
+    const QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(SelectList(), SqlName::Quote(table_), OrderBy());
     QSqlQuery q(connection_->Database());
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT %1 FROM %2%3").arg(SelectList(), SqlName::Quote(table_), OrderBy())))
+    // A session the server dropped is opened again and the read repeated once.
+    if (!q.exec(sql) && SessionRestored(q.lastError())) {
+        q = QSqlQuery(connection_->Database());
+        q.setForwardOnly(true);
+        q.exec(sql);
+    }
+    if (q.lastError().isValid())
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     QList<QVariantList> rows;
     while (q.next())
@@ -723,6 +736,17 @@ int Dataset::SortedPosition(const QVariantList& row) const
     return pos;
 }
 
+bool Dataset::Prepare(QSqlQuery& q, const QString& sql)
+{
+    // Nothing has run when the prepare fails: on a session the server dropped it is tried again.
+    if (q.prepare(sql))
+        return true;
+    if (!SessionRestored(q.lastError()))
+        return false;
+    q = QSqlQuery(connection_->Database());
+    return q.prepare(sql);
+}
+
 bool Dataset::Post()
 {
     Begin();
@@ -753,7 +777,7 @@ bool Dataset::Post()
             marks << QStringLiteral("?");
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(SqlName::Quote(table_), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        if (!q.prepare(sql))
+        if (!Prepare(q, sql))
             return abandon(MySqlConnection::ErrorText(q.lastError()));
         for (const QVariant& v : values)
             q.addBindValue(v);
@@ -789,7 +813,7 @@ bool Dataset::Post()
     for (const QString& n : names)
         sets << n + QStringLiteral(" = ?");
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 LIMIT 1").arg(SqlName::Quote(table_), sets.join(QLatin1Char(',')), where);
-    if (!q.prepare(sql))
+    if (!Prepare(q, sql))
         return abandon(MySqlConnection::ErrorText(q.lastError()));
     for (const QVariant& v : values)
         q.addBindValue(v);

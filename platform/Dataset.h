@@ -44,6 +44,9 @@
 #include <QStringList>
 #include <QVariant>
 
+class QSqlError;
+class QSqlQuery;
+
 class MySqlConnection;
 class QSqlQuery;
 
@@ -145,6 +148,10 @@ private:
     bool KeysAreIntegers() const;
     int SortedPosition(const QVariantList& row) const;
     bool LoadRows();
+    // The session opened again when the error says the server dropped it.
+    bool SessionRestored(const QSqlError& error);
+    // Prepares the statement, once more on a new session when the server dropped the old one.
+    bool Prepare(QSqlQuery& q, const QString& sql);
     int IndexOf(const QString& name) const;
 
     MySqlConnection* connection_;
