@@ -74,6 +74,69 @@ QString DateText(const QVariant& value)
     return text;
 }
 
+// The server's text of a date-time, "yyyy-mm-dd hh:mm:ss", as an existing date and time; false for
+// any other text.
+bool ServerDateTime(const QString& s, QDate* date, QTime* time)
+{
+    if (s.size() != 19 || s[4] != u'-' || s[7] != u'-' || s[10] != u' ' || s[13] != u':' || s[16] != u':')
+        return false;
+    const QChar* c = s.constData();
+    bool digits = true;
+    auto number = [c, &digits](int from, int length) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t d = c[i].unicode();
+            digits = digits && d >= u'0' && d <= u'9';
+            n = n * 10 + (d - u'0');
+        }
+        return n;
+    };
+    *date = QDate(number(0, 4), number(5, 2), number(8, 2));
+    *time = QTime(number(11, 2), number(14, 2), number(17, 2));
+    return digits && date->isValid() && time->isValid();
+}
+
+// data_bolla as the table cursor holds it, from the server's text: the wall clock, kept in UTC, or
+// the general conversion for any other text.
+QVariant DateValue(const QString& text)
+{
+    if (text.isNull())
+        return {};
+    QDate date;
+    QTime time;
+    if (ServerDateTime(text, &date, &time))
+        return QDateTime(date, time, Qt::UTC);
+    QVariant value;
+    QString error;
+    if (!DatasetField::Convert(DbType::DateTime, text, &value, &error))
+        return {};
+    return value;
+}
+
+// data_bolla's text for the list ("dd/mm/yyyy hh:nn:ss", the date alone at midnight) moved straight
+// from the server's text for a four-digit year; false for any other text.
+bool DateTextFromServer(const QString& s, QString* text)
+{
+    QDate date;
+    QTime time;
+    if (!ServerDateTime(s, &date, &time) || date.year() < 1000)
+        return false;
+    const QChar* c = s.constData();
+    const bool midnight = time == QTime(0, 0);
+    *text = QString(midnight ? 10 : 19, u'/');
+    QChar* t = text->data();
+    t[0] = c[8];
+    t[1] = c[9];
+    t[3] = c[5];
+    t[4] = c[6];
+    for (int i = 0; i < 4; ++i)
+        t[6 + i] = c[i];
+    if (!midnight)
+        for (int i = 10; i < 19; ++i)
+            t[i] = c[i];
+    return true;
+}
+
 // data_bolla as its field gives it as a date-time: the wall clock in local time, or as it stands for a
 // time that the local zone skips.
 QDateTime LocalDateTime(const QVariant& value)
@@ -227,15 +290,16 @@ bool LotListFill::ReadSlice()
         Messages().Error(kClosed);
         return false;
     }
-    QVariantList values;
-    if (!table->ReadKeyRange(kColumns, fromStart_ ? QVariant() : QVariant(lastKey_), SliceRows, &values)) {
+    QStringList texts;
+    if (!table->ReadKeyRangeTexts(kColumns, fromStart_ ? std::nullopt : std::optional<qint64>(lastKey_), SliceRows,
+                                  &texts)) {
         End(false);
         table->ShowError();
         return false;
     }
     TLotList& lots = *lotList_;
     const bool whole = !filter_;
-    const int count = int(values.size() / kColumns.size());
+    const int count = int(texts.size() / kColumns.size());
     QStringList shown;
     shown.reserve(count);
     // Room for the slice, growing by halves so that a long list is not copied slice after slice.
@@ -244,16 +308,18 @@ bool LotListFill::ReadSlice()
         if (entries->capacity() < needed)
             entries->reserve(qMax(needed, entries->capacity() + entries->capacity() / 2));
     }
+    QString date;
     for (int r = 0; r < count; ++r) {
-        const QVariant* row = values.constData() + qsizetype(r) * kColumns.size();
+        const QString* row = texts.constData() + qsizetype(r) * kColumns.size();
         ++read_;
         if (lots.LotLines.size() <= read_)
             lots.LotLines.resize(read_ + 100);
-        const QString number = Text(row[kNumber]);
-        const QString program = Text(row[kProgram]);
-        const QString producer = Text(row[kProducer]);
-        const QString line = Line(whole, number, DateText(row[kDate]), program, ProgramName(program),
-                                  Text(row[kCode]), producer, Text(row[kNote]));
+        const QString& number = row[kNumber];
+        const QString& program = row[kProgram];
+        const QString& producer = row[kProducer];
+        if (!DateTextFromServer(row[kDate], &date))
+            date = DateText(DateValue(row[kDate]));
+        const QString line = Line(whole, number, date, program, ProgramName(program), row[kCode], producer, row[kNote]);
         lots.LotLines[read_] = line;
         if (!whole) {
             const LotListFilter& f = *filter_;
@@ -261,7 +327,7 @@ bool LotListFill::ReadSlice()
                 continue;
             if (!f.programCode.isEmpty() && (!program_ || WholeNumber(program) != program_))
                 continue;
-            const QDateTime when = LocalDateTime(row[kDate]);
+            const QDateTime when = LocalDateTime(DateValue(row[kDate]));
             if (!(f.dateIni < when && when < f.dateFin))
                 continue;
         }
@@ -272,7 +338,7 @@ bool LotListFill::ReadSlice()
         shown << line;
     }
     if (count > 0) {
-        lastKey_ = values[qsizetype(count - 1) * kColumns.size() + kNumber].toLongLong();
+        lastKey_ = texts[qsizetype(count - 1) * kColumns.size() + kNumber].toLongLong();
         fromStart_ = false;
     }
     // The list box takes the rows in growing batches: each batch lays the whole list out again.

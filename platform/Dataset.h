@@ -43,6 +43,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 class QSqlError;
 class QSqlQuery;
@@ -104,6 +105,11 @@ public:
     // gets the rows one after the other, each with the fields in the order asked, as
     // FieldByName(...).Value() gives them: row r's field f is values[r * fields.size() + f].
     bool ReadKeyRange(const QStringList& fields, const QVariant& afterKey, int limit, QVariantList* values);
+    // The same rows as ReadKeyRange, read as the server writes them, for text, integer, date and
+    // date-time fields only: texts, integers in decimal, dates "yyyy-mm-dd", date-times
+    // "yyyy-mm-dd hh:mm:ss"; a null value is a null QString. The key must be an integer field; afterKey
+    // and limit are written into the statement as numbers. Row r's field f is texts[r * fields.size() + f].
+    bool ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64> afterKey, int limit, QStringList* texts);
 
     QString LastError() const { return error_; }
     bool Failed() const { return !error_.isEmpty(); }
