@@ -76,11 +76,11 @@ QString DateText(const QVariant& value)
 
 // The server's text of a date-time, "yyyy-mm-dd hh:mm:ss", as an existing date and time; false for
 // any other text.
-bool ServerDateTime(const QString& s, QDate* date, QTime* time)
+bool ServerDateTime(QStringView s, QDate* date, QTime* time)
 {
     if (s.size() != 19 || s[4] != u'-' || s[7] != u'-' || s[10] != u' ' || s[13] != u':' || s[16] != u':')
         return false;
-    const QChar* c = s.constData();
+    const QChar* c = s.data();
     bool digits = true;
     auto number = [c, &digits](int from, int length) {
         int n = 0;
@@ -115,20 +115,22 @@ QVariant DateValue(const QString& text)
 
 // data_bolla's text for the list ("dd/mm/yyyy hh:nn:ss", the date alone at midnight) moved straight
 // from the server's text for a four-digit year; false for any other text.
-bool DateTextFromServer(const QString& s, QString* text)
+bool DateTextFromServer(QStringView s, QString* text)
 {
     QDate date;
     QTime time;
     if (!ServerDateTime(s, &date, &time) || date.year() < 1000)
         return false;
-    const QChar* c = s.constData();
+    const QChar* c = s.data();
     const bool midnight = time == QTime(0, 0);
-    *text = QString(midnight ? 10 : 19, u'/');
+    text->resize(midnight ? 10 : 19);
     QChar* t = text->data();
     t[0] = c[8];
     t[1] = c[9];
+    t[2] = u'/';
     t[3] = c[5];
     t[4] = c[6];
+    t[5] = u'/';
     for (int i = 0; i < 4; ++i)
         t[6 + i] = c[i];
     if (!midnight)
@@ -149,8 +151,8 @@ QDateTime LocalDateTime(const QVariant& value)
 }
 
 // The whole list's rows start "<" + number + "> ", the filtered list's number + " ".
-QString Line(bool whole, const QString& number, const QString& date, const QString& program,
-             const QString& programName, const QString& code, const QString& producer, const QString& note)
+QString Line(bool whole, QStringView number, QStringView date, QStringView program, QStringView programName,
+             QStringView code, QStringView producer, QStringView note)
 {
     QString line;
     line.reserve(number.size() + date.size() + program.size() + programName.size() + code.size() +
@@ -210,6 +212,7 @@ void LotListFill::Start(TableSource table, const TProgramList& programs, TLotLis
     table_ = std::move(table);
     programs_ = programs;
     programNames_.clear();
+    hasLastProgram_ = false;
     lotList_ = &lotList;
     count_ = &count;
     filter_ = filter;
@@ -266,11 +269,23 @@ void LotListFill::End(bool complete)
     emit Finished();
 }
 
-const QString& LotListFill::ProgramName(const QString& code)
+const QString& LotListFill::ProgramName(QStringView view)
 {
+    // Rows of one program often follow each other.
+    if (hasLastProgram_ && view == lastProgramCode_)
+        return lastProgramName_;
+    const QString code = view.toString();
     auto found = programNames_.constFind(code);
-    if (found != programNames_.constEnd())
-        return *found;
+    if (found == programNames_.constEnd())
+        found = programNames_.insert(code, ProgramNameOf(code));
+    hasLastProgram_ = true;
+    lastProgramCode_ = code;
+    lastProgramName_ = *found;
+    return lastProgramName_;
+}
+
+QString LotListFill::ProgramNameOf(const QString& code) const
+{
     QString name;
     if (const auto number = WholeNumber(code)) {
         for (int k = 1; k <= programs_.ProgramCount && k < programs_.ProgramNumbers.size(); ++k)
@@ -279,7 +294,7 @@ const QString& LotListFill::ProgramName(const QString& code)
                 break;
             }
     }
-    return *programNames_.insert(code, name);
+    return name;
 }
 
 bool LotListFill::ReadSlice()
@@ -290,55 +305,63 @@ bool LotListFill::ReadSlice()
         Messages().Error(kClosed);
         return false;
     }
-    QStringList texts;
-    if (!table->ReadKeyRangeTexts(kColumns, fromStart_ ? std::nullopt : std::optional<qint64>(lastKey_), SliceRows,
-                                  &texts)) {
-        End(false);
-        table->ShowError();
-        return false;
-    }
     TLotList& lots = *lotList_;
     const bool whole = !filter_;
-    const int count = int(texts.size() / kColumns.size());
     QStringList shown;
-    shown.reserve(count);
+    shown.reserve(SliceRows);
     // Room for the slice, growing by halves so that a long list is not copied slice after slice.
     for (QStringList* entries : {&lots.LotLines, &lots.LotNumbers}) {
-        const qsizetype needed = read_ + count + 100;
+        const qsizetype needed = read_ + SliceRows + 100;
         if (entries->capacity() < needed)
             entries->reserve(qMax(needed, entries->capacity() + entries->capacity() / 2));
     }
+    int count = 0;
+    const int readBefore = read_;
+    const int listedBefore = listed_;
+    qint64 lastKey = lastKey_;
     QString date;
-    for (int r = 0; r < count; ++r) {
-        const QString* row = texts.constData() + qsizetype(r) * kColumns.size();
+    const auto row = [&](const QStringView* row) {
+        ++count;
         ++read_;
         if (lots.LotLines.size() <= read_)
             lots.LotLines.resize(read_ + 100);
-        const QString& number = row[kNumber];
-        const QString& program = row[kProgram];
-        const QString& producer = row[kProducer];
+        const QStringView number = row[kNumber];
+        const QStringView program = row[kProgram];
+        const QStringView producer = row[kProducer];
+        lastKey = number.toLongLong();
         if (!DateTextFromServer(row[kDate], &date))
-            date = DateText(DateValue(row[kDate]));
-        const QString line = Line(whole, number, date, program, ProgramName(program), row[kCode], producer, row[kNote]);
-        lots.LotLines[read_] = line;
+            date = DateText(DateValue(row[kDate].toString()));
+        QString line = Line(whole, number, date, program, ProgramName(program), row[kCode], producer, row[kNote]);
         if (!whole) {
+            lots.LotLines[read_] = line;
             const LotListFilter& f = *filter_;
             if (!f.producerCode.isEmpty() && producer != f.producerCode)
-                continue;
-            if (!f.programCode.isEmpty() && (!program_ || WholeNumber(program) != program_))
-                continue;
-            const QDateTime when = LocalDateTime(DateValue(row[kDate]));
+                return;
+            if (!f.programCode.isEmpty() && (!program_ || WholeNumber(program.toString()) != program_))
+                return;
+            const QDateTime when = LocalDateTime(DateValue(row[kDate].toString()));
             if (!(f.dateIni < when && when < f.dateFin))
-                continue;
+                return;
+        } else {
+            lots.LotLines[read_] = line;
         }
         ++listed_;
         if (lots.LotNumbers.size() <= listed_)
             lots.LotNumbers.resize(listed_ + 100);
-        lots.LotNumbers[listed_] = number;
-        shown << line;
+        lots.LotNumbers[listed_] = number.toString();
+        shown.append(std::move(line));
+    };
+    if (!table->ReadKeyRangeTexts(kColumns, fromStart_ ? std::nullopt : std::optional<qint64>(lastKey_), SliceRows,
+                                  row)) {
+        // A slice that fails half way counts for nothing.
+        read_ = readBefore;
+        listed_ = listedBefore;
+        End(false);
+        table->ShowError();
+        return false;
     }
     if (count > 0) {
-        lastKey_ = texts[qsizetype(count - 1) * kColumns.size() + kNumber].toLongLong();
+        lastKey_ = lastKey;
         fromStart_ = false;
     }
     // The list box takes the rows in growing batches: each batch lays the whole list out again.

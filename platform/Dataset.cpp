@@ -229,8 +229,22 @@ bool Dataset::ReadKeyRange(const QStringList& fields, const QVariant& afterKey, 
 bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64> afterKey, int limit,
                                 QStringList* texts)
 {
-    Begin();
     texts->clear();
+    texts->reserve(qsizetype(qBound(0, limit, 65536)) * fields.size());
+    const qsizetype count = fields.size();
+    const bool read = ReadKeyRangeTexts(fields, afterKey, limit, [texts, count](const QStringView* values) {
+        for (qsizetype f = 0; f < count; ++f)
+            texts->append(values[f].isNull() ? QString() : values[f].toString());
+    });
+    if (!read)
+        texts->clear();
+    return read;
+}
+
+bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64> afterKey, int limit,
+                                const std::function<void(const QStringView* values)>& row)
+{
+    Begin();
     if (!CheckActive())
         return false;
     int key = -1;
@@ -290,24 +304,45 @@ bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64>
     }
     const char* charset = mysql_character_set_name(mysql);
     const bool utf8 = charset && qstrncmp(charset, "utf8", 4) == 0;
-    texts->reserve(qsizetype(qBound(0, limit, 65536)) * columns);
-    while (MYSQL_ROW row = mysql_fetch_row(result)) {
+    // One buffer per field, kept from row to row: a text in ASCII (or any text of a one-byte
+    // character set) is widened into it without a new allocation.
+    QList<QString> buffers(columns);
+    QList<QStringView> views(columns);
+    while (MYSQL_ROW fetched = mysql_fetch_row(result)) {
         const unsigned long* lengths = mysql_fetch_lengths(result);
         for (unsigned j = 0; j < columns; ++j) {
-            if (!row[j])
-                texts->append(QString());
-            else if (utf8)
-                texts->append(QString::fromUtf8(row[j], qsizetype(lengths[j])));
-            else
-                texts->append(QString::fromLatin1(row[j], qsizetype(lengths[j])));
+            const char* bytes = fetched[j];
+            if (!bytes) {
+                views[j] = QStringView();
+                continue;
+            }
+            const qsizetype length = qsizetype(lengths[j]);
+            if (length == 0) {
+                views[j] = QStringView(u"");
+                continue;
+            }
+            QString& text = buffers[j];
+            text.resize(length);
+            QChar* out = text.data();
+            bool wide = true;
+            for (qsizetype i = 0; i < length; ++i) {
+                const uchar c = uchar(bytes[i]);
+                if (utf8 && c >= 0x80) {
+                    wide = false;
+                    break;
+                }
+                out[i] = QLatin1Char(char(c));
+            }
+            if (!wide)
+                text = QString::fromUtf8(bytes, length);
+            views[j] = text;
         }
+        row(views.constData());
     }
     const bool failed = mysql_errno(mysql) != 0;
     mysql_free_result(result);
-    if (failed) {
-        texts->clear();
+    if (failed)
         return serverError();
-    }
     return true;
 }
 

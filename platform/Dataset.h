@@ -43,6 +43,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class QSqlError;
@@ -110,6 +111,11 @@ public:
     // "yyyy-mm-dd hh:mm:ss"; a null value is a null QString. The key must be an integer field; afterKey
     // and limit are written into the statement as numbers. Row r's field f is texts[r * fields.size() + f].
     bool ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64> afterKey, int limit, QStringList* texts);
+    // The same read handing each row to row as it comes, values[f] the text of field f: a null view
+    // for a null value, a view with data for every other (the empty text too). The views are valid
+    // during the call only. row is not called after an error (the rows before it were handed over).
+    bool ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64> afterKey, int limit,
+                           const std::function<void(const QStringView* values)>& row);
 
     QString LastError() const { return error_; }
     bool Failed() const { return !error_.isEmpty(); }
