@@ -309,12 +309,8 @@ bool LotListFill::ReadSlice()
     const bool whole = !filter_;
     QStringList shown;
     shown.reserve(SliceRows);
-    // Room for the slice, growing by halves so that a long list is not copied slice after slice.
-    for (QStringList* entries : {&lots.LotLines, &lots.LotNumbers}) {
-        const qsizetype needed = read_ + SliceRows + 100;
-        if (entries->capacity() < needed)
-            entries->reserve(qMax(needed, entries->capacity() + entries->capacity() / 2));
-    }
+    // LotLines and LotNumbers grow by resize alone: it enlarges their room by a growing amount and
+    // moves the texts as a block, where a reserve would copy every text one by one.
     int count = 0;
     const int readBefore = read_;
     const int listedBefore = listed_;
