@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 #include "storage/SharedState.h"
 #include "storage/TextHelpers.h"
+#include "storage/WeightText.h"
 
 #include <QString>
 
@@ -14,12 +15,20 @@ inline LotArchiveFile LotArchive(const TSharedState& state)
     return LotArchiveFile(state.DataDir, state.LongLotRecords);
 }
 
-// The figure the run state keeps for a figure of the run display: a kilogram text (holding '.',
-// one decimal) stands for the unit's grams, written as the file writes converted kilograms
-// (right-justified in 8), so that the run state keeps them to the gram; any other text as shown.
-inline QString RunStateFigure(const QString& shown, qint64 grams)
+// A weight of the run display as the run state keeps it, with the text the file writes it with: a
+// kilogram text (holding '.', one decimal) stands for the unit's grams, written as the file writes
+// converted kilograms (right-justified in 8), so that the run state keeps them to the gram; any
+// other text is the weight it shows, written as shown.
+struct RunStateFigureShown {
+    LotWeight grams;
+    QString text;
+};
+
+inline RunStateFigureShown RunStateFigure(const QString& shown, qint64 grams)
 {
-    return shown.contains(QLatin1Char('.')) ? PadLeft(QString::number(grams), 8) : shown;
+    if (shown.contains(QLatin1Char('.')))
+        return {grams, PadLeft(QString::number(grams), 8)};
+    return {GramsField(shown), shown};
 }
 
 // The reason a file call gave, in an error box; nothing for a call that failed without one.

@@ -95,14 +95,18 @@ void TMain::SaveRunStateAfterLot(const QString& zeroing, bool totalsFromDisplay)
     TLotRecord next;
     next.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 4);
     next.LotDeclaredWeight = run.RunLotWeight;
+    auto take = [&](LotWeight& figure, QLabel* shown, qint64 grams, int line) {
+        const RunStateFigureShown f = totalsFromDisplay ? RunStateFigure(shown->text(), grams)
+                                                        : RunStateFigureShown{0, QStringLiteral("0")};
+        figure = f.grams;
+        if (line >= 0)
+            run.FigureTexts[size_t(line)] = f.text;
+    };
     for (int g = 1; g <= 15; ++g)
-        next.GradeTotals[size_t(g)] = totalsFromDisplay ? RunStateFigure(Frame11->TotC[size_t(g)]->text(),
-                                                                         figures_.RunGradeTotals[size_t(g)])
-                                                        : QStringLiteral("0");
-    next.LotBenchRejects = totalsFromDisplay ? RunStateFigure(Frame11->Pesato->text(), figures_.RunBenchRejects)
-                                             : QStringLiteral("0");
-    next.LotSortingRejects = totalsFromDisplay ? RunStateFigure(Frame11->NonPesato->text(), figures_.RunSortingRejects)
-                                               : QStringLiteral("0");
+        take(next.GradeTotals[size_t(g)], Frame11->TotC[size_t(g)], figures_.RunGradeTotals[size_t(g)],
+             g <= 12 ? RunStateFigures::Grade(g) : -1);
+    take(next.LotBenchRejects, Frame11->Pesato, figures_.RunBenchRejects, RunStateFigures::kBenchRejects);
+    take(next.LotSortingRejects, Frame11->NonPesato, figures_.RunSortingRejects, RunStateFigures::kSortingRejects);
     endOfLot_.RunStateLot = next;
     endOfLot_.RunStateRead = true;
     SaveRunStateWith(State(), next);

@@ -201,7 +201,7 @@ void TNewBolla::CorrClick()
 {
     if (Corr->isChecked() && LenientDecimal(TotalePart->text()).value_or(0) == 0)
         Corr->setChecked(false);
-    if (Pes->isChecked() && LenientDecimal(state_.Lot.LotBenchRejects).value_or(0) == 0)
+    if (Pes->isChecked() && state_.Lot.LotBenchRejects.value_or(0) == 0)
         Pes->setChecked(false);
     Locked = Corr->isChecked() || Pes->isChecked();
     for (QLineEdit* e : FigureEdits()) {

@@ -28,6 +28,14 @@ Field SortingRejects(bool longRecords)
     return {BenchRejects(longRecords).position + kWeightWidth, kWeightWidth};
 }
 
+QString WeightFieldText(const LotWeight& grams)
+{
+    const QString digits = grams ? QString::number(*grams) : QString();
+    if (digits.size() > kWeightWidth && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+        return QString(kWeightWidth, QLatin1Char('9'));
+    return RightField(digits, kWeightWidth);
+}
+
 }  // namespace LotRecordLayout
 
 namespace {
@@ -37,16 +45,6 @@ using namespace LotRecordLayout;
 QString At(const QString& record, Field field)
 {
     return record.mid(field.position - 1, field.width);
-}
-
-// Grams in 8 characters; a value that does not fit is held at the largest the field takes.
-QString WeightField(const QString& text)
-{
-    const QString grams = WeightTextToGrams(text);
-    const QString digits = grams.trimmed();
-    if (digits.size() > kWeightWidth && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
-        return QString(kWeightWidth, QLatin1Char('9'));
-    return RightField(grams, kWeightWidth);
 }
 
 QString ListLine(int number, const QString& record)
@@ -117,9 +115,9 @@ QByteArray LotArchiveFile::BuildRecord(const TLotRecord& lot, const std::array<Q
     for (int k = 1; k <= kGrades; ++k) {
         if (longRecords_)
             r += LeftField(gradeNames[size_t(k)], kNameWidth);
-        r += WeightField(lot.GradeTotals[size_t(k)]);
+        r += WeightFieldText(lot.GradeTotals[size_t(k)]);
     }
-    r += WeightField(lot.LotBenchRejects) + WeightField(lot.LotSortingRejects);
+    r += WeightFieldText(lot.LotBenchRejects) + WeightFieldText(lot.LotSortingRejects);
     if (longRecords_)
         r += QLatin1String("\r\n");
     return Ansi::Encode(r);
@@ -170,9 +168,9 @@ bool LotArchiveFile::ReadLotRecord(int n, TLotRecord& lot, QString* error) const
     lot.LotProducerName = At(record, kProducerName);
     lot.LotNote = At(record, kNote);
     for (int k = 1; k <= kGrades; ++k)
-        lot.GradeTotals[size_t(k)] = At(record, GradeTotal(k, longRecords_));
-    lot.LotBenchRejects = At(record, BenchRejects(longRecords_));
-    lot.LotSortingRejects = At(record, SortingRejects(longRecords_));
+        lot.GradeTotals[size_t(k)] = GramsField(At(record, GradeTotal(k, longRecords_)));
+    lot.LotBenchRejects = GramsField(At(record, BenchRejects(longRecords_)));
+    lot.LotSortingRejects = GramsField(At(record, SortingRejects(longRecords_)));
     return true;
 }
 

@@ -158,8 +158,8 @@ TEST_F(Programs, StartLotSendsTheProgramThenTheTwelvePreloads)
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 5; });
     Store(7, QStringLiteral("PESCHE"));
     main->State().Lot.LotProgramCode = QStringLiteral("07");
-    main->State().Lot.GradeTotals[1] = QStringLiteral("12345");
-    main->State().Lot.GradeTotals[12] = QStringLiteral("500");
+    main->State().Lot.GradeTotals[1] = 12345;
+    main->State().Lot.GradeTotals[12] = 500;
     main->StartLot(0);
     EXPECT_EQ(S(main->Transfer().PreloadCmds[1]), "8C01    2469");
     EXPECT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
