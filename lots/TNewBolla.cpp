@@ -258,8 +258,7 @@ void TNewBolla::ShowProgramInLotForm(int n)
     if (ProgramLoader)
         ProgramLoader(n);
     const TProgramRecord& program = state_.Program;
-    auto bound = [this](const QString& text) -> QString {
-        const auto value = WholeNumber(text);
+    auto bound = [this](const std::optional<int>& value) -> QString {
         if (!value)
             return QString();
         return PadZeros(QString::number(qint64(*value) * WeightMultiplier), 4);

@@ -231,10 +231,10 @@ TEST_F(LotForm, ProgramBandsAreTheBoundsTimesTheMultiplier)
         loaded = n;
         TProgramRecord& p = TestState().Program;
         p.GradeNames[1] = QStringLiteral("EXTRA");
-        p.GradeWeights[0] = QStringLiteral(" 80");
-        p.GradeWeights[1] = QStringLiteral("100");
-        p.GradeWeights[14] = QStringLiteral("999");
-        p.GradeWeights[15] = QStringLiteral("");
+        p.GradeWeights[0] = 80;
+        p.GradeWeights[1] = 100;
+        p.GradeWeights[14] = 999;
+        p.GradeWeights[15] = std::nullopt;
         return true;
     };
     form.WeightMultiplier = 1;
