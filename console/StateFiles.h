@@ -1,12 +1,15 @@
 #pragma once
 // The console's way to the file stores of the program-wide state: the archive in use and the
 // error box of a file that failed.
+#include "console/TFrame1.h"
+#include "console/TMainState.h"
 #include "storage/LotFile.h"
 #include "platform/Messages.h"
 #include "storage/SharedState.h"
 #include "storage/TextHelpers.h"
 #include "storage/WeightText.h"
 
+#include <QLabel>
 #include <QString>
 
 // bolle.dat of the data folder, in the layout detected at start-up.
@@ -29,6 +32,25 @@ inline RunStateFigureShown RunStateFigure(const QString& shown, qint64 grams)
     if (shown.contains(QLatin1Char('.')))
         return {grams, PadLeft(QString::number(grams), 8)};
     return {GramsField(shown), shown};
+}
+
+// The weights of the run display into lot, each as RunStateFigure takes it, with the texts of the
+// weight lines into run. Without fromDisplay every weight is 0, written "0".
+inline void TakeRunDisplayFigures(const TFrame1& display, const RunFigures& figures, TLotRecord& lot, TRunState& run,
+                                  bool fromDisplay = true)
+{
+    auto take = [&](LotWeight& weight, const QLabel* shown, qint64 grams, int line) {
+        const RunStateFigureShown f = fromDisplay ? RunStateFigure(shown->text(), grams)
+                                                  : RunStateFigureShown{0, QStringLiteral("0")};
+        weight = f.grams;
+        if (line >= 0)
+            run.FigureTexts[size_t(line)] = f.text;
+    };
+    for (int g = 1; g <= 15; ++g)
+        take(lot.GradeTotals[size_t(g)], display.TotC[size_t(g)], figures.RunGradeTotals[size_t(g)],
+             g <= 12 ? RunStateFigures::Grade(g) : -1);
+    take(lot.LotBenchRejects, display.Pesato, figures.RunBenchRejects, RunStateFigures::kBenchRejects);
+    take(lot.LotSortingRejects, display.NonPesato, figures.RunSortingRejects, RunStateFigures::kSortingRejects);
 }
 
 // The reason a file call gave, in an error box; nothing for a call that failed without one.

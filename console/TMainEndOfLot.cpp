@@ -95,18 +95,7 @@ void TMain::SaveRunStateAfterLot(const QString& zeroing, bool totalsFromDisplay)
     TLotRecord next;
     next.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 4);
     next.LotDeclaredWeight = run.RunLotWeight;
-    auto take = [&](LotWeight& figure, QLabel* shown, qint64 grams, int line) {
-        const RunStateFigureShown f = totalsFromDisplay ? RunStateFigure(shown->text(), grams)
-                                                        : RunStateFigureShown{0, QStringLiteral("0")};
-        figure = f.grams;
-        if (line >= 0)
-            run.FigureTexts[size_t(line)] = f.text;
-    };
-    for (int g = 1; g <= 15; ++g)
-        take(next.GradeTotals[size_t(g)], Frame11->TotC[size_t(g)], figures_.RunGradeTotals[size_t(g)],
-             g <= 12 ? RunStateFigures::Grade(g) : -1);
-    take(next.LotBenchRejects, Frame11->Pesato, figures_.RunBenchRejects, RunStateFigures::kBenchRejects);
-    take(next.LotSortingRejects, Frame11->NonPesato, figures_.RunSortingRejects, RunStateFigures::kSortingRejects);
+    TakeRunDisplayFigures(*Frame11, figures_, next, run, totalsFromDisplay);
     endOfLot_.RunStateLot = next;
     endOfLot_.RunStateRead = true;
     SaveRunStateWith(State(), next);

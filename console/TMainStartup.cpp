@@ -402,19 +402,7 @@ void TMain::FineClick()
             for (int g = 1; g <= 15; ++g)
                 lot.GradeTotals[size_t(g)] = endOfLot_.RunStateLot.GradeTotals[size_t(g)];
         } else {
-            auto take = [&](LotWeight& figure, const QString& shown, qint64 grams, int line) {
-                const RunStateFigureShown f = RunStateFigure(shown, grams);
-                figure = f.grams;
-                if (line >= 0)
-                    run.FigureTexts[size_t(line)] = f.text;
-            };
-            take(lot.LotSortingRejects, Frame11->NonPesato->text(), figures_.RunSortingRejects,
-                 RunStateFigures::kSortingRejects);
-            take(lot.LotBenchRejects, Frame11->Pesato->text(), figures_.RunBenchRejects,
-                 RunStateFigures::kBenchRejects);
-            for (int g = 1; g <= 15; ++g)
-                take(lot.GradeTotals[size_t(g)], Frame11->TotC[size_t(g)]->text(), figures_.RunGradeTotals[size_t(g)],
-                     g <= 12 ? RunStateFigures::Grade(g) : -1);
+            TakeRunDisplayFigures(*Frame11, figures_, lot, run);
         }
         QString error;
         SaveRunState(State().DataDir, run, lot, &error);
