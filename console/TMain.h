@@ -228,6 +228,31 @@ private:
 public:
     // --- end of lots ---
 
+    // --- the archive menus (TMainArchive.cpp) ---
+    // The archive options of the lots, the programs and the producers.
+    void PropArchivio1Click();
+    void OpzioniArchivio2Click();
+    void opzioniArchivio1Click();
+    // Emptying the lots archive, the producers table and the programs table.
+    void AzzeramentoBolle1Click();
+    void AzzeramentoBolle2Click();
+    void AzzeramentoBolle3Click();
+    // The "Salva su Usb Pen" notices of the lots, the producers and the programs.
+    void SalvaarchiviosuFD1Click();
+    void SalvasuUsbPen1Click();
+    void SalvasuUsbPen2Click();
+    // Backup of the configuration files into a chosen folder, and their restore.
+    void Salvasu1Click();
+    void RipristinadaCDROM1Click();
+    // Every lot of bolle.dat into the table bolle, adding the producers it names.
+    void ConvertiaNuovoform1Click();
+    void ConvertLotArchiveToDatabase();
+
+private:
+    void ShowArchiveOptions(const QString& caption, bool& inMySql, QString& tableName);
+public:
+    // --- end of archives ---
+
     // --- grade table ---
     void ShowProgram();
     void ShowTotals();

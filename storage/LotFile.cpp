@@ -158,7 +158,43 @@ bool LotArchiveFile::ReadLotRecord(int n, TLotRecord& lot, QString* error) const
     qsizetype offset = 0;
     if (!LocateRecord(n, data, offset, error))
         return false;
-    const QString record = Ansi::Decode(data.mid(offset, RecordSize()));
+    TakeFields(Ansi::Decode(data.mid(offset, RecordSize())), lot);
+    return true;
+}
+
+bool LotArchiveFile::ReadLotRecords(const TLotRecord& start, const std::function<bool(int, const TLotRecord&)>& each,
+                                    QString* error) const
+{
+    return ReadLotRecordTexts(
+        start, [&each](int n, const TLotRecord& lot, const QString&) { return each(n, lot); }, error);
+}
+
+QString LotArchiveFile::FieldText(const QString& record, Field field)
+{
+    return At(record, field);
+}
+
+bool LotArchiveFile::ReadLotRecordTexts(const TLotRecord& start,
+                                        const std::function<bool(int, const TLotRecord&, const QString&)>& each,
+                                        QString* error) const
+{
+    QByteArray data;
+    if (!ReadFileBytes(Path(), data, error))
+        return false;
+    const int size = RecordSize();
+    const qsizetype count = data.size() / size;
+    for (qsizetype i = 0; i < count; ++i) {
+        TLotRecord lot = start;
+        const QString record = Ansi::Decode(data.mid(i * size, size));
+        TakeFields(record, lot);
+        if (!each(int(i + 1), lot, record))
+            break;
+    }
+    return true;
+}
+
+void LotArchiveFile::TakeFields(const QString& record, TLotRecord& lot) const
+{
     lot.LotProgramCode = At(record, kProgramCode);
     lot.LotDate = At(record, kDate);
     lot.LotTime = At(record, kTime);
@@ -171,7 +207,6 @@ bool LotArchiveFile::ReadLotRecord(int n, TLotRecord& lot, QString* error) const
         lot.GradeTotals[size_t(k)] = GramsField(At(record, GradeTotal(k, longRecords_)));
     lot.LotBenchRejects = GramsField(At(record, BenchRejects(longRecords_)));
     lot.LotSortingRejects = GramsField(At(record, SortingRejects(longRecords_)));
-    return true;
 }
 
 QByteArray LotArchiveFile::RawRecord(int n) const

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <functional>
 
 // Where each field of a record stands: 1-based positions and widths in characters.
 namespace LotRecordLayout {
@@ -67,6 +68,20 @@ public:
     // below 1) changes nothing and gives false with *error left empty.
     bool ReadLotRecord(int n, TLotRecord& lot, QString* error) const;
 
+    // Every complete record in order, from one reading of the file: each(n, lot) gets record n read
+    // into a copy of start as ReadLotRecord reads it, and returns false to stop there. A missing file
+    // gives false with the file error.
+    bool ReadLotRecords(const TLotRecord& start, const std::function<bool(int, const TLotRecord&)>& each,
+                        QString* error) const;
+    // The same, each also given the record's text, for the text of a weight field that holds no
+    // whole number (the lot has none for it): FieldText(record, field).
+    bool ReadLotRecordTexts(const TLotRecord& start,
+                            const std::function<bool(int, const TLotRecord&, const QString&)>& each,
+                            QString* error) const;
+    // The text of a field of a record's text.
+    static QString FieldText(const QString& record, LotRecordLayout::Field field);
+    bool LongRecords() const { return longRecords_; }
+
     // The bytes of record n; empty when the file cannot be read or holds no record n.
     QByteArray RawRecord(int n) const;
 
@@ -83,6 +98,7 @@ public:
 
 private:
     QString TempName() const;
+    void TakeFields(const QString& record, TLotRecord& lot) const;
     QByteArray BuildRecord(const TLotRecord& lot, const std::array<QString, 16>& gradeNames) const;
     bool LocateRecord(int n, QByteArray& data, qsizetype& offset, QString* error) const;
 
