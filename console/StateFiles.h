@@ -1,6 +1,6 @@
 #pragma once
-// The console's way to the file stores of the program-wide state: the archive in use and the
-// error box of a file that failed.
+// The console's way to the file stores of the program-wide state: the archive in use, the run
+// display's weights as the run state keeps them, and the error box of a file that failed.
 #include "console/TFrame1.h"
 #include "console/TMainState.h"
 #include "storage/LotFile.h"

@@ -286,8 +286,8 @@ bool LotStore::SaveLot(int n)
     return false;
 }
 
-bool LotStore::StoreInTable(int n, const std::array<QString, 16>& totalTexts, const QString& worked, const QString& bench,
-                            const QString& sorting)
+bool LotStore::StoreInTable(int n, const std::array<QString, 16>& totalTexts, const QString& worked,
+                            const QString& bench, const QString& sorting)
 {
     const TLotRecord& lot = state_.Lot;
     // Every number is checked before the row is touched, so that no row is stored half-filled.

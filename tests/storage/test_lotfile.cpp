@@ -237,7 +237,8 @@ TEST_F(LotFile, WeightFieldsHoldExactGramsAndKeepTheirWidth)
         SCOPED_TRACE(c.text);
         const QByteArray record = WriteFresh([&](TLotRecord& lot) {
             // A weight text as the lot form hands it over.
-            lot.GradeTotals[1] = lot.LotBenchRejects = lot.LotSortingRejects = WeightTextGrams(QString::fromLatin1(c.text));
+            const LotWeight grams = WeightTextGrams(QString::fromLatin1(c.text));
+            lot.GradeTotals[1] = lot.LotBenchRejects = lot.LotSortingRejects = grams;
         });
         ASSERT_EQ(record.size(), 195);
         EXPECT_EQ(record.mid(83, 8), c.field);
