@@ -168,6 +168,25 @@ TEST_F(LotFile, ReadKeepsTheFieldsAsStoredAndLeavesTheRestAlone)
     EXPECT_TRUE(messages.Entries().empty());
 }
 
+TEST_F(LotFile, WeightFieldsThatHoldNoWholeNumberReadAsNone)
+{
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(layout.fixture);
+        QByteArray golden = Golden(layout.fixture);
+        const auto grade2 = LotRecordLayout::GradeTotal(2, layout.longRecords != 0);
+        const auto bench = LotRecordLayout::BenchRejects(layout.longRecords != 0);
+        golden.replace(grade2.position - 1, grade2.width, "12a45678");
+        golden.replace(bench.position - 1, bench.width, "1250    ");  // blanks after the digits
+        Put(golden);
+        Use(layout);
+        ASSERT_TRUE(ReadLotRecord(1));
+        EXPECT_EQ(Lot().GradeTotals[1], 1234);
+        EXPECT_FALSE(Lot().GradeTotals[2].has_value());
+        EXPECT_FALSE(Lot().LotBenchRejects.has_value());
+        EXPECT_EQ(Lot().LotSortingRejects, 300);
+    }
+}
+
 TEST_F(LotFile, ListIgnoresATrailingFragment)
 {
     const QByteArray golden = Golden("lots_short.dat");
