@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -120,6 +121,8 @@ void TMain::FinishPendingZeroing()
 
 void TMain::Partita1Click()
 {
+    // Remote commands that change the program or the configuration are refused until it ends.
+    const QScopedValueRollback<bool> running(endOfLot_.EndOfLotRunning, true);
     const bool automatic = endOfLot_.AutoEndOfLot;
     if (automatic && !endOfLot_.AutoEndFailed)
         CountAutomaticEnd();

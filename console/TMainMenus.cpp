@@ -165,6 +165,10 @@ void TMain::BuildMenus()
         {"Stampa3", &TMain::Stampa3Click},
         {"Stampacosti1", &TMain::Stampacosti1Click},
         {"ResetCentralina1", &TMain::ResetCentralina1Click},
+        {"Aiuto1", &TMain::Aiuto1Click},
+        {"Informazioni1", &TMain::Informazioni1Click},
+        {"ControlloAggiornamenti1", &TMain::ControlloAggiornamenti1Click},
+        {"AccessoriOnLine1", &TMain::AccessoriOnLine1Click},
     };
     // The program menu and the run menu's program commands.
     const Handler programHandlers[] = {
