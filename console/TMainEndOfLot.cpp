@@ -96,14 +96,7 @@ void TMain::SaveRunStateAfterLot(const QString& zeroing, bool totalsFromDisplay)
     TLotRecord next;
     next.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 4);
     next.LotDeclaredWeight = run.RunLotWeight;
-    for (int g = 1; g <= 15; ++g)
-        next.GradeTotals[size_t(g)] = totalsFromDisplay ? RunStateFigure(Frame11->TotC[size_t(g)]->text(),
-                                                                         figures_.RunGradeTotals[size_t(g)])
-                                                        : QStringLiteral("0");
-    next.LotBenchRejects = totalsFromDisplay ? RunStateFigure(Frame11->Pesato->text(), figures_.RunBenchRejects)
-                                             : QStringLiteral("0");
-    next.LotSortingRejects = totalsFromDisplay ? RunStateFigure(Frame11->NonPesato->text(), figures_.RunSortingRejects)
-                                               : QStringLiteral("0");
+    TakeRunDisplayFigures(*Frame11, figures_, next, run, totalsFromDisplay);
     endOfLot_.RunStateLot = next;
     endOfLot_.RunStateRead = true;
     SaveRunStateWith(State(), next);
