@@ -74,6 +74,71 @@ QString DateText(const QVariant& value)
     return text;
 }
 
+// The server's text of a date-time, "yyyy-mm-dd hh:mm:ss", as an existing date and time; false for
+// any other text.
+bool ServerDateTime(QStringView s, QDate* date, QTime* time)
+{
+    if (s.size() != 19 || s[4] != u'-' || s[7] != u'-' || s[10] != u' ' || s[13] != u':' || s[16] != u':')
+        return false;
+    const QChar* c = s.data();
+    bool digits = true;
+    auto number = [c, &digits](int from, int length) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t d = c[i].unicode();
+            digits = digits && d >= u'0' && d <= u'9';
+            n = n * 10 + (d - u'0');
+        }
+        return n;
+    };
+    *date = QDate(number(0, 4), number(5, 2), number(8, 2));
+    *time = QTime(number(11, 2), number(14, 2), number(17, 2));
+    return digits && date->isValid() && time->isValid();
+}
+
+// data_bolla as the table cursor holds it, from the server's text: the wall clock, kept in UTC, or
+// the general conversion for any other text.
+QVariant DateValue(const QString& text)
+{
+    if (text.isNull())
+        return {};
+    QDate date;
+    QTime time;
+    if (ServerDateTime(text, &date, &time))
+        return QDateTime(date, time, Qt::UTC);
+    QVariant value;
+    QString error;
+    if (!DatasetField::Convert(DbType::DateTime, text, &value, &error))
+        return {};
+    return value;
+}
+
+// data_bolla's text for the list ("dd/mm/yyyy hh:nn:ss", the date alone at midnight) moved straight
+// from the server's text for a four-digit year; false for any other text.
+bool DateTextFromServer(QStringView s, QString* text)
+{
+    QDate date;
+    QTime time;
+    if (!ServerDateTime(s, &date, &time) || date.year() < 1000)
+        return false;
+    const QChar* c = s.data();
+    const bool midnight = time == QTime(0, 0);
+    text->resize(midnight ? 10 : 19);
+    QChar* t = text->data();
+    t[0] = c[8];
+    t[1] = c[9];
+    t[2] = u'/';
+    t[3] = c[5];
+    t[4] = c[6];
+    t[5] = u'/';
+    for (int i = 0; i < 4; ++i)
+        t[6 + i] = c[i];
+    if (!midnight)
+        for (int i = 10; i < 19; ++i)
+            t[i] = c[i];
+    return true;
+}
+
 // data_bolla as its field gives it as a date-time: the wall clock in local time, or as it stands for a
 // time that the local zone skips.
 QDateTime LocalDateTime(const QVariant& value)
@@ -86,8 +151,8 @@ QDateTime LocalDateTime(const QVariant& value)
 }
 
 // The whole list's rows start "<" + number + "> ", the filtered list's number + " ".
-QString Line(bool whole, const QString& number, const QString& date, const QString& program,
-             const QString& programName, const QString& code, const QString& producer, const QString& note)
+QString Line(bool whole, QStringView number, QStringView date, QStringView program, QStringView programName,
+             QStringView code, QStringView producer, QStringView note)
 {
     QString line;
     line.reserve(number.size() + date.size() + program.size() + programName.size() + code.size() +
@@ -147,6 +212,7 @@ void LotListFill::Start(TableSource table, const TProgramList& programs, TLotLis
     table_ = std::move(table);
     programs_ = programs;
     programNames_.clear();
+    hasLastProgram_ = false;
     lotList_ = &lotList;
     count_ = &count;
     filter_ = filter;
@@ -203,11 +269,23 @@ void LotListFill::End(bool complete)
     emit Finished();
 }
 
-const QString& LotListFill::ProgramName(const QString& code)
+const QString& LotListFill::ProgramName(QStringView view)
 {
+    // Rows of one program often follow each other.
+    if (hasLastProgram_ && view == lastProgramCode_)
+        return lastProgramName_;
+    const QString code = view.toString();
     auto found = programNames_.constFind(code);
-    if (found != programNames_.constEnd())
-        return *found;
+    if (found == programNames_.constEnd())
+        found = programNames_.insert(code, ProgramNameOf(code));
+    hasLastProgram_ = true;
+    lastProgramCode_ = code;
+    lastProgramName_ = *found;
+    return lastProgramName_;
+}
+
+QString LotListFill::ProgramNameOf(const QString& code) const
+{
     QString name;
     if (const auto number = WholeNumber(code)) {
         for (int k = 1; k <= programs_.ProgramCount && k < programs_.ProgramNumbers.size(); ++k)
@@ -216,7 +294,7 @@ const QString& LotListFill::ProgramName(const QString& code)
                 break;
             }
     }
-    return *programNames_.insert(code, name);
+    return name;
 }
 
 bool LotListFill::ReadSlice()
@@ -227,52 +305,59 @@ bool LotListFill::ReadSlice()
         Messages().Error(kClosed);
         return false;
     }
-    QVariantList values;
-    if (!table->ReadKeyRange(kColumns, fromStart_ ? QVariant() : QVariant(lastKey_), SliceRows, &values)) {
-        End(false);
-        table->ShowError();
-        return false;
-    }
     TLotList& lots = *lotList_;
     const bool whole = !filter_;
-    const int count = int(values.size() / kColumns.size());
     QStringList shown;
-    shown.reserve(count);
-    // Room for the slice, growing by halves so that a long list is not copied slice after slice.
-    for (QStringList* entries : {&lots.LotLines, &lots.LotNumbers}) {
-        const qsizetype needed = read_ + count + 100;
-        if (entries->capacity() < needed)
-            entries->reserve(qMax(needed, entries->capacity() + entries->capacity() / 2));
-    }
-    for (int r = 0; r < count; ++r) {
-        const QVariant* row = values.constData() + qsizetype(r) * kColumns.size();
+    shown.reserve(SliceRows);
+    // LotLines and LotNumbers grow by resize alone: it enlarges their room by a growing amount and
+    // moves the texts as a block, where a reserve would copy every text one by one.
+    int count = 0;
+    const int readBefore = read_;
+    const int listedBefore = listed_;
+    qint64 lastKey = lastKey_;
+    QString date;
+    const auto row = [&](const QStringView* row) {
+        ++count;
         ++read_;
         if (lots.LotLines.size() <= read_)
             lots.LotLines.resize(read_ + 100);
-        const QString number = Text(row[kNumber]);
-        const QString program = Text(row[kProgram]);
-        const QString producer = Text(row[kProducer]);
-        const QString line = Line(whole, number, DateText(row[kDate]), program, ProgramName(program),
-                                  Text(row[kCode]), producer, Text(row[kNote]));
-        lots.LotLines[read_] = line;
+        const QStringView number = row[kNumber];
+        const QStringView program = row[kProgram];
+        const QStringView producer = row[kProducer];
+        lastKey = number.toLongLong();
+        if (!DateTextFromServer(row[kDate], &date))
+            date = DateText(DateValue(row[kDate].toString()));
+        QString line = Line(whole, number, date, program, ProgramName(program), row[kCode], producer, row[kNote]);
         if (!whole) {
+            lots.LotLines[read_] = line;
             const LotListFilter& f = *filter_;
             if (!f.producerCode.isEmpty() && producer != f.producerCode)
-                continue;
-            if (!f.programCode.isEmpty() && (!program_ || WholeNumber(program) != program_))
-                continue;
-            const QDateTime when = LocalDateTime(row[kDate]);
+                return;
+            if (!f.programCode.isEmpty() && (!program_ || WholeNumber(program.toString()) != program_))
+                return;
+            const QDateTime when = LocalDateTime(DateValue(row[kDate].toString()));
             if (!(f.dateIni < when && when < f.dateFin))
-                continue;
+                return;
+        } else {
+            lots.LotLines[read_] = line;
         }
         ++listed_;
         if (lots.LotNumbers.size() <= listed_)
             lots.LotNumbers.resize(listed_ + 100);
-        lots.LotNumbers[listed_] = number;
-        shown << line;
+        lots.LotNumbers[listed_] = number.toString();
+        shown.append(std::move(line));
+    };
+    if (!table->ReadKeyRangeTexts(kColumns, fromStart_ ? std::nullopt : std::optional<qint64>(lastKey_), SliceRows,
+                                  row)) {
+        // A slice that fails half way counts for nothing.
+        read_ = readBefore;
+        listed_ = listedBefore;
+        End(false);
+        table->ShowError();
+        return false;
     }
     if (count > 0) {
-        lastKey_ = values[qsizetype(count - 1) * kColumns.size() + kNumber].toLongLong();
+        lastKey_ = lastKey;
         fromStart_ = false;
     }
     // The list box takes the rows in growing batches: each batch lays the whole list out again.

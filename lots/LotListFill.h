@@ -65,12 +65,16 @@ private:
     void ScheduleNext();
     bool ReadSlice();
     void End(bool complete);
-    const QString& ProgramName(const QString& code);
+    const QString& ProgramName(QStringView code);
+    QString ProgramNameOf(const QString& code) const;
 
     QListWidget& list_;
     TableSource table_;
     TProgramList programs_;
     QHash<QString, QString> programNames_;
+    bool hasLastProgram_ = false;
+    QString lastProgramCode_;
+    QString lastProgramName_;
     TLotList* lotList_ = nullptr;
     QPointer<QLineEdit> count_;
     std::optional<LotListFilter> filter_;

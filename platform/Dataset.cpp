@@ -5,8 +5,11 @@
 #include "platform/MySqlConnection.h"
 #include "platform/SqlName.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <mysql.h>
 
 #include <optional>
 
@@ -220,6 +223,126 @@ bool Dataset::ReadKeyRange(const QStringList& fields, const QVariant& afterKey, 
         values->clear();
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     }
+    return true;
+}
+
+bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64> afterKey, int limit,
+                                QStringList* texts)
+{
+    texts->clear();
+    texts->reserve(qsizetype(qBound(0, limit, 65536)) * fields.size());
+    const qsizetype count = fields.size();
+    const bool read = ReadKeyRangeTexts(fields, afterKey, limit, [texts, count](const QStringView* values) {
+        for (qsizetype f = 0; f < count; ++f)
+            texts->append(values[f].isNull() ? QString() : values[f].toString());
+    });
+    if (!read)
+        texts->clear();
+    return read;
+}
+
+bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64> afterKey, int limit,
+                                const std::function<void(const QStringView* values)>& row)
+{
+    Begin();
+    if (!CheckActive())
+        return false;
+    int key = -1;
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (!columns_[i].key)
+            continue;
+        if (key >= 0)
+            return Fail(QStringLiteral("%1: a range of rows needs a table with one key field").arg(table_));
+        key = i;
+    }
+    if (key < 0 || columns_[key].type != DbType::Integer)
+        return Fail(QStringLiteral("%1: a range of rows as text needs one integer key field").arg(table_));
+    QStringList select;
+    for (const QString& name : fields) {
+        const int index = IndexOf(name);
+        if (index < 0)
+            return Fail(QStringLiteral("%1: Field '%2' not found").arg(table_, name));
+        if (columns_[index].type == DbType::Float)
+            return Fail(QStringLiteral("%1: Field '%2' is not read as text").arg(table_, name));
+        select << SelectExpression(columns_[index]);
+    }
+    const QString keyName = SqlName::Quote(columns_[key].name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QLatin1Char(',')), SqlName::Quote(table_));
+    if (afterKey)
+        sql += QStringLiteral(" WHERE %1 > %2").arg(keyName).arg(*afterKey);
+    sql += QStringLiteral(" ORDER BY %1 LIMIT %2").arg(keyName).arg(qMax(0, limit));
+
+    // The rows come as the text protocol gives them, through the client library on the driver's own
+    // session: no value goes through a QVariant. Every row is fetched before returning, so the session
+    // is free again for the next statement.
+    const QSqlDatabase db = connection_->Database();
+    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    const bool clientHandle = handle.isValid() && (qstrcmp(handle.typeName(), "MYSQL*") == 0 ||
+                                                   qstrcmp(handle.typeName(), "st_mysql*") == 0);
+    MYSQL* mysql = clientHandle ? *static_cast<MYSQL* const*>(handle.constData()) : nullptr;
+    if (!mysql) {
+        QSqlQuery q(db);
+        q.exec(sql);
+        return Fail(q.lastError().isValid() ? MySqlConnection::ErrorText(q.lastError()) : QStringLiteral("MySQL error"));
+    }
+    auto serverError = [this, mysql] {
+        const QString text = QString::fromUtf8(mysql_error(mysql)).trimmed();
+        return Fail(text.isEmpty() ? QStringLiteral("MySQL error") : text);
+    };
+    const QByteArray statement = sql.toUtf8();
+    if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0)
+        return serverError();
+    MYSQL_RES* result = mysql_use_result(mysql);
+    if (!result)
+        return serverError();
+    const unsigned columns = mysql_num_fields(result);
+    if (columns != unsigned(fields.size())) {
+        while (mysql_fetch_row(result)) {
+        }
+        mysql_free_result(result);
+        return Fail(QStringLiteral("MySQL error"));
+    }
+    const char* charset = mysql_character_set_name(mysql);
+    const bool utf8 = charset && qstrncmp(charset, "utf8", 4) == 0;
+    // One buffer per field, kept from row to row: a text in ASCII (or any text of a one-byte
+    // character set) is widened into it without a new allocation.
+    QList<QString> buffers(columns);
+    QList<QStringView> views(columns);
+    while (MYSQL_ROW fetched = mysql_fetch_row(result)) {
+        const unsigned long* lengths = mysql_fetch_lengths(result);
+        for (unsigned j = 0; j < columns; ++j) {
+            const char* bytes = fetched[j];
+            if (!bytes) {
+                views[j] = QStringView();
+                continue;
+            }
+            const qsizetype length = qsizetype(lengths[j]);
+            if (length == 0) {
+                views[j] = QStringView(u"");
+                continue;
+            }
+            QString& text = buffers[j];
+            text.resize(length);
+            QChar* out = text.data();
+            bool wide = true;
+            for (qsizetype i = 0; i < length; ++i) {
+                const uchar c = uchar(bytes[i]);
+                if (utf8 && c >= 0x80) {
+                    wide = false;
+                    break;
+                }
+                out[i] = QLatin1Char(char(c));
+            }
+            if (!wide)
+                text = QString::fromUtf8(bytes, length);
+            views[j] = text;
+        }
+        row(views.constData());
+    }
+    const bool failed = mysql_errno(mysql) != 0;
+    mysql_free_result(result);
+    if (failed)
+        return serverError();
     return true;
 }
 

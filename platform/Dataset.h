@@ -43,6 +43,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+#include <optional>
 
 class QSqlError;
 class QSqlQuery;
@@ -104,6 +106,16 @@ public:
     // gets the rows one after the other, each with the fields in the order asked, as
     // FieldByName(...).Value() gives them: row r's field f is values[r * fields.size() + f].
     bool ReadKeyRange(const QStringList& fields, const QVariant& afterKey, int limit, QVariantList* values);
+    // The same rows as ReadKeyRange, read as the server writes them, for text, integer, date and
+    // date-time fields only: texts, integers in decimal, dates "yyyy-mm-dd", date-times
+    // "yyyy-mm-dd hh:mm:ss"; a null value is a null QString. The key must be an integer field; afterKey
+    // and limit are written into the statement as numbers. Row r's field f is texts[r * fields.size() + f].
+    bool ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64> afterKey, int limit, QStringList* texts);
+    // The same read handing each row to row as it comes, values[f] the text of field f: a null view
+    // for a null value, a view with data for every other (the empty text too). The views are valid
+    // during the call only. row is not called after an error (the rows before it were handed over).
+    bool ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64> afterKey, int limit,
+                           const std::function<void(const QStringView* values)>& row);
 
     QString LastError() const { return error_; }
     bool Failed() const { return !error_.isEmpty(); }
