@@ -1,5 +1,6 @@
 // The console against the simulated unit: start-up to the first poll on the wire, and the CPU an
 // idle console spends polling a healthy unit.
+#include "bench/EventLoopRun.h"
 #include "console/AppForms.h"
 #include "storage/SharedState.h"
 #include "console/TMain.h"
@@ -11,18 +12,13 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <sys/resource.h>
 #include <atomic>
 #include <thread>
 
 namespace {
 
-double ProcessCpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using bench::ProcessCpuSeconds;
+using bench::RunUntil;
 
 struct Console {
     QTemporaryDir dir;
@@ -47,21 +43,6 @@ struct Console {
         closer.start();
         return true;
     }
-    // Runs the event loop until the condition holds (checked every 5 ms) or the time is up.
-    static void RunUntil(const std::function<bool()>& done, int ms)
-    {
-        QEventLoop loop;
-        QTimer check;
-        if (done) {
-            QObject::connect(&check, &QTimer::timeout, [&] {
-                if (done())
-                    loop.quit();
-            });
-            check.start(5);
-        }
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
 };
 
 void BM_StartUpToFirstPoll(benchmark::State& state)
@@ -82,10 +63,10 @@ void BM_StartUpToFirstPoll(benchmark::State& state)
             seen = true;
         });
         c.main->show();
-        Console::RunUntil([&] { return c.main->Timer1->isActive(); }, 10000);
+        RunUntil([&] { return c.main->Timer1->isActive(); }, 10000);
         state.counters["startup_ms"] =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        Console::RunUntil([&] { return seen.load(); }, 12000);
+        RunUntil([&] { return seen.load(); }, 12000);
         watcher.join();
         state.SetIterationTime(std::chrono::duration<double>(firstLine - t0).count());
         c.main->close();
@@ -102,10 +83,10 @@ void BM_IdlePollingCpu(benchmark::State& state)
             return;
         }
         c.main->show();
-        Console::RunUntil([&] { return !c.sim.Lines().empty(); }, 10000);
+        RunUntil([&] { return !c.sim.Lines().empty(); }, 10000);
         const double cpu0 = ProcessCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
-        Console::RunUntil(nullptr, int(state.range(0)) * 1000);
+        RunUntil(nullptr, int(state.range(0)) * 1000);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const double cpu = ProcessCpuSeconds() - cpu0;
         state.SetIterationTime(wall);

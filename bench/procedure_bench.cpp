@@ -1,6 +1,7 @@
 // CPU of the link while a test procedure runs, against the simulator in a child process, so the
 // figures hold only the program's own work: the link's (the reader thread and a 100 ms tick that
 // takes the records), and the whole console's with the oscilloscope open.
+#include "bench/EventLoopRun.h"
 #include "console/AppForms.h"
 #include "console/TMain.h"
 #include "link/cQZ98.h"
@@ -20,19 +21,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-double ProcessCpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using bench::ProcessCpuSeconds;
+using bench::RunUntil;
 
 // The simulated unit in a child process of its own; the slave path comes back through a pipe.
 class ChildUnit {
@@ -164,20 +160,6 @@ public:
     bool YesNo(const QString&) override { return true; }
     bool OkCancel(const QString&) override { return true; }
 };
-
-// Runs the event loop until the condition holds or the time is up.
-void RunUntil(const std::function<bool()>& done, int ms)
-{
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (done())
-            loop.quit();
-    });
-    check.start(5);
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // The oscilloscope open in the whole console: the form shown with its chart, a capture running,
 // the main window's 100 ms timer in loop mode 6 taking one of the unit's 10 trace frames a second

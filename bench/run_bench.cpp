@@ -1,5 +1,6 @@
 // The console at work against the simulated unit: the wall time of a program transfer on the real
 // 100 ms timer, and the memory of a whole simulated working day at 10 cups a second.
+#include "bench/EventLoopRun.h"
 #include "console/AppForms.h"
 #include "console/TMain.h"
 #include "console/TMainState.h"
@@ -109,19 +110,6 @@ struct Console {
             n += l == line;
         return n;
     }
-    // Runs the event loop until the condition holds (checked every millisecond) or the time is up.
-    static void RunUntil(const std::function<bool()>& done, int ms)
-    {
-        QEventLoop loop;
-        QTimer check;
-        QObject::connect(&check, &QTimer::timeout, [&] {
-            if (done())
-                loop.quit();
-        });
-        check.start(1);
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
 };
 
 // A whole program transfer (the F line, one tick without a line, G1 to G15, H1 to H15 and the closing
@@ -135,14 +123,14 @@ void BM_ProgramTransfer(benchmark::State& state)
             return;
         }
         c.main->show();
-        Console::RunUntil([&] { return c.Count("A") >= 2; }, 20000);
+        bench::RunUntil([&] { return c.Count("A") >= 2; }, 20000, 1);
         // Just after a poll, so that the transfer starts on a tick of its own.
         const size_t polls = c.Count("A");
-        Console::RunUntil([&] { return c.Count("A") > polls; }, 5000);
+        bench::RunUntil([&] { return c.Count("A") > polls; }, 5000, 1);
         c.sim.ClearLog();
         const auto t0 = std::chrono::steady_clock::now();
         c.main->SendProgram(kProgram);
-        Console::RunUntil([&] { return c.main->Transfer().SendMode == SendMode::None; }, 30000);
+        bench::RunUntil([&] { return c.main->Transfer().SendMode == SendMode::None; }, 30000, 1);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (c.main->Transfer().SendMode != SendMode::None) {
             state.SkipWithError("the transfer did not end");

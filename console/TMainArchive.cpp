@@ -3,7 +3,6 @@
 #include "console/TMain.h"
 
 #include "console/StateFiles.h"
-#include "link/tPolling.h"
 #include "lots/ConfigBackup.h"
 #include "lots/LotConversion.h"
 #include "lots/TNewBolla.h"
@@ -14,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/ModalForm.h"
 #include "platform/MySqlConnection.h"
+#include "platform/ProgramDir.h"
 #include "storage/LotFile.h"
 #include "storage/SafeFile.h"
 #include "storage/SharedState.h"
@@ -255,7 +255,7 @@ void TMain::RipristinadaCDROM1Click()
         return;
     }
     const ConfigBackup::Outcome o = ConfigBackup::Restore(PlacesOf(State(), settings_.ProgramsInMySQL), folder,
-                                                          &tPolling::IsWindowsForm);
+                                                          &IsWindowsFolder);
     if (!o.Refused.isEmpty()) {
         Messages().Error(o.Refused);
         return;

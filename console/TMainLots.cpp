@@ -299,16 +299,10 @@ bool TMain::StoredLotHeader(int number, TLotRecord& header)
         ShowFileError(error);
         if (read) {
             // The record's fixed-width fields, without the blanks that fill them.
-            auto text = [](const QString& field) {
-                QString t = field;
-                while (t.endsWith(QLatin1Char(' ')))
-                    t.chop(1);
-                return t;
-            };
-            header.LotCode = text(stored.LotCode);
-            header.LotProducerCode = text(stored.LotProducerCode);
-            header.LotProducerName = text(stored.LotProducerName);
-            header.LotNote = text(stored.LotNote);
+            header.LotCode = Unpadded(stored.LotCode);
+            header.LotProducerCode = Unpadded(stored.LotProducerCode);
+            header.LotProducerName = Unpadded(stored.LotProducerName);
+            header.LotNote = Unpadded(stored.LotNote);
         }
         return read;
     }

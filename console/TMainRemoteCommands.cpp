@@ -90,8 +90,8 @@ private:
     // configuration beneath it.
     bool Busy() const
     {
-        return main_.transfer_.SendMode != SendMode::None || main_.endOfLot_.EndOfLotBusy ||
-               main_.endOfLot_.EndOfLotRunning;
+        // The tick's automatic end of lot runs inside Partita1Click, which marks it running.
+        return main_.transfer_.SendMode != SendMode::None || main_.endOfLot_.EndOfLotRunning;
     }
     // A remote test takes the port only from the status poll, with no procedure running.
     bool TestAllowed() const

@@ -1,5 +1,7 @@
 #include "link/tPolling.h"
 
+#include "platform/ProgramDir.h"
+
 #include <QMetaObject>
 
 tPolling::tPolling(const QString& sourceFolder, const QString& archiveFolder, std::chrono::milliseconds interval,
@@ -15,8 +17,7 @@ tPolling::tPolling(const QString& sourceFolder, const QString& archiveFolder, st
 
 bool tPolling::IsWindowsForm(const QString& folder)
 {
-    const QString f = folder.trimmed();
-    return f.size() >= 2 && f.at(1) == QLatin1Char(':') && f.at(0).isLetter() && f.at(0).unicode() < 128;
+    return IsWindowsFolder(folder);
 }
 
 QString tPolling::Usable(const QString& folder, const char* what) const

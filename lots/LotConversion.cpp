@@ -5,6 +5,7 @@
 #include "platform/NumberText.h"
 #include "platform/SqlName.h"
 #include "storage/ArchiveTables.h"
+#include "storage/TextHelpers.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -76,15 +77,6 @@ void TakeConvertedLot(const ConvertedLot& lot, TLotRecord& current)
 }
 
 namespace {
-
-// A fixed-width field without the blanks that fill it.
-QString Unpadded(const QString& field)
-{
-    QString t = field;
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t;
-}
 
 // "dd-mm-yy" or "dd/mm/yy" in the years from 2000; "dd/mm/yyyy" as it stands.
 QDate RecordDate(QString text)

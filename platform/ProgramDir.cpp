@@ -13,3 +13,9 @@ QString ProgramDir()
         return QDir::cleanPath(QCoreApplication::applicationDirPath());
     return QDir::cleanPath(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath() + QStringLiteral("/.."));
 }
+
+bool IsWindowsFolder(const QString& folder)
+{
+    const QString f = folder.trimmed();
+    return f.size() >= 2 && f.at(1) == QLatin1Char(':') && f.at(0).isLetter() && f.at(0).unicode() < 128;
+}

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramDir.h"
+#include "platform/Shell.h"
 #include "storage/OscCaptureFile.h"
 #include "storage/SafeFile.h"
 #include "storage/TMachineConfig.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -331,7 +331,7 @@ void TTestOscilloscopio::Button4Click()
         Messages().Error(QStringLiteral("Il programma di analisi onde non è stato trovato: manca %1").arg(program));
         return;
     }
-    if (!QProcess::startDetached(program, {}, QDir::currentPath()))
+    if (!Shell().StartDetached(program, {}, QDir::currentPath()))
         Messages().Error(QStringLiteral("Il programma di analisi onde %1 non è partito.").arg(program));
 }
 

@@ -25,31 +25,18 @@ QString FileName(const QString& dataDir)
 
 constexpr int kFirstFigureLine = 8;
 
-// The header texts of lines 3 to 7, in file order.
-std::array<const QString*, 5> HeaderFields(const TLotRecord& lot)
+// The header texts of lines 3 to 7, in file order (const or not as the lot is).
+template <class Lot>
+auto HeaderFields(Lot& lot)
 {
-    return {&lot.LotProducerCode, &lot.LotProducerName, &lot.LotCode, &lot.LotNote, &lot.LotDeclaredWeight};
+    return std::array{&lot.LotProducerCode, &lot.LotProducerName, &lot.LotCode, &lot.LotNote, &lot.LotDeclaredWeight};
 }
 
-std::array<QString*, 5> HeaderFields(TLotRecord& lot)
+// The weights of lines 8 to 21, in file order (const or not as the lot is).
+template <class Lot>
+auto Figures(Lot& lot)
 {
-    return {&lot.LotProducerCode, &lot.LotProducerName, &lot.LotCode, &lot.LotNote, &lot.LotDeclaredWeight};
-}
-
-// The weights of lines 8 to 21, in file order.
-std::array<const LotWeight*, 14> Figures(const TLotRecord& lot)
-{
-    std::array<const LotWeight*, 14> figures{};
-    figures[RunStateFigures::kSortingRejects] = &lot.LotSortingRejects;
-    figures[RunStateFigures::kBenchRejects] = &lot.LotBenchRejects;
-    for (int k = 1; k <= kGrades; ++k)
-        figures[size_t(RunStateFigures::Grade(k))] = &lot.GradeTotals[size_t(k)];
-    return figures;
-}
-
-std::array<LotWeight*, 14> Figures(TLotRecord& lot)
-{
-    std::array<LotWeight*, 14> figures{};
+    std::array<decltype(&lot.LotSortingRejects), 14> figures{};
     figures[RunStateFigures::kSortingRejects] = &lot.LotSortingRejects;
     figures[RunStateFigures::kBenchRejects] = &lot.LotBenchRejects;
     for (int k = 1; k <= kGrades; ++k)

@@ -22,6 +22,14 @@ QString PadRight(const QString& text, int width)
     return text + Blanks(text, width);
 }
 
+QString Unpadded(const QString& field)
+{
+    QString t = field;
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
 QString SpacesToZeros(const QString& text)
 {
     QString out = text;

@@ -6,5 +6,7 @@
 QString PadLeft(const QString& text, int width);
 // The same with the blanks after the text.
 QString PadRight(const QString& text, int width);
+// A fixed-width field without the blanks that fill it after the text.
+QString Unpadded(const QString& field);
 // Every blank turned into '0'.
 QString SpacesToZeros(const QString& text);

@@ -15,13 +15,6 @@ namespace {
 const QString kEol = QStringLiteral("\r\n");
 constexpr int kExportedRows = 12;
 
-// A folder setting that starts with a drive letter and a colon names no folder here.
-bool WindowsForm(const QString& folder)
-{
-    const QString f = folder.trimmed();
-    return f.size() >= 2 && f.at(1) == QLatin1Char(':') && f.at(0).isLetter() && f.at(0).unicode() < 128;
-}
-
 QString FolderPath(const QString& folder)
 {
     return folder.isEmpty() ? ProgramDir() : folder;
@@ -29,7 +22,7 @@ QString FolderPath(const QString& folder)
 
 bool MakeFolder(const QString& folder, QString* error)
 {
-    if (WindowsForm(folder)) {
+    if (IsWindowsFolder(folder)) {
         if (error)
             *error = QStringLiteral("La cartella di tracciabilità \"%1\" è in forma Windows: impostarla in Parametri "
                                     "Programma. I dati di tracciabilità non sono stati scritti.")
@@ -134,7 +127,7 @@ qint64 HighestTraceRecordNumber(const QString& traceabilityDir, const QString& s
         QRegularExpression::CaseInsensitiveOption);
     qint64 highest = 0;
     for (const QString& folder : {traceabilityDir, secondTraceabilityDir}) {
-        if (WindowsForm(folder))
+        if (IsWindowsFolder(folder))
             continue;
         const QStringList files = QDir(FolderPath(folder)).entryList(QDir::Files);
         for (const QString& file : files) {

@@ -4,6 +4,9 @@
 #include "ConsoleFixture.h"
 #include "platform/ModalForm.h"
 
+#include <QThread>
+#include <functional>
+
 class UnitOnFixture : public ConsoleFixture {
 protected:
     void SetUp() override
@@ -20,5 +23,23 @@ protected:
     {
         SetModalHandler({});
         ConsoleFixture::TearDown();
+    }
+    // Ticks the loop until the condition holds (at most a thousand ticks).
+    bool TickUntil(const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 1000; ++i) {
+            if (condition())
+                return true;
+            main->Timer1Timer();
+            QThread::msleep(2);
+        }
+        return condition();
+    }
+    // Waits until the simulated unit runs the procedure of that letter.
+    bool UnitRuns(char letter)
+    {
+        for (int i = 0; i < 2000 && sim.Procedures().Running() != letter; ++i)
+            QThread::msleep(2);
+        return sim.Procedures().Running() == letter;
     }
 };

@@ -1,52 +1,23 @@
 // The program killed with SIGKILL right after each file of the end of a lot has been put in place
 // (a preloaded library kills it as the rename returns), then started again on the same folder and
 // unit: each file is either the old one or the new one, and the lot is stored once and zeroed once.
-#include "LotRoadFixture.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QThread>
+#include "AppRunFixture.h"
 
 namespace {
 
 constexpr int kShort = 195;
 
-class FaultCrash : public LotRoadFixture {
+class FaultCrash : public AppRunFixture {
 protected:
     void Launch(QProcess& program, const QString& killAfter = QString(), int count = 0)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ORVANE_DIR"), dir.Path());
-        env.insert(QStringLiteral("ORVANE_COM1"), QString::fromStdString(sim.SlavePath()));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.Path());
+        QProcessEnvironment env = AppEnvironment();
         if (!killAfter.isEmpty()) {
             env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ORVANE_KILL_AFTER_RENAME));
             env.insert(QStringLiteral("ORVANE_KILL_AFTER_RENAME"), killAfter);
             env.insert(QStringLiteral("ORVANE_KILL_AFTER_RENAME_COUNT"), QString::number(count));
         }
-        program.setProcessEnvironment(env);
-        program.setProgram(QStringLiteral(ORVANE_APP));
-        program.start();
-        ASSERT_TRUE(program.waitForStarted(10000));
-    }
-    // Waits, without a fixed sleep, until the condition holds; false after a generous minute.
-    template <class Condition>
-    static bool WaitFor(Condition condition)
-    {
-        for (int i = 0; i < 1200; ++i) {
-            if (condition())
-                return true;
-            QThread::msleep(50);
-        }
-        return condition();
-    }
-    size_t Seen(const std::string& line) const
-    {
-        size_t n = 0;
-        for (const auto& l : sim.Lines())
-            n += l == line;
-        return n;
+        AppRunFixture::Launch(program, env);
     }
     QList<QByteArray> RunStateLines() const
     {

@@ -7,6 +7,7 @@
 #include "LotRoadFixture.h"
 #include "lots/TModDati.h"
 #include "TestDb.h"
+#include "ArchiveDb.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -55,12 +56,8 @@ protected:
         qputenv("ORVANE_TEST_MYSQL_PASSWORD", serverDir_->Read(QStringLiteral("password")).trimmed());
         qputenv("ORVANE_TEST_MYSQL_DIR", QFile::encodeName(serverDir_->Path()));
         ASSERT_TRUE(ServerUp()) << "the server answers";
-        PrepareFolder("[mysql]\r\nenabled=1\r\nenabledprg=0\r\nenabledprd=1\r\nuser=" + TestDb::User().toLatin1() +
-                      "\r\npassw=" + TestDb::Password().toLatin1() + "\r\n");
-        for (const char* t : {"bolle", "programmi", "produttori"})
-            TestDb::DropTable(QString::fromLatin1(t));
-        auto c = TestDb::Connection();
-        ASSERT_TRUE(CreateArchiveTables(*c)) << c->LastError().toStdString();
+        PrepareFolder(MySqlLotsIni());
+        ASSERT_NO_FATAL_FAILURE(FreshArchiveTables());
         ASSERT_EQ(TestDb::Exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, "
                                               "cod_prod, totcal1, totcal2, totpartita) VALUES "
                                               "(1, 'A', '2007-03-05 10:00:00', '03', 'P1', 1, 1, 0)")),

@@ -4,7 +4,7 @@
 #include "console/TAboutBox.h"
 #include "console/TFrame1.h"
 #include "platform/ModalForm.h"
-#include "platform/Shell.h"
+#include "RecordingShell.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,29 +14,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-class RecordingShell : public IShell {
-public:
-    RecordingShell() { SetShell(this); }
-    ~RecordingShell() override { SetShell(nullptr); }
-    bool OpenUrl(const QUrl& url) override
-    {
-        urls.push_back(url);
-        return true;
-    }
-    bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingFolder) override
-    {
-        starts.push_back({program, arguments, workingFolder});
-        return true;
-    }
-    struct Start {
-        QString program;
-        QStringList arguments;
-        QString folder;
-    };
-    std::vector<QUrl> urls;
-    std::vector<Start> starts;
-};
 
 class HelpMenu : public ConsoleFixture {
 protected:

@@ -1,10 +1,7 @@
 // The program itself killed with SIGKILL at each step of the end of a lot, then started again on
 // the same folder and the same unit: the lot is stored once and the unit zeroed once after it.
-#include "LotRoadFixture.h"
+#include "AppRunFixture.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QThread>
 #include <atomic>
 #include <csignal>
 #include <sys/types.h>
@@ -13,42 +10,12 @@ namespace {
 
 constexpr int kShort = 195;
 
-class LotRoadCrash : public LotRoadFixture {
+class LotRoadCrash : public AppRunFixture {
 protected:
     void TearDown() override
     {
         sim.SetLineHandler({});
-        LotRoadFixture::TearDown();
-    }
-    void Launch(QProcess& program)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ORVANE_DIR"), dir.Path());
-        env.insert(QStringLiteral("ORVANE_COM1"), QString::fromStdString(sim.SlavePath()));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.Path());
-        program.setProcessEnvironment(env);
-        program.setProgram(QStringLiteral(ORVANE_APP));
-        program.start();
-        ASSERT_TRUE(program.waitForStarted(10000));
-    }
-    // Waits, without a fixed sleep, until the condition holds; false after a generous minute.
-    template <class Condition>
-    static bool WaitFor(Condition condition)
-    {
-        for (int i = 0; i < 1200; ++i) {
-            if (condition())
-                return true;
-            QThread::msleep(50);
-        }
-        return condition();
-    }
-    size_t Seen(const std::string& line) const
-    {
-        size_t n = 0;
-        for (const auto& l : sim.Lines())
-            n += l == line;
-        return n;
+        AppRunFixture::TearDown();
     }
 };
 

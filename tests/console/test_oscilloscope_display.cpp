@@ -40,22 +40,6 @@ protected:
         UnitOnFixture::TearDown();
     }
     TTestOscilloscopio& form() { return *main->Forms.TestOscilloscopio; }
-    bool TickUntil(const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < 1000; ++i) {
-            if (condition())
-                return true;
-            main->Timer1Timer();
-            QThread::msleep(2);
-        }
-        return condition();
-    }
-    bool UnitRuns(char letter)
-    {
-        for (int i = 0; i < 2000 && sim.Procedures().Running() != letter; ++i)
-            QThread::msleep(2);
-        return sim.Procedures().Running() == letter;
-    }
     QString Frame(int index)
     {
         return QString::fromStdString(sim.Procedures().Frame('O', sim.Procedures().Argument(), index));

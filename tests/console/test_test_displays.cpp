@@ -29,23 +29,6 @@ protected:
         s.WeightMultiplier = multiplier;
         main->SetSettings(s);
     }
-    // Ticks until the condition holds (at most a few hundred).
-    bool TickUntil(const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < 500; ++i) {
-            if (condition())
-                return true;
-            main->Timer1Timer();
-            QThread::msleep(2);
-        }
-        return condition();
-    }
-    bool UnitRuns(char letter)
-    {
-        for (int i = 0; i < 2000 && sim.Procedures().Running() != letter; ++i)
-            QThread::msleep(2);
-        return sim.Procedures().Running() == letter;
-    }
 };
 
 TEST_F(TestDisplays, UnitOffShowsTheBoxAndKeepsPolling)

@@ -3,6 +3,7 @@
 #include "LotRoadFixture.h"
 #include "TableQuery.h"
 #include "TestDb.h"
+#include "ArchiveDb.h"
 #include "lots/LotConversion.h"
 #include "lots/TNewBolla.h"
 #include "lots/TNewProduttore.h"
@@ -96,10 +97,7 @@ void Patch(const QString& folder, bool longRecords, int n, LotRecordLayout::Fiel
 
 void PrepareTables()
 {
-    for (const char* t : {"bolle", "programmi", "produttori"})
-        TestDb::DropTable(QString::fromLatin1(t));
-    auto c = TestDb::Connection();
-    ASSERT_TRUE(CreateArchiveTables(*c)) << S(c->LastError());
+    ASSERT_NO_FATAL_FAILURE(FreshArchiveTables());
     ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO produttori (num_prod, cod_prod, nome_prod) VALUES "
                                             "(1, 'P1', 'ROSSI'), (2, 'P2', 'BIANCHI'), (3, 'P3', 'VERDI'), "
                                             "(4, 'P4', 'NERI')"))),
@@ -112,8 +110,7 @@ protected:
     {
         LotRoadFixture::SetUp();
         ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
-        PrepareFolder("[mysql]\r\nenabled=1\r\nenabledprg=0\r\nenabledprd=1\r\nuser=" + TestDb::User().toLatin1() +
-                      "\r\npassw=" + TestDb::Password().toLatin1() + "\r\n");
+        PrepareFolder(MySqlLotsIni());
         PrepareTables();
     }
     void TearDown() override { LotRoadFixture::TearDown(); }
@@ -298,8 +295,7 @@ protected:
     {
         LotRoadFixture::SetUp();
         ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
-        PrepareFolder("[mysql]\r\nenabled=1\r\nenabledprg=0\r\nenabledprd=1\r\nuser=" + TestDb::User().toLatin1() +
-                      "\r\npassw=" + TestDb::Password().toLatin1() + "\r\n");
+        PrepareFolder(MySqlLotsIni());
         PrepareTables();
         ASSERT_EQ(
             S(TestDb::Exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla) VALUES (1, 'A'), (2, 'B')"))),

@@ -10,6 +10,7 @@
 #include "lots/TNewBolla.h"
 #include "TableQuery.h"
 #include "TestDb.h"
+#include "ArchiveDb.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -30,12 +31,8 @@ protected:
     {
         LotRoadFixture::SetUp();
         ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
-        PrepareFolder("[mysql]\r\nenabled=1\r\nenabledprg=0\r\nenabledprd=1\r\nuser=" + TestDb::User().toLatin1() +
-                      "\r\npassw=" + TestDb::Password().toLatin1() + "\r\n");
-        for (const char* t : {"bolle", "programmi", "produttori"})
-            TestDb::DropTable(QString::fromLatin1(t));
-        auto c = TestDb::Connection();
-        ASSERT_TRUE(CreateArchiveTables(*c)) << S(c->LastError());
+        PrepareFolder(MySqlLotsIni());
+        ASSERT_NO_FATAL_FAILURE(FreshArchiveTables());
         // Lots 2, 4, 6, ... of program 3.
         ASSERT_EQ(S(TestDb::Exec(QStringLiteral(
                       "INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, cod_prod, note) "

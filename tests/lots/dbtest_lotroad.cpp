@@ -9,6 +9,7 @@
 #include "lots/TModDati.h"
 #include "TableQuery.h"
 #include "TestDb.h"
+#include "ArchiveDb.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,12 +28,8 @@ protected:
     void Prepare(const QString& rows)
     {
         ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
-        PrepareFolder("[mysql]\r\nenabled=1\r\nenabledprg=0\r\nenabledprd=1\r\nuser=" + TestDb::User().toLatin1() +
-                      "\r\npassw=" + TestDb::Password().toLatin1() + "\r\n");
-        for (const char* t : {"bolle", "programmi", "produttori"})
-            TestDb::DropTable(QString::fromLatin1(t));
-        auto c = TestDb::Connection();
-        ASSERT_TRUE(CreateArchiveTables(*c)) << S(c->LastError());
+        PrepareFolder(MySqlLotsIni());
+        ASSERT_NO_FATAL_FAILURE(FreshArchiveTables());
         if (!rows.isEmpty()) {
             ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, "
                                                      "cod_prod, totcal1, totcal2, totpartita) VALUES ") + rows)), "");

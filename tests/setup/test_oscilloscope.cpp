@@ -5,6 +5,7 @@
 #include "link/Global.h"
 #include "link/cQZ98.h"
 #include "platform/Clock.h"
+#include "RecordingShell.h"
 #include "SimLink.h"
 #include "TempDir.h"
 #include "setup/TTestOscilloscopio.h"
@@ -434,6 +435,7 @@ TEST_F(OscilloscopeFiles, ResetPassagesDeletesTheShownLinesFileOnly)
 
 TEST_F(OscilloscopeFiles, AMissingAnalysisProgramIsToldAndNothingElseHappens)
 {
+    RecordingShell shell;
     QTest::mouseClick(form.Button4, Qt::LeftButton);
     const QString path = program.File(QStringLiteral("testalgo"));
     EXPECT_EQ(messages.Entries(),
@@ -445,6 +447,23 @@ TEST_F(OscilloscopeFiles, AMissingAnalysisProgramIsToldAndNothingElseHappens)
     ASSERT_TRUE(program.Write(QStringLiteral("testalgo"), "#!/bin/sh\n"));
     QTest::mouseClick(form.Button4, Qt::LeftButton);
     EXPECT_EQ(messages.Count(MessageKind::Error), 1);
+    EXPECT_TRUE(shell.starts.empty());
+}
+
+TEST_F(OscilloscopeFiles, AnAnalysisProgramThatDoesNotStartIsTold)
+{
+    const QString path = program.File(QStringLiteral("testalgo"));
+    ASSERT_TRUE(program.Write(QStringLiteral("testalgo"), "#!/bin/sh\n"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    RecordingShell shell;
+    shell.startsFail = true;
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    ASSERT_EQ(shell.starts.size(), 1u);
+    EXPECT_EQ(shell.starts[0].program, path);
+    EXPECT_TRUE(shell.starts[0].arguments.isEmpty());
+    EXPECT_EQ(shell.starts[0].folder, QDir::currentPath());
+    EXPECT_EQ(messages.Texts(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Il programma di analisi onde %1 non è partito.").arg(path)});
 }
 
 TEST_F(OscilloscopeFiles, TheAnalysisProgramStartsInTheWorkingFolder)
