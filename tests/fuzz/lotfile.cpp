@@ -1,5 +1,5 @@
 // bolle.dat: the layout found at start-up, the lot list and every record in both layouts, and the
-// deletion of one record.
+// writing back and the deletion of one record.
 #include "storage/LotFile.h"
 #include "FuzzSupport.h"
 
@@ -30,6 +30,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     const LotArchiveFile archive(dir, detected);
+    const int record = archive.RecordSize();
+    // A record read and written back in place: the rest of the file stays, and doing it again
+    // changes nothing more.
+    std::array<QString, 16> names;
+    for (int k = 1; k <= 12; ++k)
+        names[size_t(k)] = QStringLiteral("CAL%1").arg(k);
+    const int n = bytes.size() >= 2 * record ? 2 : 1;
+    TLotRecord lot;
+    if (archive.ReadLotRecord(n, lot, &error)) {
+        if (!archive.WriteLotRecord(n, lot, names, &error))
+            std::abort();
+        const QByteArray once = fuzz::ReadFile(file);
+        if (once.size() != bytes.size() || once.left((n - 1) * record) != bytes.left((n - 1) * record) ||
+            once.mid(n * record) != bytes.mid(n * record))
+            std::abort();
+        TLotRecord again;
+        if (!archive.ReadLotRecord(n, again, &error) || !archive.WriteLotRecord(n, again, names, &error))
+            std::abort();
+        if (fuzz::ReadFile(file) != once)
+            std::abort();
+        fuzz::WriteFile(file, bytes);
+    }
     if (archive.DeleteLotRecord(1, &error)) {
         const qsizetype left = bytes.size() - archive.RecordSize();
         if (left >= archive.RecordSize() && fuzz::ReadFile(file) != bytes.mid(archive.RecordSize()))
