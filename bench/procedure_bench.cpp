@@ -1,10 +1,22 @@
 // CPU of the link while a test procedure runs, against the simulator in a child process, so the
-// figures hold only the link's own work (the reader thread and a 100 ms tick that takes the records).
-#include "tools/unitsim/UnitSim.h"
+// figures hold only the program's own work: the link's (the reader thread and a 100 ms tick that
+// takes the records), and the whole console's with the oscilloscope open.
+#include "console/AppForms.h"
+#include "console/TMain.h"
 #include "link/cQZ98.h"
+#include "platform/Messages.h"
+#include "platform/ModalForm.h"
+#include "setup/TTestOscilloscopio.h"
+#include "tools/unitsim/UnitSim.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -141,6 +153,90 @@ void BM_EncoderReaderCpu(benchmark::State& state)
     link->StopEncoderTest();
 }
 BENCHMARK(BM_EncoderReaderCpu)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Questions answered Yes, every other box dropped: the bench has nobody at the screen.
+class YesMessages : public IMessages {
+public:
+    void Beep() override {}
+    void Error(const QString&) override {}
+    void Warning(const QString&) override {}
+    void Information(const QString&) override {}
+    bool YesNo(const QString&) override { return true; }
+    bool OkCancel(const QString&) override { return true; }
+};
+
+// Runs the event loop until the condition holds or the time is up.
+void RunUntil(const std::function<bool()>& done, int ms)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(5);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The oscilloscope open in the whole console: the form shown with its chart, a capture running,
+// the main window's 100 ms timer in loop mode 6 taking one of the unit's 10 trace frames a second
+// per tick and drawing it. The figure is the program's CPU: the GUI thread and the reader thread.
+void BM_OscilloscopeOpenCpu(benchmark::State& state)
+{
+    ChildUnit unit(10);  // made before the application, so that the fork copies no Qt state
+    if (unit.Path().empty()) {
+        state.SkipWithError("no simulated unit");
+        return;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "procedure_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+    YesMessages boxes;
+    SetMessages(&boxes);
+    QTemporaryDir dir;
+    qputenv("ORVANE_DIR", QFile::encodeName(dir.path()));
+    ::setenv("ORVANE_COM1", unit.Path().c_str(), 1);
+    for (auto _ : state) {
+        TMain main;
+        AppForms forms(main);
+        main.show();
+        RunUntil([&] { return main.Timer1->isActive() && main.Link().ControlUnitOn; }, 20000);
+        if (!main.Link().ControlUnitOn) {
+            state.SkipWithError("the unit did not answer");
+            break;
+        }
+        TTestOscilloscopio& form = *main.Forms.TestOscilloscopio;
+        double cpu = 0;
+        double wall = 0;
+        QTimer::singleShot(0, [&] {
+            form.Capture->click();
+            // The first frames settle in before the measure starts.
+            QTimer::singleShot(1000, [&] {
+                const double c0 = ProcessCpuSeconds();
+                const auto w0 = std::chrono::steady_clock::now();
+                QTimer::singleShot(int(state.range(0)) * 1000, [&, c0, w0] {
+                    cpu = ProcessCpuSeconds() - c0;
+                    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+                    form.reject();
+                });
+            });
+        });
+        main.Oscilloscopio1Click();
+        int records = 0;
+        for (int count : form.PassCounts)
+            records += count;
+        state.counters["cpu_share_pct"] = wall > 0 ? 100.0 * cpu / wall : 0;
+        state.counters["records"] = records;
+        main.close();
+    }
+    SetMessages(nullptr);
+}
+BENCHMARK(BM_OscilloscopeOpenCpu)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

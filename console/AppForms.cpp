@@ -81,6 +81,7 @@ AppForms::AppForms(TMain& main)
     f.TestMem = TestMem.get();
     f.TestEncoder = TestEncoder.get();
     f.TestMagneti = TestMagneti.get();
+    f.TestOscilloscopio = TestOscilloscopio.get();
     f.ConteggioTaz = ConteggioTaz.get();
     f.NewProduttore = NewProduttore.get();
     f.ContrCal = ContrCal.get();

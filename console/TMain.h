@@ -106,12 +106,15 @@ public:
     void ControlloTazze1Click();
     void Controllo1Click();
     void ConteggioTazze1Click();
+    void Oscilloscopio1Click();
     // The last values and records the test displays took.
     rcTestCelle CellValues;
     rcTestMemorizzato StoredLine;
     rcTestEncoder EncoderValues;
     std::unique_ptr<rcCalibrazioneLinee> CalibrationReply;
     std::unique_ptr<rcCOntrolloTazzeVuote> EmptyCupReply;
+    // The record of the last tick that took one; it is also the program's LastTraceRecord.
+    std::shared_ptr<rcTracciaGrafica> TraceReply;
 
     // --- programs: the programs file and table, the editor, the program menu, the transfer
     //     (TMainPrograms.cpp, TMainProgramMenu.cpp, TMainTransfer.cpp) ---
@@ -320,8 +323,10 @@ private:
     void BuildMenus();
     void BuildStatusBar();
     void PollStatus();
-    // One tick of the test display of the loop mode in force (1 to 5).
+    // One tick of the test display of the loop mode in force (1 to 6).
     void TestDisplayTick();
+    // Loop mode 6: one trace record into the oscilloscope, its capture file and its chart.
+    void OscilloscopeTick();
     void AnsweredPoll();
     void IdentifyBoard();
     void BoardSetUp();
@@ -399,6 +404,8 @@ private:
     std::array<QLabel*, 4> panels_{};
     QHash<QString, QAction*> items_;  // menu items by component name
     bool serverActive_ = false;
+    // The capture-file failure last told; a failure is told once until a capture is written again.
+    QString captureFileError_;
     bool started_ = false;
     bool closed_ = false;
     bool inTick_ = false;

@@ -19,6 +19,7 @@ class TTestCelle;
 class TTestEncoder;
 class TTestMagneti;
 class TTestMem;
+class TTestOscilloscopio;
 class TTestTazzeVuote;
 class Tcalimgplani;
 class Tpasswd;
@@ -48,6 +49,7 @@ struct TMainForms {
     TTestMem* TestMem = nullptr;
     TTestEncoder* TestEncoder = nullptr;
     TTestMagneti* TestMagneti = nullptr;
+    TTestOscilloscopio* TestOscilloscopio = nullptr;
     TNewProduttore* NewProduttore = nullptr;
     TContrCal* ContrCal = nullptr;
     TConteggioTaz* ConteggioTaz = nullptr;

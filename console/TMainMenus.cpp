@@ -194,6 +194,7 @@ void TMain::BuildMenus()
         {"Controllo1", &TMain::Controllo1Click},
         {"ConteggioTazze1", &TMain::ConteggioTazze1Click},
         {"TabellaTara1", &TMain::TabellaTara1Click},
+        {"Oscilloscopio1", &TMain::Oscilloscopio1Click},
     };
     // The set-up dialogs.
     const Handler setupHandlers[] = {

@@ -1,11 +1,12 @@
 // The service tools of the menus Assistenza and Lavorazione > Controllo, and the main loop's
-// displays of their procedures (loop modes 1 to 5).
+// displays of their procedures (loop modes 1 to 6).
 #include "console/TMain.h"
 
 #include "console/LogLine.h"
 #include "platform/Messages.h"
 #include "platform/ModalForm.h"
 #include "platform/NumberText.h"
+#include "storage/OscCaptureFile.h"
 #include "storage/SharedState.h"
 #include "setup/TCalibrazione_Linee.h"
 #include "setup/TContrCal.h"
@@ -14,9 +15,11 @@
 #include "setup/TTestEncoder.h"
 #include "setup/TTestMagneti.h"
 #include "setup/TTestMem.h"
+#include "setup/TTestOscilloscopio.h"
 #include "setup/TTestTazzeVuote.h"
 #include "link/cQZ98.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -155,6 +158,65 @@ void TMain::ControlloTazze1Click()
     LogLine(QStringLiteral("fine controllo tazze"));
 }
 
+void TMain::Oscilloscopio1Click()
+{
+    if (!Messages().YesNo(QStringLiteral("Attenzione! nel quadro che segue è possibile alterare il funzionamento "
+                                         "della macchina, si vuole proseguire?")))
+        return;
+    if (!link_.ControlUnitOn) {
+        Messages().Error(kUnitOff);
+        return;
+    }
+    if (!Forms.TestOscilloscopio)
+        return;
+    TTestOscilloscopio& form = *Forms.TestOscilloscopio;
+    // "Aggiorna" stores the phase and opens the form again with it as the base.
+    for (;;) {
+        form.Fill(State().Machine);
+        form.UnitLinkRef = &unitLink_;
+        form.Running = 0;
+        link_.LoopMode = LoopMode::Oscilloscope;
+        const bool update = ShowModal(form) == QDialog::Accepted;
+        if (update) {
+            State().Machine.EncoderZeroPhase = form.NewPhase;
+            link_.LineCountChanged = true;
+            SaveMachineConfig();
+            AppendMachineConfigSuffix();
+            // Sent with the next answered poll, once the loop is back in mode 0.
+            link_.BoardInitPending = true;
+        }
+        link_.LoopMode = LoopMode::Poll;
+        if (form.Running > 0) {
+            form.Running = 0;
+            form.CaptureLine.clear();
+            if (UnitLink())
+                UnitLink()->StopTrace();
+        }
+        if (!update)
+            break;
+    }
+}
+
+void TMain::OscilloscopeTick()
+{
+    TTestOscilloscopio& form = *Forms.TestOscilloscopio;
+    TraceReply = UnitLink()->GetTraceRecord();
+    if (!TraceReply)
+        return;
+    State().LastTraceRecord = TraceReply;
+    if (form.saveflag->isChecked()) {
+        QString error;
+        if (AppendOscFile(form.CaptureLineText(), State().LastTraceRecord.get(), &error)) {
+            captureFileError_.clear();
+        } else if (error != captureFileError_) {
+            captureFileError_ = error;
+            Messages().Error(error);
+        }
+    }
+    form.ShowTraceRecord(*TraceReply, State().Machine.CupsPerLine);
+    form.DrawTrace(form.NewPhase - form.BasePhase);
+}
+
 void TMain::Controllo1Click()
 {
     if (!UnitAnswers() || !Forms.ContrCal)
@@ -217,6 +279,10 @@ void TMain::TestDisplayTick()
             if (EmptyCupReply)
                 Forms.TestTazzeVuote->ShowEmptyCupRecord(*EmptyCupReply, multiplier);
         }
+        break;
+    case LoopMode::Oscilloscope:
+        if (Forms.TestOscilloscopio && Forms.TestOscilloscopio->Running > 0)
+            OscilloscopeTick();
         break;
     default: break;
     }

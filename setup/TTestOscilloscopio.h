@@ -1,19 +1,74 @@
 #pragma once
-// Oscilloscope "Funzione Oscilloscopio": live trace of one line's cell.
+// Oscilloscope "Funzione Oscilloscopio": live trace of one line's cell, its reading window, and
+// the encoder zero phase tried against the last trace.
 #include <QDialog>
 #include <array>
+#include <memory>
 
 class QCheckBox;
+class QChartView;
 class QLabel;
 class QLineEdit;
+class QLineSeries;
 class QPushButton;
 class QSpinBox;
+class QValueAxis;
+class cQZ98;
+struct TMachineConfig;
+struct rcTracciaGrafica;
 
 class TTestOscilloscopio : public QDialog {
     Q_OBJECT
 public:
     explicit TTestOscilloscopio(QWidget* parent = nullptr);
 
+    // Before each showing: the window edits of lines 1 to 6, the stored zero phase as the base
+    // and as the up-down's position, the window of line 1, the chart emptied, "Cattura".
+    void Fill(const TMachineConfig& config);
+
+    // Every showing: value axis 0 to 1023, the point labels.
+    void FormShow();
+    // "Cattura" starts a trace of the line shown with the threshold shown; "Ferma" stops it.
+    void CaptureClick();
+    // The line in test: its digit, and every pass count back to 0.
+    void UpDown1Click();
+    // The trigger threshold: three digits from 100 to 999, "1000" at the top.
+    void UpDown2Click();
+    // The zero phase tried: the last trace drawn again shifted by the position less BasePhase.
+    void UpDown3Click();
+    // "Aggiorna": closes with OK (the caller stores NewPhase).
+    void UpdateClick();
+    // "Zoom": value axis from Minimo to Massimo plus a fifth of the span.
+    void Button1Click();
+    // "Globale": value axis from 0 to 1024.
+    void Button2Click();
+    // Closing the window: a running capture is stopped.
+    void FormClose();
+    // "Azzera passaggi.": deletes the capture file of the line shown.
+    void Button3Click();
+    // "Analisi Onde": starts the wave-analysis program testalgo of the program folder.
+    void Button4Click();
+
+    // Draws Samples shifted by shift (NewPhase - BasePhase) as the in-window and out-of-window
+    // series; the mean over the window (unshifted) into media, with its highest and lowest.
+    void DrawTrace(int shift);
+    // One trace record as the main loop takes it: its cup's passage counted (cups 1 to 500), the
+    // coverage of cups 1 to cupsPerLine (at most 500), Tazza, Minimo, Massimo, and Samples.
+    void ShowTraceRecord(const rcTracciaGrafica& record, int cupsPerLine);
+    // The line whose capture file a trace goes to: the line the running capture was started on,
+    // or the line shown when no capture was started from this form.
+    QString CaptureLineText() const;
+
+    // The chart's two series over the point positions 0 to 100 (position 0 repeats position 1):
+    // 0 the samples inside the reading window (green), 1 those outside it (red).
+    QLineSeries* Series(int n) const { return series_[size_t(n)]; }
+    QValueAxis* ValueAxis() const { return valueAxis_; }
+    // The two per-point label sets, points 1 to 100 (index 0 unused): every point's number, and
+    // the number of every fifth point (the others empty), which the axis shows.
+    std::array<QString, 101> PointLabels{};
+    std::array<QString, 101> AxisLabels{};
+
+    QChartView* Chartfx1 = nullptr;
     QPushButton* Capture = nullptr;
     QLabel* Linea = nullptr;
     QSpinBox* UpDown1 = nullptr;
@@ -36,4 +91,39 @@ public:
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
+
+    // The main window's link holder, read at each use.
+    std::unique_ptr<cQZ98>* UnitLinkRef = nullptr;
+    // 1 while a capture runs (from this form or from the remote control), else 0; the main loop
+    // takes trace records only above 0.
+    int Running = 0;
+    // The stored zero phase when the form was filled: the samples were taken with it.
+    int BasePhase = 0;
+    // The window drawn and averaged, sample positions 1 to 100.
+    int WindowStart = 1;
+    int WindowEnd = 1;
+    // Highest and lowest mean since the capture started: 0 and 9999 mean none yet.
+    int HighestMean = 0;
+    int LowestMean = 9999;
+    // The samples of the last trace, positions 1 to 100 (index 0 unused).
+    std::array<int, 101> Samples{};
+    // The zero phase chosen with UpDown3.
+    int NewPhase = 0;
+    // Passages counted per cup, cups 1 to 500 (index 0 unused).
+    std::array<int, 501> PassCounts{};
+    // The line digit the running capture was started on; empty while none was started here.
+    QString CaptureLine;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    cQZ98* Link() const;
+    void ClearChart();
+    void SetValueAxis(double low, double high);
+    void StopCapture();
+
+    std::array<QLineSeries*, 2> series_{};
+    QValueAxis* valueAxis_ = nullptr;
 };

@@ -13,6 +13,9 @@
 #include "storage/TTraceRecord.h"
 
 #include <QString>
+#include <memory>
+
+struct rcTracciaGrafica;
 
 struct TSharedState {
     TLotRecord Lot;
@@ -25,6 +28,8 @@ struct TSharedState {
     TRunState Run;
     TCompanyHeader Company;
     TCostRecord Costs;
+    // The last trace record the oscilloscope display took from the link; none until the first.
+    std::shared_ptr<const rcTracciaGrafica> LastTraceRecord;
 
     // Folders, without a trailing separator.
     QString ProgramDir;

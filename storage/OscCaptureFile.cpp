@@ -1,0 +1,38 @@
+#include "storage/OscCaptureFile.h"
+
+#include "link/Global.h"
+#include "platform/Ansi.h"
+
+#include <QFile>
+#include <QStringList>
+
+QString OscFileName(const QString& lineText)
+{
+    return QStringLiteral("ondal") + lineText + QStringLiteral(".osc");
+}
+
+bool AppendOscFile(const QString& lineText, const rcTracciaGrafica* record, QString* error)
+{
+    const QString name = OscFileName(lineText);
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (error)
+            *error = QStringLiteral("Cannot open file %1").arg(name);
+        return false;
+    }
+    if (!record)
+        return true;
+    QStringList samples;
+    samples.reserve(100);
+    for (size_t k = 1; k <= 100; ++k)
+        samples << record->Campioni[k];
+    const QString text = QStringLiteral("T=") + record->Tazza + QStringLiteral("\r\n") +
+                         samples.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    const QByteArray bytes = Ansi::Encode(text);
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        if (error)
+            *error = QStringLiteral("Cannot write file %1").arg(name);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The oscilloscope's capture file: the traces of one line, appended as they come.
+#include <QString>
+
+struct rcTracciaGrafica;
+
+// "ondal" + line text + ".osc", in the working directory.
+QString OscFileName(const QString& lineText);
+
+// Appends one record to the line's capture file, which is created when missing: "T=" + the cup
+// number, CR LF, then samples 1 to 100 joined by ',', CR LF. Without a record the file is still
+// created or opened and nothing is written. False, with the reason in *error (may be null), when
+// the file cannot be opened or written.
+bool AppendOscFile(const QString& lineText, const rcTracciaGrafica* record, QString* error);
