@@ -8,6 +8,7 @@
 # After start, DIR holds: sock (the socket), port, pid, user, password, server.log.
 # The test user (ORVANE_TEST_MYSQL_USER / _PASSWORD below) has every right on qz9, from the socket
 # (user@localhost) and from 127.0.0.1. Root logs in without a password, through the socket only.
+# No host name is looked up (the host's own name and "localhost" need not resolve).
 set -u
 
 TEST_USER=${ORVANE_TEST_MYSQL_USER:-orvane_test}
