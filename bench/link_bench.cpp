@@ -3,6 +3,7 @@
 #include "link/cQZ98.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
@@ -37,10 +38,19 @@ void BM_StatusPollRoundTrip(benchmark::State& state)
         return;
     }
     b.sim.SetStatusLine("40512300170002001002003004005");
+    double wall = 0;
     for (auto _ : state) {
+        const auto w0 = std::chrono::steady_clock::now();
         if (!b.link->ReadState(cQZ98::kShortReply))
             state.SkipWithError("no reply");
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     }
+    // The link's own waits: the pause before the reply is collected (kPause link units of 0.864 ms)
+    // and the 5 ms of silence that ends the read.
+    const double pauses = cQZ98::kPause * 0.864 + 5.0;
+    const double perPoll = 1000.0 * wall / double(state.iterations());
+    state.counters["pauses_ms"] = pauses;
+    state.counters["beyond_pauses_ms"] = perPoll - pauses;
 }
 BENCHMARK(BM_StatusPollRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 

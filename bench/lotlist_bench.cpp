@@ -5,6 +5,7 @@
 #include "platform/Dataset.h"
 #include "storage/LotFile.h"
 #include "lots/LotListFill.h"
+#include "lots/TListaBolle.h"
 #include "platform/MySqlConnection.h"
 #include "storage/TLotList.h"
 #include "storage/TProgramList.h"
@@ -19,6 +20,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -79,7 +81,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(table.LastError()));
         return 1;
     }
-    qint64 tableMs = 0;
     qint64 refreshMs = 0;
     for (int r = 0; r < kRuns; ++r) {
         QElapsedTimer t;
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
         table.Refresh();
         refreshMs += t.elapsed();
     }
+    // The whole list read before the call returns, as the end of a lot and the resume read it.
+    qint64 tableMs = 0;
     for (int r = 0; r < kRuns; ++r) {
         TLotList lots;
         QElapsedTimer t;
@@ -95,6 +98,52 @@ int main(int argc, char** argv)
         tableMs += t.elapsed();
         if (lots.LotCount != kLots) {
             std::fprintf(stderr, "table: %d lots listed\n", lots.LotCount);
+            return 1;
+        }
+    }
+
+    // The list window shown and filled as the lot commands fill it, one slice per turn of the event
+    // loop. A watchdog timer due every millisecond measures the gap between two of its calls: the
+    // longest step the GUI thread takes without coming back to its events, while the list fills and
+    // for the second after (the list box laying out and painting its rows).
+    TListaBolle window;
+    window.resize(900, 600);
+    window.show();
+    qint64 windowMs = 0;
+    qint64 longestFilling = 0;
+    qint64 longestAfter = 0;
+    for (int r = 0; r < kRuns; ++r) {
+        TLotList lots;
+        LotListFill& fill = LotListFill::Of(*window.ListaBox);
+        QElapsedTimer clock;
+        QElapsedTimer sinceTurn;
+        bool filled = false;
+        qint64 filledAt = 0;
+        QTimer watchdog;
+        watchdog.setTimerType(Qt::PreciseTimer);
+        watchdog.setInterval(1);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            const qint64 gap = sinceTurn.restart();
+            qint64& longest = filled ? longestAfter : longestFilling;
+            longest = std::max(longest, gap);
+            if (filled && clock.elapsed() > filledAt + 1000)
+                app.quit();
+        });
+        const auto connection = QObject::connect(&fill, &LotListFill::Finished, [&] {
+            filledAt = clock.elapsed();
+            filled = true;
+        });
+        QTimer::singleShot(0, [&] {
+            sinceTurn.start();
+            clock.start();
+            watchdog.start();
+            fill.Start([&table] { return &table; }, programs, lots, *window.NumMax, std::nullopt);
+        });
+        app.exec();
+        QObject::disconnect(connection);
+        windowMs += filledAt;
+        if (lots.LotCount != kLots || window.ListaBox->count() != kLots) {
+            std::fprintf(stderr, "window: %d lots listed, %d rows\n", lots.LotCount, window.ListaBox->count());
             return 1;
         }
     }
@@ -149,9 +198,13 @@ int main(int argc, char** argv)
         }
     }
     std::printf("lots %d, mean of %d runs\n", kLots, kRuns);
-    std::printf("mysql client (SELECT > /dev/null): %lld ms\n", clientMs / kRuns);
-    std::printf("lot list from the table bolle:     %lld ms\n", tableMs / kRuns);
-    std::printf("  of which the table's refresh:    %lld ms\n", refreshMs / kRuns);
-    std::printf("lot list from bolle.dat:           %lld ms\n", fileMs / kRuns);
+    std::printf("mysql client (SELECT > /dev/null):         %5lld ms\n", clientMs / kRuns);
+    std::printf("lot list window from the table bolle:      %5lld ms  (%.2f x the client)\n", windowMs / kRuns,
+                double(windowMs) / double(std::max<qint64>(1, clientMs)));
+    std::printf("  longest GUI step while it fills:         %5lld ms\n", longestFilling);
+    std::printf("  longest GUI step in the second after:    %5lld ms\n", longestAfter);
+    std::printf("whole list in one call (end of lot, resume): %3lld ms\n", tableMs / kRuns);
+    std::printf("table cursor's refresh (every column):     %5lld ms  (not part of the fill)\n", refreshMs / kRuns);
+    std::printf("lot list from bolle.dat:                   %5lld ms\n", fileMs / kRuns);
     return 0;
 }

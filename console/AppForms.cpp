@@ -85,6 +85,7 @@ AppForms::AppForms(TMain& main)
     f.ConteggioTaz = ConteggioTaz.get();
     f.NewProduttore = NewProduttore.get();
     f.ContrCal = ContrCal.get();
+    f.OptionArchivio = OptionArchivio.get();
 }
 
 AppForms::~AppForms() = default;

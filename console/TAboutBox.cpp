@@ -1,6 +1,11 @@
 #include "console/TAboutBox.h"
 
 #include "platform/CaptionedControl.h"
+#include "storage/SafeFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -8,18 +13,52 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The program's version block, compiled in; a value it lacks leaves its label as it is.
+struct VersionValue {
+    const char* key;
+    const char* value;
+};
+const VersionValue kVersionBlock[] = {
+    {"FileVersion", ORVANE_VERSION},
+    {"ProductName", "Orvane"},
+    {"Comments", "Programma Gestione Calibratrice"},
+};
+
+const char* VersionString(const char* key)
+{
+    for (const VersionValue& v : kVersionBlock)
+        if (qstrcmp(v.key, key) == 0)
+            return v.value;
+    return nullptr;
+}
+
+// The file of the working folder whose name matches without regard to case; empty when none.
+QString WorkingFile(const QString& name)
+{
+    const QString path = FindFileNoCase(QDir::currentPath(), name);
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+}  // namespace
+
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Informazioni Programma"));
     auto* column = new QVBoxLayout(this);
-    for (auto [label, name] : {std::pair{&ProgramIcon, "ProgramIcon"}, {&ProductName, "ProductName"},
-                               {&Version, "Version"}, {&Copyright, "Copyright"}, {&Comments, "Comments"},
+    for (auto [label, name] : {std::pair{&ProgramIcon, "ProgramIcon"},
+                               {&ProductName, "ProductName"},
+                               {&Version, "Version"},
+                               {&Copyright, "Copyright"},
+                               {&Comments, "Comments"},
                                {&Label1, "Label1"}}) {
         *label = NamedControl<QLabel>(this, QString::fromLatin1(name));
         column->addWidget(*label);
     }
     Label1->setText(QStringLiteral("WINDOWS XP ready"));
+    Copyright->setText(QStringLiteral("Copyright (C) Orvane"));
 
     GroupBox1 = NamedControl<QGroupBox>(this, QStringLiteral("GroupBox1"));
     GroupBox1->setTitle(QStringLiteral("SCHEDA CONTROLLO"));
@@ -33,4 +72,32 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     OKButton = CaptionedControl<QPushButton>(this, QStringLiteral("OKButton"), QStringLiteral("OK"));
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(OKButton);
+}
+
+void TAboutBox::ShowProgramInfo(const QString& aboutNotice)
+{
+    const struct {
+        QLabel* label;
+        const char* key;
+        const char* prefix;
+    } lines[] = {
+        {Version, "FileVersion", "Versione : "},
+        {Copyright, "LegalCopyright", "Copyright "},
+        {Comments, "Comments", ""},
+        {ProductName, "ProductName", "Nome Prodotto : "},
+    };
+    for (const auto& line : lines)
+        if (const char* value = VersionString(line.key))
+            line.label->setText(QString::fromLatin1(line.prefix) + QString::fromUtf8(value));
+
+    if (WorkingFile(QStringLiteral("Customer.jpg")).isEmpty() && WorkingFile(QStringLiteral("customer.bmp")).isEmpty())
+        return;
+    for (const char* name : {"cliente.jpg", "cliente.bmp", "Customer.jpg", "Customer.bmp"}) {
+        const QString path = WorkingFile(QString::fromLatin1(name));
+        if (!path.isEmpty()) {
+            ProgramIcon->setPixmap(QPixmap(path));
+            break;
+        }
+    }
+    Copyright->setText(aboutNotice);
 }

@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/MySqlConnection.h"
 #include "platform/NamedControl.h"
+#include "platform/Ping.h"
 #include "storage/SharedState.h"
 #include "console/StateFiles.h"
 #include "console/TFrame1.h"
@@ -52,6 +53,11 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), state_(std::make_unique<TSh
 
     BuildMenus();
     BuildStatusBar();
+
+    Ping2 = new Ping(this);
+    Ping2->setObjectName(QStringLiteral("Ping2"));
+    connect(Ping2, &Ping::EchoRequest, this, &TMain::Ping2EchoRequest);
+    connect(Ping2, &Ping::EchoReply, this, &TMain::Ping2EchoReply);
 
     // Started by FormShow once start-up has finished.
     Timer1 = new QTimer(this);
@@ -167,9 +173,4 @@ void TMain::keyPressEvent(QKeyEvent* event)
 bool TMain::InstallPasswordMatches(const QString& entry) const
 {
     return settings_.InstallPassword.has_value() && Tpasswd::PasswordMatches(entry, *settings_.InstallPassword);
-}
-
-void TMain::SetServerActive(bool on)
-{
-    serverActive_ = on;
 }

@@ -17,6 +17,8 @@ class QAction;
 class QDateTime;
 class QLabel;
 class QMenu;
+class QTcpServer;
+class QTcpSocket;
 class QTextEdit;
 class QTimer;
 class TFrame1;
@@ -24,6 +26,7 @@ class cQZ98;
 class tPolling;
 class MySqlConnection;
 class Dataset;
+class Ping;
 class TNewProgram;
 struct TSharedState;
 
@@ -73,7 +76,7 @@ public:
     void CalibrazionePianta1Click();
     void Azienda1Click();
     void Costi2Click();
-    // The remote-control server listens while this is on.
+    // The remote-control server listens while this is on (TMainRemote.cpp).
     void SetServerActive(bool on);
     bool ServerActive() const { return serverActive_; }
 
@@ -91,10 +94,22 @@ public:
     Zeroing ZeroUnitTotals();
     void Costi1Click();
     void Partita1Click();
+    // One traceability record: the exits' deliveries since the previous one, into both folders.
     void Tracciabilita1Click();
     void uploadfirmwareClick();
     // An unanswered poll showed the boot loader's prompt: the operator is asked before the upload.
     void BootLoaderPrompt();
+
+    // --- the barcode reader's watch and the Aiuto menu (TMainTraceability.cpp) ---
+    void Ping2EchoRequest();
+    void Ping2EchoReply(int status);
+    void Informazioni1Click();
+    void Aiuto1Click();
+    // Starts the updater with the executable's path, in the data folder, then ends as Fine does.
+    void ControlloAggiornamenti1Click();
+    void AccessoriOnLine1Click();
+    // The ICMP echo to the barcode reader's host ([custom] ip-tracc).
+    Ping* Ping2 = nullptr;
 
     // --- service tools: each owns the port's loop mode while its form is shown ---
     void ControlloCELLE1Click();
@@ -228,6 +243,31 @@ private:
 public:
     // --- end of lots ---
 
+    // --- the archive menus (TMainArchive.cpp) ---
+    // The archive options of the lots, the programs and the producers.
+    void PropArchivio1Click();
+    void OpzioniArchivio2Click();
+    void opzioniArchivio1Click();
+    // Emptying the lots archive, the producers table and the programs table.
+    void AzzeramentoBolle1Click();
+    void AzzeramentoBolle2Click();
+    void AzzeramentoBolle3Click();
+    // The "Salva su Usb Pen" notices of the lots, the producers and the programs.
+    void SalvaarchiviosuFD1Click();
+    void SalvasuUsbPen1Click();
+    void SalvasuUsbPen2Click();
+    // Backup of the configuration files into a chosen folder, and their restore.
+    void Salvasu1Click();
+    void RipristinadaCDROM1Click();
+    // Every lot of bolle.dat into the table bolle, adding the producers it names.
+    void ConvertiaNuovoform1Click();
+    void ConvertLotArchiveToDatabase();
+
+private:
+    void ShowArchiveOptions(const QString& caption, bool& inMySql, QString& tableName);
+public:
+    // --- end of archives ---
+
     // --- grade table ---
     void ShowProgram();
     void ShowTotals();
@@ -303,6 +343,24 @@ public:
     bool OpenDatabase();
     void CloseDatabase();
 
+    // --- remote-control server (TMainRemote.cpp, TMainRemoteCommands.cpp) ---
+    // Listens on TCP port 23, or on the port in ORVANE_REMOTE_PORT; null until first activated.
+    QTcpServer* ServerSocket1 = nullptr;
+    void ServerSocket1ClientConnect(QTcpSocket* socket);
+    // One line of what arrived: the login, then the commands.
+    void ServerSocket1ClientRead(QTcpSocket* socket);
+    void ServerSocket1ClientDisconnect(QTcpSocket* socket);
+    enum class SocketErrorEvent { General, Send, Receive, Accept, Disconnect, Connect };
+    // A socket error on a connection (none for an accept error): errorCode is cleared when it is
+    // handled here.
+    void ServerSocket1ClientError(QTcpSocket* socket, SocketErrorEvent event, int& errorCode);
+    // The program's version for "release".
+    void ReadVersionInfo();
+    const RemoteState& Remote() const { return remote_; }
+    // The two oscilloscope lines of a trace record to the remote client that follows the trace;
+    // false when no logged-in client takes them.
+    bool SendRemoteTraceLines(const rcTracciaGrafica& record);
+
     // --- components ---
     TFrame1* Frame11;
     QTextEdit* Memo1;
@@ -349,6 +407,8 @@ private:
     void EndOfLotNotCompleted(bool automatic, const QString& logText, const QString& message, const QString& why);
     void FinalTotalsNotRead(bool automatic);
     void LotNotStored(bool automatic);
+    // The run state names the lot about to be stored under that number.
+    void NameLotInRunState(int number, const TLotRecord& header);
     // The stored lot is no longer pending, and the run state says the unit still owes its zeroing.
     void LeaveStoredLot(bool automatic);
     void PrintEndedLot(int number);
@@ -360,6 +420,9 @@ private:
     // The header of stored lot n (code, producer code and name, note); false when it is not found.
     bool StoredLotHeader(int number, TLotRecord& header);
     void ShowBarcodes();
+    // Once a tick while the barcode views are shown: the last echo's outcome, then the next echo.
+    void BarcodeReaderWatch();
+    bool pingSocketLogged_ = false;
     // The steps of start-up (FormShow), in their order.
     void InitialiseStartValues();
     void SetProgramFolders();
@@ -404,6 +467,20 @@ private:
     std::array<QLabel*, 4> panels_{};
     QHash<QString, QAction*> items_;  // menu items by component name
     bool serverActive_ = false;
+    friend class RemoteCommands;
+    RemoteConnection* FindRemote(const QTcpSocket* socket);
+    RemoteConnection* FindRemote(quint64 id);
+    void SendRemote(QTcpSocket* socket, const QString& text);
+    // A plain-text line at the end of Memo1.
+    void MemoLine(const QString& text);
+    // Ends the remote test in progress as the command "stop" does.
+    void EndRemoteTest();
+    void ListenRemote();
+    // The login or the commands for one line of a connection.
+    void HandleRemoteLine(quint64 id, const QString& line);
+    // The oscilloscope form's capture flag.
+    void SetTraceCapture(int running);
+    RemoteState remote_;
     // The capture-file failure last told; a failure is told once until a capture is written again.
     QString captureFileError_;
     bool started_ = false;

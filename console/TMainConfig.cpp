@@ -181,6 +181,7 @@ void TMain::LoadConfig()
     settings_.MagnetThreeStep = ini.ReadString(kEncoder, QStringLiteral("3 step"), QStringLiteral("no")) !=
                                 QLatin1String("no");
     settings_.MagnetDuration = LeadingNumberKey(ini, kEncoder, QStringLiteral("durata magneti"), QStringLiteral("50"));
+    settings_.RemoteClientId = ini.ReadString(kCustom, QStringLiteral("remote-id"), QString());
     SetServerActive(FirstLetterYes(ini.ReadString(kCustom, QStringLiteral("server-on"), QStringLiteral("no"))));
 
     settings_.WeightMultiplier = WholeNumberKey(ini, kCustom, QStringLiteral("xmoltiply"), 0);

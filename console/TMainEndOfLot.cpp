@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -127,6 +128,8 @@ void TMain::FinishPendingZeroing()
 
 void TMain::Partita1Click()
 {
+    // Remote commands that change the program or the configuration are refused until it ends.
+    const QScopedValueRollback<bool> running(endOfLot_.EndOfLotRunning, true);
     const bool automatic = endOfLot_.AutoEndOfLot;
     if (automatic && !endOfLot_.AutoEndFailed)
         CountAutomaticEnd();
@@ -256,7 +259,10 @@ std::optional<int> TMain::StoreEndedLot()
     TNewBolla* lotForm = Forms.NewBolla;
     // In bolle.dat a delete may have moved the resumed lot, or removed it: it is stored where
     // its record stands now, or as a new lot, never over another lot.
-    const int resumed = endOfLot_.ResumeLotPending ? ResumedLotNumber() : 0;
+    int resumed = endOfLot_.ResumeLotPending ? ResumedLotNumber() : 0;
+    // Beyond the end of bolle.dat by more than one record, it would leave a hole of zeros: a new lot.
+    if (!settings_.LotsInMySQL && resumed > 1 && LotArchive(State()).RawRecord(resumed - 1).isEmpty())
+        resumed = 0;
     TLotRecord header;
     header.LotCode = Forms.ModDati->Numero->text();
     header.LotProducerCode = Forms.ModDati->Codice->text();
@@ -264,7 +270,8 @@ std::optional<int> TMain::StoreEndedLot()
     header.LotNote = Forms.ModDati->Note->text();
     // With no header typed or loaded, the lot keeps the one it was stored or left with.
     if (!HasHeader(header)) {
-        if (resumed > 0)
+        const bool recorded = resumed > 0 && (settings_.LotsInMySQL || !LotArchive(State()).RawRecord(resumed).isEmpty());
+        if (recorded)
             StoredLotHeader(resumed, header);
         else if (endOfLot_.RunStateRead)
             header = endOfLot_.RunStateLot;
@@ -285,6 +292,9 @@ std::optional<int> TMain::StoreEndedLot()
     } else {
         FillLotList();
         n = settings_.LotsInMySQL ? NextFreeLotNumber() : State().Lots.LotCount + 1;
+        // Only bolle.dat: in a shared table another station may take the number while this one is down.
+        if (n > 0 && !settings_.LotsInMySQL)
+            NameLotInRunState(n, header);
         stored = n > 0 && SaveLot(n);
         if (stored)
             ++State().Lots.LotCount;
@@ -294,6 +304,28 @@ std::optional<int> TMain::StoreEndedLot()
     if (endOfLot_.ResumeLotPending)
         endOfLot_.ResumeLotNumber = n;
     return n;
+}
+
+void TMain::NameLotInRunState(int number, const TLotRecord& header)
+{
+    // The run state names the new lot before it is stored, as a resumed lot: a stop between the
+    // store and the run state written after it ends this lot again in its own record at the
+    // restart, never as a second lot. A run state that cannot be written is told, and the lot is
+    // stored all the same.
+    TRunState run = State().Run;
+    run.RunLotNumber = number;
+    run.RunProgramNumber = link_.CurrentProgramNumber;
+    run.PendingZeroing.clear();
+    TLotRecord lot = header;
+    lot.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 4);
+    lot.LotDeclaredWeight = run.RunLotWeight;
+    for (int g = 1; g <= 15; ++g)
+        lot.GradeTotals[size_t(g)] = RunStateFigure(Frame11->TotC[size_t(g)]->text(), figures_.RunGradeTotals[size_t(g)]);
+    lot.LotBenchRejects = RunStateFigure(Frame11->Pesato->text(), figures_.RunBenchRejects);
+    lot.LotSortingRejects = RunStateFigure(Frame11->NonPesato->text(), figures_.RunSortingRejects);
+    QString error;
+    SaveRunState(State().DataDir, run, lot, &error);
+    ShowFileError(error);
 }
 
 void TMain::LeaveStoredLot(bool automatic)

@@ -14,6 +14,7 @@ class TModDati;
 class TNewBolla;
 class TNewProduttore;
 class TNewProgram;
+class TOptionArchivio;
 class TParProg;
 class TTestCelle;
 class TTestEncoder;
@@ -55,6 +56,7 @@ struct TMainForms {
     TConteggioTaz* ConteggioTaz = nullptr;
     Ttabtara* tabtara = nullptr;
     TTrasfView* TrasfView = nullptr;
+    TOptionArchivio* OptionArchivio = nullptr;
 
     // The forms the configuration reader fills.
     bool Complete() const

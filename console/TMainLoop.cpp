@@ -74,23 +74,7 @@ void TMain::ShowBarcodes()
         }
         q.shown = q.count;
     }
-    if (Frame11->barcodeView->isVisible()) {
-        if (periodic_.PingCountdown > 1) {
-            --periodic_.PingCountdown;
-        } else {
-            const bool wasOne = periodic_.PingCountdown == 1;
-            periodic_.PingCountdown = kBarcodePingTicks;
-            if (wasOne) {
-                const QString colour = periodic_.BarcodeReaderOk ? QStringLiteral("color: black")
-                                                                 : QStringLiteral("color: red");
-                Frame11->Label56->setStyleSheet(colour);
-                Frame11->Label57->setStyleSheet(colour);
-                Blocco_tracc->setVisible(!periodic_.BarcodeReaderOk);
-            }
-            periodic_.BarcodeReaderOk = true;
-            // The echo itself goes out with the barcode reader's watch.
-        }
-    }
+    BarcodeReaderWatch();
 }
 
 void TMain::Timer1Timer()

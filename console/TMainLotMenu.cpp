@@ -91,17 +91,18 @@ void TMain::FillLotListFiltered(const QString& producerCode, const QString& prog
         list.NumMax->setText(PadLeft(QString::number(list.ListaBox->count()), 4));
         return;
     }
-    Dataset* table = OpenOrNull(archives_.Tablebolle);
-    if (!table) {
+    if (!OpenOrNull(archives_.Tablebolle)) {
         Messages().Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
         return;
     }
-    if (producerCode.isEmpty() && programCode.isEmpty() && !dateIni.isValid() && !dateFin.isValid()) {
-        FillLotList();
-        return;
-    }
-    FillLotListFilteredFromTable(*table, State().Programs, State().Lots, *list.ListaBox, *list.NumMax, producerCode,
-                                 programCode, dateIni, dateFin);
+    // The window's list fills in slices, the first one now and the others on the next turns.
+    const bool whole = producerCode.isEmpty() && programCode.isEmpty() && !dateIni.isValid() && !dateFin.isValid();
+    std::optional<LotListFilter> filter;
+    if (!whole)
+        filter = LotListFilter{producerCode, programCode, dateIni, dateFin};
+    LotListFill::Of(*list.ListaBox)
+        .Start([this] { return OpenOrNull(archives_.Tablebolle); }, State().Programs, State().Lots, *list.NumMax,
+               filter);
 }
 
 void TMain::LotListFiltersChanged()

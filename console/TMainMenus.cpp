@@ -165,6 +165,10 @@ void TMain::BuildMenus()
         {"Stampa3", &TMain::Stampa3Click},
         {"Stampacosti1", &TMain::Stampacosti1Click},
         {"ResetCentralina1", &TMain::ResetCentralina1Click},
+        {"Aiuto1", &TMain::Aiuto1Click},
+        {"Informazioni1", &TMain::Informazioni1Click},
+        {"ControlloAggiornamenti1", &TMain::ControlloAggiornamenti1Click},
+        {"AccessoriOnLine1", &TMain::AccessoriOnLine1Click},
     };
     // The program menu and the run menu's program commands.
     const Handler programHandlers[] = {
@@ -205,6 +209,21 @@ void TMain::BuildMenus()
         {"CalibrazionePianta1", &TMain::CalibrazionePianta1Click},
         {"CorrezioneCalibri1", &TMain::CorrezioneCalibri1Click},
     };
+    // The archive menus.
+    const Handler archiveHandlers[] = {
+        {"PropArchivio1", &TMain::PropArchivio1Click},
+        {"OpzioniArchivio2", &TMain::OpzioniArchivio2Click},
+        {"opzioniArchivio1", &TMain::opzioniArchivio1Click},
+        {"AzzeramentoBolle1", &TMain::AzzeramentoBolle1Click},
+        {"AzzeramentoBolle2", &TMain::AzzeramentoBolle2Click},
+        {"AzzeramentoBolle3", &TMain::AzzeramentoBolle3Click},
+        {"SalvaarchiviosuFD1", &TMain::SalvaarchiviosuFD1Click},
+        {"SalvasuUsbPen1", &TMain::SalvasuUsbPen1Click},
+        {"SalvasuUsbPen2", &TMain::SalvasuUsbPen2Click},
+        {"Salvasu1", &TMain::Salvasu1Click},
+        {"RipristinadaCDROM1", &TMain::RipristinadaCDROM1Click},
+        {"ConvertiaNuovoform1", &TMain::ConvertiaNuovoform1Click},
+    };
     auto wire = [this](const Handler* begin, const Handler* end) {
         for (const Handler* h = begin; h != end; ++h)
             if (h->second)
@@ -215,4 +234,5 @@ void TMain::BuildMenus()
     wire(std::begin(lotHandlers), std::end(lotHandlers));
     wire(std::begin(serviceHandlers), std::end(serviceHandlers));
     wire(std::begin(setupHandlers), std::end(setupHandlers));
+    wire(std::begin(archiveHandlers), std::end(archiveHandlers));
 }

@@ -20,6 +20,7 @@
 #include "setup/TImpCosti.h"
 #include "programs/TListaProgrammi.h"
 #include "lots/TModDati.h"
+#include "platform/Ping.h"
 #include "lots/TNewBolla.h"
 #include "programs/TNewProgram.h"
 #include "setup/TParProg.h"
@@ -91,6 +92,7 @@ void TMain::FormShow()
     PrepareRunDisplay();
     LoadCosts();
     ClearLotHeader();
+    Ping2->SetTarget(settings_.BarcodeReaderAddress);
     OpenUnitLink();
     LoadProgramAndLotLists();
     Frame11->Costo->clear();
@@ -110,6 +112,7 @@ void TMain::InitialiseStartValues()
     periodic_.PingCountdown = kBarcodePingTicks;
     periodic_.TraceCountdown = kPollsPerMinute;
     periodic_.TraceRecordCounter = 1;
+    periodic_.TraceNumbersCheckedDay.clear();
     periodic_.TotalsCountdown = 0;
     exePath_ = QCoreApplication::applicationFilePath();
     settings_.OldBoardMode = false;

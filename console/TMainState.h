@@ -12,9 +12,11 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Dataset;
 class MySqlConnection;
+class QTcpSocket;
 
 // CurrentProgramNumber before the unit has reported a program.
 inline constexpr int kNoProgramKnown = 9999;
@@ -59,6 +61,8 @@ struct TMainSettings : TInstallSettings {
     std::optional<QString> InstallPassword;
     QString AboutNotice;
     QString BarcodeReaderAddress;
+    // The identification line of the remote client; empty: no remote login. Never logged or shown.
+    QString RemoteClientId;
     bool LotsInMySQL = false;
     bool ProducersInMySQL = false;
     bool ProgramsInMySQL = false;
@@ -143,6 +147,7 @@ struct EndOfLotState {
     bool EndStateSeen = false;
     bool AutoEndOfLot = false;  // the unit ended the lot; the end of lot is due
     bool EndOfLotBusy = false;  // the tick's automatic end of lot runs
+    bool EndOfLotRunning = false;  // an end of lot runs, automatic or the operator's
     int AutoEndRetryPolls = 0;
     bool AutoEndFailed = false;  // the pending automatic end has failed at least once
     int AutoEndCounter = 0;
@@ -156,12 +161,40 @@ struct PeriodicState {
     int TotalsCountdown = 0;
     int TraceCountdown = kPollsPerMinute;
     int TraceRecordCounter = 1;
+    // The day whose records in the traceability folders the numbering has already gone past.
+    QString TraceNumbersCheckedDay;
     double LastTraceTime = 0;
     int ShownCodeCountP = 0;
     int ShownCodeCountC = 0;
     QString LastBarcodeText;
     int PingCountdown = kBarcodePingTicks;
     bool BarcodeReaderOk = false;
+};
+
+// The remote test the server runs (RemoteMode); it belongs to the console, not to a connection.
+enum class RemoteTest : int {
+    None = 0,
+    CellTest = 1,
+    StoredTest = 2,
+    Oscilloscope = 3,
+};
+
+// One connection of the remote-control server.
+struct RemoteConnection {
+    quint64 Id = 0;  // in the order the connections came
+    QTcpSocket* Socket = nullptr;
+    bool RemoteLoggedIn = false;
+    int UnendedBytes = 0;  // bytes received since the last line end
+    QString Peer;          // the client's address, for the log
+};
+
+// The remote-control server's connections and the remote test in progress.
+struct RemoteState {
+    RemoteTest RemoteMode = RemoteTest::None;
+    std::vector<RemoteConnection> Connections;
+    quint64 NextId = 1;
+    quint64 TraceClientId = 0;  // the connection that started the remote oscilloscope
+    QString VersionText;        // the program's version as "release" shows it
 };
 
 // The archives in MySQL: the connection and the lot, producer and program tables.

@@ -214,6 +214,11 @@ void TMain::OscilloscopeTick()
         }
     }
     form.ShowTraceRecord(*TraceReply, State().Machine.CupsPerLine);
+    // A remote client follows the trace: the samples go to it and the chart is not drawn.
+    if (remote_.RemoteMode == RemoteTest::Oscilloscope) {
+        SendRemoteTraceLines(*TraceReply);
+        return;
+    }
     form.DrawTrace(form.NewPhase - form.BasePhase);
 }
 

@@ -129,6 +129,9 @@ bool cQZ98::CollectReply(QByteArray& reply, quint16 timeout)
         reply += chunk;
         if (!reply.isEmpty() && reply.endsWith(kCR))
             return true;
+        // A device that went away sends nothing more: the wait ends here, not at its deadline.
+        if (!Port->IsUsable())
+            return false;
     }
     return false;
 }

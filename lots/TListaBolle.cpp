@@ -61,6 +61,8 @@ TListaBolle::TListaBolle(QWidget* parent) : QDialog(parent)
     Label4 = CaptionedControl<QLabel>(this, QStringLiteral("Label4"), QStringLiteral("Data Fin."));
     Date_fin = DatePicker(this, QStringLiteral("Date_fin"));
     ListaBox = NamedControl<QListWidget>(this, QStringLiteral("ListaBox"));
+    // Rows of one line each: the list box sizes them all as its first, not row by row.
+    ListaBox->setUniformItemSizes(true);
 
     grid->addWidget(Label2, 0, 0);
     grid->addWidget(NumMax, 0, 1);

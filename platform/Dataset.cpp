@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace {
 const QString kClosed = QStringLiteral("Cannot perform this operation on a closed dataset");
 const QString kNotEditing = QStringLiteral("Dataset not in edit or insert mode");
@@ -64,6 +66,33 @@ DbType TypeOf(const QString& t, bool* single)
     if (t == QLatin1String("date"))
         return DbType::Date;
     return DbType::Text;
+}
+// A date-time as the select list has the server write it, "yyyy-mm-dd hh:mm:ss", read without the
+// general parser (the same value it gives, at a fraction of the cost); nothing for any other text or
+// a date or time that does not exist, which the general conversion then handles.
+std::optional<QDateTime> ServerDateTime(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString s = v.toString();
+    if (s.size() != 19 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') || s[10] != QLatin1Char(' ') ||
+        s[13] != QLatin1Char(':') || s[16] != QLatin1Char(':'))
+        return std::nullopt;
+    bool digits = true;
+    auto number = [&s, &digits](int from, int length) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = s[i].unicode();
+            digits = digits && c >= u'0' && c <= u'9';
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!digits || !date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
 }
 }  // namespace
 
@@ -144,6 +173,56 @@ int Dataset::IndexOf(const QString& name) const
 DbType Dataset::ColumnType(int index) const { return columns_.value(index).type; }
 int Dataset::ColumnSize(int index) const { return columns_.value(index).type == DbType::Text ? columns_.value(index).length : 0; }
 
+bool Dataset::ReadKeyRange(const QStringList& fields, const QVariant& afterKey, int limit, QVariantList* values)
+{
+    Begin();
+    values->clear();
+    if (!CheckActive())
+        return false;
+    int key = -1;
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (!columns_[i].key)
+            continue;
+        if (key >= 0)
+            return Fail(QStringLiteral("%1: a range of rows needs a table with one key field").arg(table_));
+        key = i;
+    }
+    if (key < 0)
+        return Fail(QStringLiteral("%1: a range of rows needs a table with one key field").arg(table_));
+    QList<int> wanted;
+    QStringList select;
+    for (const QString& name : fields) {
+        const int index = IndexOf(name);
+        if (index < 0)
+            return Fail(QStringLiteral("%1: Field '%2' not found").arg(table_, name));
+        wanted << index;
+        select << SelectExpression(columns_[index]);
+    }
+    const QString keyName = SqlName::Quote(columns_[key].name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QLatin1Char(',')), SqlName::Quote(table_));
+    if (!IsNull(afterKey))
+        sql += QStringLiteral(" WHERE %1 > ?").arg(keyName);
+    sql += QStringLiteral(" ORDER BY %1 LIMIT ?").arg(keyName);
+    QSqlQuery q(connection_->Database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return Fail(MySqlConnection::ErrorText(q.lastError()));
+    if (!IsNull(afterKey))
+        q.addBindValue(Bindable(columns_[key].type, afterKey));
+    q.addBindValue(qMax(0, limit));
+    if (!q.exec())
+        return Fail(MySqlConnection::ErrorText(q.lastError()));
+    values->reserve(qsizetype(qMax(0, limit)) * wanted.size());
+    while (q.next())
+        for (int j = 0; j < wanted.size(); ++j)
+            values->append(Normalize(columns_[wanted[j]], q.value(j)));
+    if (q.lastError().isValid()) {
+        values->clear();
+        return Fail(MySqlConnection::ErrorText(q.lastError()));
+    }
+    return true;
+}
+
 QStringList Dataset::FieldNames() const
 {
     QStringList names;
@@ -218,16 +297,19 @@ bool Dataset::ReadColumns()
     return true;
 }
 
+QString Dataset::SelectExpression(const Column& c)
+{
+    // Date-times come as text: the driver would make local QDateTimes, invalid in a skipped hour.
+    if (c.type == DbType::DateTime)
+        return QStringLiteral("DATE_FORMAT(%1, '%Y-%m-%d %H:%i:%s')").arg(SqlName::Quote(c.name));
+    return SqlName::Quote(c.name);
+}
+
 QString Dataset::SelectList() const
 {
     QStringList names;
-    for (const Column& c : columns_) {
-        // Date-times come as text: the driver would make local QDateTimes, invalid in a skipped hour.
-        if (c.type == DbType::DateTime)
-            names << QStringLiteral("DATE_FORMAT(%1, '%Y-%m-%d %H:%i:%s')").arg(SqlName::Quote(c.name));
-        else
-            names << SqlName::Quote(c.name);
-    }
+    for (const Column& c : columns_)
+        names << SelectExpression(c);
     return names.join(QLatin1Char(','));
 }
 
@@ -244,6 +326,12 @@ QVariant Dataset::Normalize(const Column& c, const QVariant& v) const
 {
     if (IsNull(v))
         return {};
+    // The common cases without the general conversion, which gives the same values.
+    if (c.type == DbType::Text && v.typeId() == QMetaType::QString)
+        return v;
+    if (c.type == DbType::DateTime)
+        if (auto dt = ServerDateTime(v))
+            return *dt;
     QVariant out;
     QString error;
     if (!DatasetField::Convert(c.type, v, &out, &error))
@@ -261,11 +349,24 @@ QVariantList Dataset::ReadRow(const QSqlQuery& q) const
     return row;
 }
 
+bool Dataset::SessionRestored(const QSqlError& error)
+{
+    return connection_ && (!connection_->IsConnected() || MySqlConnection::IsConnectionLost(error)) &&
+           connection_->Reconnect();
+}
+
 bool Dataset::LoadRows()
 {
+    const QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(SelectList(), SqlName::Quote(table_), OrderBy());
     QSqlQuery q(connection_->Database());
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT %1 FROM %2%3").arg(SelectList(), SqlName::Quote(table_), OrderBy())))
+    // A session the server dropped is opened again and the read repeated once.
+    if (!q.exec(sql) && SessionRestored(q.lastError())) {
+        q = QSqlQuery(connection_->Database());
+        q.setForwardOnly(true);
+        q.exec(sql);
+    }
+    if (q.lastError().isValid())
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     QList<QVariantList> rows;
     while (q.next())
@@ -635,6 +736,17 @@ int Dataset::SortedPosition(const QVariantList& row) const
     return pos;
 }
 
+bool Dataset::Prepare(QSqlQuery& q, const QString& sql)
+{
+    // Nothing has run when the prepare fails: on a session the server dropped it is tried again.
+    if (q.prepare(sql))
+        return true;
+    if (!SessionRestored(q.lastError()))
+        return false;
+    q = QSqlQuery(connection_->Database());
+    return q.prepare(sql);
+}
+
 bool Dataset::Post()
 {
     Begin();
@@ -665,7 +777,7 @@ bool Dataset::Post()
             marks << QStringLiteral("?");
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(SqlName::Quote(table_), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        if (!q.prepare(sql))
+        if (!Prepare(q, sql))
             return abandon(MySqlConnection::ErrorText(q.lastError()));
         for (const QVariant& v : values)
             q.addBindValue(v);
@@ -701,7 +813,7 @@ bool Dataset::Post()
     for (const QString& n : names)
         sets << n + QStringLiteral(" = ?");
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 LIMIT 1").arg(SqlName::Quote(table_), sets.join(QLatin1Char(',')), where);
-    if (!q.prepare(sql))
+    if (!Prepare(q, sql))
         return abandon(MySqlConnection::ErrorText(q.lastError()));
     for (const QVariant& v : values)
         q.addBindValue(v);

@@ -44,6 +44,9 @@
 #include <QStringList>
 #include <QVariant>
 
+class QSqlError;
+class QSqlQuery;
+
 class MySqlConnection;
 class QSqlQuery;
 
@@ -95,6 +98,13 @@ public:
     DatasetField FieldByName(const QString& name);  // missing: an invalid field and the error
     QStringList FieldNames() const;
 
+    // A few fields of up to limit rows read again from the server, in key order: the rows whose key
+    // is above afterKey, or from the first row when afterKey is null. The rows held in memory and the
+    // cursor stay as they are. Needs an open table with one key field; every value is bound. values
+    // gets the rows one after the other, each with the fields in the order asked, as
+    // FieldByName(...).Value() gives them: row r's field f is values[r * fields.size() + f].
+    bool ReadKeyRange(const QStringList& fields, const QVariant& afterKey, int limit, QVariantList* values);
+
     QString LastError() const { return error_; }
     bool Failed() const { return !error_.isEmpty(); }
     void ShowError() const;
@@ -129,6 +139,7 @@ private:
     void DropPending();
     bool ReadColumns();
     QString SelectList() const;
+    static QString SelectExpression(const Column& c);
     QString OrderBy() const;
     QVariant Normalize(const Column& c, const QVariant& v) const;
     QVariantList ReadRow(const QSqlQuery& q) const;
@@ -137,6 +148,10 @@ private:
     bool KeysAreIntegers() const;
     int SortedPosition(const QVariantList& row) const;
     bool LoadRows();
+    // The session opened again when the error says the server dropped it.
+    bool SessionRestored(const QSqlError& error);
+    // Prepares the statement, once more on a new session when the server dropped the old one.
+    bool Prepare(QSqlQuery& q, const QString& sql);
     int IndexOf(const QString& name) const;
 
     MySqlConnection* connection_;

@@ -148,6 +148,31 @@ bool MySqlConnection::Connect()
     return true;
 }
 
+bool MySqlConnection::Reconnect()
+{
+    QSqlDatabase db = Database();
+    if (db.isOpen())
+        db.close();
+    if (!Connect())
+        return false;
+    QString error;
+    if (!locked_.isEmpty() && !ApplyLocks(&error)) {
+        SetError(error);
+        return false;
+    }
+    return true;
+}
+
+bool MySqlConnection::IsConnectionLost(const QSqlError& error)
+{
+    // The client library's "server has gone away", "lost connection", "cannot connect" and the
+    // server's "connection killed" (its shutdown) and "inactive too long".
+    static const QStringList lost{QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2006"),
+                                  QStringLiteral("2013"), QStringLiteral("2055"), QStringLiteral("1053"),
+                                  QStringLiteral("1927"), QStringLiteral("4031")};
+    return lost.contains(error.nativeErrorCode());
+}
+
 void MySqlConnection::Disconnect()
 {
     const QList<Dataset*> open = datasets_;

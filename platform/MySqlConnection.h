@@ -46,6 +46,11 @@ public:
     // Closes every Dataset of the connection (their exclusive locks go with them), then the session.
     void Disconnect();
     bool IsConnected() const;
+    // A new session in place of one the server dropped (it was restarted, or stopped and started
+    // again), with the exclusive locks the tables held; false while the server cannot be reached.
+    bool Reconnect();
+    // Whether the error says that the session is gone, not that the statement was refused.
+    static bool IsConnectionLost(const QSqlError& error);
     QString LastError() const { return error_; }
 
     // CREATE TABLE IF NOT EXISTS from a column list of the code (names checked, latin1 = Windows-1252

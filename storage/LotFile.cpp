@@ -160,7 +160,29 @@ bool LotArchiveFile::ReadLotRecord(int n, TLotRecord& lot, QString* error) const
     qsizetype offset = 0;
     if (!LocateRecord(n, data, offset, error))
         return false;
-    const QString record = Ansi::Decode(data.mid(offset, RecordSize()));
+    TakeFields(Ansi::Decode(data.mid(offset, RecordSize())), lot);
+    return true;
+}
+
+bool LotArchiveFile::ReadLotRecords(const TLotRecord& start, const std::function<bool(int, const TLotRecord&)>& each,
+                                    QString* error) const
+{
+    QByteArray data;
+    if (!ReadFileBytes(Path(), data, error))
+        return false;
+    const int size = RecordSize();
+    const qsizetype count = data.size() / size;
+    for (qsizetype i = 0; i < count; ++i) {
+        TLotRecord lot = start;
+        TakeFields(Ansi::Decode(data.mid(i * size, size)), lot);
+        if (!each(int(i + 1), lot))
+            break;
+    }
+    return true;
+}
+
+void LotArchiveFile::TakeFields(const QString& record, TLotRecord& lot) const
+{
     lot.LotProgramCode = At(record, kProgramCode);
     lot.LotDate = At(record, kDate);
     lot.LotTime = At(record, kTime);
@@ -173,7 +195,6 @@ bool LotArchiveFile::ReadLotRecord(int n, TLotRecord& lot, QString* error) const
         lot.GradeTotals[size_t(k)] = At(record, GradeTotal(k, longRecords_));
     lot.LotBenchRejects = At(record, BenchRejects(longRecords_));
     lot.LotSortingRejects = At(record, SortingRejects(longRecords_));
-    return true;
 }
 
 QByteArray LotArchiveFile::RawRecord(int n) const

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <functional>
 
 // Where each field of a record stands: 1-based positions and widths in characters.
 namespace LotRecordLayout {
@@ -63,6 +64,12 @@ public:
     // below 1) changes nothing and gives false with *error left empty.
     bool ReadLotRecord(int n, TLotRecord& lot, QString* error) const;
 
+    // Every complete record in order, from one reading of the file: each(n, lot) gets record n read
+    // into a copy of start as ReadLotRecord reads it, and returns false to stop there. A missing file
+    // gives false with the file error.
+    bool ReadLotRecords(const TLotRecord& start, const std::function<bool(int, const TLotRecord&)>& each,
+                        QString* error) const;
+
     // The bytes of record n; empty when the file cannot be read or holds no record n.
     QByteArray RawRecord(int n) const;
 
@@ -78,6 +85,7 @@ public:
 
 private:
     QString TempName() const;
+    void TakeFields(const QString& record, TLotRecord& lot) const;
     QByteArray BuildRecord(const TLotRecord& lot, const std::array<QString, 16>& gradeNames) const;
     bool LocateRecord(int n, QByteArray& data, qsizetype& offset, QString* error) const;
 

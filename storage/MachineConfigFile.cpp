@@ -191,14 +191,9 @@ bool Save(const Layout& stringLayout, const QString& dataDir, TMachineConfig& m,
     const Layout& fileLayout = fourLines ? kFourLines : kSixLines;
     const QByteArray record = BuildRecord(m, fileLayout);
     m.MachineConfigString = BuildString(m, stringLayout);
-    if (!WriteFileStart(path, record, true, error))
-        return false;
-    if (fourLines && QFileInfo(path).size() > record.size() && !QFile::resize(path, record.size())) {
-        if (error)
-            *error = QStringLiteral("Cannot write file %1").arg(path);
-        return false;
-    }
-    return true;
+    if (fourLines)
+        return ReplaceFile(path, record, path + QStringLiteral(".new"), error);
+    return WriteFileStart(path, record, true, error);
 }
 
 }  // namespace

@@ -117,11 +117,16 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes, const QString& te
 
 bool WriteFileStart(const QString& path, const QByteArray& bytes, bool create, QString* error)
 {
-    QFile file(path);
-    const QIODevice::OpenMode mode = create ? QIODevice::ReadWrite : QIODevice::ReadWrite | QIODevice::ExistingOnly;
-    if (!file.open(mode))
+    // The new start and the old rest go to a new file that replaces the old one whole: a write
+    // that fails half-way leaves the old file as it was, not part new and part old.
+    QByteArray data;
+    if (QFileInfo::exists(path)) {
+        if (!ReadFileBytes(path, data, error))
+            return false;
+    } else if (!create) {
         return Fail("open", path, error);
-    return WriteAll(file, bytes) || Fail("write", path, error);
+    }
+    return ReplaceFile(path, bytes + data.mid(bytes.size()), path + QStringLiteral(".new"), error);
 }
 
 bool RemoveFile(const QString& path, QString* error)

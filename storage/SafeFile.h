@@ -21,8 +21,9 @@ bool CreateEmptyFile(const QString& path, QString* error);
 // is followed and its target replaced (the temporary file beside the target).
 bool ReplaceFile(const QString& path, const QByteArray& bytes, const QString& tempPath, QString* error);
 
-// Writes the bytes over the start of the file and keeps what lies beyond them. A missing file is
-// created when create is set, otherwise the call fails.
+// Writes the bytes over the start of the file and keeps what lies beyond them, through a whole new
+// file as ReplaceFile does (the temporary file is path + ".new"). A missing file is created when
+// create is set, otherwise the call fails.
 bool WriteFileStart(const QString& path, const QByteArray& bytes, bool create, QString* error);
 
 // Removes the file; a missing file is no failure, a read-only one is refused.

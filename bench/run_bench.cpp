@@ -1,0 +1,232 @@
+// The console at work against the simulated unit: the wall time of a program transfer on the real
+// 100 ms timer, and the memory of a whole simulated working day at 10 cups a second.
+#include "console/AppForms.h"
+#include "console/TMain.h"
+#include "console/TMainState.h"
+#include "platform/Clock.h"
+#include "platform/RecordingMessages.h"
+#include "storage/ProgramsFile.h"
+#include "storage/RunStateFile.h"
+#include "storage/SharedState.h"
+#include "storage/TextHelpers.h"
+#include "tools/unitsim/UnitSim.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kProgram = 3;
+
+// Kilobytes of the process's resident set ("VmRSS") or of its peak ("VmHWM").
+long StatusKb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    return 0;
+}
+
+// The link's waits ten times faster than real time (the unit answers well within them), and a day
+// clock that the run moves on by hand: each status poll stands for the 1.2 s between two polls.
+class DayClock : public ClockSource {
+public:
+    DayClock() : origin_(Clock::MonotonicSeconds()) { Clock::SetSource(this); }
+    ~DayClock() override { Clock::SetSource(nullptr); }
+    double Now() override
+    {
+        return 46000.25 + ((Clock::MonotonicSeconds() - origin_) * 10 + skipped_) / Clock::kSecondsPerDay;
+    }
+    void Skip(double seconds) { skipped_ += seconds; }
+
+private:
+    double origin_;
+    double skipped_ = 0;
+};
+
+// A program folder with program 3 (grades from 80 g up, grade g to exit g) and a console left with
+// lot 0 of it running, and the unit working it.
+struct Console {
+    QTemporaryDir dir;
+    UnitSim sim;
+    RecordingMessages messages;
+    std::unique_ptr<TMain> main;
+    std::unique_ptr<AppForms> forms;
+
+    bool Prepare()
+    {
+        qputenv("ORVANE_DIR", QFile::encodeName(dir.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/home")));
+        if (!sim.Start())
+            return false;
+        qputenv("ORVANE_COM1", QByteArray::fromStdString(sim.SlavePath()));
+        QFile ini(dir.filePath(QStringLiteral("qz8l.ini")));
+        if (!ini.open(QIODevice::WriteOnly) || ini.write("[custom]\r\nxmoltiply=0\r\n") < 0)
+            return false;
+        ini.close();
+        TProgramRecord p;
+        p.ProgramName = QStringLiteral("MELE");
+        for (int i = 0; i <= 15; ++i)
+            p.GradeWeights[size_t(i)] = PadLeft(QString::number(i < 15 ? 80 + 10 * i : 999), 3);
+        for (int g = 1; g <= 15; ++g) {
+            p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
+            for (int a = 1; a <= 16; ++a)
+                p.GradeExits[size_t(g)][size_t(a)] = QStringLiteral("00");
+            p.GradeExits[size_t(g)][1] = QStringLiteral("%1").arg(g, 2, 10, QLatin1Char('0'));
+            p.PackWeights[size_t(g)] = p.PackCounts[size_t(g)] = QStringLiteral("000000");
+            p.PackTypes[size_t(g)] = QStringLiteral("Peso");
+        }
+        QString error;
+        if (!SaveProgramToFile(dir.path(), kProgram, p, &error))
+            return false;
+        TRunState run;
+        run.RunProgramNumber = kProgram;
+        TLotRecord lot;
+        if (!SaveRunState(dir.path(), run, lot, &error))
+            return false;
+        UnitSim::Machine m;
+        m.state = 4;
+        m.program = kProgram;
+        sim.SetMachine(m);
+        main = std::make_unique<TMain>();
+        forms = std::make_unique<AppForms>(*main);
+        return true;
+    }
+    size_t Count(const std::string& line) const
+    {
+        size_t n = 0;
+        for (const auto& l : sim.Lines())
+            n += l == line;
+        return n;
+    }
+    // Runs the event loop until the condition holds (checked every millisecond) or the time is up.
+    static void RunUntil(const std::function<bool()>& done, int ms)
+    {
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (done())
+                loop.quit();
+        });
+        check.start(1);
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+};
+
+// A whole program transfer (the F line, one tick without a line, G1 to G15, H1 to H15 and the closing
+// step) as the running console's 100 ms timer sends it; its reference is 33 ticks, 3.3 s.
+void BM_ProgramTransfer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Console c;
+        if (!c.Prepare()) {
+            state.SkipWithError("no pseudo-terminal or folder");
+            return;
+        }
+        c.main->show();
+        Console::RunUntil([&] { return c.Count("A") >= 2; }, 20000);
+        // Just after a poll, so that the transfer starts on a tick of its own.
+        const size_t polls = c.Count("A");
+        Console::RunUntil([&] { return c.Count("A") > polls; }, 5000);
+        c.sim.ClearLog();
+        const auto t0 = std::chrono::steady_clock::now();
+        c.main->SendProgram(kProgram);
+        Console::RunUntil([&] { return c.main->Transfer().SendMode == SendMode::None; }, 30000);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (c.main->Transfer().SendMode != SendMode::None) {
+            state.SkipWithError("the transfer did not end");
+            return;
+        }
+        size_t lines = 0;
+        for (const auto& l : c.sim.Lines())
+            lines += !l.empty() && (l[0] == 'F' || l[0] == 'G' || l[0] == 'H');
+        state.SetIterationTime(wall);
+        state.counters["ticks_reference_ms"] = 3300;
+        state.counters["ratio"] = wall / 3.3;
+        state.counters["program_lines"] = double(lines);
+        state.counters["errors"] = double(c.messages.Count(MessageKind::Error));
+        c.main->close();
+    }
+}
+BENCHMARK(BM_ProgramTransfer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A working day at 10 cups a second: every status poll (1.2 s of the unit's time) the unit has
+// counted 12 more cups, and every hour it ends its lot, which the console stores and zeroes. The
+// main loop's ticks are driven by hand, as fast as the link's waits allow, and the resident set is
+// sampled every hour; it must stay flat.
+void BM_DayRunResidentSet(benchmark::State& state)
+{
+    const int hours = int(state.range(0));
+    constexpr int kPollsPerHour = 3000;
+    for (auto _ : state) {
+        DayClock clock;
+        Console c;
+        if (!c.Prepare()) {
+            state.SkipWithError("no pseudo-terminal or folder");
+            return;
+        }
+        c.main->FormShow();
+        c.main->Timer1->stop();
+        auto poll = [&] {
+            c.sim.ClearLog();
+            for (int i = 0; i < 12 && c.sim.Lines().empty(); ++i) {
+                c.main->Timer1Timer();
+                QCoreApplication::processEvents();
+            }
+            clock.Skip(1.2);
+        };
+        std::array<long, 15> cups{};
+        for (size_t g = 0; g < 12; ++g)
+            cups[g] = 150;  // 12 cups of about 150 g, one to each of the first twelve grades
+        std::vector<long> samples;
+        long lots = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int h = 0; h < hours; ++h) {
+            for (int p = 0; p < kPollsPerHour; ++p) {
+                c.sim.AddTotals(cups);
+                poll();
+            }
+            c.sim.SetState(5);
+            poll();
+            poll();
+            lots += c.sim.Totals()[0] == 0;
+            c.sim.SetState(4);
+            poll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            c.messages.Clear();
+            samples.push_back(StatusKb("VmRSS"));
+            std::fprintf(stderr, "hour %2d: resident %ld kB, peak %ld kB\n", h + 1, samples.back(), StatusKb("VmHWM"));
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        state.counters["rss_hour1_kb"] = double(samples.front());
+        state.counters["rss_last_kb"] = double(samples.back());
+        state.counters["rss_peak_kb"] = double(StatusKb("VmHWM"));
+        state.counters["lots_ended"] = double(lots);
+        c.main->Timer1->stop();
+    }
+}
+BENCHMARK(BM_DayRunResidentSet)->Arg(24)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,380 @@
+// The archive menus: the archive options, emptying an archive, the "Salva su Usb Pen" notices, the
+// backup and restore of the configuration files, and the conversion of bolle.dat to the table bolle.
+#include "console/TMain.h"
+
+#include "console/StateFiles.h"
+#include "link/tPolling.h"
+#include "lots/ConfigBackup.h"
+#include "lots/LotConversion.h"
+#include "lots/TNewBolla.h"
+#include "lots/TNewProduttore.h"
+#include "lots/TOptionArchivio.h"
+#include "platform/Dataset.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "platform/ModalForm.h"
+#include "platform/MySqlConnection.h"
+#include "storage/LotFile.h"
+#include "storage/SafeFile.h"
+#include "storage/SharedState.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QTimeEdit>
+#include <QTimer>
+
+namespace {
+
+const QString kClosed = QStringLiteral("Cannot perform this operation on a closed dataset");
+const QString kNoProducers = QStringLiteral("database produttori non presente!");
+const QString kLotPending = QStringLiteral("Cancellazione non possibile, Bolla precedente in corso.");
+
+// Rows of the table, or nothing after the error box of a closed or failed table.
+std::optional<int> Rows(Dataset* table)
+{
+    if (!table) {
+        Messages().Error(kClosed);
+        return std::nullopt;
+    }
+    const int rows = table->RecordCount();
+    if (table->Failed()) {
+        table->ShowError();
+        return std::nullopt;
+    }
+    return rows;
+}
+
+// Every row of the table deleted, the table read again; false after the error box.
+bool Empty(Dataset* table)
+{
+    if (!table) {
+        Messages().Error(kClosed);
+        return false;
+    }
+    if ((!table->Active() && !table->Open()) || !table->EmptyTable() || !table->Refresh()) {
+        table->ShowError();
+        return false;
+    }
+    return true;
+}
+
+// The files a backup or restore left alone, in one box.
+void TellNotCopied(const ConfigBackup::Outcome& o)
+{
+    QStringList lines;
+    for (const QString& f : o.Missing)
+        lines << QStringLiteral("File non trovato, non copiato: ") + QDir::toNativeSeparators(f);
+    for (const QString& f : o.SameFile)
+        lines << QStringLiteral("Origine e destinazione sono lo stesso file, non copiato: ") +
+                     QDir::toNativeSeparators(f);
+    if (!lines.isEmpty())
+        Messages().Information(lines.join(QLatin1Char('\n')));
+}
+
+}  // namespace
+
+// --- archive options ---
+
+void TMain::ShowArchiveOptions(const QString& caption, bool& inMySql, QString& tableName)
+{
+    if (!Forms.OptionArchivio)
+        return;
+    TOptionArchivio& form = *Forms.OptionArchivio;
+    form.mysqlenable->setChecked(inMySql);
+    form.hostname->setText(settings_.MySqlHost);
+    form.username->setText(settings_.MySqlUser);
+    form.password->setText(settings_.MySqlPassword);
+    form.tablebolle->setText(tableName);
+    form.setWindowTitle(caption);
+    const bool ok = ShowModal(form) == QDialog::Accepted;
+    // The form keeps no password between showings.
+    const QString password = form.password->text();
+    form.password->clear();
+    if (!ok)
+        return;
+    inMySql = form.mysqlenable->isChecked();
+    settings_.MySqlHost = form.hostname->text();
+    settings_.MySqlUser = form.username->text();
+    settings_.MySqlPassword = password;
+    tableName = form.tablebolle->text();
+    SaveConfig();
+}
+
+void TMain::PropArchivio1Click()
+{
+    ShowArchiveOptions(QStringLiteral("Opzioni Archivio Bolle"), settings_.LotsInMySQL, settings_.LotTableName);
+}
+
+void TMain::OpzioniArchivio2Click()
+{
+    ShowArchiveOptions(QStringLiteral("Opzioni Archivio Programmi"), settings_.ProgramsInMySQL,
+                       settings_.ProgramTableName);
+}
+
+void TMain::opzioniArchivio1Click()
+{
+    ShowArchiveOptions(QStringLiteral("Opzioni Archivio Produttori"), settings_.ProducersInMySQL,
+                       settings_.ProducerTableName);
+}
+
+// --- emptying ---
+
+void TMain::AzzeramentoBolle1Click()
+{
+    const QString question = QStringLiteral("Cancellare archivio Bolle? non sarà possibile recuperarlo.");
+    // The lot that is running would be stored where the emptied archive no longer has it.
+    if (settings_.LotsInMySQL) {
+        if (endOfLot_.ResumeLotPending) {
+            Messages().Information(kLotPending);
+            return;
+        }
+        if (Messages().YesNo(question))
+            Empty(archives_.Tablebolle.get());
+        return;
+    }
+    const QString path = LotArchiveFile::Path(State().DataDir);
+    if (!QFileInfo::exists(path)) {
+        Messages().Information(QStringLiteral("Archivio Bolle vuoto!"));
+        return;
+    }
+    if (endOfLot_.ResumeLotPending) {
+        Messages().Information(kLotPending);
+        return;
+    }
+    if (!Messages().YesNo(question))
+        return;
+    QString error;
+    if (!RemoveFile(path, &error)) {
+        Messages().Error(error);
+        return;
+    }
+    Messages().Information(QStringLiteral("Archivio Bolle cancellato!"));
+}
+
+void TMain::AzzeramentoBolle2Click()
+{
+    if (!settings_.ProducersInMySQL) {
+        Messages().Information(kNoProducers);
+        return;
+    }
+    const auto lots = Rows(archives_.Tablebolle.get());
+    if (!lots)
+        return;
+    if (*lots > 0) {
+        Messages().Information(QStringLiteral("Archivio bolle non vuoto impossibile azzerare archivio Produttori!"));
+        return;
+    }
+    if (!Messages().YesNo(QStringLiteral("Cancellare archivio Produttori? non sarà possibile recuperarlo.")))
+        return;
+    if (Empty(archives_.tableprod.get()))
+        FillProducerList();
+}
+
+void TMain::AzzeramentoBolle3Click()
+{
+    if (!settings_.ProgramsInMySQL)
+        return;
+    const auto lots = Rows(archives_.Tablebolle.get());
+    if (!lots)
+        return;
+    if (*lots > 0) {
+        Messages().Information(QStringLiteral("Archivio bolle non vuoto impossibile azzerare archivio Programmi!"));
+        return;
+    }
+    if (!Messages().YesNo(QStringLiteral("Cancellare archivio Programmi? non sarà possibile recuperarlo.")))
+        return;
+    if (Empty(archives_.tableprog.get()))
+        FillProgramList();
+}
+
+// --- "Salva su Usb Pen" ---
+
+void TMain::SalvaarchiviosuFD1Click()
+{
+    if (settings_.LotsInMySQL)
+        Messages().Information(QStringLiteral("database bolle su server MySQL, usare Administrator!"));
+}
+
+void TMain::SalvasuUsbPen1Click()
+{
+    Messages().Information(settings_.ProducersInMySQL
+                               ? QStringLiteral("database produttori su server MySQL, usare Administrator!")
+                               : kNoProducers);
+}
+
+void TMain::SalvasuUsbPen2Click()
+{
+    if (settings_.ProgramsInMySQL)
+        Messages().Information(QStringLiteral("database programmi su server MySQL, usare Administrator!"));
+}
+
+// --- backup and restore of the configuration files ---
+
+namespace {
+
+ConfigBackup::Places PlacesOf(const TSharedState& state, bool programsInMySql)
+{
+    return {state.ProgramDir, IniFile::SystemFolder(), !programsInMySql};
+}
+
+}  // namespace
+
+void TMain::Salvasu1Click()
+{
+    const auto chosen = ConfigBackup::Choose(ConfigBackup::Dialog::Save, this);
+    if (!chosen)
+        return;
+    const QString folder = ConfigBackup::FolderOf(*chosen);
+    if (!QFileInfo(folder).isDir())
+        return;
+    const ConfigBackup::Outcome o = ConfigBackup::Backup(PlacesOf(State(), settings_.ProgramsInMySQL), folder);
+    TellNotCopied(o);
+    if (!o.Error.isEmpty()) {
+        Messages().Error(o.Error);
+        return;
+    }
+    if (o.Copied > 0)
+        Messages().Information(QStringLiteral("Salvataggio effettuato!"));
+}
+
+void TMain::RipristinadaCDROM1Click()
+{
+    const auto chosen = ConfigBackup::Choose(ConfigBackup::Dialog::Open, this);
+    if (!chosen)
+        return;
+    const QString folder = ConfigBackup::FolderOf(*chosen);
+    if (!QFileInfo(folder).isDir()) {
+        Messages().Error(QStringLiteral("Dischetto sul floppy non presente o non leggibile!"));
+        return;
+    }
+    const ConfigBackup::Outcome o = ConfigBackup::Restore(PlacesOf(State(), settings_.ProgramsInMySQL), folder,
+                                                          &tPolling::IsWindowsForm);
+    if (!o.Refused.isEmpty()) {
+        Messages().Error(o.Refused);
+        return;
+    }
+    TellNotCopied(o);
+    if (!o.Error.isEmpty()) {
+        Messages().Error(o.Error);
+        return;
+    }
+    if (!o.Found)
+        Messages().Information(QStringLiteral("Nessun file di configurazione da ripristinare in %1.")
+                                   .arg(QDir::toNativeSeparators(folder)));
+    if (o.Copied > 0) {
+        Messages().Information(QStringLiteral("Ripristino effettuato!"));
+        LoadConfig();
+    }
+}
+
+// --- conversion of bolle.dat to the table bolle ---
+
+void TMain::ConvertiaNuovoform1Click()
+{
+    ConvertLotArchiveToDatabase();
+}
+
+void TMain::ConvertLotArchiveToDatabase()
+{
+    TSharedState& state = State();
+    const LotArchiveFile file = LotArchive(state);
+    // Counted on a list of its own: the lot list keeps the lots of the archive in use.
+    TLotList records;
+    QString error;
+    if (!file.LoadLotList(records, &error)) {
+        ShowFileError(error);
+        return;
+    }
+    const int count = records.LotCount;
+    if (count < 1)
+        return;
+    MySqlConnection* db = archives_.DatabaseBolle.get();
+    if (!db || !db->IsConnected() || !archives_.Tablebolle || !archives_.Tablebolle->Active()) {
+        Messages().Error(QStringLiteral("Conversione non possibile: il database non è collegato.\n"
+                                        "Abilitare MYSQL nelle opzioni dell'archivio bolle e riavviare il programma."));
+        return;
+    }
+    TNewBolla& form = *Forms.NewBolla;
+    LotConversion::Options options;
+    for (int k = 1; k <= 15; ++k)
+        options.GradeNames[size_t(k)] = form.NomeCal[size_t(k)]->text();
+    options.AddProducers = settings_.ProducersInMySQL;
+
+    // The window keeps drawing; the main loop waits, as for any command, until the conversion ends.
+    QProgressDialog progress(QStringLiteral("Conversione archivio bolle in corso..."), QString(), 0, count, this);
+    progress.setWindowTitle(QStringLiteral("Conversione archivio bolle"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setValue(0);
+    options.Progress = [&progress](int done, int) {
+        progress.setValue(done);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    const bool ticking = Timer1->isActive();
+    Timer1->stop();
+    const LotConversion::Result r = LotConversion(file, *db, std::move(options)).Run(state.Lot);
+    progress.reset();
+    if (ticking)
+        Timer1->start();
+
+    // The tables were written behind their cursors.
+    for (Dataset* t : {archives_.Tablebolle.get(), archives_.tableprod.get()})
+        if (t && t->Active())
+            t->Refresh();
+    if (r.ProducersAdded > 0) {
+        FillProducerList();
+        TNewProduttore& producer = *Forms.NewProduttore;
+        producer.num_prod->setText(QString::number(r.ProducerFormNumber));
+        producer.Cod_Prod->setText(r.ProducerCode);
+        producer.nome_prod->setText(r.ProducerName);
+    }
+    if (r.Converted > 0) {
+        const ConvertedLot& last = r.LastLot;
+        TakeConvertedLot(last, state.Lot);
+        for (int k = 1; k <= 15; ++k)
+            form.TotC[size_t(k)]->setText(state.Lot.GradeTotals[size_t(k)]);
+        form.Pesato->setText(state.Lot.LotBenchRejects);
+        form.NonPesato->setText(state.Lot.LotSortingRejects);
+        form.Numero->setText(state.Lot.LotCode);
+        form.DataBolla->setDate(last.When.date());
+        form.TimeBolla->setTime(last.When.time());
+        form.SetNoteText(state.Lot.LotNote);
+        form.CodProd->setText(state.Lot.LotProducerCode);
+        form.TotalePart->setText(state.Lot.LotDeclaredWeight);
+        form.NProgramma->setText(state.Lot.LotProgramCode);
+        if (r.ProducersAdded > 0) {
+            FillProducerComboLot();
+            form.Produttori->setCurrentIndex(-1);
+            form.NomeProd->setText(form.Produttori->currentText());
+        }
+        form.RecalcLot();
+    }
+
+    if (!r.FileError.isEmpty()) {
+        ShowFileError(r.FileError);
+    } else if (r.CommitUnknown) {
+        Messages().Error(
+            QStringLiteral("Conversione dell'archivio bolle non confermata dal database: %1\n"
+                           "Controllare l'archivio e ripetere la conversione, che riscrive le stesse bolle.")
+                .arg(r.DatabaseError));
+    } else if (!r.DatabaseError.isEmpty()) {
+        Messages().Error(QStringLiteral("Conversione dell'archivio bolle non riuscita: %1\n"
+                                        "Nessuna bolla è stata convertita: le tabelle del database sono come prima.")
+                             .arg(r.DatabaseError));
+    } else if (r.BadRecord > 0) {
+        const QString kept = r.Converted > 0 ? QStringLiteral("Convertite le bolle da 1 a %1; le successive non sono "
+                                                              "state convertite.")
+                                                   .arg(r.Converted)
+                                             : QStringLiteral("Nessuna bolla è stata convertita.");
+        Messages().Error(QStringLiteral("Conversione interrotta alla bolla N: %1: %2\n%3")
+                             .arg(r.BadRecord)
+                             .arg(r.RecordError, kept));
+    }
+}

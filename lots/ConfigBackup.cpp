@@ -1,0 +1,190 @@
+#include "lots/ConfigBackup.h"
+
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "storage/Folders.h"
+#include "storage/SafeFile.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+namespace ConfigBackup {
+
+namespace {
+
+Chooser& CurrentChooser()
+{
+    static Chooser chooser;
+    return chooser;
+}
+
+const QString kFilter = QStringLiteral("File di Configurazione (*.ini)");
+const QString kConfigQuestion = QStringLiteral("Sovrascrivere configurazione!");
+const QString kProgramsQuestion = QStringLiteral("Sovrascrivere File programmi!");
+
+// The same file reached by two names (the same folder, a link, a second mount).
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat sa {
+    }, sb{};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// One copy, whole or not at all; false with the file error.
+bool CopyWhole(const Copy& c, QString* error)
+{
+    QByteArray bytes;
+    if (!ReadFileBytes(c.Source, bytes, error))
+        return false;
+    // The system folder of qz8.ini may not be there yet on a PC that never used it.
+    QDir().mkpath(QFileInfo(c.Target).absolutePath());
+    return ReplaceFile(c.Target, bytes, c.Target + QStringLiteral(".new"), error);
+}
+
+Outcome CopyAll(const QList<Copy>& set, bool tellMissing)
+{
+    Outcome out;
+    for (const Copy& c : set) {
+        if (!QFileInfo::exists(c.Source)) {
+            if (tellMissing && c.Required)
+                out.Missing << c.Source;
+            continue;
+        }
+        out.Found = true;
+        if (SameFile(c.Source, c.Target)) {
+            out.SameFile << c.Source;
+            continue;
+        }
+        if (QFileInfo::exists(c.Target) && !Messages().YesNo(c.Question))
+            continue;
+        if (!CopyWhole(c, &out.Error))
+            return out;
+        ++out.Copied;
+    }
+    return out;
+}
+
+// Folders of the system that a setting may not name, with everything below them.
+const char* const kSystemTrees[] = {"/bin",    "/boot", "/dev", "/etc",  "/lib", "/lib32", "/lib64",
+                                    "/libx32", "/proc", "/run", "/sbin", "/sys", "/usr"};
+// Folders that hold the folders of others: they may not be named themselves.
+const char* const kSystemTops[] = {"/home", "/media", "/mnt", "/opt", "/root", "/srv", "/tmp", "/var"};
+
+}  // namespace
+
+void SetChooser(Chooser chooser)
+{
+    CurrentChooser() = std::move(chooser);
+}
+
+std::optional<QString> Choose(Dialog dialog, QWidget* parent)
+{
+    if (CurrentChooser())
+        return CurrentChooser()(dialog);
+    QFileDialog d(parent);
+    d.setNameFilter(kFilter);
+    if (dialog == Dialog::Save) {
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setFileMode(QFileDialog::AnyFile);
+        d.setDefaultSuffix(QStringLiteral("qz8"));
+        // The chosen file itself is neither read nor written.
+        d.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        d.setAcceptMode(QFileDialog::AcceptOpen);
+        d.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return std::nullopt;
+    return d.selectedFiles().first();
+}
+
+QString FolderOf(const QString& fileName)
+{
+    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QString();
+    return slash == 0 ? QStringLiteral("/") : fileName.left(slash);
+}
+
+QList<Copy> FileSet(const Places& places, const QString& folder, bool restore)
+{
+    const bool localConfig = QFileInfo::exists(FindFileNoCase(places.ProgramDir, QStringLiteral("qz8l.ini")));
+    struct Row {
+        QString place;
+        const char* name;
+        QString question;
+        bool required;
+    };
+    QList<Row> rows = {
+        // The system folder's configuration is read only while qz8l.ini is missing.
+        {places.SystemFolder, "qz8.ini", kConfigQuestion, !localConfig},
+        {places.ProgramDir, "qz8l.ini", kConfigQuestion, false},
+        {places.ProgramDir, "c31.cfg", kConfigQuestion, true},
+    };
+    if (places.ProgramsInFile)
+        rows.append({places.ProgramDir, "programmi.qz7", kProgramsQuestion, true});
+    QList<Copy> set;
+    for (const Row& r : rows) {
+        const QString name = QString::fromLatin1(r.name);
+        const QString own = FindFileNoCase(r.place, name);
+        const QString there = FindFileNoCase(folder, name);
+        set.append(restore ? Copy{there, own, r.question, r.required} : Copy{own, there, r.question, r.required});
+    }
+    return set;
+}
+
+QString FolderSettingProblem(const QString& value, const std::function<bool(const QString&)>& notSet)
+{
+    if (value.trimmed().isEmpty() || (notSet && notSet(value)))
+        return QString();
+    const QFileInfo info(value);
+    if (!info.isDir())
+        return QStringLiteral("non esiste su questo PC");
+    const QString path = info.canonicalFilePath();
+    if (path == QLatin1String("/"))
+        return QStringLiteral("è la cartella radice");
+    for (const char* tree : kSystemTrees) {
+        const QString t = QString::fromLatin1(tree);
+        if (path == t || path.startsWith(t + QLatin1Char('/')))
+            return QStringLiteral("è una cartella di sistema");
+    }
+    for (const char* top : kSystemTops)
+        if (path == QLatin1String(top))
+            return QStringLiteral("è una cartella di sistema");
+    return QString();
+}
+
+Outcome Backup(const Places& places, const QString& folder)
+{
+    return CopyAll(FileSet(places, folder, false), true);
+}
+
+Outcome Restore(const Places& places, const QString& folder, const std::function<bool(const QString&)>& notSet)
+{
+    const QList<Copy> set = FileSet(places, folder, true);
+    for (const Copy& c : set) {
+        if (!c.Source.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive) || !QFileInfo::exists(c.Source))
+            continue;
+        const IniFile ini(c.Source);
+        for (const char* key : {"corveniadir", "tracciabilitadir", "trdir_vk"}) {
+            const QString k = QString::fromLatin1(key);
+            const QString value = ini.ReadString(QStringLiteral("custom"), k, QStringLiteral("F:\\"));
+            const QString problem = FolderSettingProblem(value, notSet);
+            if (!problem.isEmpty()) {
+                Outcome refused;
+                refused.Found = true;
+                refused.Refused = QStringLiteral("Ripristino non eseguito: in %1 la cartella [custom] %2 \"%3\" %4.\n"
+                                                 "Nessun file è stato ripristinato.")
+                                      .arg(QDir::toNativeSeparators(c.Source), k, value, problem);
+                return refused;
+            }
+        }
+    }
+    return CopyAll(set, false);
+}
+
+}  // namespace ConfigBackup

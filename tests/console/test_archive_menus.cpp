@@ -1,0 +1,316 @@
+// The archive menus with the lots in bolle.dat, through the whole console: the archive options, the
+// emptying of the lots archive, the "Salva su Usb Pen" notices, and the backup and restore of the
+// configuration files through a chosen folder.
+#include "LotRoadFixture.h"
+#include "console/StateFiles.h"
+#include "lots/ConfigBackup.h"
+#include "lots/TOptionArchivio.h"
+#include "platform/IniFile.h"
+#include "platform/ModalForm.h"
+#include "setup/TParProg.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+
+std::string S(const QString& s)
+{
+    return s.toStdString();
+}
+
+const QByteArray kIni = "[custom]\r\nautorefresh=7\r\n[mysql]\r\nenabled=0\r\nenabledprd=0\r\nenabledprg=0\r\n"
+                        "host=db.local\r\nuser=operatore\r\n";
+
+class ArchiveMenus : public LotRoadFixture {
+protected:
+    void SetUp() override
+    {
+        LotRoadFixture::SetUp();
+        PrepareFolder(kIni);
+        Start();
+        ASSERT_TRUE(main->SaveMachineConfig());
+        ASSERT_FALSE(main->Settings().LotsInMySQL);
+        messages.Clear();
+    }
+    void TearDown() override
+    {
+        SetModalHandler({});
+        ConfigBackup::SetChooser({});
+        LotRoadFixture::TearDown();
+    }
+    void Trigger(const char* item) { main->Item(QString::fromLatin1(item))->trigger(); }
+    QString Key(const char* key) const
+    {
+        return IniFile(dir.File(QStringLiteral("qz8l.ini")))
+            .ReadString(QStringLiteral("mysql"), QLatin1String(key), QStringLiteral("<none>"));
+    }
+    // The file dialogs answered with a file of the folder; the dialogs asked for, in order.
+    void Choose(const QString& file)
+    {
+        ConfigBackup::SetChooser([this, file](ConfigBackup::Dialog d) {
+            dialogs.push_back(d);
+            return std::optional<QString>(file);
+        });
+    }
+    void WriteLots(int count)
+    {
+        for (int n = 1; n <= count; ++n) {
+            main->State().Lot.LotCode = QStringLiteral("L%1").arg(n);
+            ASSERT_TRUE(WriteLotRecord(main->State(), n));
+        }
+    }
+    std::vector<ConfigBackup::Dialog> dialogs;
+};
+
+TEST_F(ArchiveMenus, EachArchiveOptionsDialogSetsItsOwnSwitchAndTableName)
+{
+    struct Case {
+        const char* item;
+        const char* caption;
+        const char* switchKey;
+        const char* tableKey;
+        const char* table;
+        bool TMainSettings::*inMySql;
+    };
+    const Case cases[] = {
+        {"PropArchivio1", "Opzioni Archivio Bolle", "enabled", "bolletable", "bolle", &TMainSettings::LotsInMySQL},
+        {"OpzioniArchivio2", "Opzioni Archivio Programmi", "enabledprg", "progtable", "programmi",
+         &TMainSettings::ProgramsInMySQL},
+        {"opzioniArchivio1", "Opzioni Archivio Produttori", "enabledprd", "prodtable", "produttori",
+         &TMainSettings::ProducersInMySQL},
+    };
+    TOptionArchivio& form = *forms->OptionArchivio;
+    ASSERT_EQ(S(main->Settings().MySqlHost), "db.local");
+    ASSERT_EQ(S(main->Settings().MySqlUser), "operatore");
+    for (const Case& c : cases) {
+        // Cancelled: nothing changes, the file is not written.
+        const QByteArray before = dir.Read(QStringLiteral("qz8l.ini"));
+        const TMainSettings now = main->Settings();
+        SetModalHandler([&](QDialog& d) {
+            EXPECT_EQ(&d, &form);
+            EXPECT_EQ(S(d.windowTitle()), c.caption);
+            EXPECT_FALSE(form.mysqlenable->isChecked());
+            // The shared login as it stands (the first dialog shows the configuration's).
+            EXPECT_EQ(form.hostname->text(), now.MySqlHost);
+            EXPECT_EQ(form.username->text(), now.MySqlUser);
+            EXPECT_EQ(form.password->text(), now.MySqlPassword);
+            EXPECT_EQ(form.password->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(S(form.tablebolle->text()), c.table);
+            form.mysqlenable->setChecked(true);
+            form.tablebolle->setText(QStringLiteral("altro"));
+            return int(QDialog::Rejected);
+        });
+        Trigger(c.item);
+        EXPECT_FALSE(main->Settings().*c.inMySql) << c.item;
+        EXPECT_EQ(dir.Read(QStringLiteral("qz8l.ini")), before) << c.item;
+
+        SetModalHandler([&](QDialog&) {
+            form.mysqlenable->setChecked(true);
+            form.hostname->setText(QStringLiteral("server"));
+            form.username->setText(QStringLiteral("capo"));
+            form.password->setText(QStringLiteral("s3greta"));
+            form.tablebolle->setText(QStringLiteral("altro_") + QLatin1String(c.table));
+            return int(QDialog::Accepted);
+        });
+        Trigger(c.item);
+        EXPECT_TRUE(main->Settings().*c.inMySql) << c.item;
+        EXPECT_EQ(S(Key(c.switchKey)), "1") << c.item;
+        EXPECT_EQ(S(Key(c.tableKey)), std::string("altro_") + c.table);
+        EXPECT_EQ(S(Key("host")), "server");
+        EXPECT_EQ(S(Key("user")), "capo");
+        EXPECT_EQ(S(main->Settings().MySqlPassword), "s3greta");
+        // The password is stored sealed, never in clear, and the form does not keep it.
+        EXPECT_FALSE(dir.Read(QStringLiteral("qz8l.ini")).contains("s3greta"));
+        EXPECT_TRUE(form.password->text().isEmpty());
+    }
+    // Each dialog set only its own switch: the other table names are the ones each one wrote.
+    EXPECT_EQ(S(Key("bolletable")), "altro_bolle");
+    EXPECT_EQ(S(Key("prodtable")), "altro_produttori");
+    EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+}
+
+TEST_F(ArchiveMenus, EmptyingTheLotFileAsksFirstAndRemovesOnlyIt)
+{
+    const QString lots = dir.File(QStringLiteral("bolle.dat"));
+    QFile::remove(lots);
+    Trigger("AzzeramentoBolle1");
+    EXPECT_EQ(messages.Entries(), (std::vector<RecordingMessages::Entry>{
+                                      {MessageKind::Information, QStringLiteral("Archivio Bolle vuoto!")}}));
+
+    WriteLots(3);
+    const QByteArray programs = dir.Read(QStringLiteral("programmi.qz7"));
+    // A resumed lot is running: refused without a question.
+    main->SetResumeLot(true, 2);
+    messages.Clear();
+    messages.AnswerNext(true);
+    Trigger("AzzeramentoBolle1");
+    EXPECT_EQ(messages.Entries(), (std::vector<RecordingMessages::Entry>{
+                                      {MessageKind::Information,
+                                       QStringLiteral("Cancellazione non possibile, Bolla precedente in corso.")}}));
+    EXPECT_TRUE(QFile::exists(lots));
+    main->SetResumeLot(false, 0);
+
+    messages.Clear();
+    messages.AnswerNext(false);
+    Trigger("AzzeramentoBolle1");
+    EXPECT_EQ(messages.Texts(MessageKind::Confirmation),
+              (std::vector<QString>{QStringLiteral("Cancellare archivio Bolle? non sarà possibile recuperarlo.")}));
+    EXPECT_EQ(messages.Count(MessageKind::Information), 0);
+    EXPECT_EQ(QFileInfo(lots).size(), qint64(3) * LotArchive(main->State()).RecordSize());
+
+    messages.Clear();
+    messages.AnswerNext(true);
+    Trigger("AzzeramentoBolle1");
+    EXPECT_FALSE(QFile::exists(lots));
+    EXPECT_EQ(messages.Texts(MessageKind::Information),
+              (std::vector<QString>{QStringLiteral("Archivio Bolle cancellato!")}));
+    EXPECT_EQ(dir.Read(QStringLiteral("programmi.qz7")), programs);
+    EXPECT_TRUE(dir.Exists(QStringLiteral("qz8l.ini")));
+}
+
+TEST_F(ArchiveMenus, TheArchivesNotInTheDatabaseAnswerAsTheyShould)
+{
+    struct Case {
+        const char* item;
+        std::vector<QString> told;
+    };
+    const QString noProducers = QStringLiteral("database produttori non presente!");
+    const Case cases[] = {
+        {"SalvaarchiviosuFD1", {}},           {"SalvasuUsbPen1", {noProducers}}, {"SalvasuUsbPen2", {}},
+        {"AzzeramentoBolle2", {noProducers}}, {"AzzeramentoBolle3", {}},
+    };
+    for (const Case& c : cases) {
+        messages.Clear();
+        messages.AnswerNext(true);
+        Trigger(c.item);
+        EXPECT_EQ(messages.Texts(MessageKind::Information), c.told) << c.item;
+        EXPECT_EQ(messages.Count(MessageKind::Confirmation), 0) << c.item;
+        EXPECT_EQ(messages.Count(MessageKind::Error), 0) << c.item;
+    }
+    EditSettings(*main, [](TMainSettings& s) { s.LotsInMySQL = s.ProducersInMySQL = s.ProgramsInMySQL = true; });
+    const std::pair<const char*, const char*> inDatabase[] = {
+        {"SalvaarchiviosuFD1", "database bolle su server MySQL, usare Administrator!"},
+        {"SalvasuUsbPen1", "database produttori su server MySQL, usare Administrator!"},
+        {"SalvasuUsbPen2", "database programmi su server MySQL, usare Administrator!"},
+    };
+    for (const auto& [item, text] : inDatabase) {
+        messages.Clear();
+        Trigger(item);
+        EXPECT_EQ(messages.Texts(MessageKind::Information), (std::vector<QString>{QString::fromUtf8(text)})) << item;
+    }
+}
+
+TEST_F(ArchiveMenus, BackupAndRestoreThroughTheChosenFolder)
+{
+    TempDir medium;
+    const QByteArray ini = dir.Read(QStringLiteral("qz8l.ini"));
+    const QByteArray cfg = dir.Read(QStringLiteral("c31.cfg"));
+    ASSERT_FALSE(cfg.isEmpty());
+    // The chosen file names the folder only: it is neither read nor written.
+    Choose(medium.File("scelto.qz8"));
+    Trigger("Salvasu1");
+    EXPECT_EQ(dialogs, (std::vector<ConfigBackup::Dialog>{ConfigBackup::Dialog::Save}));
+    EXPECT_FALSE(medium.Exists(QStringLiteral("scelto.qz8")));
+    EXPECT_EQ(medium.Read(QStringLiteral("qz8l.ini")), ini);
+    EXPECT_EQ(medium.Read(QStringLiteral("c31.cfg")), cfg);
+    EXPECT_EQ(medium.Read(QStringLiteral("programmi.qz7")), dir.Read(QStringLiteral("programmi.qz7")));
+    EXPECT_EQ(messages.Texts(MessageKind::Information),
+              (std::vector<QString>{QStringLiteral("Salvataggio effettuato!")}));
+
+    // The settings change; the restore brings the saved ones back and reads them again.
+    ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nautorefresh=3\r\n"));
+    main->LoadConfig();
+    ASSERT_EQ(forms->ParProg->AutoRefreshMinutes, 3);
+    messages.Clear();
+    dialogs.clear();
+    for (int i = 0; i < 3; ++i)
+        messages.AnswerNext(true);
+    Trigger("RipristinadaCDROM1");
+    EXPECT_EQ(dialogs, (std::vector<ConfigBackup::Dialog>{ConfigBackup::Dialog::Open}));
+    EXPECT_EQ(dir.Read(QStringLiteral("qz8l.ini")), ini);
+    EXPECT_EQ(messages.Texts(MessageKind::Information),
+              (std::vector<QString>{QStringLiteral("Ripristino effettuato!")}));
+    EXPECT_EQ(forms->ParProg->AutoRefreshMinutes, 7);
+
+    // A folder that is not there: the backup ends without a word, the restore says so.
+    messages.Clear();
+    Choose(medium.File("manca/scelto.qz8"));
+    Trigger("Salvasu1");
+    EXPECT_EQ(messages.Entries().size(), 0u);
+    Trigger("RipristinadaCDROM1");
+    EXPECT_EQ(messages.Texts(MessageKind::Error),
+              (std::vector<QString>{QStringLiteral("Dischetto sul floppy non presente o non leggibile!")}));
+
+    // Cancelled dialogs do nothing.
+    messages.Clear();
+    ConfigBackup::SetChooser([](ConfigBackup::Dialog) { return std::optional<QString>(); });
+    Trigger("Salvasu1");
+    Trigger("RipristinadaCDROM1");
+    EXPECT_EQ(messages.Entries().size(), 0u);
+}
+
+TEST_F(ArchiveMenus, ARestoreThatWouldPointTheBarcodePollerAtASystemFolderIsRefused)
+{
+    TempDir medium;
+    ASSERT_TRUE(medium.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nautorefresh=9\r\ncorveniadir=/etc\r\n"));
+    ASSERT_TRUE(medium.Write(QStringLiteral("c31.cfg"), "from elsewhere"));
+    const QByteArray ini = dir.Read(QStringLiteral("qz8l.ini"));
+    const QByteArray cfg = dir.Read(QStringLiteral("c31.cfg"));
+    Choose(medium.File("qz8l.ini"));
+    messages.AnswerNext(true);
+    messages.AnswerNext(true);
+    Trigger("RipristinadaCDROM1");
+    ASSERT_EQ(messages.Texts(MessageKind::Error).size(), 1u);
+    EXPECT_TRUE(messages.Texts(MessageKind::Error)[0].contains(QStringLiteral("corveniadir \"/etc\"")));
+    EXPECT_EQ(messages.Count(MessageKind::Confirmation), 0);
+    EXPECT_EQ(messages.Count(MessageKind::Information), 0);
+    EXPECT_EQ(dir.Read(QStringLiteral("qz8l.ini")), ini);
+    EXPECT_EQ(dir.Read(QStringLiteral("c31.cfg")), cfg);
+    EXPECT_EQ(forms->ParProg->AutoRefreshMinutes, 7);
+}
+
+TEST_F(ArchiveMenus, ARestoredConfigurationWithoutItsKeyAsksForThePasswordAgain)
+{
+    // The password sealed on this PC; the backup carries the configuration, not the key.
+    SetModalHandler([&](QDialog&) {
+        forms->OptionArchivio->password->setText(QStringLiteral("s3greta"));
+        return int(QDialog::Accepted);
+    });
+    Trigger("PropArchivio1");
+    ASSERT_TRUE(dir.Exists(QStringLiteral("qz8l.key")));
+    TempDir medium;
+    Choose(medium.File("x.qz8"));
+    Trigger("Salvasu1");
+    EXPECT_FALSE(medium.Exists(QStringLiteral("qz8l.key")));
+    EXPECT_FALSE(medium.Read(QStringLiteral("qz8l.ini")).contains("s3greta"));
+
+    // Another PC: the same configuration, no key.
+    ASSERT_TRUE(QFile::remove(dir.File(QStringLiteral("qz8l.key"))));
+    messages.Clear();
+    for (int i = 0; i < 3; ++i)
+        messages.AnswerNext(true);
+    Trigger("RipristinadaCDROM1");
+    EXPECT_EQ(messages.Texts(MessageKind::Information),
+              (std::vector<QString>{QStringLiteral("Ripristino effettuato!")}));
+    ASSERT_EQ(messages.Texts(MessageKind::Error).size(), 1u);
+    EXPECT_TRUE(messages.Texts(MessageKind::Error)[0].startsWith(QStringLiteral("Password MySQL non leggibile")));
+    EXPECT_TRUE(main->Settings().MySqlPassword.isEmpty());
+}
+
+TEST_F(ArchiveMenus, TheConversionWithoutTheDatabaseSaysSoAndLeavesTheFile)
+{
+    // No lots: nothing to do, nothing said.
+    QFile::remove(dir.File(QStringLiteral("bolle.dat")));
+    Trigger("ConvertiaNuovoform1");
+    EXPECT_EQ(messages.Entries().size(), 0u);
+
+    WriteLots(2);
+    const QByteArray lots = dir.Read(QStringLiteral("bolle.dat"));
+    Trigger("ConvertiaNuovoform1");
+    ASSERT_EQ(messages.Texts(MessageKind::Error).size(), 1u);
+    EXPECT_TRUE(messages.Texts(MessageKind::Error)[0].startsWith(QStringLiteral("Conversione non possibile")));
+    EXPECT_EQ(dir.Read(QStringLiteral("bolle.dat")), lots);
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// The MariaDB server stopped before, during and after an end of lot, with the lots in the table
+// bolle: no lot is lost, the unit's counters are zeroed only once its lot is stored, and the console
+// carries on when the server is back. The server is a throwaway one of this test's own, in its own
+// folder, so that stopping it disturbs no other test.
+#include "storage/ArchiveTables.h"
+#include "platform/Dataset.h"
+#include "LotRoadFixture.h"
+#include "lots/TModDati.h"
+#include "TestDb.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+class FaultDatabase : public LotRoadFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        serverDir_ = new TempDir;
+        // Temporary files of its own: servers installed at the same time in one /tmp collide.
+        QDir(serverDir_->Path()).mkdir(QStringLiteral("tmp"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), serverDir_->File(QStringLiteral("tmp")));
+        QProcess script;
+        script.setProcessEnvironment(env);
+        script.start(QStringLiteral("bash"), {QStringLiteral(ORVANE_MARIADB_SCRIPT), QStringLiteral("start"), serverDir_->Path()});
+        if (!script.waitForFinished(180000) || script.exitCode() != 0)
+            startError_ = QString::fromLocal8Bit(script.readAllStandardError());
+    }
+    static void TearDownTestSuite()
+    {
+        QProcess script;
+        script.start(QStringLiteral("bash"), {QStringLiteral(ORVANE_MARIADB_SCRIPT), QStringLiteral("stop"), serverDir_->Path()});
+        script.waitForFinished(60000);
+        delete serverDir_;
+        serverDir_ = nullptr;
+    }
+    void SetUp() override
+    {
+        LotRoadFixture::SetUp();
+        // Skipped only where MariaDB is not installed; a server that does not start is a failure.
+        if (startError_.contains(QStringLiteral(" not found (apt-get")))
+            GTEST_SKIP() << startError_.toStdString();
+        ASSERT_TRUE(startError_.isEmpty()) << "the throwaway MariaDB did not start: " << startError_.toStdString();
+        for (const char* name : {"ORVANE_MYSQL_SOCKET", "ORVANE_TEST_MYSQL_USER", "ORVANE_TEST_MYSQL_PASSWORD",
+                                 "ORVANE_TEST_MYSQL_DIR"})
+            saved_.append(qgetenv(name));
+        qputenv("ORVANE_MYSQL_SOCKET", QFile::encodeName(serverDir_->File(QStringLiteral("sock"))));
+        qputenv("ORVANE_TEST_MYSQL_USER", serverDir_->Read(QStringLiteral("user")).trimmed());
+        qputenv("ORVANE_TEST_MYSQL_PASSWORD", serverDir_->Read(QStringLiteral("password")).trimmed());
+        qputenv("ORVANE_TEST_MYSQL_DIR", QFile::encodeName(serverDir_->Path()));
+        ASSERT_TRUE(ServerUp()) << "the server answers";
+        PrepareFolder("[mysql]\r\nenabled=1\r\nenabledprg=0\r\nenabledprd=1\r\nuser=" + TestDb::User().toLatin1() +
+                      "\r\npassw=" + TestDb::Password().toLatin1() + "\r\n");
+        for (const char* t : {"bolle", "programmi", "produttori"})
+            TestDb::DropTable(QString::fromLatin1(t));
+        auto c = TestDb::Connection();
+        ASSERT_TRUE(CreateArchiveTables(*c)) << c->LastError().toStdString();
+        ASSERT_EQ(TestDb::Exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, "
+                                              "cod_prod, totcal1, totcal2, totpartita) VALUES "
+                                              "(1, 'A', '2007-03-05 10:00:00', '03', 'P1', 1, 1, 0)")),
+                  QString());
+    }
+    void TearDown() override
+    {
+        sim.SetLineHandler({});
+        if (!startError_.isEmpty()) {
+            LotRoadFixture::TearDown();
+            return;
+        }
+        if (!ServerUp())
+            StartServer();
+        LotRoadFixture::TearDown();
+        const char* names[] = {"ORVANE_MYSQL_SOCKET", "ORVANE_TEST_MYSQL_USER", "ORVANE_TEST_MYSQL_PASSWORD",
+                               "ORVANE_TEST_MYSQL_DIR"};
+        for (int i = 0; i < saved_.size(); ++i)
+            saved_[i].isEmpty() ? qunsetenv(names[i]) : qputenv(names[i], saved_[i]);
+    }
+
+    static bool ServerUp() { return TestDb::Connection()->Connect(); }
+    static pid_t ServerPid() { return pid_t(serverDir_->Read(QStringLiteral("pid")).trimmed().toLong()); }
+    // The server shut down as an administrator stops it; its data stays.
+    static bool StopServer()
+    {
+        const pid_t pid = ServerPid();
+        if (pid <= 0 || ::kill(pid, SIGTERM) != 0)
+            return false;
+        for (int i = 0; i < 600 && ::kill(pid, 0) == 0; ++i)
+            QThread::msleep(50);
+        return ::kill(pid, 0) != 0;
+    }
+    // The same server started again on its data, its socket and its port.
+    static bool StartServer()
+    {
+        const QString server = QStandardPaths::findExecutable(QStringLiteral("mariadbd"),
+                                                              {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+        const QString d = serverDir_->Path();
+        qint64 pid = 0;
+        QProcess process;
+        process.setProgram(server);
+        process.setWorkingDirectory(d);
+        process.setStandardOutputFile(d + QStringLiteral("/server.log"), QIODevice::Append);
+        process.setStandardErrorFile(d + QStringLiteral("/server.log"), QIODevice::Append);
+        process.setArguments({QStringLiteral("--no-defaults"), QStringLiteral("--user=root"),
+                                      QStringLiteral("--datadir=") + d + QStringLiteral("/data"),
+                                      QStringLiteral("--socket=") + d + QStringLiteral("/sock"),
+                                      QStringLiteral("--port=") + QString::fromLatin1(serverDir_->Read(QStringLiteral("port")).trimmed()),
+                                      QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-name-resolve"),
+                               QStringLiteral("--tmpdir=") + d + QStringLiteral("/tmp")});
+        if (server.isEmpty() || !process.startDetached(&pid))
+            return false;
+        serverDir_->Write(QStringLiteral("pid"), QByteArray::number(pid) + "\n");
+        for (int i = 0; i < 600; ++i) {
+            if (ServerUp())
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    // The rows of bolle, read on the console's own session, which holds the table's lock; or on a
+    // session of the test's own while the console holds none.
+    int Rows(bool own = false)
+    {
+        auto c = TestDb::Connection();
+        if (own && !c->Connect())
+            return -1;
+        QSqlQuery q(own ? c->Database() : main->Archives().DatabaseBolle->Database());
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM bolle")) || !q.next()) {
+            ADD_FAILURE() << q.lastError().text().toStdString();
+            return -1;
+        }
+        return q.value(0).toInt();
+    }
+    // Polls in the end state until the postponed end has run again (at most the given number).
+    void PollsUntil(const std::function<bool()>& done, int most)
+    {
+        for (int i = 0; i < most && !done(); ++i)
+            NextPoll();
+    }
+    void Running(const std::array<long, 15>& totals)
+    {
+        Start();
+        ASSERT_TRUE(main->Archives().Tablebolle && main->Archives().Tablebolle->Active());
+        Working(kProgram, totals);
+        ASSERT_EQ(main->Link().CurrentProgramNumber, kProgram);
+        messages.Clear();
+    }
+
+    // The server stopped before the end of lot, or while the unit is asked for its final totals;
+    // then started again.
+    void Run(bool during)
+    {
+        Running({42, 7});
+        std::atomic<bool> stopped{false};
+        if (!during) {
+            ASSERT_TRUE(StopServer());
+        } else {
+            sim.SetLineHandler([&](const std::string& line) -> std::optional<std::string> {
+                if (line == "v2" && !stopped.exchange(true))
+                    StopServer();
+                return std::nullopt;
+            });
+        }
+        EndOfLot();
+        sim.SetLineHandler({});
+        EXPECT_FALSE(ServerUp());
+        EXPECT_EQ(Count("v1"), 0u);
+        EXPECT_EQ(sim.Totals()[0], 42);
+        EXPECT_EQ(sim.Totals()[1], 7);
+        EXPECT_FALSE(messages.Texts(MessageKind::Error).empty());
+
+        // Still down: the pending end fails again and still zeroes nothing.
+        sim.ClearLog();
+        PollsUntil([&] { return Count("v2") > 0; }, 15);
+        EXPECT_EQ(Count("v1"), 0u);
+        EXPECT_EQ(sim.Totals()[0], 42);
+
+        // The server back: the pending end stores the lot once, under the first free number, and
+        // zeroes the unit.
+        ASSERT_TRUE(StartServer());
+        sim.ClearLog();
+        PollsUntil([&] { return Count("v1") > 0; }, 40);
+        EXPECT_EQ(Count("v1"), 1u);
+        EXPECT_EQ(sim.Totals()[0], 0);
+        EXPECT_EQ(Rows(), 2);
+        QSqlQuery q(main->Archives().DatabaseBolle->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT totcal1, totcal2 FROM bolle WHERE num_bolla = 2")) && q.next());
+        EXPECT_EQ(q.value(0).toLongLong(), 42);
+        EXPECT_EQ(q.value(1).toLongLong(), 7);
+    }
+
+    static inline TempDir* serverDir_ = nullptr;
+    static inline QString startError_;
+    QList<QByteArray> saved_;
+};
+
+TEST_F(FaultDatabase, ServerStoppedBeforeTheEndOfLotLosesNoLotAndTheConsoleCarriesOn)
+{
+    Run(false);
+}
+
+TEST_F(FaultDatabase, ServerStoppedDuringTheEndOfLotLosesNoLotAndTheConsoleCarriesOn)
+{
+    Run(true);
+}
+
+TEST_F(FaultDatabase, ServerStoppedAfterTheEndOfLotKeepsTheLotAndTheNextOneIsStoredWhenItIsBack)
+{
+    Running({42, 7});
+    EndOfLot();
+    ASSERT_EQ(sim.Totals()[0], 0);
+    ASSERT_EQ(Rows(), 2);
+    ASSERT_TRUE(StopServer());
+    ASSERT_TRUE(StartServer());
+    EXPECT_EQ(Rows(true), 2);
+
+    // The next lot, with the server back.
+    messages.Clear();
+    sim.SetState(4);
+    NextPoll();
+    sim.AddTotals({5, 3});
+    NextPoll();
+    EndOfLot();
+    PollsUntil([&] { return Count("v1") > 0; }, 40);
+    EXPECT_EQ(sim.Totals()[0], 0);
+    EXPECT_EQ(Rows(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// The lot list read from the table bolle in slices: complete and in order over many slices, the
+// rows picked while it fills, fills that replace each other, a table that closes half way, and the
+// narrow read giving the values the table cursor gives.
+#include "storage/ArchiveTables.h"
+#include "platform/Dataset.h"
+#include "lots/LotListFill.h"
+#include "platform/MySqlConnection.h"
+#include "platform/RecordingMessages.h"
+#include "storage/TLotList.h"
+#include "storage/TProgramList.h"
+#include "TestDb.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string S(const QString& s)
+{
+    return s.toStdString();
+}
+
+constexpr int kSlice = LotListFill::SliceRows;
+// Lots 3, 6, 9, ...: more than two slices, with numbers that are not row counts.
+constexpr int kLots = 2 * kSlice + 7;
+
+class LotListFillTable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
+        TestDb::DropTable(QStringLiteral("bolle"));
+        conn = TestDb::Connection();
+        ASSERT_TRUE(CreateArchiveTables(*conn)) << S(conn->LastError());
+        // Stored in descending order: the list follows the lot numbers, not the order of storing.
+        Sql(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, cod_prod, note) "
+                           "SELECT 3 * seq, CONCAT('L', seq), ADDTIME('2026-03-05 00:00:00', SEC_TO_TIME(seq)), "
+                           "IF(seq % 2, '05', ' 7'), CONCAT('P', seq % 3), IF(seq % 5, CONCAT('n', seq), NULL) "
+                           "FROM seq_%1_to_1")
+                .arg(kLots));
+        lots = std::make_unique<Dataset>(*conn, QStringLiteral("bolle"), LotTableColumns());
+        ASSERT_TRUE(lots->Open()) << S(lots->LastError());
+        programs.ProgramCount = 2;
+        programs.ProgramNumbers = {0, 5, 7};
+        programs.ProgramNames = {QString(), QStringLiteral("PERE"), QStringLiteral("MELE")};
+    }
+    void Sql(const QString& sql)
+    {
+        QSqlQuery q(conn->Database());
+        ASSERT_TRUE(q.exec(sql)) << S(sql) << " " << S(q.lastError().text());
+    }
+    LotListFill& Fill() { return LotListFill::Of(list); }
+    void Start(const std::optional<LotListFilter>& filter = std::nullopt)
+    {
+        Fill().Start([this] { return lots.get(); }, programs, lotList, count, filter);
+    }
+    // Turns of the event loop until the fill is done (or clearly stuck).
+    void RunToEnd()
+    {
+        for (int turn = 0; turn < 10000 && Fill().Running(); ++turn)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(Fill().Running());
+    }
+    // The row lot 3 * k shows in the whole list.
+    static QString WholeRow(int k)
+    {
+        const int n = 3 * k;
+        const QString date = QStringLiteral("05/03/2026 %1:%2:%3")
+                                 .arg(k / 3600, 2, 10, QLatin1Char('0'))
+                                 .arg(k / 60 % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(k % 60, 2, 10, QLatin1Char('0'));
+        const QString program = k % 2 ? QStringLiteral("(05) PERE") : QStringLiteral("( 7) MELE");
+        const QString producer = QStringLiteral("P%1").arg(k % 3);
+        return QStringLiteral("<%1> %2 %3 (L%4) (%5) %5 [%6]")
+            .arg(n, 4)
+            .arg(date, program)
+            .arg(k)
+            .arg(producer, k % 5 ? QStringLiteral("n%1").arg(k) : QString());
+    }
+
+    RecordingMessages messages;
+    std::unique_ptr<MySqlConnection> conn;
+    std::unique_ptr<Dataset> lots;
+    TProgramList programs;
+    TLotList lotList;
+    QListWidget list;
+    QLineEdit count;
+};
+
+TEST_F(LotListFillTable, ListFilledInSlicesIsCompleteAndInOrder)
+{
+    count.setText(QStringLiteral("old"));
+    Start();
+    // The first slice is there at once, the others come on later turns.
+    EXPECT_TRUE(Fill().Running());
+    EXPECT_EQ(list.count(), kSlice);
+    EXPECT_EQ(lotList.LotCount, kSlice);
+    EXPECT_EQ(S(count.text()), "old");
+    RunToEnd();
+    ASSERT_EQ(list.count(), kLots);
+    EXPECT_EQ(lotList.LotCount, kLots);
+    EXPECT_EQ(S(count.text()), std::to_string(kLots));
+    for (int r = 0; r < kLots; ++r) {
+        ASSERT_EQ(S(list.item(r)->text()), S(WholeRow(r + 1))) << r;
+        ASSERT_EQ(S(lotList.LotNumbers[r + 1]), std::to_string(3 * (r + 1))) << r;
+        ASSERT_EQ(S(lotList.LotLines[r + 1]), S(WholeRow(r + 1))) << r;
+    }
+    EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+
+    // The call that reads the whole list at once gives the same list.
+    QListWidget whole;
+    TLotList wholeLots;
+    FillLotListFromTable(*lots, programs, wholeLots, whole, count);
+    ASSERT_EQ(whole.count(), kLots);
+    for (int r = 0; r < kLots; r += kSlice / 2)
+        EXPECT_EQ(S(whole.item(r)->text()), S(WholeRow(r + 1))) << r;
+    EXPECT_EQ(S(whole.item(kLots - 1)->text()), S(WholeRow(kLots)));
+}
+
+TEST_F(LotListFillTable, FilteredListInSlicesKeepsEveryMatchAcrossTheSlices)
+{
+    const QDateTime from(QDate(2026, 3, 5), QTime(0, 0, 10));
+    const QDateTime to(QDate(2026, 3, 6), QTime(0, 0));
+    Start(LotListFilter{QStringLiteral("P1"), QStringLiteral("7"), from, to});
+    RunToEnd();
+    // Producer P1 is k % 3 == 1, program 7 is k even, and the date leaves out k <= 10.
+    QStringList expected;
+    for (int k = 11; k <= kLots; ++k)
+        if (k % 3 == 1 && k % 2 == 0)
+            expected << QString::number(3 * k);
+    ASSERT_EQ(lotList.LotCount, expected.size());
+    EXPECT_EQ(lotList.LotNumbers.mid(1, lotList.LotCount), expected);
+    ASSERT_EQ(list.count(), expected.size());
+    EXPECT_EQ(S(list.item(0)->text()), S(WholeRow(16).mid(1).replace(QStringLiteral("> "), QStringLiteral(" "))));
+    EXPECT_EQ(S(count.text()), S(QString::number(expected.size()).rightJustified(4)));
+    // The lines of every row read, listed or not.
+    EXPECT_TRUE(lotList.LotLines[kLots].startsWith(QString::number(3 * kLots) + QLatin1Char(' ')));
+}
+
+TEST_F(LotListFillTable, RowPickedWhileTheListFillsStaysPicked)
+{
+    Start();
+    ASSERT_TRUE(Fill().Running());
+    list.setCurrentRow(kSlice - 1);
+    RunToEnd();
+    ASSERT_EQ(list.count(), kLots);
+    EXPECT_EQ(list.currentRow(), kSlice - 1);
+    // The lot behind the picked row is the one the row shows.
+    EXPECT_EQ(S(lotList.LotNumbers[list.currentRow() + 1]), std::to_string(3 * kSlice));
+    EXPECT_TRUE(list.currentItem()->text().startsWith(QStringLiteral("<%1> ").arg(3 * kSlice)));
+}
+
+TEST_F(LotListFillTable, NewFillReplacesTheOneRunning)
+{
+    // A filtered fill over a whole one still running: nothing of the first comes in afterwards.
+    Start();
+    ASSERT_TRUE(Fill().Running());
+    Start(LotListFilter{QStringLiteral("P0"), QString(), QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
+                        QDateTime(QDate(2030, 1, 1), QTime(0, 0))});
+    RunToEnd();
+    const int matching = kLots / 3;
+    EXPECT_EQ(list.count(), matching);
+    EXPECT_EQ(lotList.LotCount, matching);
+    for (int r = 0; r < list.count(); ++r)
+        ASSERT_TRUE(list.item(r)->text().contains(QStringLiteral("(P0) P0"))) << r;
+
+    // The whole list read at once over a running fill: the running one stops.
+    Start();
+    ASSERT_TRUE(Fill().Running());
+    FillLotListFromTable(*lots, programs, lotList, list, count);
+    EXPECT_FALSE(Fill().Running());
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(list.count(), kLots);
+    EXPECT_EQ(lotList.LotCount, kLots);
+
+    // A fill into the same lot list on another list box stops it too.
+    Start();
+    QListWidget other;
+    LotListFill::Of(other).Start([this] { return lots.get(); }, programs, lotList, count, std::nullopt);
+    EXPECT_FALSE(Fill().Running());
+    for (int turn = 0; turn < 10000 && LotListFill::Of(other).Running(); ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(list.count(), kSlice);
+    EXPECT_EQ(other.count(), kLots);
+    EXPECT_EQ(lotList.LotCount, kLots);
+}
+
+TEST_F(LotListFillTable, TableClosedWhileTheListFillsEndsTheFillWithAnErrorBox)
+{
+    Start();
+    ASSERT_TRUE(Fill().Running());
+    lots->Close();
+    RunToEnd();
+    EXPECT_EQ(messages.Texts(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Cannot perform this operation on a closed dataset")});
+    // What was read stays, and stays pickable.
+    EXPECT_EQ(list.count(), kSlice);
+    EXPECT_EQ(lotList.LotCount, kSlice);
+
+    // The table gone altogether.
+    messages.Clear();
+    ASSERT_TRUE(lots->Open());
+    Start();
+    lots.reset();
+    RunToEnd();
+    EXPECT_EQ(messages.Count(MessageKind::Error), 1);
+}
+
+TEST_F(LotListFillTable, NarrowReadGivesTheValuesOfTheTableCursor)
+{
+    Sql(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, cod_prod, note) VALUES "
+                       "(900001, NULL, NULL, '', 'x', 'O''R%1'), (900002, 'z', '2026-01-01 00:00:00', '3', '', ''), "
+                       "(900003, 'q', '2026-12-31 23:59:59', NULL, ''';DRO', '')"));
+    ASSERT_TRUE(lots->Refresh());
+    const QStringList fields = {QStringLiteral("note"), QStringLiteral("num_bolla"), QStringLiteral("data_bolla"),
+                                QStringLiteral("cod_program"), QStringLiteral("codice_bolla"),
+                                QStringLiteral("cod_prod"), QStringLiteral("totpartita")};
+    QVariantList values;
+    ASSERT_TRUE(lots->ReadKeyRange(fields, 3 * kLots - 6, 10, &values)) << S(lots->LastError());
+    ASSERT_EQ(values.size(), 5 * fields.size());
+    ASSERT_TRUE(lots->First() && lots->Locate(QStringLiteral("num_bolla"), 3 * kLots - 3));
+    for (int r = 0; r < 5; ++r, lots->Next())
+        for (int f = 0; f < fields.size(); ++f) {
+            const QVariant& got = values[r * fields.size() + f];
+            const QVariant want = lots->FieldByName(fields[f]).Value();
+            EXPECT_EQ(got.typeId(), want.typeId()) << r << " " << S(fields[f]);
+            EXPECT_EQ(got, want) << r << " " << S(fields[f]);
+        }
+    // From the first row, a limit, and the fields that do not exist.
+    ASSERT_TRUE(lots->ReadKeyRange({QStringLiteral("num_bolla")}, QVariant(), 2, &values));
+    EXPECT_EQ(values, (QVariantList{qlonglong(3), qlonglong(6)}));
+    EXPECT_FALSE(lots->ReadKeyRange({QStringLiteral("nope")}, QVariant(), 2, &values));
+    EXPECT_EQ(S(lots->LastError()), "bolle: Field 'nope' not found");
+    lots->Close();
+    EXPECT_FALSE(lots->ReadKeyRange({QStringLiteral("num_bolla")}, QVariant(), 2, &values));
+    EXPECT_EQ(S(lots->LastError()), "Cannot perform this operation on a closed dataset");
+}
+
+}  // namespace
