@@ -21,8 +21,9 @@ if [ $sanitize = 1 ]; then
     build="$top/build-asan"
     cmake -S "$top" -B "$build" -G Ninja -DORVANE_WERROR=ON -DORVANE_SANITIZE=ON -DORVANE_BUILD_BENCHMARKS=OFF
     # A report ends the program with a failure; leaks inside Qt's and the system's libraries (their
-    # caches kept until exit) are the only ones suppressed.
-    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1}
+    # caches kept until exit) are the only ones suppressed. The crash tests start the program with a
+    # preloaded library of their own ahead of the sanitizer's runtime, which it must then accept.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:verify_asan_link_order=0}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/tools/lsan-suppressions.txt:print_suppressions=0}
 else
