@@ -96,8 +96,8 @@ int main(int argc, char** argv)
         lot.LotProducerName = QStringLiteral("Produttore %1").arg(n);
         lot.LotNote = QStringLiteral("nota");
         for (int k = 1; k <= 12; ++k)
-            lot.GradeTotals[size_t(k)] = QString::number(1000 * k + n);
-        lot.LotBenchRejects = lot.LotSortingRejects = QStringLiteral("250");
+            lot.GradeTotals[size_t(k)] = 1000 * k + n;
+        lot.LotBenchRejects = lot.LotSortingRejects = 250;
         QString error;
         if (!file.WriteLotRecord(n, lot, names, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -55,8 +55,8 @@ QString Decimals(qint64 scaled, int decimals)
 
 qint64 GradeMeanWeight(const TProgramRecord& p, int g)
 {
-    const qint64 lo = WholeOrZero(p.GradeWeights[size_t(g - 1)]);
-    const qint64 hi = WholeOrZero(p.GradeWeights[size_t(g)]);
+    const qint64 lo = p.GradeWeights[size_t(g - 1)].value_or(0);
+    const qint64 hi = p.GradeWeights[size_t(g)].value_or(0);
     if (hi < 999)
         return (lo + hi) / 2;
     if (lo < 999)

@@ -338,10 +338,12 @@ void TMain::ConvertLotArchiveToDatabase()
     if (r.Converted > 0) {
         const ConvertedLot& last = r.LastLot;
         TakeConvertedLot(last, state.Lot);
+        // The figures as the table holds them, grades 13 to 15 as 0.
+        auto shown = [](const LotWeight& grams) { return QString::number(grams.value_or(0)); };
         for (int k = 1; k <= 15; ++k)
-            form.TotC[size_t(k)]->setText(state.Lot.GradeTotals[size_t(k)]);
-        form.Pesato->setText(state.Lot.LotBenchRejects);
-        form.NonPesato->setText(state.Lot.LotSortingRejects);
+            form.TotC[size_t(k)]->setText(shown(state.Lot.GradeTotals[size_t(k)]));
+        form.Pesato->setText(shown(state.Lot.LotBenchRejects));
+        form.NonPesato->setText(shown(state.Lot.LotSortingRejects));
         form.Numero->setText(state.Lot.LotCode);
         form.DataBolla->setDate(last.When.date());
         form.TimeBolla->setTime(last.When.time());

@@ -96,14 +96,7 @@ void TMain::SaveRunStateAfterLot(const QString& zeroing, bool totalsFromDisplay)
     TLotRecord next;
     next.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 4);
     next.LotDeclaredWeight = run.RunLotWeight;
-    for (int g = 1; g <= 15; ++g)
-        next.GradeTotals[size_t(g)] = totalsFromDisplay ? RunStateFigure(Frame11->TotC[size_t(g)]->text(),
-                                                                         figures_.RunGradeTotals[size_t(g)])
-                                                        : QStringLiteral("0");
-    next.LotBenchRejects = totalsFromDisplay ? RunStateFigure(Frame11->Pesato->text(), figures_.RunBenchRejects)
-                                             : QStringLiteral("0");
-    next.LotSortingRejects = totalsFromDisplay ? RunStateFigure(Frame11->NonPesato->text(), figures_.RunSortingRejects)
-                                               : QStringLiteral("0");
+    TakeRunDisplayFigures(*Frame11, figures_, next, run, totalsFromDisplay);
     endOfLot_.RunStateLot = next;
     endOfLot_.RunStateRead = true;
     SaveRunStateWith(State(), next);
@@ -319,10 +312,7 @@ void TMain::NameLotInRunState(int number, const TLotRecord& header)
     TLotRecord lot = header;
     lot.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 4);
     lot.LotDeclaredWeight = run.RunLotWeight;
-    for (int g = 1; g <= 15; ++g)
-        lot.GradeTotals[size_t(g)] = RunStateFigure(Frame11->TotC[size_t(g)]->text(), figures_.RunGradeTotals[size_t(g)]);
-    lot.LotBenchRejects = RunStateFigure(Frame11->Pesato->text(), figures_.RunBenchRejects);
-    lot.LotSortingRejects = RunStateFigure(Frame11->NonPesato->text(), figures_.RunSortingRejects);
+    TakeRunDisplayFigures(*Frame11, figures_, lot, run);
     QString error;
     SaveRunState(State().DataDir, run, lot, &error);
     ShowFileError(error);

@@ -207,9 +207,9 @@ void TMain::ClearNewLotForm()
     form.SetNoteText(QString());
     TLotRecord& lot = State().Lot;
     for (int k = 1; k <= 15; ++k)
-        lot.GradeTotals[size_t(k)].clear();
-    lot.LotBenchRejects.clear();
-    lot.LotSortingRejects.clear();
+        lot.GradeTotals[size_t(k)].reset();
+    lot.LotBenchRejects.reset();
+    lot.LotSortingRejects.reset();
     form.ShowProgramInLotForm(1);
 }
 

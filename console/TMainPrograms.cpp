@@ -137,17 +137,24 @@ bool TMain::SaveProgram(int number)
     }
     // The hidden packaging of grades 13 to 15 is that of the program the editor was filled with.
     TProgramRecord record = editorRecord_;
-    Forms.NewProgram->TakeRecord(record, settings_.WeightMultiplier);
+    QString boundError;
+    const bool whole = Forms.NewProgram->TakeRecord(record, settings_.WeightMultiplier, &boundError);
     State().Program = record;
     QString error;
     bool saved = false;
     if (settings_.ProgramsInMySQL) {
-        if (Dataset* t = OpenTable(archives_.tableprog))
+        Dataset* t = OpenTable(archives_.tableprog);
+        if (!t)
+            return false;
+        if (whole)
             saved = ProgramTable::Save(*t, number, State().Program, &error);
         else
-            return false;
-    } else {
+            error = boundError;
+    } else if (whole || State().Program.ProgramName.trimmed().isEmpty()) {
+        // A program without a name is refused for that first.
         saved = SaveProgramToFile(State().DataDir, number, State().Program, &error);
+    } else {
+        error = boundError;
     }
     if (!saved) {
         Messages().Error(error);

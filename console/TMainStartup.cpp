@@ -405,11 +405,7 @@ void TMain::FineClick()
             for (int g = 1; g <= 15; ++g)
                 lot.GradeTotals[size_t(g)] = endOfLot_.RunStateLot.GradeTotals[size_t(g)];
         } else {
-            lot.LotSortingRejects = RunStateFigure(Frame11->NonPesato->text(), figures_.RunSortingRejects);
-            lot.LotBenchRejects = RunStateFigure(Frame11->Pesato->text(), figures_.RunBenchRejects);
-            for (int g = 1; g <= 15; ++g)
-                lot.GradeTotals[size_t(g)] = RunStateFigure(Frame11->TotC[size_t(g)]->text(),
-                                                            figures_.RunGradeTotals[size_t(g)]);
+            TakeRunDisplayFigures(*Frame11, figures_, lot, run);
         }
         QString error;
         SaveRunState(State().DataDir, run, lot, &error);

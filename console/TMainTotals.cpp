@@ -20,11 +20,6 @@
 #include <QLabel>
 
 namespace {
-qint64 WholeOrZero(const QString& text)
-{
-    return WholeNumber(text).value_or(0);
-}
-
 double NowMinutes()
 {
     return Clock::Now() * 1440.0;
@@ -184,15 +179,15 @@ void TMain::ShowProgram()
     SetStatusText(0, PadLeft(QString::number(link_.CurrentProgramNumber), 2) + QStringLiteral(" - ") + p.ProgramName);
     for (int g = 1; g <= 15; ++g) {
         Frame11->NomeCal[size_t(g)]->setText(p.GradeNames[size_t(g)]);
-        const QString& lo = p.GradeWeights[size_t(g - 1)];
-        const QString& hi = p.GradeWeights[size_t(g)];
+        const std::optional<int>& lo = p.GradeWeights[size_t(g - 1)];
+        const std::optional<int>& hi = p.GradeWeights[size_t(g)];
         if (settings_.WeightMultiplier > 0) {
-            auto scaled = [this](const QString& bound) {
-                return PadZeros(QString::number(WholeOrZero(bound) * settings_.WeightMultiplier), 4);
+            auto scaled = [this](const std::optional<int>& bound) {
+                return PadZeros(QString::number(qint64(bound.value_or(0)) * settings_.WeightMultiplier), 4);
             };
             Frame11->PesoCal[size_t(g)]->setText(scaled(lo) + QLatin1Char('-') + scaled(hi));
         } else {
-            Frame11->PesoCal[size_t(g)]->setText(lo + QLatin1Char('-') + hi);
+            Frame11->PesoCal[size_t(g)]->setText(BoundText(lo) + QLatin1Char('-') + BoundText(hi));
         }
         QStringList exits;
         for (int a = 1; a <= 16; ++a)

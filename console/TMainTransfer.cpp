@@ -11,6 +11,7 @@
 #include "storage/SharedState.h"
 #include "console/StateFiles.h"
 #include "console/TFrame1.h"
+#include "lots/LotStore.h"
 #include "programs/TListaProgrammi.h"
 #include "lots/TModDati.h"
 #include "programs/TNewProgram.h"
@@ -43,13 +44,12 @@ bool PreloadFits(const QString& payload)
     return true;
 }
 
-// A grade total of the run state that can be preloaded: empty, or a whole number of grams not below 0.
-bool PreloadTotalReadable(const QString& total)
+// A grade total of the run state that can be preloaded: an empty line, or grams not below 0.
+bool PreloadTotalReadable(const LotWeight& total, const QString& line)
 {
-    if (total.trimmed().isEmpty())
-        return true;
-    const std::optional<int> grams = WholeNumber(total);
-    return grams && *grams >= 0;
+    if (!total)
+        return line.trimmed().isEmpty();
+    return *total >= 0;
 }
 }  // namespace
 
@@ -201,12 +201,11 @@ void TMain::StartLot(int lotNumber)
         LoadRunState(State().DataDir, State().Run, lot, &error);
         ShowFileError(error);
         for (int k = 1; k <= kPreloadGrades; ++k) {
-            const QString& total = lot.GradeTotals[size_t(k)];
-            // DivideValue would make an unreadable total 0: such a total is not sent at all.
-            transfer_.PreloadCmds[size_t(k)] = PreloadTotalReadable(total)
-                                                   ? QStringLiteral("8C") + PadZeros(QString::number(k), 2) +
-                                                         PadLeft(DivideValue(total, settings_.WeightMultiplier),
-                                                                 kPreloadDigits)
+            const LotWeight& total = lot.GradeTotals[size_t(k)];
+            // A line that holds no figure is not sent as 0: it is not sent at all.
+            const QString& line = State().Run.FigureTexts[size_t(RunStateFigures::Grade(k))];
+            transfer_.PreloadCmds[size_t(k)] = PreloadTotalReadable(total, line)
+                                                   ? LotStore::CounterPreload(k, total, settings_.WeightMultiplier)
                                                    : QString();
         }
     }

@@ -28,17 +28,26 @@ std::optional<qint64> Figure(const QString& text, QString* error)
     return std::nullopt;
 }
 
-// The figures of a record: the only place that reads the record's weight fields.
-bool ReadFigures(const TLotRecord& record, ConvertedLot& lot, QString* error)
+// A weight of the record; one it has not got is its field's text read by Figure.
+std::optional<qint64> Figure(const LotWeight& weight, const QString& fieldText, QString* error)
 {
-    for (int k = 1; k <= LotRecordLayout::kGrades; ++k) {
-        const auto v = Figure(record.GradeTotals[size_t(k)], error);
+    return weight ? weight : Figure(fieldText, error);
+}
+
+// The figures of a record: the only place that reads the record's weight fields.
+bool ReadFigures(const TLotRecord& record, const RecordText& text, ConvertedLot& lot, QString* error)
+{
+    using namespace LotRecordLayout;
+    auto field = [&text](Field f) { return LotArchiveFile::FieldText(text.record, f); };
+    for (int k = 1; k <= kGrades; ++k) {
+        const auto v = Figure(record.GradeTotals[size_t(k)], field(GradeTotal(k, text.longRecords)), error);
         if (!v)
             return false;
         lot.GradeTotals[size_t(k)] = *v;
     }
-    const auto bench = Figure(record.LotBenchRejects, error);
-    const auto sorting = bench ? Figure(record.LotSortingRejects, error) : std::nullopt;
+    const auto bench = Figure(record.LotBenchRejects, field(BenchRejects(text.longRecords)), error);
+    const auto sorting =
+        bench ? Figure(record.LotSortingRejects, field(SortingRejects(text.longRecords)), error) : std::nullopt;
     const auto declared = sorting ? Figure(record.LotDeclaredWeight, error) : std::nullopt;
     if (!declared)
         return false;
@@ -61,9 +70,9 @@ void TakeConvertedLot(const ConvertedLot& lot, TLotRecord& current)
     current.LotProducerName = lot.ProducerName;
     current.LotNote = lot.Note;
     for (int k = 1; k <= 15; ++k)
-        current.GradeTotals[size_t(k)] = QString::number(lot.GradeTotals[size_t(k)]);
-    current.LotBenchRejects = QString::number(lot.BenchRejects);
-    current.LotSortingRejects = QString::number(lot.SortingRejects);
+        current.GradeTotals[size_t(k)] = lot.GradeTotals[size_t(k)];
+    current.LotBenchRejects = lot.BenchRejects;
+    current.LotSortingRejects = lot.SortingRejects;
 }
 
 namespace {
@@ -334,12 +343,12 @@ int CountChar(const QString& text, QChar c)
     return int(text.count(c));
 }
 
-bool ConvertRecord(int number, const TLotRecord& record, ConvertedLot& lot, QString* error)
+bool ConvertRecord(int number, const TLotRecord& record, const RecordText& text, ConvertedLot& lot, QString* error)
 {
     QString why;
     lot = ConvertedLot{};
     lot.Number = number;
-    if (!ReadFigures(record, lot, &why)) {
+    if (!ReadFigures(record, text, lot, &why)) {
         *error = why;
         return false;
     }
@@ -373,16 +382,16 @@ LotConversion::Result LotConversion::Run(const TLotRecord& start)
         return result;
     std::vector<ConvertedLot> lots;
     // The whole file is read and checked before the database is touched.
-    const bool read = file_.ReadLotRecords(
+    const bool read = file_.ReadLotRecordTexts(
         start,
-        [&](int n, const TLotRecord& record) {
+        [&](int n, const TLotRecord& record, const QString& text) {
             ++result.Count;
             if (options_.Progress && n % (10 * kBlock) == 0)
                 options_.Progress(0, n);
             if (result.BadRecord)
                 return true;  // counted only
             ConvertedLot lot;
-            if (!ConvertRecord(n, record, lot, &result.RecordError)) {
+            if (!ConvertRecord(n, record, {text, file_.LongRecords()}, lot, &result.RecordError)) {
                 result.BadRecord = n;
                 return true;
             }

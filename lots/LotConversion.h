@@ -38,8 +38,14 @@ struct ConvertedLot {
     qint64 Worked = 0;  // grades 1 to 15
 };
 
+// A record's text as bolle.dat holds it, for the weight fields the record read as none.
+struct RecordText {
+    QString record;
+    bool longRecords = false;
+};
+
 // The lot of a record; false with the reason in *error when a figure, the date or the time does not read.
-bool ConvertRecord(int number, const TLotRecord& record, ConvertedLot& lot, QString* error);
+bool ConvertRecord(int number, const TLotRecord& record, const RecordText& text, ConvertedLot& lot, QString* error);
 
 // The current lot as storing the converted lot leaves it: its texts, and its figures in grams
 // (grades 13 to 15 as 0). With ReadFigures in the source, the only code that touches the figures.

@@ -10,6 +10,7 @@
 #include "platform/NumberText.h"
 #include "lots/TNewBolla.h"
 #include "storage/TextHelpers.h"
+#include "storage/WeightText.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -26,9 +27,14 @@ namespace {
 
 constexpr int kLastLotNumber = 99999;
 
+qint64 Rounded(double value)
+{
+    return qint64(std::nearbyint(value));  // a half to the even neighbour
+}
+
 QString WholeText(double value)
 {
-    return QString::number(qint64(std::nearbyint(value)));  // a half to the even neighbour
+    return QString::number(Rounded(value));
 }
 
 // Three whole numbers separated by the separator ("05/03/07", "14:07:00").
@@ -127,9 +133,14 @@ bool LotStore::ReadFromTable(const QString& numberText)
     lot.LotProducerName.clear();
     lot.LotNote = field("note").AsString();
     for (int k = 1; k <= 15; ++k)
-        lot.GradeTotals[size_t(k)] = WholeText(t.FieldByName(QStringLiteral("totcal%1").arg(k)).AsFloat());
-    lot.LotBenchRejects = field("totcalscarto").AsString();
-    lot.LotSortingRejects = field("totcalselez1").AsString();
+        lot.GradeTotals[size_t(k)] = Rounded(t.FieldByName(QStringLiteral("totcal%1").arg(k)).AsFloat());
+    // A reject figure the row does not hold (null) is no figure.
+    auto figure = [&field](const char* name) -> LotWeight {
+        const DatasetField f = field(name);
+        return f.IsNull() ? LotWeight() : LotWeight(Rounded(f.AsFloat()));
+    };
+    lot.LotBenchRejects = figure("totcalscarto");
+    lot.LotSortingRejects = figure("totcalselez1");
     return true;
 }
 
@@ -209,13 +220,11 @@ bool LotStore::LoadLot(const QString& numberText, int weightMultiplier, std::arr
         form_.NomeProd->setText(lot.LotProducerName);
 
     for (int k = 1; k <= 12; ++k) {
-        const QString& total = lot.GradeTotals[size_t(k)];
-        form_.TotC[size_t(k)]->setText(total);
-        const QString counter = weightMultiplier > 1 ? DivideValue(total, weightMultiplier) : total;
-        preload[size_t(k)] = QStringLiteral("8C") + PadZeros(QString::number(k), 2) + PadLeft(counter, 8);
+        form_.TotC[size_t(k)]->setText(ShownFigure(lot.GradeTotals[size_t(k)]));
+        preload[size_t(k)] = CounterPreload(k, lot.GradeTotals[size_t(k)], weightMultiplier);
     }
-    form_.Pesato->setText(lot.LotBenchRejects);
-    form_.NonPesato->setText(lot.LotSortingRejects);
+    form_.Pesato->setText(ShownFigure(lot.LotBenchRejects));
+    form_.NonPesato->setText(ShownFigure(lot.LotSortingRejects));
     form_.Numero->setText(lot.LotCode);
 
     lot.LotDate.replace(QLatin1Char('-'), QLatin1Char('/'));
@@ -239,18 +248,23 @@ bool LotStore::SaveLot(int n)
     TLotRecord& lot = state_.Lot;
     const bool inGrams = state_.Machine.TotalsInGrams == 1;
     lot.LotProgramCode = form_.NProgramma->text();
-    lot.LotBenchRejects = form_.Pesato->text();
-    lot.LotSortingRejects = form_.NonPesato->text();
+    const QString benchShown = form_.Pesato->text();
+    const QString sortingShown = form_.NonPesato->text();
+    // The kilogram reject texts go to the file as the weight-text rule makes them grams.
+    lot.LotBenchRejects = WeightTextGrams(benchShown);
+    lot.LotSortingRejects = WeightTextGrams(sortingShown);
 
+    std::array<QString, 16> totals;
     for (int k = 1; k <= 15; ++k) {
         const auto grams = GramsFromDisplay(form_.TotC[size_t(k)]->text(), inGrams);
         if (!grams)
             return false;
-        lot.GradeTotals[size_t(k)] = *grams;
+        totals[size_t(k)] = *grams;
+        lot.GradeTotals[size_t(k)] = GramsField(*grams);
     }
     const auto worked = GramsFromDisplay(form_.Lavorato->text(), inGrams);
-    const auto bench = worked ? GramsFromDisplay(lot.LotBenchRejects, inGrams) : std::nullopt;
-    const auto sorting = bench ? GramsFromDisplay(lot.LotSortingRejects, inGrams) : std::nullopt;
+    const auto bench = worked ? GramsFromDisplay(benchShown, inGrams) : std::nullopt;
+    const auto sorting = bench ? GramsFromDisplay(sortingShown, inGrams) : std::nullopt;
     if (!sorting)
         return false;
 
@@ -263,7 +277,7 @@ bool LotStore::SaveLot(int n)
     lot.LotDeclaredWeight = form_.TotalePart->text();
 
     if (inTable_)
-        return StoreInTable(n, *worked, *bench, *sorting);
+        return StoreInTable(n, totals, *worked, *bench, *sorting);
     QString error;
     if (Archive().WriteLotRecord(n, lot, state_.Program.GradeNames, &error))
         return true;
@@ -272,7 +286,8 @@ bool LotStore::SaveLot(int n)
     return false;
 }
 
-bool LotStore::StoreInTable(int n, const QString& worked, const QString& bench, const QString& sorting)
+bool LotStore::StoreInTable(int n, const std::array<QString, 16>& totalTexts, const QString& worked,
+                            const QString& bench, const QString& sorting)
 {
     const TLotRecord& lot = state_.Lot;
     // Every number is checked before the row is touched, so that no row is stored half-filled.
@@ -282,7 +297,7 @@ bool LotStore::StoreInTable(int n, const QString& worked, const QString& bench, 
         return false;
     std::array<qint64, 16> totals{};
     for (int k = 1; k <= 15; ++k) {
-        const auto v = Whole(lot.GradeTotals[size_t(k)]);
+        const auto v = Whole(totalTexts[size_t(k)]);
         if (!v)
             return false;
         totals[size_t(k)] = *v;
@@ -339,6 +354,21 @@ bool LotStore::StoreInTable(int n, const QString& worked, const QString& bench, 
         t.Cancel();
     }
     return ok;
+}
+
+QString LotStore::ShownFigure(const LotWeight& grams) const
+{
+    if (inTable_)
+        return grams ? QString::number(*grams) : QString();
+    return LotRecordLayout::WeightFieldText(grams);
+}
+
+QString LotStore::CounterPreload(int grade, const LotWeight& grams, int weightMultiplier)
+{
+    QString counter;
+    if (grams)
+        counter = QString::number(weightMultiplier > 1 ? *grams / weightMultiplier : *grams);
+    return QStringLiteral("8C") + PadZeros(QString::number(grade), 2) + PadLeft(counter, 8);
 }
 
 std::unique_ptr<Dataset> LotStore::MakeTable(MySqlConnection& connection)

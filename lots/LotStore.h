@@ -54,6 +54,10 @@ public:
     static QString RowProgramCode(Dataset& table);
     // The current row's header into lot: code, producer code, note; the producer name emptied.
     static void ReadRowHeader(Dataset& table, TLotRecord& lot);
+    // The counter-preload payload of a grade: "8C", the grade in two digits and its total (in the
+    // unit's weight units, the grams divided by weightMultiplier when that is above 1) right-justified
+    // in 8; blanks for no figure.
+    static QString CounterPreload(int grade, const LotWeight& grams, int weightMultiplier);
 
 private:
     // The table, or nullptr after the error box of a closed table.
@@ -61,7 +65,10 @@ private:
     LotArchiveFile Archive() const;
     bool ReadFromTable(const QString& numberText);
     bool TakeProgram();
-    bool StoreInTable(int n, const QString& worked, const QString& bench, const QString& sorting);
+    // A weight as the form shows it from the archive: the file's field, or the table's number.
+    QString ShownFigure(const LotWeight& grams) const;
+    bool StoreInTable(int n, const std::array<QString, 16>& totalTexts, const QString& worked, const QString& bench,
+                      const QString& sorting);
 
     TNewBolla& form_;
     TSharedState& state_;

@@ -201,7 +201,7 @@ void TNewBolla::CorrClick()
 {
     if (Corr->isChecked() && LenientDecimal(TotalePart->text()).value_or(0) == 0)
         Corr->setChecked(false);
-    if (Pes->isChecked() && LenientDecimal(state_.Lot.LotBenchRejects).value_or(0) == 0)
+    if (Pes->isChecked() && state_.Lot.LotBenchRejects.value_or(0) == 0)
         Pes->setChecked(false);
     Locked = Corr->isChecked() || Pes->isChecked();
     for (QLineEdit* e : FigureEdits()) {
@@ -258,8 +258,7 @@ void TNewBolla::ShowProgramInLotForm(int n)
     if (ProgramLoader)
         ProgramLoader(n);
     const TProgramRecord& program = state_.Program;
-    auto bound = [this](const QString& text) -> QString {
-        const auto value = WholeNumber(text);
+    auto bound = [this](const std::optional<int>& value) -> QString {
         if (!value)
             return QString();
         return PadZeros(QString::number(qint64(*value) * WeightMultiplier), 4);

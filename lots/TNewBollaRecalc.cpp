@@ -4,6 +4,7 @@
 #include "lots/LotFigures.h"
 #include "platform/NumberText.h"
 #include "storage/TextHelpers.h"
+#include "storage/WeightText.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -26,7 +27,7 @@ bool TNewBolla::RecalcLot()
     std::array<qint64, 16> t{};
     qint64 worked = 0;
     for (int k = 1; k <= 15; ++k) {
-        t[size_t(k)] = WholeNumber(lot.GradeTotals[size_t(k)]).value_or(0);
+        t[size_t(k)] = lot.GradeTotals[size_t(k)].value_or(0);
         worked += t[size_t(k)];
     }
     qint64 corrected = 0;
@@ -35,8 +36,8 @@ bool TNewBolla::RecalcLot()
     if (!scarto)
         corrected = worked;
     const qint64 uncorrected = worked - corrected;
-    const qint64 sorting = LeadingNumber(lot.LotSortingRejects);
-    const qint64 bench = LeadingNumber(lot.LotBenchRejects);
+    const qint64 sorting = lot.LotSortingRejects.value_or(0);
+    const qint64 bench = lot.LotBenchRejects.value_or(0);
     const qint64 total = worked + sorting;
 
     if (!partita && !scarto) {
@@ -44,11 +45,12 @@ bool TNewBolla::RecalcLot()
         for (int k = 1; k <= 15; ++k)
             TotC[size_t(k)]->setText(DisplayText(t[size_t(k)], grams));
         Lavorato->setText(DisplayText(worked, grams));
-        if (const auto b = WholeNumber(lot.LotBenchRejects))
-            Pesato->setText(DisplayText(*b, grams));
+        // A reject without a figure keeps the text of its edit and counts nowhere.
+        if (lot.LotBenchRejects)
+            Pesato->setText(DisplayText(*lot.LotBenchRejects, grams));
         qint64 s = 0;
-        if (const auto v = WholeNumber(lot.LotSortingRejects)) {
-            s = *v;
+        if (lot.LotSortingRejects) {
+            s = *lot.LotSortingRejects;
             NonPesato->setText(DisplayText(s, grams));
         }
         const qint64 base = worked + s;
@@ -125,7 +127,7 @@ bool TNewBolla::RecalcLot()
 void TNewBolla::ReadLotEdits()
 {
     TLotRecord& lot = state_.Lot;
-    QList<std::pair<QLineEdit*, QString*>> edits;
+    QList<std::pair<QLineEdit*, LotWeight*>> edits;
     for (int k = 1; k <= 15; ++k)
         edits.append({TotC[size_t(k)], &lot.GradeTotals[size_t(k)]});
     edits.append({Pesato, &lot.LotBenchRejects});
@@ -133,11 +135,10 @@ void TNewBolla::ReadLotEdits()
     const bool grams = state_.Machine.TotalsInGrams == 1;
     for (const auto& [edit, figure] : edits) {
         if (grams) {
-            *figure = edit->text();
+            *figure = GramsField(edit->text());
         } else if (edit->isModified()) {
             // Only what the operator typed: the other figures keep their full gram value.
-            const qint64 g = LotFigures::KilogramsToGramsRounded(edit->text()).value_or(0);
-            *figure = PadLeft(QString::number(g), 8);
+            *figure = LotFigures::KilogramsToGramsRounded(edit->text()).value_or(0);
         }
     }
 }

@@ -12,9 +12,9 @@
 
 namespace {
 
-QString Bound(Dataset& t, const QString& field)
+int Bound(Dataset& t, const QString& field)
 {
-    return PadLeft(QString::number(qint64(std::nearbyint(t.FieldByName(field).AsFloat()))), 3);
+    return int(std::nearbyint(t.FieldByName(field).AsFloat()));
 }
 
 // A packaging figure of a numeric column, widened on the left to the editor's six digits so that
@@ -75,10 +75,11 @@ bool ProgramTable::Save(Dataset& t, int n, const TProgramRecord& r, QString* err
     auto set = [&t, &ok](const QString& field, const QString& value) {
         ok = ok && t.FieldByName(field).SetAsString(value);
     };
-    auto bound = [&t, &ok, &why](const QString& field, const QString& value) {
+    auto bound = [&t, &ok, &why](const QString& field, const std::optional<int>& value) {
         if (!ok)
             return;
-        const auto v = IntegerValue(value, &why);
+        // A missing bound fails as the empty text of an editor would.
+        const auto v = value ? value : IntegerValue(QString(), &why);
         ok = v && t.FieldByName(field).SetAsInteger(*v);
     };
     set(QStringLiteral("cod_prog"), QString::number(n));

@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/NamedControl.h"
 #include "storage/NumberHelpers.h"
+#include "storage/ProgramsFile.h"
 #include "storage/TextHelpers.h"
 
 #include <QComboBox>
@@ -453,7 +454,8 @@ void TNewProgram::ShowRecord(const TProgramRecord& r, int multiplier)
         NomeCalb[size_t(g)]->setText(r.GradeNames[size_t(g)]);
     }
     LinkBands = false;
-    auto bound = [this, multiplier](QLineEdit* edit, const QString& stored) {
+    auto bound = [this, multiplier](QLineEdit* edit, const std::optional<int>& value) {
+        const QString stored = BoundText(value);
         SetBoundText(edit, multiplier > 1 ? ScaleValue(stored, multiplier) : stored);
     };
     for (int g = 1; g <= kGrades; ++g)
@@ -472,12 +474,23 @@ void TNewProgram::ShowRecord(const TProgramRecord& r, int multiplier)
         PackCombo[size_t(g)]->setEditText(r.PackTypes[size_t(g)]);
 }
 
-void TNewProgram::TakeRecord(TProgramRecord& r, int multiplier) const
+bool TNewProgram::TakeRecord(TProgramRecord& r, int multiplier, QString* error) const
 {
     r.ProgramName = NomeProgramma->text();
     for (int g = 1; g <= kGrades; ++g)
         r.GradeNames[size_t(g)] = NomeCal[size_t(g)]->text();
-    auto bound = [multiplier](const QString& text) { return multiplier > 1 ? DivideValue(text, multiplier) : text; };
+    // Every bound is taken; the first that is no whole number gives the conversion error.
+    bool whole = true;
+    auto bound = [&](const QString& text) {
+        QString why;
+        const auto value = IntegerValue(multiplier > 1 ? DivideValue(text, multiplier) : text, &why);
+        if (!value && whole) {
+            whole = false;
+            if (error)
+                *error = why;
+        }
+        return value;
+    };
     for (int g = 1; g <= kGrades; ++g)
         r.GradeWeights[size_t(g - 1)] = bound(PesoCalMin[size_t(g)]->text());
     r.GradeWeights[15] = bound(PesoCalMax[15]->text());
@@ -489,6 +502,7 @@ void TNewProgram::TakeRecord(TProgramRecord& r, int multiplier) const
         r.PackCounts[size_t(g)] = Nconf[size_t(g)]->text();
         r.PackTypes[size_t(g)] = PackCombo[size_t(g)]->currentText();
     }
+    return whole;
 }
 
 void TNewProgram::CopySettings(const TNewProgram& other)

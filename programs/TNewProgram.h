@@ -78,8 +78,9 @@ public:
     // The record into the controls; bounds scaled by the multiplier when it is above 1.
     void ShowRecord(const TProgramRecord& record, int multiplier);
     // The controls into the record; bounds divided by the multiplier when it is above 1. The
-    // packaging of grades 13 to 15 (hidden controls) is left as the record holds it.
-    void TakeRecord(TProgramRecord& record, int multiplier) const;
+    // packaging of grades 13 to 15 (hidden controls) is left as the record holds it. False when a
+    // bound is no whole number: it is taken as none, with the conversion error in *error.
+    bool TakeRecord(TProgramRecord& record, int multiplier, QString* error) const;
     // The maximum lengths and the rounding step of another editor.
     void CopySettings(const TNewProgram& other);
 

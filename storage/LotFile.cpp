@@ -28,6 +28,14 @@ Field SortingRejects(bool longRecords)
     return {BenchRejects(longRecords).position + kWeightWidth, kWeightWidth};
 }
 
+QString WeightFieldText(const LotWeight& grams)
+{
+    const QString digits = grams ? QString::number(*grams) : QString();
+    if (digits.size() > kWeightWidth && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+        return QString(kWeightWidth, QLatin1Char('9'));
+    return RightField(digits, kWeightWidth);
+}
+
 }  // namespace LotRecordLayout
 
 namespace {
@@ -37,16 +45,6 @@ using namespace LotRecordLayout;
 QString At(const QString& record, Field field)
 {
     return record.mid(field.position - 1, field.width);
-}
-
-// Grams in 8 characters; a value that does not fit is held at the largest the field takes.
-QString WeightField(const QString& text)
-{
-    const QString grams = WeightTextToGrams(text);
-    const QString digits = grams.trimmed();
-    if (digits.size() > kWeightWidth && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
-        return QString(kWeightWidth, QLatin1Char('9'));
-    return RightField(grams, kWeightWidth);
 }
 
 QString ListLine(int number, const QString& record)
@@ -117,9 +115,9 @@ QByteArray LotArchiveFile::BuildRecord(const TLotRecord& lot, const std::array<Q
     for (int k = 1; k <= kGrades; ++k) {
         if (longRecords_)
             r += LeftField(gradeNames[size_t(k)], kNameWidth);
-        r += WeightField(lot.GradeTotals[size_t(k)]);
+        r += WeightFieldText(lot.GradeTotals[size_t(k)]);
     }
-    r += WeightField(lot.LotBenchRejects) + WeightField(lot.LotSortingRejects);
+    r += WeightFieldText(lot.LotBenchRejects) + WeightFieldText(lot.LotSortingRejects);
     if (longRecords_)
         r += QLatin1String("\r\n");
     return Ansi::Encode(r);
@@ -167,6 +165,19 @@ bool LotArchiveFile::ReadLotRecord(int n, TLotRecord& lot, QString* error) const
 bool LotArchiveFile::ReadLotRecords(const TLotRecord& start, const std::function<bool(int, const TLotRecord&)>& each,
                                     QString* error) const
 {
+    return ReadLotRecordTexts(
+        start, [&each](int n, const TLotRecord& lot, const QString&) { return each(n, lot); }, error);
+}
+
+QString LotArchiveFile::FieldText(const QString& record, Field field)
+{
+    return At(record, field);
+}
+
+bool LotArchiveFile::ReadLotRecordTexts(const TLotRecord& start,
+                                        const std::function<bool(int, const TLotRecord&, const QString&)>& each,
+                                        QString* error) const
+{
     QByteArray data;
     if (!ReadFileBytes(Path(), data, error))
         return false;
@@ -174,8 +185,9 @@ bool LotArchiveFile::ReadLotRecords(const TLotRecord& start, const std::function
     const qsizetype count = data.size() / size;
     for (qsizetype i = 0; i < count; ++i) {
         TLotRecord lot = start;
-        TakeFields(Ansi::Decode(data.mid(i * size, size)), lot);
-        if (!each(int(i + 1), lot))
+        const QString record = Ansi::Decode(data.mid(i * size, size));
+        TakeFields(record, lot);
+        if (!each(int(i + 1), lot, record))
             break;
     }
     return true;
@@ -192,9 +204,9 @@ void LotArchiveFile::TakeFields(const QString& record, TLotRecord& lot) const
     lot.LotProducerName = At(record, kProducerName);
     lot.LotNote = At(record, kNote);
     for (int k = 1; k <= kGrades; ++k)
-        lot.GradeTotals[size_t(k)] = At(record, GradeTotal(k, longRecords_));
-    lot.LotBenchRejects = At(record, BenchRejects(longRecords_));
-    lot.LotSortingRejects = At(record, SortingRejects(longRecords_));
+        lot.GradeTotals[size_t(k)] = GramsField(At(record, GradeTotal(k, longRecords_)));
+    lot.LotBenchRejects = GramsField(At(record, BenchRejects(longRecords_)));
+    lot.LotSortingRejects = GramsField(At(record, SortingRejects(longRecords_)));
 }
 
 QByteArray LotArchiveFile::RawRecord(int n) const

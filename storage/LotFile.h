@@ -35,6 +35,9 @@ inline constexpr int kFirstGrade = 84;  // the first grade's field (its name in 
 Field GradeTotal(int k, bool longRecords);
 Field BenchRejects(bool longRecords);
 Field SortingRejects(bool longRecords);
+// A weight as its field holds it: the grams right-justified in kWeightWidth, blanks for no figure;
+// a value above what the field takes is held at the largest it takes.
+QString WeightFieldText(const LotWeight& grams);
 }  // namespace LotRecordLayout
 
 class LotArchiveFile {
@@ -60,7 +63,8 @@ public:
     // LotLines kept.
     bool LoadLotList(TLotList& list, QString* error) const;
 
-    // Record n into lot, fields as stored; GradeTotals 13..15 are kept. A record past the end (or n
+    // Record n into lot, the header fields as stored (blanks included), the weights as grams (none
+    // for a field that holds no whole number); GradeTotals 13..15 are kept. A record past the end (or n
     // below 1) changes nothing and gives false with *error left empty.
     bool ReadLotRecord(int n, TLotRecord& lot, QString* error) const;
 
@@ -69,11 +73,20 @@ public:
     // gives false with the file error.
     bool ReadLotRecords(const TLotRecord& start, const std::function<bool(int, const TLotRecord&)>& each,
                         QString* error) const;
+    // The same, each also given the record's text, for the text of a weight field that holds no
+    // whole number (the lot has none for it): FieldText(record, field).
+    bool ReadLotRecordTexts(const TLotRecord& start,
+                            const std::function<bool(int, const TLotRecord&, const QString&)>& each,
+                            QString* error) const;
+    // The text of a field of a record's text.
+    static QString FieldText(const QString& record, LotRecordLayout::Field field);
+    bool LongRecords() const { return longRecords_; }
 
     // The bytes of record n; empty when the file cannot be read or holds no record n.
     QByteArray RawRecord(int n) const;
 
-    // lot as record n, with gradeNames[1..12] in long records; the file is created when missing.
+    // lot as record n, the weights right-justified in their fields (blanks for none), with
+    // gradeNames[1..12] in long records; the file is created when missing.
     // A record past the end extends the file with zero bytes for the records skipped. Every other
     // byte of the file stays as it was.
     bool WriteLotRecord(int n, const TLotRecord& lot, const std::array<QString, 16>& gradeNames, QString* error) const;

@@ -35,9 +35,9 @@ int ReadWhole(const IniFile& ini, const QString& section, const QString& key, in
     return WholeNumber(ini.ReadString(section, key, QString())).value_or(def);
 }
 
-QString Bound(const IniFile& ini, const QString& section, int i)
+int Bound(const IniFile& ini, const QString& section, int i)
 {
-    return PadLeft(QString::number(ReadWhole(ini, section, Key("peso_cal", i), 0)), 3);
+    return ReadWhole(ini, section, Key("peso_cal", i), 0);
 }
 
 // Writes the changed file; false with the file's error in *error.
@@ -51,6 +51,11 @@ bool WriteBack(IniFile& ini, const QString& path, QString* error)
 }
 
 }  // namespace
+
+QString BoundText(const std::optional<int>& bound)
+{
+    return bound ? PadLeft(QString::number(*bound), 3) : QString();
+}
 
 QString ProgramsFileName(const QString& dataDir)
 {
@@ -123,7 +128,8 @@ bool SaveProgramToFile(const QString& dataDir, int n, TProgramRecord& p, QString
     }
     std::array<int, 16> bounds{};
     for (size_t i = 0; i <= 15; ++i) {
-        const auto v = IntegerValue(p.GradeWeights[i], error);
+        // A missing bound fails as the empty text of an editor would.
+        const auto v = p.GradeWeights[i] ? p.GradeWeights[i] : IntegerValue(QString(), error);
         if (!v)
             return false;
         bounds[i] = *v;

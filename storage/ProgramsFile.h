@@ -19,8 +19,12 @@ void LoadProgramList(const QString& dataDir, TProgramList& list);
 // type the file does not name leaves the one program had.
 bool LoadProgramFromFile(const QString& dataDir, int n, TProgramRecord& program);
 
+// A bound as the editor and the run display show a stored one: right-justified in 3 characters as
+// the programs file and table give it (" 80"); empty for none.
+QString BoundText(const std::optional<int>& bound);
+
 // program as program n. Nothing is written, and the reason is in *error, when the program has no
-// name (it could not be listed again) or a weight bound is not a whole number, or when the file
+// name (it could not be listed again) or has no weight bound, or when the file
 // cannot be written. Exit slots shorter than two characters are zero-filled in program first.
 bool SaveProgramToFile(const QString& dataDir, int n, TProgramRecord& program, QString* error);
 

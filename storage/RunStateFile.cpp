@@ -16,7 +16,6 @@ namespace {
 constexpr int kLines = 21;
 constexpr int kZeroingLine = 22;
 constexpr int kGrades = 12;
-constexpr int kFirstWeightLine = 8;
 constexpr int kLineMax = 255;  // the line end included
 
 QString FileName(const QString& dataDir)
@@ -24,25 +23,46 @@ QString FileName(const QString& dataDir)
     return FileInFolder(dataDir, QStringLiteral("qz7.tmp"));
 }
 
-// The text fields of lines 3 to 21, in file order.
-std::array<const QString*, kLines - 2> TextFields(const TLotRecord& lot)
+constexpr int kFirstFigureLine = 8;
+
+// The header texts of lines 3 to 7, in file order.
+std::array<const QString*, 5> HeaderFields(const TLotRecord& lot)
 {
-    std::array<const QString*, kLines - 2> fields{&lot.LotProducerCode, &lot.LotProducerName, &lot.LotCode,
-                                                  &lot.LotNote,         &lot.LotDeclaredWeight, &lot.LotSortingRejects,
-                                                  &lot.LotBenchRejects};
-    for (int k = 1; k <= kGrades; ++k)
-        fields[size_t(6 + k)] = &lot.GradeTotals[size_t(k)];
-    return fields;
+    return {&lot.LotProducerCode, &lot.LotProducerName, &lot.LotCode, &lot.LotNote, &lot.LotDeclaredWeight};
 }
 
-std::array<QString*, kLines - 2> TextFields(TLotRecord& lot)
+std::array<QString*, 5> HeaderFields(TLotRecord& lot)
 {
-    std::array<QString*, kLines - 2> fields{&lot.LotProducerCode, &lot.LotProducerName, &lot.LotCode,
-                                            &lot.LotNote,         &lot.LotDeclaredWeight, &lot.LotSortingRejects,
-                                            &lot.LotBenchRejects};
+    return {&lot.LotProducerCode, &lot.LotProducerName, &lot.LotCode, &lot.LotNote, &lot.LotDeclaredWeight};
+}
+
+// The weights of lines 8 to 21, in file order.
+std::array<const LotWeight*, 14> Figures(const TLotRecord& lot)
+{
+    std::array<const LotWeight*, 14> figures{};
+    figures[RunStateFigures::kSortingRejects] = &lot.LotSortingRejects;
+    figures[RunStateFigures::kBenchRejects] = &lot.LotBenchRejects;
     for (int k = 1; k <= kGrades; ++k)
-        fields[size_t(6 + k)] = &lot.GradeTotals[size_t(k)];
-    return fields;
+        figures[size_t(RunStateFigures::Grade(k))] = &lot.GradeTotals[size_t(k)];
+    return figures;
+}
+
+std::array<LotWeight*, 14> Figures(TLotRecord& lot)
+{
+    std::array<LotWeight*, 14> figures{};
+    figures[RunStateFigures::kSortingRejects] = &lot.LotSortingRejects;
+    figures[RunStateFigures::kBenchRejects] = &lot.LotBenchRejects;
+    for (int k = 1; k <= kGrades; ++k)
+        figures[size_t(RunStateFigures::Grade(k))] = &lot.GradeTotals[size_t(k)];
+    return figures;
+}
+
+// A weight line: the text kept for it while that text still reads as the weight, else its digits.
+QString FigureLine(const LotWeight& grams, const QString& kept)
+{
+    if (GramsField(kept) == grams)
+        return kept;
+    return grams ? QString::number(*grams) : QString();
 }
 
 int Number(const QString& line)
@@ -83,9 +103,15 @@ bool LoadRunState(const QString& dataDir, TRunState& run, TLotRecord& lot, QStri
     run.RunLotNumber = Number(texts[0]);
     lot.LotProgramCode = texts[1];
     run.RunProgramNumber = Number(texts[1]);
-    const auto fields = TextFields(lot);
-    for (size_t i = 0; i < fields.size(); ++i)
-        *fields[i] = texts[qsizetype(i) + 2];
+    const auto header = HeaderFields(lot);
+    for (size_t i = 0; i < header.size(); ++i)
+        *header[i] = texts[qsizetype(i) + 2];
+    const auto figures = Figures(lot);
+    for (size_t i = 0; i < figures.size(); ++i) {
+        const QString& text = texts[qsizetype(i) + kFirstFigureLine - 1];
+        *figures[i] = GramsField(text);
+        run.FigureTexts[i] = text;
+    }
     return complete;
 }
 
@@ -93,11 +119,11 @@ bool SaveRunState(const QString& dataDir, const TRunState& run, const TLotRecord
 {
     const int program = run.RunProgramNumber > 99 ? 0 : run.RunProgramNumber;
     QStringList texts{PadLeft(QString::number(run.RunLotNumber), 4), PadLeft(QString::number(program), 4)};
-    const auto fields = TextFields(lot);
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const int line = int(i) + 3;
-        texts.append(line >= kFirstWeightLine ? WeightTextToGrams(*fields[i]) : *fields[i]);
-    }
+    for (const QString* field : HeaderFields(lot))
+        texts.append(*field);
+    const auto figures = Figures(lot);
+    for (size_t i = 0; i < figures.size(); ++i)
+        texts.append(FigureLine(*figures[i], run.FigureTexts[i]));
     if (!run.PendingZeroing.isEmpty())
         texts.append(run.PendingZeroing);
     QString file;

@@ -1,7 +1,14 @@
 #pragma once
-// The current lot: texts as the lot form, the lot archive and the run-state file carry them.
+// The current lot: the header as the lot form, the lot archive and the run-state file carry it,
+// and its weights in whole grams.
 #include <QString>
+#include <QtGlobal>
 #include <array>
+#include <optional>
+
+// A weight of the lot in whole grams; none for a field that holds no figure (empty, or a text
+// that is no whole number). Files and tables format and read them at their own boundary.
+using LotWeight = std::optional<qint64>;
 
 struct TLotRecord {
     QString LotProgramCode;     // program number, two digits in bolle.dat
@@ -11,8 +18,8 @@ struct TLotRecord {
     QString LotCode;
     QString LotProducerCode;
     QString LotProducerName;
-    QString LotNote;            // one line
-    std::array<QString, 16> GradeTotals;  // [1..15], grams, or kilograms when holding a '.'
-    QString LotBenchRejects;
-    QString LotSortingRejects;
+    QString LotNote;                        // one line
+    std::array<LotWeight, 16> GradeTotals;  // [1..15]
+    LotWeight LotBenchRejects;
+    LotWeight LotSortingRejects;
 };

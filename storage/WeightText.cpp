@@ -52,3 +52,16 @@ QString WeightTextToGrams(const QString& text)
     const auto kg = SplitDecimal(text);
     return PadLeft(kg ? Grams(*kg) : QStringLiteral("0"), 8);
 }
+
+std::optional<qint64> GramsField(const QString& text)
+{
+    const auto value = WholeNumber(text);
+    return value ? std::optional<qint64>(*value) : std::nullopt;
+}
+
+std::optional<qint64> WeightTextGrams(const QString& text)
+{
+    if (!text.contains(QLatin1Char('.')))
+        return GramsField(text);
+    return WeightTextToGrams(text).trimmed().toLongLong();
+}

@@ -24,7 +24,7 @@ protected:
         TProgramRecord& p = main->State().Program;
         p.ProgramName = QStringLiteral("MELE");
         for (int i = 0; i <= 15; ++i)
-            p.GradeWeights[size_t(i)] = PadLeft(QString::number(i < 15 ? 80 + 10 * i : 999), 3);
+            p.GradeWeights[size_t(i)] = i < 15 ? 80 + 10 * i : 999;
         for (int g = 1; g <= 15; ++g) {
             p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
             for (int a = 1; a <= 16; ++a)

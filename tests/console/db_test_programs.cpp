@@ -57,7 +57,7 @@ protected:
         TProgramRecord p;
         p.ProgramName = QStringLiteral("PESCHE GIALLE");
         for (int i = 0; i <= 15; ++i)
-            p.GradeWeights[size_t(i)] = QString::number(100 + 20 * i);
+            p.GradeWeights[size_t(i)] = 100 + 20 * i;
         const char* types[] = {"Peso", "Numero", "Alternato"};
         for (int g = 1; g <= 15; ++g) {
             const size_t i = size_t(g);
@@ -97,7 +97,7 @@ TEST_F(ProgramTableTest, ProgramThroughTheTableAndBackIsTheSame)
     ASSERT_TRUE(main->LoadProgram(3));
     EXPECT_EQ(EditorTexts(), before);
     EXPECT_EQ(S(main->State().Program.PackWeights[1]), "005000");
-    EXPECT_EQ(S(main->State().Program.GradeWeights[0]), "100");
+    EXPECT_EQ(main->State().Program.GradeWeights[0], 100);
 
     // Saved again: the same row.
     ASSERT_TRUE(main->SaveProgram(3));
@@ -112,8 +112,8 @@ TEST_F(ProgramTableTest, HalfBoundsRoundToEvenAndShortExitListsLeaveSlotsEmpty)
                               " VALUES (8, '8', 'OTTO', 12.5, 1200, '01,02')")});
     ASSERT_TRUE(main->LoadProgram(8));
     const TProgramRecord& p = main->State().Program;
-    EXPECT_EQ(S(p.GradeWeights[0]), " 12");
-    EXPECT_EQ(S(p.GradeWeights[1]), "1200");
+    EXPECT_EQ(p.GradeWeights[0], 12);
+    EXPECT_EQ(p.GradeWeights[1], 1200);
     EXPECT_EQ(S(p.GradeExits[1][1]), "01");
     EXPECT_EQ(S(p.GradeExits[1][2]), "");
     EXPECT_EQ(S(p.GradeExits[1][16]), "02");

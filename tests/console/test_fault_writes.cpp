@@ -25,8 +25,8 @@ protected:
             lot.LotTime = QStringLiteral("14:07");
             lot.LotCode = QStringLiteral("L%1").arg(n);
             for (int k = 1; k <= 15; ++k)
-                lot.GradeTotals[size_t(k)] = QString::number(1000 * k + n);
-            lot.LotBenchRejects = lot.LotSortingRejects = QStringLiteral("0");
+                lot.GradeTotals[size_t(k)] = 1000 * k + n;
+            lot.LotBenchRejects = lot.LotSortingRejects = 0;
             main->State().Lot = lot;
             ASSERT_TRUE(WriteLotRecord(main->State(), n));
         }

@@ -15,8 +15,8 @@ protected:
         TProgramRecord p;
         p.ProgramName = QStringLiteral("Pesche");
         for (int i = 0; i <= 14; ++i)
-            p.GradeWeights[size_t(i)] = PadLeft(QString::number(80 + 20 * i), 3);
-        p.GradeWeights[15] = QStringLiteral("999");
+            p.GradeWeights[size_t(i)] = 80 + 20 * i;
+        p.GradeWeights[15] = 999;
         for (int g = 1; g <= 15; ++g) {
             p.GradeNames[size_t(g)] = QStringLiteral("Cal%1").arg(g);
             for (int a = 1; a <= 16; ++a)

@@ -20,8 +20,8 @@ protected:
         lot.LotProgramCode = QStringLiteral(" 3");
         lot.LotCode = QStringLiteral("L1");
         for (int k = 1; k <= 15; ++k)
-            lot.GradeTotals[size_t(k)] = QStringLiteral("1000");
-        lot.LotBenchRejects = lot.LotSortingRejects = QStringLiteral("0");
+            lot.GradeTotals[size_t(k)] = 1000;
+        lot.LotBenchRejects = lot.LotSortingRejects = 0;
         main->State().Lot = lot;
         ASSERT_TRUE(WriteLotRecord(main->State(), 1));
         main->State().Lot = TLotRecord{};

@@ -30,8 +30,8 @@ protected:
             lot.LotProgramCode = QStringLiteral(" 3");
             lot.LotCode = QStringLiteral("L%1").arg(n);
             for (int k = 1; k <= 15; ++k)
-                lot.GradeTotals[size_t(k)] = QString::number(100 * n);
-            lot.LotBenchRejects = lot.LotSortingRejects = QStringLiteral("0");
+                lot.GradeTotals[size_t(k)] = 100 * n;
+            lot.LotBenchRejects = lot.LotSortingRejects = 0;
             main->State().Lot = lot;
             ASSERT_TRUE(WriteLotRecord(main->State(), n));
         }

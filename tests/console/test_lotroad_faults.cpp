@@ -62,8 +62,8 @@ protected:
             lot.LotProducerName = QStringLiteral("Produttore %1").arg(n);
             lot.LotNote = QStringLiteral("nota %1").arg(n);
             for (int k = 1; k <= 15; ++k)
-                lot.GradeTotals[size_t(k)] = QString::number(1000 * k + n);
-            lot.LotBenchRejects = lot.LotSortingRejects = QStringLiteral("0");
+                lot.GradeTotals[size_t(k)] = 1000 * k + n;
+            lot.LotBenchRejects = lot.LotSortingRejects = 0;
             main->State().Lot = lot;
             ASSERT_TRUE(WriteLotRecord(main->State(), n));
         }
@@ -440,8 +440,8 @@ TEST_F(LotRoadFaults, FineBeforeTheUnitHasWorkedKeepsTheRunState)
         main->State().Lot.LotNote = QStringLiteral("tardive");
         main->State().Lot.LotDeclaredWeight = QStringLiteral("120");
         for (int k = 1; k <= 12; ++k)
-            main->State().Lot.GradeTotals[size_t(k)] = QString::number(100 * k);
-        main->State().Lot.LotBenchRejects = main->State().Lot.LotSortingRejects = QStringLiteral("3");
+            main->State().Lot.GradeTotals[size_t(k)] = 100 * k;
+        main->State().Lot.LotBenchRejects = main->State().Lot.LotSortingRejects = 3;
         main->State().Run.RunLotNumber = c.lot;
         main->State().Run.RunProgramNumber = kProgram;
         ASSERT_TRUE(SaveRunState(main->State()));

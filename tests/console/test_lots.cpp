@@ -71,8 +71,8 @@ protected:
             lot.LotProducerCode = QStringLiteral("P%1").arg(n);
             lot.LotProducerName = QStringLiteral("Produttore %1").arg(n);
             for (int k = 1; k <= 15; ++k)
-                lot.GradeTotals[size_t(k)] = QString::number(1000 * k + n);
-            lot.LotBenchRejects = lot.LotSortingRejects = QStringLiteral("0");
+                lot.GradeTotals[size_t(k)] = 1000 * k + n;
+            lot.LotBenchRejects = lot.LotSortingRejects = 0;
             main->State().Lot = lot;
             ASSERT_TRUE(WriteLotRecord(main->State(), n));
         }
@@ -362,7 +362,7 @@ TEST_F(LotRoad, NewLotFormIsClearedAndShowsProgramOne)
     EXPECT_EQ(S(form.Totale->text()), "0");
     EXPECT_EQ(S(form.Numero->text()), "");
     EXPECT_EQ(S(form.NoteText()), "");
-    EXPECT_EQ(S(main->State().Lot.GradeTotals[1]), "");
+    EXPECT_FALSE(main->State().Lot.GradeTotals[1].has_value());
     // Program 1 does not exist: the bands stay those of the program loaded last, times 2.
     EXPECT_EQ(S(form.PesoCal[1]->text()), "0160-0180");
 }

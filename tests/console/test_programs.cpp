@@ -30,8 +30,8 @@ protected:
         TProgramRecord p;
         p.ProgramName = name;
         for (int i = 0; i <= 14; ++i)
-            p.GradeWeights[size_t(i)] = PadLeft(QString::number(80 + 10 * i), 3);
-        p.GradeWeights[15] = QStringLiteral("999");
+            p.GradeWeights[size_t(i)] = 80 + 10 * i;
+        p.GradeWeights[15] = 999;
         for (int g = 1; g <= 15; ++g) {
             p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
             p.PackWeights[size_t(g)] = QStringLiteral("000000");
@@ -158,8 +158,8 @@ TEST_F(Programs, StartLotSendsTheProgramThenTheTwelvePreloads)
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 5; });
     Store(7, QStringLiteral("PESCHE"));
     main->State().Lot.LotProgramCode = QStringLiteral("07");
-    main->State().Lot.GradeTotals[1] = QStringLiteral("12345");
-    main->State().Lot.GradeTotals[12] = QStringLiteral("500");
+    main->State().Lot.GradeTotals[1] = 12345;
+    main->State().Lot.GradeTotals[12] = 500;
     main->StartLot(0);
     EXPECT_EQ(S(main->Transfer().PreloadCmds[1]), "8C01    2469");
     EXPECT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
@@ -185,7 +185,7 @@ TEST_F(Programs, ProgramWithABoundTheFLineCannotCarryIsStoredUnchangedButNotSent
     Store(7, QStringLiteral("PESCHE"));
     TProgramRecord& p = main->State().Program;
     ASSERT_TRUE(LoadProgramFromFile(main->State(), 7));
-    p.GradeWeights[15] = QStringLiteral("1200");
+    p.GradeWeights[15] = 1200;
     QString error;
     ASSERT_TRUE(SaveProgramToFile(main->State(), 7, &error));
     const QByteArray before = File(QStringLiteral("programmi.qz7"));
@@ -330,8 +330,8 @@ TEST_F(Programs, NewProgramTakesTheFirstFreeNumber)
     main->Nuovo1Click();
     EXPECT_EQ(S(NameInFile(3)), "NUOVO");
     ASSERT_TRUE(LoadProgramFromFile(main->State(), 3));
-    EXPECT_EQ(S(main->State().Program.GradeWeights[0]), " 15");
-    EXPECT_EQ(S(main->State().Program.GradeWeights[1]), "999");
+    EXPECT_EQ(main->State().Program.GradeWeights[0], 15);
+    EXPECT_EQ(main->State().Program.GradeWeights[1], 999);
     EXPECT_EQ(main->NextFreeProgramCode(), 5);
 }
 

@@ -52,7 +52,7 @@ protected:
         TProgramRecord p;
         p.ProgramName = QStringLiteral("PESCHE");
         for (int i = 0; i <= 15; ++i)
-            p.GradeWeights[size_t(i)] = PadLeft(QString::number(80 + 10 * i), 3);
+            p.GradeWeights[size_t(i)] = 80 + 10 * i;
         for (int g = 1; g <= 15; ++g) {
             p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
             p.PackWeights[size_t(g)] = QStringLiteral("000000");

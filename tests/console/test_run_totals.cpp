@@ -5,6 +5,7 @@
 #include "console/RunTotals.h"
 #include "SimClock.h"
 #include "console/TFrame1.h"
+#include "platform/NumberText.h"
 #include "storage/TextHelpers.h"
 
 #include <QLabel>
@@ -22,9 +23,9 @@ TProgramRecord Program(const char* lo, const char* hi, const std::vector<const c
 {
     TProgramRecord p;
     for (auto& w : p.GradeWeights)
-        w = QStringLiteral("999");
-    p.GradeWeights[0] = QString::fromLatin1(lo);
-    p.GradeWeights[1] = QString::fromLatin1(hi);
+        w = 999;
+    p.GradeWeights[0] = WholeNumber(QString::fromLatin1(lo));
+    p.GradeWeights[1] = WholeNumber(QString::fromLatin1(hi));
     for (int g = 1; g <= 15; ++g)
         for (int a = 1; a <= 16; ++a)
             p.GradeExits[size_t(g)][size_t(a)] = QStringLiteral("00");

@@ -22,8 +22,8 @@ protected:
         TProgramRecord p;
         p.ProgramName = QStringLiteral("P%1").arg(n);
         for (int i = 0; i <= 14; ++i)
-            p.GradeWeights[size_t(i)] = PadLeft(QString::number(base + 10 * i), 3);
-        p.GradeWeights[15] = QStringLiteral("999");
+            p.GradeWeights[size_t(i)] = base + 10 * i;
+        p.GradeWeights[15] = 999;
         for (int g = 1; g <= 15; ++g) {
             p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
             for (int a = 1; a <= 16; ++a)
@@ -173,7 +173,7 @@ TEST_F(TransferFaults, ProgramThatCannotBeBuiltIsToldOnce)
     Store(7, 80);
     // 1200 units do not fit the three digits of the F line with a multiplier.
     ASSERT_TRUE(LoadProgramFromFile(main->State(), 7));
-    main->State().Program.GradeWeights[15] = QStringLiteral("1200");
+    main->State().Program.GradeWeights[15] = 1200;
     QString error;
     ASSERT_TRUE(SaveProgramToFile(main->State(), 7, &error));
     RunState(7, {});

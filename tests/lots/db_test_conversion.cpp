@@ -70,9 +70,9 @@ void WriteFixture(const QString& folder, bool longRecords, int count = kCount)
         lot.LotProducerName = QString::fromLatin1(l.name);
         lot.LotNote = QString::fromLatin1(l.note);
         for (int k = 1; k <= 12; ++k)
-            lot.GradeTotals[size_t(k)] = QString::number(Grade(l, k));
-        lot.LotBenchRejects = QString::number(10 + n);
-        lot.LotSortingRejects = QString::number(20 + n);
+            lot.GradeTotals[size_t(k)] = Grade(l, k);
+        lot.LotBenchRejects = 10 + n;
+        lot.LotSortingRejects = 20 + n;
         QString error;
         ASSERT_TRUE(file.WriteLotRecord(n, lot, names, &error)) << S(error);
     }
@@ -191,7 +191,7 @@ TEST_P(Conversion, OneRowPerRecordWithTheSameTotalsAndEachProducerAddedOnce)
     EXPECT_EQ(form.DataBolla->date(), QDate(2025, 6, 15));
     EXPECT_EQ(form.TimeBolla->time(), QTime(7, 1));
     EXPECT_EQ(S(form.TotalePart->text()), "12");
-    EXPECT_EQ(S(main->State().Lot.GradeTotals[13]), "0");
+    EXPECT_EQ(main->State().Lot.GradeTotals[13], 0);
     // The producer form as the last added producer left it: 5 was shown for NEW1, 6 for Q'X.
     EXPECT_EQ(S(forms->NewProduttore->num_prod->text()), "6");
     EXPECT_EQ(S(forms->NewProduttore->Cod_Prod->text()), "Q'X");

@@ -204,11 +204,11 @@ TEST_F(LotStoreTable, LoadReadsTheRowAndReportsAMissingOne)
     EXPECT_EQ(S(lot.LotDate), "05/03/2007");
     EXPECT_EQ(S(lot.LotTime), "09:05:00");
     EXPECT_EQ(S(lot.LotDeclaredWeight), "88");  // halves to even
-    EXPECT_EQ(S(lot.GradeTotals[1]), "12");
-    EXPECT_EQ(S(lot.GradeTotals[2]), "14");
-    EXPECT_EQ(S(lot.GradeTotals[13]), "40");
-    EXPECT_EQ(S(lot.LotBenchRejects), "50");
-    EXPECT_EQ(S(lot.LotSortingRejects), "");
+    EXPECT_EQ(lot.GradeTotals[1], 12);
+    EXPECT_EQ(lot.GradeTotals[2], 14);
+    EXPECT_EQ(lot.GradeTotals[13], 40);
+    EXPECT_EQ(lot.LotBenchRejects, 50);
+    EXPECT_FALSE(lot.LotSortingRejects.has_value());  // null
     EXPECT_EQ(S(lot.LotProducerName), "");
     EXPECT_EQ(form.DataBolla->date(), QDate(2007, 3, 5));
     EXPECT_EQ(form.TimeBolla->time(), QTime(9, 5, 0));

@@ -37,11 +37,11 @@ protected:
     {
         TLotRecord& lot = TestState().Lot;
         for (int k = 1; k <= 15; ++k)
-            lot.GradeTotals[size_t(k)] = QStringLiteral("0");
-        lot.GradeTotals[1] = QStringLiteral("     400");
-        lot.GradeTotals[2] = QStringLiteral("400");
-        lot.LotBenchRejects = QStringLiteral("      40");
-        lot.LotSortingRejects = QStringLiteral("80");
+            lot.GradeTotals[size_t(k)] = 0;
+        lot.GradeTotals[1] = 400;
+        lot.GradeTotals[2] = 400;
+        lot.LotBenchRejects = 40;
+        lot.LotSortingRejects = 80;
         form.GradeCorrection[1] = true;
     }
     QString T(int k) const { return form.TotC[size_t(k)]->text().trimmed(); }
@@ -57,7 +57,7 @@ TEST_F(LotForm, NewLotWithAllTotalsZeroShowsZeroPercentages)
         SCOPED_TRACE(inGrams);
         TestState().Machine.TotalsInGrams = inGrams;
         for (int k = 1; k <= 15; ++k)
-            TestState().Lot.GradeTotals[size_t(k)] = QStringLiteral("0");
+            TestState().Lot.GradeTotals[size_t(k)] = 0;
         EXPECT_FALSE(form.RecalcLot());
         EXPECT_EQ(S(form.Totale->text().trimmed()), inGrams ? "0" : "0.0");
         EXPECT_EQ(S(P(1)), "0.00");
@@ -81,7 +81,7 @@ TEST_F(LotForm, PlainViewInGramsAndKilograms)
     EXPECT_EQ(S(form.PesatoP->text()), "0.00");
 
     TestState().Machine.TotalsInGrams = 0;
-    TestState().Lot.GradeTotals[3] = QStringLiteral("250");
+    TestState().Lot.GradeTotals[3] = 250;
     form.RecalcLot();
     EXPECT_EQ(S(form.TotC[3]->text()), "   0.3");  // a half rounded away from zero
     EXPECT_EQ(S(form.TotC[1]->text()), "   0.4");
@@ -106,7 +106,7 @@ TEST_F(LotForm, ScartoTakesTheBenchRejectsOutOfTheMarkedGrades)
     EXPECT_EQ(S(form.NonPesatoP->text()), "9.09");
     EXPECT_EQ(S(Unit()), "gr");
     // The current lot's figures stay as they were.
-    EXPECT_EQ(S(TestState().Lot.GradeTotals[1]), "     400");
+    EXPECT_EQ(TestState().Lot.GradeTotals[1], 400);
 }
 
 TEST_F(LotForm, PartitaScalesToTheDeclaredWeightInKilograms)
@@ -146,12 +146,12 @@ TEST_F(LotForm, PartitaScalesToTheDeclaredWeightInKilograms)
 TEST_F(LotForm, ScartoThatCannotApplyClearsItsBoxWithoutAMessage)
 {
     // No grade marked, or bench rejects as large as the marked grades.
-    for (const char* bench : {"40", "400"}) {
+    for (const qint64 bench : {40, 400}) {
         SCOPED_TRACE(bench);
         SampleLot();
-        if (QLatin1String(bench) == QLatin1String("40"))
+        if (bench == 40)
             form.GradeCorrection[1] = false;
-        TestState().Lot.LotBenchRejects = QString::fromLatin1(bench);
+        TestState().Lot.LotBenchRejects = bench;
         form.Pes->setChecked(true);
         EXPECT_FALSE(form.Pes->isChecked());
         EXPECT_FALSE(form.Locked);
@@ -164,7 +164,7 @@ TEST_F(LotForm, ScartoThatCannotApplyClearsItsBoxWithoutAMessage)
 TEST_F(LotForm, BoxesClearThemselvesWithoutAFigure)
 {
     SampleLot();
-    TestState().Lot.LotBenchRejects = QStringLiteral("0");
+    TestState().Lot.LotBenchRejects = 0;
     form.Pes->setChecked(true);
     EXPECT_FALSE(form.Pes->isChecked());
     form.TotalePart->setText(QStringLiteral("abc"));
@@ -182,15 +182,15 @@ TEST_F(LotForm, KilogramEditsReadBackOnlyWhatTheOperatorChanged)
 {
     TestState().Machine.TotalsInGrams = 0;
     SampleLot();
-    TestState().Lot.GradeTotals[2] = QStringLiteral("12345");
+    TestState().Lot.GradeTotals[2] = 12345;
     form.RecalcLot();
     EXPECT_EQ(S(form.TotC[2]->text()), "  12.3");
     form.TotC[1]->setFocus();
     form.TotC[1]->selectAll();
     QTest::keyClicks(form.TotC[1], QStringLiteral("1.25"));
     QTest::keyClick(form.TotC[1], Qt::Key_Return);  // TotC1KeyPress: read back, recalculate
-    EXPECT_EQ(S(TestState().Lot.GradeTotals[1]), "    1250");
-    EXPECT_EQ(S(TestState().Lot.GradeTotals[2]), "12345");  // shown rounded, kept whole
+    EXPECT_EQ(TestState().Lot.GradeTotals[1], 1250);
+    EXPECT_EQ(TestState().Lot.GradeTotals[2], 12345);  // shown rounded, kept whole
     EXPECT_EQ(S(form.TotC[1]->text()), "   1.3");
 
     // In gram mode every edit is read back as it stands.
@@ -198,7 +198,7 @@ TEST_F(LotForm, KilogramEditsReadBackOnlyWhatTheOperatorChanged)
     form.TotC[1]->setText(QStringLiteral("1250"));
     form.TotC[2]->setText(QStringLiteral("777"));
     form.TotC1Exit();
-    EXPECT_EQ(S(TestState().Lot.GradeTotals[2]), "777");
+    EXPECT_EQ(TestState().Lot.GradeTotals[2], 777);
     EXPECT_EQ(S(form.Lavorato->text().trimmed()), "2027");
 }
 
@@ -231,10 +231,10 @@ TEST_F(LotForm, ProgramBandsAreTheBoundsTimesTheMultiplier)
         loaded = n;
         TProgramRecord& p = TestState().Program;
         p.GradeNames[1] = QStringLiteral("EXTRA");
-        p.GradeWeights[0] = QStringLiteral(" 80");
-        p.GradeWeights[1] = QStringLiteral("100");
-        p.GradeWeights[14] = QStringLiteral("999");
-        p.GradeWeights[15] = QStringLiteral("");
+        p.GradeWeights[0] = 80;
+        p.GradeWeights[1] = 100;
+        p.GradeWeights[14] = 999;
+        p.GradeWeights[15] = std::nullopt;
         return true;
     };
     form.WeightMultiplier = 1;

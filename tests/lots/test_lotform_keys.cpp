@@ -24,7 +24,7 @@ TEST(LotFormKeys, EnterInAnEditKeepsTheFormOpenAndOnlySalvaClosesIt)
     TestState() = TSharedState{};
     TestState().Machine.TotalsInGrams = 1;
     for (int k = 1; k <= 15; ++k)
-        TestState().Lot.GradeTotals[size_t(k)] = QStringLiteral("0");
+        TestState().Lot.GradeTotals[size_t(k)] = 0;
     TNewBolla form{TestState()};
     std::vector<std::string> closedBy;
     QTimer::singleShot(0, &form, [&] {

@@ -150,8 +150,8 @@ TEST_F(LotStoreFile, PreloadsAreInUnitWeightsAndTheTimeIsCompleted)
     lot.LotDate = QStringLiteral("05-03-07");
     lot.LotTime = QStringLiteral(" 9:05");
     for (int k = 1; k <= 12; ++k)
-        lot.GradeTotals[size_t(k)] = QStringLiteral("0");
-    lot.GradeTotals[3] = QStringLiteral("12345");
+        lot.GradeTotals[size_t(k)] = 0;
+    lot.GradeTotals[3] = 12345;
     ASSERT_TRUE(WriteLotRecord(1));
     EXPECT_TRUE(Store().LoadLot(QStringLiteral("1"), 10, preload));
     EXPECT_EQ(S(preload[3]), "8C03    1234");

@@ -32,8 +32,8 @@ protected:
     {
         TProgramRecord r;
         for (int i = 0; i <= 14; ++i)
-            r.GradeWeights[size_t(i)] = QStringLiteral("%1").arg(80 + 10 * i, 3);
-        r.GradeWeights[15] = QStringLiteral("999");
+            r.GradeWeights[size_t(i)] = 80 + 10 * i;
+        r.GradeWeights[15] = 999;
         return r;
     }
     TNewProgram editor;
@@ -50,9 +50,9 @@ TEST_F(EditorBounds, LargeMultipliersKeepEveryBoundWhole)
         EXPECT_EQ(S(editor.PesoCalMin[15]->text()), std::to_string(220 * multiplier)) << multiplier;
 
         TProgramRecord back;
-        editor.TakeRecord(back, multiplier);
+        ASSERT_TRUE(editor.TakeRecord(back, multiplier, nullptr)) << multiplier;
         for (size_t i = 0; i <= 15; ++i)
-            EXPECT_EQ(back.GradeWeights[i].toInt(), stored.GradeWeights[i].trimmed().toInt())
+            EXPECT_EQ(back.GradeWeights[i], stored.GradeWeights[i])
                 << multiplier << " bound " << i;
 
         ProgramCommands commands;
@@ -98,9 +98,9 @@ TEST_F(EditorBounds, LeavingAnUntouchedBoundRaisesNoConversionError)
         }
         // The values stay those of the program.
         TProgramRecord back;
-        editor.TakeRecord(back, multiplier);
-        EXPECT_EQ(back.GradeWeights[0].toInt(), 80) << multiplier;
-        EXPECT_EQ(back.GradeWeights[14].toInt(), 220) << multiplier;
+        ASSERT_TRUE(editor.TakeRecord(back, multiplier, nullptr)) << multiplier;
+        EXPECT_EQ(back.GradeWeights[0], 80) << multiplier;
+        EXPECT_EQ(back.GradeWeights[14], 220) << multiplier;
     }
     // Multiplier 1: " 80" is shown 080.
     Configure(1);
@@ -113,6 +113,36 @@ TEST_F(EditorBounds, LeavingAnUntouchedBoundRaisesNoConversionError)
     editor.PesoCalMin[14]->setText(QStringLiteral("1x"));
     editor.PesoCalMin1Exit(editor.PesoCalMin[14]);
     EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("'01x' is not a valid integer value")});
+}
+
+TEST_F(EditorBounds, BoundThatIsNoWholeNumberIsTakenAsNoneWithTheFirstConversionError)
+{
+    // The texts as the edits hold them; with a multiplier above 1 a text that is no number divides to 0.
+    const struct {
+        int multiplier;
+        const char* min3;
+        const char* max15;
+        std::optional<int> bound3;
+        const char* error;
+    } cases[] = {
+        {0, "1x0", "", std::nullopt, "'1x0' is not a valid integer value"},
+        {1, "090", "", 90, "'' is not a valid integer value"},
+        {10, "1x0", "9990", 0, ""},
+        {10, "", "9990", std::nullopt, "'' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.multiplier);
+        Configure(c.multiplier);
+        editor.ShowRecord(Program(), c.multiplier);
+        editor.PesoCalMin[3]->setText(QString::fromLatin1(c.min3));
+        editor.PesoCalMax[15]->setText(QString::fromLatin1(c.max15));
+        TProgramRecord back;
+        QString error;
+        EXPECT_EQ(editor.TakeRecord(back, c.multiplier, &error), *c.error == '\0');
+        EXPECT_EQ(S(error), c.error);
+        EXPECT_EQ(back.GradeWeights[2], c.bound3);
+        EXPECT_EQ(back.GradeWeights[0], 80);  // the other bounds are taken all the same
+    }
 }
 
 }  // namespace

@@ -181,8 +181,8 @@ TEST_F(Editor, RecordGoesInScaledAndComesBackDivided)
         editor.PesoCalMax[size_t(g)]->setMaxLength(5);
     }
     TProgramRecord r;
-    r.GradeWeights[0] = QStringLiteral(" 12");
-    r.GradeWeights[1] = QStringLiteral("1200");
+    r.GradeWeights[0] = 12;
+    r.GradeWeights[1] = 1200;
     r.PackTypes[4] = QStringLiteral("Numero");
     r.PackWeights[13] = QStringLiteral("hidden");
     editor.ShowRecord(r, 10);
@@ -199,9 +199,9 @@ TEST_F(Editor, RecordGoesInScaledAndComesBackDivided)
     editor.PesoCalMin[2]->setText(QStringLiteral("0130"));
     TProgramRecord back;
     back.PackWeights[13] = QStringLiteral("kept");
-    editor.TakeRecord(back, 10);
-    EXPECT_EQ(S(back.GradeWeights[0]), "15");
-    EXPECT_EQ(S(back.GradeWeights[1]), "13");  // the boundary is the next grade's lower bound
+    editor.TakeRecord(back, 10, nullptr);  // the bounds the record had not got are refused
+    EXPECT_EQ(back.GradeWeights[0], 15);
+    EXPECT_EQ(back.GradeWeights[1], 13);  // the boundary is the next grade's lower bound
     EXPECT_EQ(S(back.PackTypes[4]), "Numero");
     EXPECT_EQ(S(back.PackWeights[13]), "kept");
 }

@@ -84,13 +84,13 @@ TEST_F(Commands, ScaledBoundIsHeldWholeAndRefusedOnlyWhenTheLineCannotCarryIt)
     // 1200 units do not fit the three digits of the F line.
     TProgramRecord r;
     for (auto& w : r.GradeWeights)
-        w = QStringLiteral("100");
-    r.GradeWeights[15] = QStringLiteral("1200");
+        w = 100;
+    r.GradeWeights[15] = 1200;
     editor.ShowRecord(r, 10);
     EXPECT_EQ(editor.PesoCalMax[15]->text(), QStringLiteral("12000"));
     EXPECT_FALSE(commands.Build(editor, 7, 10, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("PesoCalMax15")));
-    r.GradeWeights[15] = QStringLiteral("999");
+    r.GradeWeights[15] = 999;
     editor.ShowRecord(r, 10);
     EXPECT_TRUE(commands.Build(editor, 7, 10, &error));
     EXPECT_TRUE(commands.Header.endsWith(QStringLiteral("999")));

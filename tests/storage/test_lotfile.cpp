@@ -1,4 +1,5 @@
 #include "storage/LotFile.h"
+#include "storage/WeightText.h"
 
 #include "StorageFixture.h"
 
@@ -131,7 +132,7 @@ TEST_F(LotFile, ReadKeepsTheFieldsAsStoredAndLeavesTheRestAlone)
         SCOPED_TRACE(layout.fixture);
         Put(Golden(layout.fixture));
         Use(layout);
-        Lot().GradeTotals[13] = QStringLiteral("13");
+        Lot().GradeTotals[13] = 13;
         S().Program.GradeNames[1] = QStringLiteral("kept");
 
         ASSERT_TRUE(ReadLotRecord(1));
@@ -143,19 +144,19 @@ TEST_F(LotFile, ReadKeepsTheFieldsAsStoredAndLeavesTheRestAlone)
         EXPECT_EQ(Lot().LotProducerCode, QStringLiteral("P001"));
         EXPECT_EQ(Lot().LotProducerName, QStringLiteral("Società Agricola    "));
         EXPECT_EQ(Lot().LotNote, QStringLiteral("prima raccolta €").leftJustified(30));
-        EXPECT_EQ(Lot().GradeTotals[1], QStringLiteral("    1234"));
-        EXPECT_EQ(Lot().GradeTotals[4], QString(8, QLatin1Char(' ')));
-        EXPECT_EQ(Lot().GradeTotals[12], QStringLiteral("  700000"));
-        EXPECT_EQ(Lot().LotBenchRejects, QStringLiteral("   50000"));
-        EXPECT_EQ(Lot().LotSortingRejects, QStringLiteral("     300"));
-        EXPECT_EQ(Lot().GradeTotals[13], QStringLiteral("13"));
+        EXPECT_EQ(Lot().GradeTotals[1], 1234);
+        EXPECT_FALSE(Lot().GradeTotals[4].has_value());  // a blank field
+        EXPECT_EQ(Lot().GradeTotals[12], 700000);
+        EXPECT_EQ(Lot().LotBenchRejects, 50000);
+        EXPECT_EQ(Lot().LotSortingRejects, 300);
+        EXPECT_EQ(Lot().GradeTotals[13], 13);
         EXPECT_EQ(S().Program.GradeNames[1], QStringLiteral("kept"));
 
         ASSERT_TRUE(ReadLotRecord(2));
         EXPECT_EQ(Lot().LotTime, QStringLiteral(" 9:05"));
         EXPECT_EQ(Lot().LotDeclaredWeight, QStringLiteral("  1250.5"));
         EXPECT_EQ(Lot().LotNote, QStringLiteral("cassa 1\rcassa 2 lone CR").leftJustified(30));
-        EXPECT_EQ(Lot().LotBenchRejects, QString(8, QLatin1Char(' ')));
+        EXPECT_FALSE(Lot().LotBenchRejects.has_value());
 
         // Past the end, or before the first record: nothing changes, nothing is shown.
         const TLotRecord before = Lot();
@@ -165,6 +166,25 @@ TEST_F(LotFile, ReadKeepsTheFieldsAsStoredAndLeavesTheRestAlone)
         EXPECT_EQ(Lot().GradeTotals, before.GradeTotals);
     }
     EXPECT_TRUE(messages.Entries().empty());
+}
+
+TEST_F(LotFile, WeightFieldsThatHoldNoWholeNumberReadAsNone)
+{
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(layout.fixture);
+        QByteArray golden = Golden(layout.fixture);
+        const auto grade2 = LotRecordLayout::GradeTotal(2, layout.longRecords != 0);
+        const auto bench = LotRecordLayout::BenchRejects(layout.longRecords != 0);
+        golden.replace(grade2.position - 1, grade2.width, "12a45678");
+        golden.replace(bench.position - 1, bench.width, "1250    ");  // blanks after the digits
+        Put(golden);
+        Use(layout);
+        ASSERT_TRUE(ReadLotRecord(1));
+        EXPECT_EQ(Lot().GradeTotals[1], 1234);
+        EXPECT_FALSE(Lot().GradeTotals[2].has_value());
+        EXPECT_FALSE(Lot().LotBenchRejects.has_value());
+        EXPECT_EQ(Lot().LotSortingRejects, 300);
+    }
 }
 
 TEST_F(LotFile, ListIgnoresATrailingFragment)
@@ -185,10 +205,10 @@ TEST_F(LotFile, ShortRecordFieldsAreCutAndJustifiedToTheirWidths)
     const QByteArray record = WriteFresh([](TLotRecord& lot) {
         lot.LotProgramCode = QStringLiteral("3");
         lot.LotCode = QStringLiteral("AB");
-        lot.GradeTotals[1] = QStringLiteral("1234");
-        lot.GradeTotals[2] = QStringLiteral("12.5");
+        lot.GradeTotals[1] = 1234;
+        lot.GradeTotals[2] = 12500;
         lot.LotDeclaredWeight = QStringLiteral("12.5");
-        lot.GradeTotals[13] = QStringLiteral("13");
+        lot.GradeTotals[13] = 13;
     });
     ASSERT_EQ(record.size(), 195);
     EXPECT_EQ(record.mid(0, 2), " 3");
@@ -235,9 +255,9 @@ TEST_F(LotFile, WeightFieldsHoldExactGramsAndKeepTheirWidth)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const QByteArray record = WriteFresh([&](TLotRecord& lot) {
-            lot.GradeTotals[1] = QString::fromLatin1(c.text);
-            lot.LotBenchRejects = QString::fromLatin1(c.text);
-            lot.LotSortingRejects = QString::fromLatin1(c.text);
+            // A weight text as the lot form hands it over.
+            const LotWeight grams = WeightTextGrams(QString::fromLatin1(c.text));
+            lot.GradeTotals[1] = lot.LotBenchRejects = lot.LotSortingRejects = grams;
         });
         ASSERT_EQ(record.size(), 195);
         EXPECT_EQ(record.mid(83, 8), c.field);
@@ -253,10 +273,10 @@ TEST_F(LotFile, LongRecordCarriesTheProgramsGradeNames)
     S().Program.GradeNames[2] = QStringLiteral("S");
     S().Program.GradeNames[3] = QStringLiteral("Città");
     const QByteArray record = WriteFresh([](TLotRecord& lot) {
-        lot.GradeTotals[1] = QStringLiteral("1.5");
-        lot.GradeTotals[12] = QStringLiteral("12");
-        lot.LotBenchRejects = QStringLiteral("2");
-        lot.LotSortingRejects = QStringLiteral("3");
+        lot.GradeTotals[1] = 1500;
+        lot.GradeTotals[12] = 12;
+        lot.LotBenchRejects = 2;
+        lot.LotSortingRejects = 3;
     });
     ASSERT_EQ(record.size(), 257);
     EXPECT_EQ(record.mid(83, 13), "EXTRA    1500");

@@ -21,9 +21,9 @@ TLotRecord Lot(int n)
     lot.LotProducerName = QStringLiteral("Nome %1").arg(n);
     lot.LotNote = QStringLiteral("nota %1").arg(n);
     for (int k = 1; k <= 12; ++k)
-        lot.GradeTotals[size_t(k)] = QString::number(1000 * n + k);
-    lot.LotBenchRejects = QString::number(n);
-    lot.LotSortingRejects = QString::number(2 * n);
+        lot.GradeTotals[size_t(k)] = 1000 * n + k;
+    lot.LotBenchRejects = n;
+    lot.LotSortingRejects = 2 * n;
     return lot;
 }
 
@@ -51,7 +51,7 @@ TEST_P(LotFileRecords, OneReadingGivesWhatReadingEachRecordGives)
 
     TLotRecord start;
     for (int k = 13; k <= 15; ++k)
-        start.GradeTotals[size_t(k)] = QStringLiteral("kept");
+        start.GradeTotals[size_t(k)] = -7;  // kept
     std::vector<int> numbers;
     QString error;
     ASSERT_TRUE(file.ReadLotRecords(
@@ -61,7 +61,7 @@ TEST_P(LotFileRecords, OneReadingGivesWhatReadingEachRecordGives)
             TLotRecord one = start;
             EXPECT_TRUE(file.ReadLotRecord(n, one, nullptr));
             EXPECT_TRUE(Same(lot, one)) << n;
-            EXPECT_EQ(lot.GradeTotals[14].toStdString(), "kept");
+            EXPECT_EQ(lot.GradeTotals[14], -7);
             return true;
         },
         &error));

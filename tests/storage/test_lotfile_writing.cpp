@@ -28,7 +28,7 @@ protected:
     {
         Lot() = TLotRecord{};
         Lot().LotCode = code;
-        Lot().GradeTotals[1] = QStringLiteral("1234");
+        Lot().GradeTotals[1] = 1234;
     }
     // The owner, group and other bits.
     static QFileDevice::Permissions Mode(const QString& path) { return QFileInfo(path).permissions() & 0x7077; }

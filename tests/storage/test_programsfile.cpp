@@ -5,21 +5,16 @@
 
 namespace {
 
-QString PadLeftForTest(int n)
-{
-    return PadLeft(QString::number(n), 3);
-}
-
 // Program 3 of the golden file, as the current program holds it before a save.
 TProgramRecord Peaches()
 {
     TProgramRecord p;
     p.ProgramName = QStringLiteral("PESCHE GIALLE");
-    p.GradeWeights[0] = QStringLiteral(" 80");
+    p.GradeWeights[0] = 80;
     for (int i = 1; i <= 13; ++i)
-        p.GradeWeights[size_t(i)] = PadLeftForTest(80 + 10 * i);
-    p.GradeWeights[14] = QStringLiteral("1200");
-    p.GradeWeights[15] = QStringLiteral("999");
+        p.GradeWeights[size_t(i)] = 80 + 10 * i;
+    p.GradeWeights[14] = 1200;
+    p.GradeWeights[15] = 999;
     for (int i = 1; i <= 15; ++i) {
         p.GradeNames[size_t(i)] = QStringLiteral("CAL%1").arg(i);
         p.PackWeights[size_t(i)] = QStringLiteral("005000");
@@ -41,7 +36,7 @@ TProgramRecord Apples()
     TProgramRecord p;
     p.ProgramName = QStringLiteral("MELE");
     for (auto& w : p.GradeWeights)
-        w = QStringLiteral("0");
+        w = 0;
     for (int i = 1; i <= 15; ++i) {
         p.PackWeights[size_t(i)] = QStringLiteral("0");
         p.PackCounts[size_t(i)] = QStringLiteral("0");
@@ -97,8 +92,8 @@ TEST_F(ProgramsFile, LoadGivesTheFixedWidthFieldsAndKeepsATypeWithoutKey)
     ASSERT_TRUE(LoadProgramFromFile(3));
     const TProgramRecord& p = S().Program;
     EXPECT_EQ(p.ProgramName, QStringLiteral("PESCHE GIALLE"));
-    EXPECT_EQ(p.GradeWeights[0], QStringLiteral(" 80"));
-    EXPECT_EQ(p.GradeWeights[14], QStringLiteral("1200"));
+    EXPECT_EQ(p.GradeWeights[0], 80);
+    EXPECT_EQ(p.GradeWeights[14], 1200);
     EXPECT_EQ(p.GradeExits[1][1], QStringLiteral("01"));
     EXPECT_EQ(p.GradeExits[1][2], QStringLiteral("05"));
     for (int j = 3; j <= 16; ++j)
@@ -116,7 +111,7 @@ TEST_F(ProgramsFile, SectionWithoutKeysLoadsTheDefaults)
     Put("[lista]\r\nprog7=VUOTO\r\n");
     ASSERT_TRUE(LoadProgramFromFile(7));
     const TProgramRecord& p = S().Program;
-    EXPECT_EQ(p.GradeWeights[0], QStringLiteral("  0"));
+    EXPECT_EQ(p.GradeWeights[0], 0);
     // The defaults are widened on the left like any short value.
     EXPECT_EQ(p.GradeExits[5][1], QStringLiteral("00"));
     EXPECT_EQ(p.GradeExits[5][16], QStringLiteral("00"));
@@ -166,9 +161,9 @@ TEST_F(ProgramsFile, ProgramWithoutNameOrWithABadBoundIsNotWrittenAtAll)
     EXPECT_FALSE(error.isEmpty());
 
     S().Program = Peaches();
-    S().Program.GradeWeights[9] = QStringLiteral("1x0");
+    S().Program.GradeWeights[9].reset();  // a bound the record has not got
     EXPECT_FALSE(SaveProgramToFile(3, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("1x0")));
+    EXPECT_EQ(error, QStringLiteral("'' is not a valid integer value"));
     EXPECT_FALSE(dir.Exists(QStringLiteral("programmi.qz7")));
 }
 

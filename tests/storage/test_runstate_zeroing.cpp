@@ -16,8 +16,8 @@ protected:
         S().Run.RunProgramNumber = 3;
         Lot().LotCode = QStringLiteral("L7");
         for (int k = 1; k <= 12; ++k)
-            Lot().GradeTotals[size_t(k)] = QStringLiteral("0");
-        Lot().LotBenchRejects = Lot().LotSortingRejects = QStringLiteral("0");
+            Lot().GradeTotals[size_t(k)] = 0;
+        Lot().LotBenchRejects = Lot().LotSortingRejects = 0;
     }
 };
 
@@ -41,7 +41,7 @@ TEST_F(RunStateZeroing, PendingZeroingIsAnExtraLineThatOlderReadersIgnore)
         EXPECT_EQ(S().Run.PendingZeroing, QString::fromLatin1(command));
         EXPECT_EQ(S().Run.RunProgramNumber, 3);
         EXPECT_EQ(Lot().LotCode, QStringLiteral("L7"));
-        EXPECT_EQ(Lot().GradeTotals[12], QStringLiteral("0"));
+        EXPECT_EQ(Lot().GradeTotals[12], 0);
     }
 }
 
