@@ -78,6 +78,9 @@ public:
     // Fills a totals record by position. True when the reply has its shape: 120 digits (the fifteen
     // 8-digit totals) and the CR.
     static bool ParseTotals(const QString& reply, rcRichiestaTotali& totals);
+    // Fills lines 1..6 of a cell record from a complete cell reply; false, with cells unchanged,
+    // for a reply of any other length than six 4-character fields and the CR.
+    static bool ParseCells(const QByteArray& reply, rcTestCelle& cells);
 
     // --- test procedures: each start makes a reader on the port, its stop ends it and then sends
     // ESC (ESC CR for the stored test). Only one reader runs at a time. ---

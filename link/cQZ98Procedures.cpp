@@ -210,13 +210,20 @@ bool cQZ98::RequestCells(const QString& command, quint16 timeout)
         Messages().Beep();
         return false;
     }
-    // Six 4-character fields and the CR; any other length is not a cell reply.
-    if (reply.size() != 6 * 4 + 1) {
+    if (!ParseCells(reply, Cells)) {
         Messages().Beep();
         return false;
     }
+    return true;
+}
+
+bool cQZ98::ParseCells(const QByteArray& reply, rcTestCelle& cells)
+{
+    // Six 4-character fields and the CR; any other length is not a cell reply.
+    if (reply.size() != 6 * 4 + 1)
+        return false;
     for (int i = 1; i <= 6; ++i)
-        Cells.Celle[size_t(i)] = Ansi::Decode(reply.mid(4 * i - 4, 4));
+        cells.Celle[size_t(i)] = Ansi::Decode(reply.mid(4 * i - 4, 4));
     return true;
 }
 

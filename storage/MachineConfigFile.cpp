@@ -232,6 +232,8 @@ void ClampMachineConfig(TMachineConfig& m)
         m.LineKappa[i] = std::clamp(m.LineKappa[i], 0, 9999);
     }
     m.MagnetOpening = std::clamp(m.MagnetOpening, 0, 99);
+    // 1 or 2 only: the string and the file tell the two apart by different tests.
+    m.MagnetActivationType = std::clamp(m.MagnetActivationType, 1, 2);
     for (int e = 1; e <= kExits; ++e)
         m.ExitDistance[e] = std::clamp(m.ExitDistance[e], 0, 99);
 }

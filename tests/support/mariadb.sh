@@ -8,6 +8,7 @@
 # After start, DIR holds: sock (the socket), port, pid, user, password, server.log.
 # The test user (ORVANE_TEST_MYSQL_USER / _PASSWORD below) has every right on qz9, from the socket
 # (user@localhost) and from 127.0.0.1. Root logs in without a password, through the socket only.
+# No host name is looked up (the host's own name and "localhost" need not resolve).
 set -u
 
 TEST_USER=${ORVANE_TEST_MYSQL_USER:-orvane_test}
@@ -69,9 +70,12 @@ start() {
     stop_server "$dir"
     rm -rf "$dir/data" "$dir/sock" "$dir/sock.lock" "$dir/port" "$dir/user" "$dir/password"
 
-    "$installdb" --no-defaults --user=root --datadir="$dir/data" \
+    # A host whose name does not resolve (a minimal container without /etc/hosts) stops
+    # mariadb-install-db at its look-up of the host name unless it is forced past it; the grant
+    # tables then name hosts by address, as the server (--skip-name-resolve) matches them.
+    "$installdb" --no-defaults --user=root --datadir="$dir/data" --force --skip-name-resolve \
         --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 \
-        || { cat "$dir/install.log" >&2; die "mariadb-install-db failed"; }
+        || { cat "$dir/install.log" >&2; die "mariadb-install-db failed (its output above, in $dir/install.log)"; }
 
     local attempt port pid up
     for attempt in 1 2 3 4 5; do
@@ -95,7 +99,7 @@ start() {
     done
     if [ $up != 1 ]; then
         tail -n 30 "$dir/server.log" >&2
-        die "the server did not start"
+        die "the server did not start within 60 s on $sock and 127.0.0.1:$port (the end of $dir/server.log above)"
     fi
     echo "$port" >"$dir/port"
 
@@ -107,6 +111,15 @@ GRANT ALL PRIVILEGES ON qz9.* TO '$TEST_USER'@'localhost';
 GRANT ALL PRIVILEGES ON qz9.* TO '$TEST_USER'@'127.0.0.1';
 FLUSH PRIVILEGES;
 SQL
+    # mariadb-install-db also makes root for 127.0.0.1, ::1 and the host's name, without a password:
+    # root keeps the socket only.
+    local host
+    for host in $("$client" --no-defaults --socket="$sock" -uroot -N -B \
+                  -e "SELECT Host FROM mysql.user WHERE User = 'root' AND Host <> 'localhost'"); do
+        [[ "$host" =~ ^[A-Za-z0-9.:_-]+$ ]] || { stop_server "$dir"; die "unexpected root host: $host"; }
+        "$client" --no-defaults --socket="$sock" -uroot -e "DROP USER 'root'@'$host'" \
+            || { stop_server "$dir"; die "cannot drop root@$host"; }
+    done
     echo "$TEST_USER" >"$dir/user"
     echo "$TEST_PASSWORD" >"$dir/password"
     echo "mariadb.sh: server $pid on $sock and 127.0.0.1:$port"
