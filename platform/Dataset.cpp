@@ -176,56 +176,6 @@ int Dataset::IndexOf(const QString& name) const
 DbType Dataset::ColumnType(int index) const { return columns_.value(index).type; }
 int Dataset::ColumnSize(int index) const { return columns_.value(index).type == DbType::Text ? columns_.value(index).length : 0; }
 
-bool Dataset::ReadKeyRange(const QStringList& fields, const QVariant& afterKey, int limit, QVariantList* values)
-{
-    Begin();
-    values->clear();
-    if (!CheckActive())
-        return false;
-    int key = -1;
-    for (int i = 0; i < columns_.size(); ++i) {
-        if (!columns_[i].key)
-            continue;
-        if (key >= 0)
-            return Fail(QStringLiteral("%1: a range of rows needs a table with one key field").arg(table_));
-        key = i;
-    }
-    if (key < 0)
-        return Fail(QStringLiteral("%1: a range of rows needs a table with one key field").arg(table_));
-    QList<int> wanted;
-    QStringList select;
-    for (const QString& name : fields) {
-        const int index = IndexOf(name);
-        if (index < 0)
-            return Fail(QStringLiteral("%1: Field '%2' not found").arg(table_, name));
-        wanted << index;
-        select << SelectExpression(columns_[index]);
-    }
-    const QString keyName = SqlName::Quote(columns_[key].name);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QLatin1Char(',')), SqlName::Quote(table_));
-    if (!IsNull(afterKey))
-        sql += QStringLiteral(" WHERE %1 > ?").arg(keyName);
-    sql += QStringLiteral(" ORDER BY %1 LIMIT ?").arg(keyName);
-    QSqlQuery q(connection_->Database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return Fail(MySqlConnection::ErrorText(q.lastError()));
-    if (!IsNull(afterKey))
-        q.addBindValue(Bindable(columns_[key].type, afterKey));
-    q.addBindValue(qMax(0, limit));
-    if (!q.exec())
-        return Fail(MySqlConnection::ErrorText(q.lastError()));
-    values->reserve(qsizetype(qMax(0, limit)) * wanted.size());
-    while (q.next())
-        for (int j = 0; j < wanted.size(); ++j)
-            values->append(Normalize(columns_[wanted[j]], q.value(j)));
-    if (q.lastError().isValid()) {
-        values->clear();
-        return Fail(MySqlConnection::ErrorText(q.lastError()));
-    }
-    return true;
-}
-
 bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64> afterKey, int limit,
                                 QStringList* texts)
 {

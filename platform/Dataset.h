@@ -101,15 +101,11 @@ public:
     QStringList FieldNames() const;
 
     // A few fields of up to limit rows read again from the server, in key order: the rows whose key
-    // is above afterKey, or from the first row when afterKey is null. The rows held in memory and the
-    // cursor stay as they are. Needs an open table with one key field; every value is bound. values
-    // gets the rows one after the other, each with the fields in the order asked, as
-    // FieldByName(...).Value() gives them: row r's field f is values[r * fields.size() + f].
-    bool ReadKeyRange(const QStringList& fields, const QVariant& afterKey, int limit, QVariantList* values);
-    // The same rows as ReadKeyRange, read as the server writes them, for text, integer, date and
-    // date-time fields only: texts, integers in decimal, dates "yyyy-mm-dd", date-times
-    // "yyyy-mm-dd hh:mm:ss"; a null value is a null QString. The key must be an integer field; afterKey
-    // and limit are written into the statement as numbers. Row r's field f is texts[r * fields.size() + f].
+    // is above afterKey, or from the first row without it. The rows held in memory and the cursor stay
+    // as they are. Needs an open table with one integer key field. The rows are read as the server
+    // writes them, for text, integer, date and date-time fields only: texts, integers in decimal, dates
+    // "yyyy-mm-dd", date-times "yyyy-mm-dd hh:mm:ss"; a null value is a null QString. afterKey and
+    // limit are written into the statement as numbers. Row r's field f is texts[r * fields.size() + f].
     bool ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64> afterKey, int limit, QStringList* texts);
     // The same read handing each row to row as it comes, values[f] the text of field f: a null view
     // for a null value, a view with data for every other (the empty text too). The views are valid

@@ -210,34 +210,4 @@ TEST_F(LotListFillTable, TableClosedWhileTheListFillsEndsTheFillWithAnErrorBox)
     EXPECT_EQ(messages.Count(MessageKind::Error), 1);
 }
 
-TEST_F(LotListFillTable, NarrowReadGivesTheValuesOfTheTableCursor)
-{
-    Sql(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, cod_prod, note) VALUES "
-                       "(900001, NULL, NULL, '', 'x', 'O''R%1'), (900002, 'z', '2026-01-01 00:00:00', '3', '', ''), "
-                       "(900003, 'q', '2026-12-31 23:59:59', NULL, ''';DRO', '')"));
-    ASSERT_TRUE(lots->Refresh());
-    const QStringList fields = {QStringLiteral("note"), QStringLiteral("num_bolla"), QStringLiteral("data_bolla"),
-                                QStringLiteral("cod_program"), QStringLiteral("codice_bolla"),
-                                QStringLiteral("cod_prod"), QStringLiteral("totpartita")};
-    QVariantList values;
-    ASSERT_TRUE(lots->ReadKeyRange(fields, 3 * kLots - 6, 10, &values)) << S(lots->LastError());
-    ASSERT_EQ(values.size(), 5 * fields.size());
-    ASSERT_TRUE(lots->First() && lots->Locate(QStringLiteral("num_bolla"), 3 * kLots - 3));
-    for (int r = 0; r < 5; ++r, lots->Next())
-        for (int f = 0; f < fields.size(); ++f) {
-            const QVariant& got = values[r * fields.size() + f];
-            const QVariant want = lots->FieldByName(fields[f]).Value();
-            EXPECT_EQ(got.typeId(), want.typeId()) << r << " " << S(fields[f]);
-            EXPECT_EQ(got, want) << r << " " << S(fields[f]);
-        }
-    // From the first row, a limit, and the fields that do not exist.
-    ASSERT_TRUE(lots->ReadKeyRange({QStringLiteral("num_bolla")}, QVariant(), 2, &values));
-    EXPECT_EQ(values, (QVariantList{qlonglong(3), qlonglong(6)}));
-    EXPECT_FALSE(lots->ReadKeyRange({QStringLiteral("nope")}, QVariant(), 2, &values));
-    EXPECT_EQ(S(lots->LastError()), "bolle: Field 'nope' not found");
-    lots->Close();
-    EXPECT_FALSE(lots->ReadKeyRange({QStringLiteral("num_bolla")}, QVariant(), 2, &values));
-    EXPECT_EQ(S(lots->LastError()), "Cannot perform this operation on a closed dataset");
-}
-
 }  // namespace
