@@ -120,4 +120,25 @@ bool TraceArgumentValid(const QString& argument)
     return i == argument.size();
 }
 
+void StoreConfigFields(const ConfigFields& f, TMachineConfig& m, ConsoleValues& console)
+{
+    m.LineCount = f.LineCount;
+    m.ExitCount = f.ExitCount;
+    console.TareDelay = f.TareDelay;
+    m.CupsPerLine = f.CupsPerLine;
+    m.EncoderZeroPhase = f.EncoderZeroPhase;
+    console.EncoderDirection = f.EncoderDirection;
+    console.MagnetThreeStep = f.MagnetMode > 2;
+    m.MagnetActivationType = f.MagnetMode > 2 ? f.MagnetMode - 2 : f.MagnetMode;
+    m.ControlPortIndex = f.ControlPortIndex;
+    m.AuxPortIndex = f.AuxPortIndex;
+    m.MagnetOpening = f.MagnetOpening;
+    for (size_t line = 1; line <= 4; ++line) {
+        m.ReadWindowStart[line] = f.ReadWindowStart[line];
+        m.ReadWindowEnd[line] = f.ReadWindowEnd[line];
+    }
+    for (size_t exit = 1; exit <= 16; ++exit)
+        m.ExitDistance[exit] = f.ExitDistance[exit];
+}
+
 }  // namespace RemoteProtocol

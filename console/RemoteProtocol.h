@@ -59,6 +59,10 @@ struct ConfigFields {
 // its range.
 std::optional<ConfigFields> ReadConfigFields(const QString& fields);
 
+// Checked fields into the machine configuration and the console's own values they belong to; the
+// weight multiplier is not one of them.
+void StoreConfigFields(const ConfigFields& fields, TMachineConfig& machine, ConsoleValues& console);
+
 // A line's weight factor for "set_kappa ": its line digit (any character, only 1 to 4 choose a
 // line) and the factor from characters 13 to 16; nothing when that is not a whole number from 0 to
 // 9999.

@@ -241,25 +241,12 @@ private:
         const std::optional<RemoteProtocol::ConfigFields> f = RemoteProtocol::ReadConfigFields(line_.mid(8));
         if (!f)
             return Outcome::Refused;
-        TMachineConfig& m = main_.State().Machine;
         TMainSettings& s = main_.settings_;
-        m.LineCount = f->LineCount;
-        m.ExitCount = f->ExitCount;
-        s.TareDelay = f->TareDelay;
-        m.CupsPerLine = f->CupsPerLine;
-        m.EncoderZeroPhase = f->EncoderZeroPhase;
-        s.EncoderDirection = f->EncoderDirection;
-        s.MagnetThreeStep = f->MagnetMode > 2;
-        m.MagnetActivationType = f->MagnetMode > 2 ? f->MagnetMode - 2 : f->MagnetMode;
-        m.ControlPortIndex = f->ControlPortIndex;
-        m.AuxPortIndex = f->AuxPortIndex;
-        m.MagnetOpening = f->MagnetOpening;
-        for (size_t line = 1; line <= 4; ++line) {
-            m.ReadWindowStart[line] = f->ReadWindowStart[line];
-            m.ReadWindowEnd[line] = f->ReadWindowEnd[line];
-        }
-        for (size_t exit = 1; exit <= 16; ++exit)
-            m.ExitDistance[exit] = f->ExitDistance[exit];
+        RemoteProtocol::ConsoleValues console{s.TareDelay, s.EncoderDirection, s.MagnetThreeStep, s.WeightMultiplier};
+        RemoteProtocol::StoreConfigFields(*f, main_.State().Machine, console);
+        s.TareDelay = console.TareDelay;
+        s.EncoderDirection = console.EncoderDirection;
+        s.MagnetThreeStep = console.MagnetThreeStep;
         const bool configSaved = main_.SaveConfig();
         const bool machineSaved = SaveMachine();
         UnitLinkState& link = main_.link_;

@@ -30,23 +30,7 @@ void ConfigFields(const QString& fields)
     // The fields stored as the server stores them give a configuration text that reads back the same.
     TMachineConfig m;
     RemoteProtocol::ConsoleValues console;
-    m.LineCount = f->LineCount;
-    m.ExitCount = f->ExitCount;
-    console.TareDelay = f->TareDelay;
-    m.CupsPerLine = f->CupsPerLine;
-    m.EncoderZeroPhase = f->EncoderZeroPhase;
-    console.EncoderDirection = f->EncoderDirection;
-    console.MagnetThreeStep = f->MagnetMode > 2;
-    m.MagnetActivationType = f->MagnetMode > 2 ? f->MagnetMode - 2 : f->MagnetMode;
-    m.ControlPortIndex = f->ControlPortIndex;
-    m.AuxPortIndex = f->AuxPortIndex;
-    m.MagnetOpening = f->MagnetOpening;
-    for (int line = 1; line <= 4; ++line) {
-        m.ReadWindowStart[size_t(line)] = f->ReadWindowStart[size_t(line)];
-        m.ReadWindowEnd[size_t(line)] = f->ReadWindowEnd[size_t(line)];
-    }
-    for (int exit = 1; exit <= 16; ++exit)
-        m.ExitDistance[size_t(exit)] = f->ExitDistance[size_t(exit)];
+    RemoteProtocol::StoreConfigFields(*f, m, console);
     const QString text = RemoteProtocol::ConfigText(m, console);
     const std::optional<RemoteProtocol::ConfigFields> again = RemoteProtocol::ReadConfigFields(text.left(65));
     Check(again.has_value());
