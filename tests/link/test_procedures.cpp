@@ -2,7 +2,7 @@
 // stop sent only once the reader has ended, and the port kept to one reader.
 #include "platform/Clock.h"
 #include "SimClock.h"
-#include "SimLink.h"
+#include "ProcedureLinkTest.h"
 #include "TempDir.h"
 #include "link/cQZ98.h"
 
@@ -15,54 +15,7 @@ namespace {
 
 const std::string kESC = "\x1b";
 
-class ProcedureTest : public SimLinkTest {
-protected:
-    void SetUp() override
-    {
-        SimLinkTest::SetUp();
-        procedures().SetRate(0);  // frames only when a test emits them
-        link = std::make_unique<cQZ98>(1, 19200);
-        ASSERT_TRUE(link->Open());
-    }
-    void TearDown() override
-    {
-        link.reset();
-        SimLinkTest::TearDown();
-    }
-    ProcedureStreams& procedures() { return sim.Procedures(); }
-
-    // Waits until the unit runs the procedure (its start line answered).
-    bool Running(char letter)
-    {
-        return WaitUntil([&] { return procedures().Running() == letter; });
-    }
-    static bool WaitUntil(const std::function<bool()>& condition, int ms = 10000)
-    {
-        const double until = Clock::MonotonicSeconds() + ms / 1000.0;
-        while (!condition()) {
-            if (Clock::MonotonicSeconds() > until)
-                return false;
-            QThread::msleep(2);
-        }
-        return true;
-    }
-    // The next record a getter hands out.
-    template <class Get>
-    auto Next(Get get) -> decltype(get())
-    {
-        decltype(get()) record;
-        WaitUntil([&] { return bool(record = get()); });
-        return record;
-    }
-    // The bytes the unit received, once a few more milliseconds have passed.
-    std::string Settled() { return SettledBytes(sim); }
-    QString Frame(char letter, const std::string& argument, int index)
-    {
-        return QString::fromStdString(procedures().Frame(letter, argument, index));
-    }
-
-    std::unique_ptr<cQZ98> link;
-};
+using ProcedureTest = ProcedureLinkTest;
 
 TEST_F(ProcedureTest, TraceStartRecordsAndStop)
 {

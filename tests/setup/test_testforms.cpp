@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "link/Global.h"
 #include "SimClock.h"
-#include "SimLink.h"
+#include "ProcedureLinkTest.h"
 #include "setup/TCalibrazione_Linee.h"
 #include "setup/TContrCal.h"
 #include "setup/TTestCelle.h"
@@ -40,49 +40,7 @@ QString Width4(const QString& text)
     return QStringLiteral("%1").arg(text.trimmed().toInt(), 4);
 }
 
-class TestFormsTest : public SimLinkTest {
-protected:
-    void SetUp() override
-    {
-        SimLinkTest::SetUp();
-        sim.Procedures().SetRate(0);  // frames only when a test emits them
-        link = std::make_unique<cQZ98>(1, 19200);
-        ASSERT_TRUE(link->Open());
-    }
-    void TearDown() override
-    {
-        link.reset();
-        SimLinkTest::TearDown();
-    }
-    static bool WaitUntil(const std::function<bool()>& condition, int ms = 10000)
-    {
-        const double until = Clock::MonotonicSeconds() + ms / 1000.0;
-        while (!condition()) {
-            if (Clock::MonotonicSeconds() > until)
-                return false;
-            QThread::msleep(2);
-        }
-        return true;
-    }
-    bool Running(char letter)
-    {
-        return WaitUntil([&] { return sim.Procedures().Running() == letter; });
-    }
-    template <class Get>
-    auto Next(Get get) -> decltype(get())
-    {
-        decltype(get()) record;
-        WaitUntil([&] { return bool(record = get()); });
-        return record;
-    }
-    std::string Settled() { return SettledBytes(sim); }
-    QString Frame(char letter, const std::string& argument, int index)
-    {
-        return QString::fromStdString(sim.Procedures().Frame(letter, argument, index));
-    }
-
-    std::unique_ptr<cQZ98> link;
-};
+using TestFormsTest = ProcedureLinkTest;
 
 // ---- magnets ----
 
