@@ -15,7 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     programs.ProgramCount = 1;
     programs.ProgramNames = {QString(), QStringLiteral("MELE")};
     programs.ProgramNumbers = {0, 3};
-    QListWidget list;
+    ListBox list;
     QLineEdit count;
 
     Dataset table(connection, QString::fromLatin1(LotTableName), LotTableColumns());

@@ -25,7 +25,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 #include <QTime>
 #include <QTimeEdit>
 
@@ -81,9 +81,7 @@ void TMain::FillLotListFiltered(const QString& producerCode, const QString& prog
         // bolle.dat is listed whole: record r + 1 behind row r.
         FillLotList();
         TLotList& lots = State().Lots;
-        list.ListaBox->clear();
-        for (int i = 0; i < lots.LotCount && i < lots.LotLines.size(); ++i)
-            list.ListaBox->addItem(lots.LotLines[i]);
+        list.ListaBox->setItems(lots.LotLines.mid(0, qMax(0, qMin(lots.LotCount, int(lots.LotLines.size())))));
         if (lots.LotNumbers.size() <= lots.LotCount)
             lots.LotNumbers.resize(lots.LotCount + 100);
         for (int r = 0; r < lots.LotCount; ++r)
@@ -208,7 +206,7 @@ void TMain::Cancella2Click()
     const int n = ListedLotNumber(row);
     if (n <= 0)
         return;
-    const QString line = Forms.ListaBolle->ListaBox->item(row)->text();
+    const QString line = Forms.ListaBolle->ListaBox->text(row);
     if (!Messages().YesNo(QStringLiteral("Cancellare la bolla N: %1 ?\r\n%2").arg(n).arg(line)))
         return;
     if (settings_.LotsInMySQL) {

@@ -25,7 +25,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 #include <QPlainTextEdit>
 #include <cmath>
 
@@ -240,9 +240,7 @@ void TMain::Riprende1Click()
     const TLotList& lots = State().Lots;
     if (settings_.LotsInMySQL) {
         // The table's lot lines go to the generic picker too: it is the one the resume shows.
-        picker.ListaBox->clear();
-        for (int i = 1; i <= lots.LotCount && i < lots.LotLines.size(); ++i)
-            picker.ListaBox->addItem(lots.LotLines[i]);
+        picker.ListaBox->setItems(lots.LotLines.mid(1, qMax(0, qMin(lots.LotCount, int(lots.LotLines.size()) - 1))));
         picker.NumMax->setText(PadLeft(QString::number(picker.ListaBox->count()), 4));
     }
     int number = 0;

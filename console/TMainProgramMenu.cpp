@@ -11,7 +11,7 @@
 #include "programs/TListaProgrammi.h"
 #include "programs/TNewProgram.h"
 
-#include <QListWidget>
+#include "platform/ListBox.h"
 
 namespace {
 const QString kEditCaption = QStringLiteral("Modifica programma N. ");

@@ -18,7 +18,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 
 namespace {
 const QString kClosedTable = QStringLiteral("Cannot perform this operation on a closed dataset");

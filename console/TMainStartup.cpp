@@ -41,7 +41,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 #include <QPixmap>
 #include <QTimer>
 #include <cmath>

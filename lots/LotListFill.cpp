@@ -9,7 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 #include <QTimer>
 
 namespace {
@@ -182,12 +182,12 @@ QString Line(bool whole, QStringView number, QStringView date, QStringView progr
 
 }  // namespace
 
-LotListFill::LotListFill(QListWidget& list) : QObject(&list), list_(list)
+LotListFill::LotListFill(ListBox& list) : QObject(&list), list_(list)
 {
     Fills() << this;
 }
 
-LotListFill& LotListFill::Of(QListWidget& list)
+LotListFill& LotListFill::Of(ListBox& list)
 {
     if (auto* fill = list.findChild<LotListFill*>(QString(), Qt::FindDirectChildrenOnly))
         return *fill;
@@ -219,6 +219,7 @@ void LotListFill::Start(TableSource table, const TProgramList& programs, TLotLis
     program_ = filter && !filter->programCode.isEmpty() ? WholeNumber(filter->programCode) : std::nullopt;
     fromStart_ = true;
     lastKey_ = 0;
+    sliceRows_ = SliceRows;
     read_ = 0;
     listed_ = 0;
     running_ = true;
@@ -307,8 +308,11 @@ bool LotListFill::ReadSlice()
     }
     TLotList& lots = *lotList_;
     const bool whole = !filter_;
+    const int sliceRows = sliceRows_;
+    QElapsedTimer took;
+    took.start();
     QStringList shown;
-    shown.reserve(SliceRows);
+    shown.reserve(sliceRows);
     // LotLines and LotNumbers grow by resize alone: it enlarges their room by a growing amount and
     // moves the texts as a block, where a reserve would copy every text one by one.
     int count = 0;
@@ -347,7 +351,7 @@ bool LotListFill::ReadSlice()
         lots.LotNumbers[listed_] = number.toString();
         shown.append(std::move(line));
     };
-    if (!table->ReadKeyRangeTexts(kColumns, fromStart_ ? std::nullopt : std::optional<qint64>(lastKey_), SliceRows,
+    if (!table->ReadKeyRangeTexts(kColumns, fromStart_ ? std::nullopt : std::optional<qint64>(lastKey_), sliceRows,
                                   row)) {
         // A slice that fails half way counts for nothing.
         read_ = readBefore;
@@ -362,7 +366,10 @@ bool LotListFill::ReadSlice()
     }
     // The list box takes the rows in growing batches: each batch lays the whole list out again.
     pending_ += shown;
-    const bool last = count < SliceRows;
+    const bool last = count < sliceRows;
+    // Fewer, longer statements while each stays a short step.
+    if (took.elapsed() < GrowMilliseconds)
+        sliceRows_ = qMin(MaxSliceRows, 2 * sliceRows_);
     if (!last && pending_.size() >= qMax(qsizetype(SliceRows), qsizetype(list_.count()))) {
         list_.addItems(pending_);
         pending_.clear();
@@ -375,7 +382,7 @@ bool LotListFill::ReadSlice()
     return true;
 }
 
-void FillLotListFromTable(Dataset& lots, const TProgramList& programs, TLotList& lotList, QListWidget& list,
+void FillLotListFromTable(Dataset& lots, const TProgramList& programs, TLotList& lotList, ListBox& list,
                           QLineEdit& count)
 {
     LotListFill& fill = LotListFill::Of(list);
@@ -383,7 +390,7 @@ void FillLotListFromTable(Dataset& lots, const TProgramList& programs, TLotList&
     fill.Finish();
 }
 
-void FillLotListFilteredFromTable(Dataset& lots, const TProgramList& programs, TLotList& lotList, QListWidget& list,
+void FillLotListFilteredFromTable(Dataset& lots, const TProgramList& programs, TLotList& lotList, ListBox& list,
                                   QLineEdit& count, const QString& producerCode, const QString& programCode,
                                   const QDateTime& dateIni, const QDateTime& dateFin)
 {
@@ -393,15 +400,14 @@ void FillLotListFilteredFromTable(Dataset& lots, const TProgramList& programs, T
     fill.Finish();
 }
 
-void FillLotListFromFile(const LotArchiveFile& file, TLotList& lotList, QListWidget& list, QLineEdit& count)
+void FillLotListFromFile(const LotArchiveFile& file, TLotList& lotList, ListBox& list, QLineEdit& count)
 {
     LotListFill::StopFillsInto(lotList);
     LotListFill::Of(list).Stop();
     QString error;
     if (!file.LoadLotList(lotList, &error) && !error.isEmpty())
         Messages().Error(error);
-    list.clear();
     const int rows = qMin(lotList.LotCount, int(lotList.LotLines.size()));
-    list.addItems(lotList.LotLines.mid(0, qMax(0, rows)));
+    list.setItems(lotList.LotLines.mid(0, qMax(0, rows)));
     count.setText(PadLeft(QString::number(list.count()), 4));
 }

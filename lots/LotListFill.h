@@ -14,7 +14,7 @@
 class Dataset;
 class LotArchiveFile;
 class QLineEdit;
-class QListWidget;
+class ListBox;
 
 // What a filtered list keeps: the producer code exactly (empty: every producer), the program number
 // (empty: every program), and a date strictly after dateIni and strictly before dateFin.
@@ -25,9 +25,10 @@ struct LotListFilter {
     QDateTime dateFin;
 };
 
-// One fill of a lot list box from the table bolle, read in slices of SliceRows rows in the order of
-// the lot numbers, with only the columns the rows show. Start clears the list and reads the first
-// slice at once; the further slices are read on later turns of the event loop, so the window stays
+// One fill of a lot list box from the table bolle, read in slices in the order of the lot numbers,
+// with only the columns the rows show. The first slice has SliceRows rows; each slice read in under
+// GrowMilliseconds makes the next twice as long, up to MaxSliceRows. Start clears the list and reads
+// the first slice at once; the further slices are read on later turns of the event loop, so the window stays
 // responsive while a long list fills, and Finish reads the rest at once for a caller that needs the
 // whole list. Each slice adds its rows to the list box and to LotLines/LotNumbers from index 1, and
 // moves LotCount on, so every row shown is a row that can be picked; the count edit takes the number
@@ -38,6 +39,8 @@ class LotListFill : public QObject {
     Q_OBJECT
 public:
     static constexpr int SliceRows = 2500;
+    static constexpr int MaxSliceRows = 20000;
+    static constexpr int GrowMilliseconds = 20;
     // A later turn reads slices until it has taken this long (at least one slice).
     static constexpr int TurnMilliseconds = 15;
 
@@ -45,7 +48,7 @@ public:
     using TableSource = std::function<Dataset*()>;
 
     // The fill of this list box, made on first use as a child of it.
-    static LotListFill& Of(QListWidget& list);
+    static LotListFill& Of(ListBox& list);
 
     // Stops any fill that writes into this lot list.
     static void StopFillsInto(const TLotList& lotList);
@@ -61,14 +64,14 @@ signals:
     void Finished();
 
 private:
-    explicit LotListFill(QListWidget& list);
+    explicit LotListFill(ListBox& list);
     void ScheduleNext();
     bool ReadSlice();
     void End(bool complete);
     const QString& ProgramName(QStringView code);
     QString ProgramNameOf(const QString& code) const;
 
-    QListWidget& list_;
+    ListBox& list_;
     TableSource table_;
     TProgramList programs_;
     QHash<QString, QString> programNames_;
@@ -82,6 +85,7 @@ private:
     QStringList pending_;
     qint64 lastKey_ = 0;
     bool fromStart_ = true;
+    int sliceRows_ = SliceRows;
     int read_ = 0;
     int listed_ = 0;
     bool running_ = false;
@@ -92,16 +96,16 @@ private:
 // Every row of the table bolle, in table order: entries 1..LotCount of LotLines and LotNumbers,
 // the lines also into the list and the count into the count edit. Each line names its program as
 // programs lists it. The whole list is read before it returns.
-void FillLotListFromTable(Dataset& lots, const TProgramList& programs, TLotList& lotList, QListWidget& list,
+void FillLotListFromTable(Dataset& lots, const TProgramList& programs, TLotList& lotList, ListBox& list,
                           QLineEdit& count);
 
 // The rows of the table bolle that match the filter, in table order. The lines of every row read go
 // to LotLines[1..], the numbers of the rows listed to LotNumbers[1..LotCount]. The whole list is read
 // before it returns.
-void FillLotListFilteredFromTable(Dataset& lots, const TProgramList& programs, TLotList& lotList, QListWidget& list,
+void FillLotListFilteredFromTable(Dataset& lots, const TProgramList& programs, TLotList& lotList, ListBox& list,
                                   QLineEdit& count, const QString& producerCode, const QString& programCode,
                                   const QDateTime& dateIni, const QDateTime& dateFin);
 
 // Every record of bolle.dat (LoadLotList: LotLines 0..LotCount-1) into the list, with the count;
 // a file that cannot be read is told in an error box.
-void FillLotListFromFile(const LotArchiveFile& file, TLotList& lotList, QListWidget& list, QLineEdit& count);
+void FillLotListFromFile(const LotArchiveFile& file, TLotList& lotList, ListBox& list, QLineEdit& count);

@@ -7,7 +7,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ QString Line(Dataset& t)
 
 }  // namespace
 
-void FillProducerList(Dataset& producers, TProducerList& list, QListWidget& picker, QLineEdit& pickerCount,
+void FillProducerList(Dataset& producers, TProducerList& list, ListBox& picker, QLineEdit& pickerCount,
                       QComboBox& filter)
 {
     if (!producers.First()) {

@@ -9,12 +9,12 @@ class Dataset;
 class MySqlConnection;
 class QComboBox;
 class QLineEdit;
-class QListWidget;
+class ListBox;
 
 // The producer list (ProducerCount, ProducerCodes) rebuilt from the table, with one line
 // "(" + cod_prod + ") " + nome_prod per producer in the picker's list and in the lot list's
 // producer filter, and the count in the picker's count edit.
-void FillProducerList(Dataset& producers, TProducerList& list, QListWidget& picker, QLineEdit& pickerCount,
+void FillProducerList(Dataset& producers, TProducerList& list, ListBox& picker, QLineEdit& pickerCount,
                       QComboBox& filter);
 
 // The table produttori of the connection, not yet opened.

@@ -8,7 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 #include <QPushButton>
 
 namespace {
@@ -60,9 +60,7 @@ TListaBolle::TListaBolle(QWidget* parent) : QDialog(parent)
     Date_ini = DatePicker(this, QStringLiteral("Date_ini"));
     Label4 = CaptionedControl<QLabel>(this, QStringLiteral("Label4"), QStringLiteral("Data Fin."));
     Date_fin = DatePicker(this, QStringLiteral("Date_fin"));
-    ListaBox = NamedControl<QListWidget>(this, QStringLiteral("ListaBox"));
-    // Rows of one line each: the list box sizes them all as its first, not row by row.
-    ListaBox->setUniformItemSizes(true);
+    ListaBox = NamedControl<ListBox>(this, QStringLiteral("ListaBox"));
 
     grid->addWidget(Label2, 0, 0);
     grid->addWidget(NumMax, 0, 1);
@@ -80,7 +78,7 @@ TListaBolle::TListaBolle(QWidget* parent) : QDialog(parent)
     grid->addWidget(Part, 5, 0);
     grid->addWidget(Scart, 5, 1);
 
-    connect(ListaBox, &QListWidget::itemClicked, this, &TListaBolle::ListaBoxClick);
+    connect(ListaBox, &ListBox::rowClicked, this, &TListaBolle::ListaBoxClick);
     connect(Button1, &QPushButton::clicked, this, &TListaBolle::Button1Click);
     connect(Prodlist, &QComboBox::activated, this, &TListaBolle::ProdlistClick);
     connect(ProgList, &QComboBox::activated, this, &TListaBolle::ProgListClick);

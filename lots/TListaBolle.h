@@ -8,7 +8,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class ListBox;
 class QPushButton;
 
 class TListaBolle : public QDialog {
@@ -42,5 +42,5 @@ public:
     QDateEdit* Date_ini = nullptr;
     QLabel* Label4 = nullptr;
     QDateEdit* Date_fin = nullptr;
-    QListWidget* ListaBox = nullptr;
+    ListBox* ListaBox = nullptr;
 };

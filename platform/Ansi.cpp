@@ -37,17 +37,24 @@ QByteArray Encode(const QString& text)
 QString Decode(const QByteArray& bytes)
 {
     QString out;
-    out.reserve(bytes.size());
+    AppendDecoded(bytes, out);
+    return out;
+}
+
+void AppendDecoded(QByteArrayView bytes, QString& out)
+{
+    const qsizetype from = out.size();
+    out.resize(from + bytes.size());
+    QChar* c = out.data() + from;
     for (char ch : bytes) {
         const unsigned char b = static_cast<unsigned char>(ch);
         if (b >= 0x80 && b <= 0x9F) {
-            const char16_t c = kHigh[b - 0x80];
-            out.append(QChar(c != 0 ? c : char16_t(b)));
+            const char16_t high = kHigh[b - 0x80];
+            *c++ = QChar(high != 0 ? high : char16_t(b));
         } else {
-            out.append(QChar(char16_t(b)));
+            *c++ = QChar(char16_t(b));
         }
     }
-    return out;
 }
 
 }  // namespace Ansi

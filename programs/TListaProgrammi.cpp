@@ -7,7 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 #include <QTimer>
 
 TListaProgrammi::TListaProgrammi(QWidget* parent) : QDialog(parent)
@@ -22,7 +22,7 @@ TListaProgrammi::TListaProgrammi(QWidget* parent) : QDialog(parent)
     Label2 = CaptionedControl<QLabel>(this, QStringLiteral("Label2"), QStringLiteral("Numero  Programmi"));
     NumMax = NamedControl<QLineEdit>(this, QStringLiteral("NumMax"));
     Label1 = CaptionedControl<QLabel>(this, QStringLiteral("Label1"), QStringLiteral("Selezionare il programma"));
-    ListaBox = NamedControl<QListWidget>(this, QStringLiteral("ListaBox"));
+    ListaBox = NamedControl<ListBox>(this, QStringLiteral("ListaBox"));
     Part = CaptionedControl<QCheckBox>(this, QStringLiteral("Part"), QStringLiteral("Partita"));
     Part->hide();
     Scart = CaptionedControl<QCheckBox>(this, QStringLiteral("Scart"), QStringLiteral("Scarto"));
@@ -35,7 +35,7 @@ TListaProgrammi::TListaProgrammi(QWidget* parent) : QDialog(parent)
     grid->addWidget(Scart, 3, 1);
 
     // A row chosen by the operator closes the picker; a row set from code does not.
-    connect(ListaBox, &QListWidget::itemClicked, this, &TListaProgrammi::ListaBoxClick);
+    connect(ListaBox, &ListBox::rowClicked, this, &TListaProgrammi::ListaBoxClick);
     ListaBox->installEventFilter(this);
 }
 

@@ -6,7 +6,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class ListBox;
 
 class TListaProgrammi : public QDialog {
     Q_OBJECT
@@ -18,7 +18,7 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLineEdit* NumMax = nullptr;
-    QListWidget* ListaBox = nullptr;
+    ListBox* ListaBox = nullptr;
     QCheckBox* Part = nullptr;
     QCheckBox* Scart = nullptr;
 

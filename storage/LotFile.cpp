@@ -47,11 +47,21 @@ QString At(const QString& record, Field field)
     return record.mid(field.position - 1, field.width);
 }
 
-QString ListLine(int number, const QString& record)
+// The list's line of a record, decoding only the fields it shows.
+QString ListLine(int number, QByteArrayView record)
 {
-    return PadLeft(QString::number(number), 4) + QLatin1Char(' ') + At(record, kDate) + QLatin1Char(' ') +
-           At(record, kTime) + QLatin1Char(' ') + At(record, kProgramCode) + QLatin1Char(' ') + At(record, kCode) +
-           QLatin1Char(' ') + At(record, kProducerCode) + QLatin1Char(' ') + At(record, kProducerName);
+    static constexpr Field kShown[] = {kDate, kTime, kProgramCode, kCode, kProducerCode, kProducerName};
+    QString line = PadLeft(QString::number(number), 4);
+    qsizetype length = line.size();
+    for (const Field& f : kShown)
+        length += 1 + f.width;
+    line.reserve(length);
+    for (const Field& f : kShown) {
+        line += QLatin1Char(' ');
+        const qsizetype from = qMin(qsizetype(f.position - 1), record.size());
+        Ansi::AppendDecoded(record.sliced(from, qMin(qsizetype(f.width), record.size() - from)), line);
+    }
+    return line;
 }
 
 }  // namespace
@@ -148,7 +158,7 @@ bool LotArchiveFile::LoadLotList(TLotList& list, QString* error) const
     list.LotCount = count;
     list.LotLines.resize(count);
     for (int i = 1; i <= count; ++i)
-        list.LotLines[i - 1] = ListLine(i, Ansi::Decode(data.mid(qsizetype(i - 1) * size, size)));
+        list.LotLines[i - 1] = ListLine(i, QByteArrayView(data).sliced(qsizetype(i - 1) * size, size));
     return true;
 }
 

@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
+#include "platform/ListBox.h"
 #include <QPlainTextEdit>
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/ModalForm.h"
 
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ TEST_F(PrintedReports, ProgramSheetOfThePickedProgram)
 {
     StartWorking({1500});
     SetModalHandler([](QDialog& form) {
-        if (auto* list = form.findChild<QListWidget*>(QStringLiteral("ListaBox")))
+        if (auto* list = form.findChild<ListBox*>(QStringLiteral("ListaBox")))
             list->setCurrentRow(0);
         return int(QDialog::Accepted);
     });

@@ -8,7 +8,7 @@
 #include "storage/TextHelpers.h"
 
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -62,8 +62,8 @@ protected:
     void WhenShown(std::function<void()> inside) { QTimer::singleShot(0, main.get(), std::move(inside)); }
     void PickRow(int row)
     {
-        QListWidget* list = Picker().ListaBox;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        ListBox* list = Picker().ListaBox;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
     }
     QString NameInFile(int n) const
     {

@@ -6,7 +6,7 @@
 #include "programs/TListaProgrammi.h"
 #include "storage/TextHelpers.h"
 
-#include <QListWidget>
+#include "platform/ListBox.h"
 #include <QTest>
 #include <functional>
 
@@ -121,8 +121,8 @@ TEST_F(TransferFaults, RunStateProgramRemovedWithCancellaSendsNothingAndIsToldOn
     ASSERT_EQ(main->State().Run.RunProgramNumber, 7);
     // Cancella of program 7 from the picker (rows: 3, 7).
     QTimer::singleShot(0, main.get(), [this] {
-        QListWidget* list = forms->ListaProgrammi->ListaBox;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        ListBox* list = forms->ListaProgrammi->ListaBox;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(1).center());
     });
     main->Cancella1Click();
     ASSERT_FALSE(LoadProgramFromFile(main->State(), 7));

@@ -12,7 +12,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -24,8 +24,9 @@ std::string S(const QString& s)
 }
 
 constexpr int kSlice = LotListFill::SliceRows;
-// Lots 3, 6, 9, ...: more than two slices, with numbers that are not row counts.
-constexpr int kLots = 2 * kSlice + 7;
+// Lots 3, 6, 9, ...: three slices when each slice doubles the one before (two when none grows), with
+// numbers that are not row counts.
+constexpr int kLots = 3 * kSlice + 7;
 
 class LotListFillTable : public ::testing::Test {
 protected:
@@ -86,7 +87,7 @@ protected:
     std::unique_ptr<Dataset> lots;
     TProgramList programs;
     TLotList lotList;
-    QListWidget list;
+    ListBox list;
     QLineEdit count;
 };
 
@@ -104,20 +105,20 @@ TEST_F(LotListFillTable, ListFilledInSlicesIsCompleteAndInOrder)
     EXPECT_EQ(lotList.LotCount, kLots);
     EXPECT_EQ(S(count.text()), std::to_string(kLots));
     for (int r = 0; r < kLots; ++r) {
-        ASSERT_EQ(S(list.item(r)->text()), S(WholeRow(r + 1))) << r;
+        ASSERT_EQ(S(list.text(r)), S(WholeRow(r + 1))) << r;
         ASSERT_EQ(S(lotList.LotNumbers[r + 1]), std::to_string(3 * (r + 1))) << r;
         ASSERT_EQ(S(lotList.LotLines[r + 1]), S(WholeRow(r + 1))) << r;
     }
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
 
     // The call that reads the whole list at once gives the same list.
-    QListWidget whole;
+    ListBox whole;
     TLotList wholeLots;
     FillLotListFromTable(*lots, programs, wholeLots, whole, count);
     ASSERT_EQ(whole.count(), kLots);
     for (int r = 0; r < kLots; r += kSlice / 2)
-        EXPECT_EQ(S(whole.item(r)->text()), S(WholeRow(r + 1))) << r;
-    EXPECT_EQ(S(whole.item(kLots - 1)->text()), S(WholeRow(kLots)));
+        EXPECT_EQ(S(whole.text(r)), S(WholeRow(r + 1))) << r;
+    EXPECT_EQ(S(whole.text(kLots - 1)), S(WholeRow(kLots)));
 }
 
 TEST_F(LotListFillTable, FilteredListInSlicesKeepsEveryMatchAcrossTheSlices)
@@ -134,7 +135,7 @@ TEST_F(LotListFillTable, FilteredListInSlicesKeepsEveryMatchAcrossTheSlices)
     ASSERT_EQ(lotList.LotCount, expected.size());
     EXPECT_EQ(lotList.LotNumbers.mid(1, lotList.LotCount), expected);
     ASSERT_EQ(list.count(), expected.size());
-    EXPECT_EQ(S(list.item(0)->text()), S(WholeRow(16).mid(1).replace(QStringLiteral("> "), QStringLiteral(" "))));
+    EXPECT_EQ(S(list.text(0)), S(WholeRow(16).mid(1).replace(QStringLiteral("> "), QStringLiteral(" "))));
     EXPECT_EQ(S(count.text()), S(QString::number(expected.size()).rightJustified(4)));
     // The lines of every row read, listed or not.
     EXPECT_TRUE(lotList.LotLines[kLots].startsWith(QString::number(3 * kLots) + QLatin1Char(' ')));
@@ -150,7 +151,7 @@ TEST_F(LotListFillTable, RowPickedWhileTheListFillsStaysPicked)
     EXPECT_EQ(list.currentRow(), kSlice - 1);
     // The lot behind the picked row is the one the row shows.
     EXPECT_EQ(S(lotList.LotNumbers[list.currentRow() + 1]), std::to_string(3 * kSlice));
-    EXPECT_TRUE(list.currentItem()->text().startsWith(QStringLiteral("<%1> ").arg(3 * kSlice)));
+    EXPECT_TRUE(list.text(list.currentRow()).startsWith(QStringLiteral("<%1> ").arg(3 * kSlice)));
 }
 
 TEST_F(LotListFillTable, NewFillReplacesTheOneRunning)
@@ -165,7 +166,7 @@ TEST_F(LotListFillTable, NewFillReplacesTheOneRunning)
     EXPECT_EQ(list.count(), matching);
     EXPECT_EQ(lotList.LotCount, matching);
     for (int r = 0; r < list.count(); ++r)
-        ASSERT_TRUE(list.item(r)->text().contains(QStringLiteral("(P0) P0"))) << r;
+        ASSERT_TRUE(list.text(r).contains(QStringLiteral("(P0) P0"))) << r;
 
     // The whole list read at once over a running fill: the running one stops.
     Start();
@@ -179,7 +180,7 @@ TEST_F(LotListFillTable, NewFillReplacesTheOneRunning)
 
     // A fill into the same lot list on another list box stops it too.
     Start();
-    QListWidget other;
+    ListBox other;
     LotListFill::Of(other).Start([this] { return lots.get(); }, programs, lotList, count, std::nullopt);
     EXPECT_FALSE(Fill().Running());
     for (int turn = 0; turn < 10000 && LotListFill::Of(other).Running(); ++turn)

@@ -11,7 +11,7 @@
 #include "TestDb.h"
 
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ protected:
     std::unique_ptr<Dataset> lots;
     TProgramList programs;
     TLotList lotList;
-    QListWidget list;
+    ListBox list;
     QLineEdit count;
 };
 
@@ -142,17 +142,17 @@ TEST_F(LotListText, ListShowsAndFiltersTheRowsAsTheyAreStored)
     ASSERT_EQ(lotList.LotCount, rows);
     for (int r = 0; r < rows; ++r) {
         if (Rows()[r].line) {
-            EXPECT_EQ(S(list.item(r)->text()), Rows()[r].line) << r;
+            EXPECT_EQ(S(list.text(r)), Rows()[r].line) << r;
         }
         EXPECT_EQ(S(lotList.LotNumbers[r + 1]), std::to_string(Rows()[r].number)) << r;
     }
     // The dates the fast text does not cover read as the table cursor's field gives them as text.
     ASSERT_TRUE(lots->Locate(QStringLiteral("num_bolla"), 12345));
-    EXPECT_EQ(S(list.item(5)->text()),
+    EXPECT_EQ(S(list.text(5)),
               S(QStringLiteral("<12345> %1 (9)  (Z) (P1) P1 [\\n \"q\"]")
                     .arg(lots->FieldByName(QStringLiteral("data_bolla")).AsString())));
     ASSERT_TRUE(lots->Locate(QStringLiteral("num_bolla"), 12346));
-    EXPECT_EQ(S(list.item(6)->text()),
+    EXPECT_EQ(S(list.text(6)),
               S(QStringLiteral("<12346> %1 (05) PERE (Z0) (P1) P1 []")
                     .arg(lots->FieldByName(QStringLiteral("data_bolla")).AsString())));
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);

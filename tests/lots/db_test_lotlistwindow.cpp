@@ -14,7 +14,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::string S(const QString& s)
     return s.toStdString();
 }
 
-constexpr int kLots = 2 * LotListFill::SliceRows + 3;
+constexpr int kLots = 3 * LotListFill::SliceRows + 3;
 
 class LotListWindow : public LotRoadFixture {
 protected:

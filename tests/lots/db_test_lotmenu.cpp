@@ -17,7 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ TEST_F(LotMenuTable, FiltersAloneAndTogether)
     // Every row of the filtered list has the filtered head.
     main->FillLotListFiltered(QStringLiteral("P2"), QString(), wide, to);
     ASSERT_EQ(List().ListaBox->count(), 1);
-    EXPECT_TRUE(List().ListaBox->item(0)->text().startsWith(QStringLiteral("   2 ")));
+    EXPECT_TRUE(List().ListaBox->text(0).startsWith(QStringLiteral("   2 ")));
     // No statement changed anything.
     EXPECT_EQ(Rows(), 7);
     EXPECT_EQ(Producers(), 4);
@@ -224,7 +224,7 @@ TEST_F(LotMenuTable, FiltersChosenInTheListAndClearedAgain)
 {
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(List().ListaBox->count(), 7);
-        EXPECT_TRUE(List().ListaBox->item(0)->text().startsWith(QStringLiteral("<   1> ")));
+        EXPECT_TRUE(List().ListaBox->text(0).startsWith(QStringLiteral("<   1> ")));
         EXPECT_EQ(List().Date_ini->date(), QDate(QDate::currentDate().year(), 1, 1));
         EXPECT_EQ(List().Date_fin->date(), QDate::currentDate());
         List().Date_ini->setDate(QDate(2026, 1, 1));

@@ -12,7 +12,7 @@
 #include "ArchiveDb.h"
 
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 #include <QSqlQuery>
 
 namespace {
@@ -116,7 +116,7 @@ TEST_F(LotRoadTable, ResumeCommandPicksTheLotFromTheTable)
     SetModalHandler([](QDialog& form) {
         auto& picker = dynamic_cast<TListaProgrammi&>(form);
         EXPECT_EQ(picker.ListaBox->count(), 2);
-        EXPECT_TRUE(picker.ListaBox->item(1)->text().startsWith(QStringLiteral("<   9> ")));
+        EXPECT_TRUE(picker.ListaBox->text(1).startsWith(QStringLiteral("<   9> ")));
         picker.ListaBox->setCurrentRow(1);
         return int(QDialog::Accepted);
     });

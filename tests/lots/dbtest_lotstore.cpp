@@ -17,7 +17,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include "platform/ListBox.h"
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTimeEdit>
@@ -230,12 +230,12 @@ TEST_F(LotStoreTable, LotListShowsEveryRow)
     Sql(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, cod_prod, note) VALUES "
                        "(7, 'L7', '2007-03-05 14:07:00', ' 7', 'P1', 'nota'), (12345, 'L8', '2007-03-06 00:00:00', "
                        "'09', 'P2', '')"));
-    QListWidget list;
+    ListBox list;
     QLineEdit count;
     FillLotListFromTable(*lots, TestState().Programs, TestState().Lots, list, count);
     ASSERT_EQ(list.count(), 2);
-    EXPECT_EQ(S(list.item(0)->text()), "<   7> 05/03/2007 14:07:00 ( 7) MELE (L7) (P1) P1 [nota]");
-    EXPECT_EQ(S(list.item(1)->text()), "<12345> 06/03/2007 (09)  (L8) (P2) P2 []");
+    EXPECT_EQ(S(list.text(0)), "<   7> 05/03/2007 14:07:00 ( 7) MELE (L7) (P1) P1 [nota]");
+    EXPECT_EQ(S(list.text(1)), "<12345> 06/03/2007 (09)  (L8) (P2) P2 []");
     EXPECT_EQ(S(count.text()), "   2");
     EXPECT_EQ(TestState().Lots.LotCount, 2);
     EXPECT_EQ(S(TestState().Lots.LotNumbers[2]), "12345");
@@ -245,7 +245,7 @@ TEST_F(LotStoreTable, ProducerListAndCombosFollowTheTable)
 {
     Sql(QStringLiteral("INSERT INTO produttori (cod_prod, nome_prod) SELECT CONCAT('P', seq), CONCAT('Nome ', seq) "
                        "FROM seq_1_to_120"));
-    QListWidget picker;
+    ListBox picker;
     QLineEdit count;
     QComboBox filter;
     FillProducerList(*producers, TestState().Producers, picker, count, filter);
@@ -258,7 +258,7 @@ TEST_F(LotStoreTable, ProducerListAndCombosFollowTheTable)
     EXPECT_EQ(S(list.ProducerCodes[4]), "P4");  // the list never shrinks: entries past the count are stale
     EXPECT_EQ(picker.count(), 3);
     EXPECT_EQ(filter.count(), 3);
-    EXPECT_EQ(S(picker.item(1)->text()), "(P2) Nome 2");
+    EXPECT_EQ(S(picker.text(1)), "(P2) Nome 2");
     EXPECT_EQ(S(count.text()), "   3");
 
     Sql(QStringLiteral("UPDATE produttori SET nome_prod = 'Azienda Agricola Rossi' WHERE num_prod = 2"));

@@ -24,6 +24,11 @@ TEST(Ansi, MapsTheWindowsCharacters)
     for (const Case& c : cases) {
         EXPECT_EQ(Ansi::Encode(c.text), c.bytes);
         EXPECT_EQ(Ansi::Decode(c.bytes), c.text);
+        // Appended after a text, from a view into a longer record.
+        QString line = QStringLiteral("   7 ");
+        const QByteArray record = "xx" + c.bytes + "yy";
+        Ansi::AppendDecoded(QByteArrayView(record).sliced(2, c.bytes.size()), line);
+        EXPECT_EQ(line, QStringLiteral("   7 ") + c.text);
     }
     // A character outside the code page cannot travel: it becomes '?', one byte for one character.
     EXPECT_EQ(Ansi::Encode(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));

@@ -1,6 +1,6 @@
 #include "programs/TListaProgrammi.h"
 
-#include <QListWidget>
+#include "platform/ListBox.h"
 #include <QTest>
 #include <QTimer>
 
@@ -17,7 +17,7 @@ protected:
     }
     QPoint RowCentre(int row) const
     {
-        return picker.ListaBox->visualItemRect(picker.ListaBox->item(row)).center();
+        return picker.ListaBox->rowRect(row).center();
     }
     TListaProgrammi picker;
 };
@@ -29,7 +29,7 @@ TEST_F(Picker, ClickOnAnEntryClosesWithOkAndLeavesThePickedRow)
     });
     EXPECT_EQ(picker.exec(), QDialog::Accepted);
     EXPECT_EQ(picker.ListaBox->currentRow(), 2);
-    EXPECT_EQ(picker.ListaBox->currentItem()->text(), QStringLiteral("PERE"));
+    EXPECT_EQ(picker.ListaBox->text(picker.ListaBox->currentRow()), QStringLiteral("PERE"));
 }
 
 TEST_F(Picker, ArrowKeyMoveClosesWithOk)
