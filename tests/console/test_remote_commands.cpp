@@ -152,14 +152,15 @@ TEST_F(RemoteCommands, StoredTestRunsUntilStopAndReturnsTheNetValues)
     EXPECT_EQ(main->Link().LoopMode, LoopMode::StoredTest);
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::StoredTest);
     EXPECT_FALSE(MenusEnabled());
-    sim.Procedures().EmitFrames(4);
+    // One frame at a time: frames that reach the PC in one read give the reader only one of them.
     QString expected;
-    for (int n = 1; n <= 4; ++n)
-        expected += PadLeft(
-                        QString::number(QString::fromStdString(sim.Procedures().Frame('S', "", n)).mid(10, 4).toInt()),
-                        4) +
-                    QLatin1Char(' ');
-    ASSERT_TRUE(TickUntil([&] { return main->Forms.TestMem->Netto[4]->text() == expected.mid(15, 4); }));
+    for (int n = 1; n <= 4; ++n) {
+        const QString net = PadLeft(
+            QString::number(QString::fromStdString(sim.Procedures().Frame('S', "", n)).mid(10, 4).toInt()), 4);
+        sim.Procedures().EmitFrames(1);
+        ASSERT_TRUE(TickUntil([&] { return main->Forms.TestMem->Netto[n]->text() == net; })) << n;
+        expected += net + QLatin1Char(' ');
+    }
     EXPECT_EQ(c.Say(QString()), (L{expected, QStringLiteral("OK")}));
     EXPECT_EQ(c.Say(QStringLiteral("stop")), (L{QStringLiteral("STOP TEST CELLE"), QStringLiteral("OK")}));
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
