@@ -9,13 +9,13 @@
 #include "platform/MySqlConnection.h"
 #include "storage/TLotList.h"
 #include "storage/TProgramList.h"
+#include "platform/ListBox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include "platform/ListBox.h"
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>

@@ -17,6 +17,7 @@
 #include "lots/TNewBolla.h"
 #include "lots/TNewProduttore.h"
 #include "storage/TextHelpers.h"
+#include "platform/ListBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +26,6 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
-#include "platform/ListBox.h"
 #include <QTime>
 #include <QTimeEdit>
 

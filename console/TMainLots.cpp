@@ -20,12 +20,12 @@
 #include "lots/TModDati.h"
 #include "lots/TNewBolla.h"
 #include "storage/TextHelpers.h"
+#include "platform/ListBox.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include "platform/ListBox.h"
 #include <QPlainTextEdit>
 #include <cmath>
 

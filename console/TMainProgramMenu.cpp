@@ -10,7 +10,6 @@
 #include "console/StateFiles.h"
 #include "programs/TListaProgrammi.h"
 #include "programs/TNewProgram.h"
-
 #include "platform/ListBox.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "programs/TListaProgrammi.h"
 #include "programs/TNewProgram.h"
 #include "storage/TextHelpers.h"
+#include "platform/ListBox.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include "platform/ListBox.h"
 
 namespace {
 const QString kClosedTable = QStringLiteral("Cannot perform this operation on a closed dataset");

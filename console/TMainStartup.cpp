@@ -33,6 +33,7 @@
 #include "programs/ProgramTable.h"
 #include "link/cQZ98.h"
 #include "link/tPolling.h"
+#include "platform/ListBox.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -41,7 +42,6 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
-#include "platform/ListBox.h"
 #include <QPixmap>
 #include <QTimer>
 #include <cmath>

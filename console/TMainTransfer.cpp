@@ -17,10 +17,10 @@
 #include "programs/TNewProgram.h"
 #include "storage/TextHelpers.h"
 #include "link/cQZ98.h"
+#include "platform/ListBox.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include "platform/ListBox.h"
 #include <QStringList>
 
 namespace {

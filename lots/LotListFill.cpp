@@ -6,10 +6,10 @@
 #include "platform/NumberText.h"
 #include "storage/LotFile.h"
 #include "storage/TextHelpers.h"
+#include "platform/ListBox.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include "platform/ListBox.h"
 #include <QTimer>
 
 namespace {

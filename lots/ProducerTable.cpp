@@ -4,10 +4,10 @@
 #include "platform/Dataset.h"
 #include "platform/MySqlConnection.h"
 #include "storage/TextHelpers.h"
+#include "platform/ListBox.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include "platform/ListBox.h"
 
 namespace {
 

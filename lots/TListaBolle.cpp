@@ -1,6 +1,7 @@
 #include "lots/TListaBolle.h"
 
 #include "platform/CaptionedControl.h"
+#include "platform/ListBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,7 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include "platform/ListBox.h"
 #include <QPushButton>
 
 namespace {

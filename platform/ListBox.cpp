@@ -67,11 +67,6 @@ QString ListBox::text(int row) const
     return rows_->lines.value(row);
 }
 
-const QStringList& ListBox::texts() const
-{
-    return rows_->lines;
-}
-
 void ListBox::clear()
 {
     rows_->Replace({});

@@ -12,7 +12,6 @@ public:
     int count() const;
     // The text of a row, or an empty text for a row not in the list.
     QString text(int row) const;
-    const QStringList& texts() const;
 
     void clear();
     void addItem(const QString& text);

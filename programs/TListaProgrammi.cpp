@@ -1,13 +1,13 @@
 #include "programs/TListaProgrammi.h"
 
 #include "platform/CaptionedControl.h"
+#include "platform/ListBox.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include "platform/ListBox.h"
 #include <QTimer>
 
 TListaProgrammi::TListaProgrammi(QWidget* parent) : QDialog(parent)

@@ -6,10 +6,10 @@
 #include "programs/TListaProgrammi.h"
 #include "programs/TNewProgram.h"
 #include "TestDb.h"
+#include "platform/ListBox.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include "platform/ListBox.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "console/StateFiles.h"
 #include "lots/TListaBolle.h"
 #include "lots/TNewBolla.h"
+#include "platform/ListBox.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include "platform/ListBox.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "programs/TListaProgrammi.h"
 #include "lots/TModDati.h"
 #include "lots/TNewBolla.h"
+#include "platform/ListBox.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QLabel>
-#include "platform/ListBox.h"
 #include <QPlainTextEdit>
 
 namespace {

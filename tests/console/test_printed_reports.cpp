@@ -8,9 +8,9 @@
 #include "lots/TNewBolla.h"
 
 #include "platform/ModalForm.h"
+#include "platform/ListBox.h"
 
 #include <QLineEdit>
-#include "platform/ListBox.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "programs/TListaProgrammi.h"
 #include "programs/TNewProgram.h"
 #include "storage/TextHelpers.h"
+#include "platform/ListBox.h"
 
 #include <QLineEdit>
-#include "platform/ListBox.h"
 #include <QPushButton>
 #include <QTest>
 #include <functional>

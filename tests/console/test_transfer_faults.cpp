@@ -5,8 +5,8 @@
 #include "SimClock.h"
 #include "programs/TListaProgrammi.h"
 #include "storage/TextHelpers.h"
-
 #include "platform/ListBox.h"
+
 #include <QTest>
 #include <functional>
 

@@ -9,10 +9,10 @@
 #include "storage/TLotList.h"
 #include "storage/TProgramList.h"
 #include "TestDb.h"
+#include "platform/ListBox.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include "platform/ListBox.h"
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 

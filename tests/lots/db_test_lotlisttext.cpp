@@ -9,9 +9,9 @@
 #include "storage/TLotList.h"
 #include "storage/TProgramList.h"
 #include "TestDb.h"
+#include "platform/ListBox.h"
 
 #include <QLineEdit>
-#include "platform/ListBox.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>

@@ -11,10 +11,10 @@
 #include "TableQuery.h"
 #include "TestDb.h"
 #include "ArchiveDb.h"
+#include "platform/ListBox.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include "platform/ListBox.h"
 
 namespace {
 

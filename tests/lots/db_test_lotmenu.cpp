@@ -12,12 +12,12 @@
 #include "TableQuery.h"
 #include "TestDb.h"
 #include "ArchiveDb.h"
+#include "platform/ListBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include "platform/ListBox.h"
 
 namespace {
 

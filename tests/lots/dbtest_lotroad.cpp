@@ -10,9 +10,9 @@
 #include "TableQuery.h"
 #include "TestDb.h"
 #include "ArchiveDb.h"
+#include "platform/ListBox.h"
 
 #include <QLineEdit>
-#include "platform/ListBox.h"
 #include <QSqlQuery>
 
 namespace {

@@ -12,12 +12,12 @@
 #include "lots/TNewBolla.h"
 #include "TableQuery.h"
 #include "TestDb.h"
+#include "platform/ListBox.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include "platform/ListBox.h"
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTimeEdit>

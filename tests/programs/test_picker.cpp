@@ -1,6 +1,6 @@
 #include "programs/TListaProgrammi.h"
-
 #include "platform/ListBox.h"
+
 #include <QTest>
 #include <QTimer>
 
