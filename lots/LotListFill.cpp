@@ -246,13 +246,14 @@ void LotListFill::ScheduleNext()
     QTimer::singleShot(0, this, [this, generation = generation_] {
         if (generation != generation_ || !running_)
             return;
-        // Slices while the turn is short, so that a fast server is not slowed by turns of the loop.
+        // Slices while the turn is short, so that a fast server is not slowed by turns of the loop;
+        // no slice is started that would likely end past the turn's time.
         QElapsedTimer turn;
         turn.start();
         bool more = false;
         do
             more = ReadSlice();
-        while (more && turn.elapsed() < TurnMilliseconds);
+        while (more && turn.elapsed() + lastSliceMilliseconds_ <= TurnMilliseconds);
         if (more)
             ScheduleNext();
     });
@@ -368,7 +369,8 @@ bool LotListFill::ReadSlice()
     pending_ += shown;
     const bool last = count < sliceRows;
     // Fewer, longer statements while each stays a short step.
-    if (took.elapsed() < GrowMilliseconds)
+    lastSliceMilliseconds_ = took.elapsed();
+    if (lastSliceMilliseconds_ < GrowMilliseconds)
         sliceRows_ = qMin(MaxSliceRows, 2 * sliceRows_);
     if (!last && pending_.size() >= qMax(qsizetype(SliceRows), qsizetype(list_.count()))) {
         list_.addItems(pending_);

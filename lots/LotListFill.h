@@ -27,21 +27,23 @@ struct LotListFilter {
 
 // One fill of a lot list box from the table bolle, read in slices in the order of the lot numbers,
 // with only the columns the rows show. The first slice has SliceRows rows; each slice read in under
-// GrowMilliseconds makes the next twice as long, up to MaxSliceRows. Start clears the list and reads
-// the first slice at once; the further slices are read on later turns of the event loop, so the window stays
-// responsive while a long list fills, and Finish reads the rest at once for a caller that needs the
-// whole list. Each slice adds its rows to the list box and to LotLines/LotNumbers from index 1, and
-// moves LotCount on, so every row shown is a row that can be picked; the count edit takes the number
-// listed once the last slice is in. Starting a fill stops the one running on the same list box or
-// into the same lot list. A slice that cannot be read is told in an error box and ends the fill.
-// Filter texts are compared with the rows as read: they never reach a statement.
+// GrowMilliseconds makes the next twice as long, up to MaxSliceRows. Start clears the list and
+// reads the first slice at once; the further slices are read on later turns of the event loop, so
+// the window stays responsive while a long list fills, and Finish reads the rest at once for a
+// caller that needs the whole list. Each slice adds its rows to the list box and to
+// LotLines/LotNumbers from index 1, and moves LotCount on, so every row shown is a row that can be
+// picked; the count edit takes the number listed once the last slice is in. Starting a fill stops
+// the one running on the same list box or into the same lot list. A slice that cannot be read is
+// told in an error box and ends the fill. Filter texts are compared with the rows as read: they
+// never reach a statement.
 class LotListFill : public QObject {
     Q_OBJECT
 public:
     static constexpr int SliceRows = 2500;
     static constexpr int MaxSliceRows = 20000;
-    static constexpr int GrowMilliseconds = 20;
-    // A later turn reads slices until it has taken this long (at least one slice).
+    static constexpr int GrowMilliseconds = 10;
+    // A later turn reads slices for up to this long: at least one, and another only while one as
+    // long as the last would end within it.
     static constexpr int TurnMilliseconds = 15;
 
     // The table as it is now, or nullptr when it is closed (asked again before each slice).
@@ -86,6 +88,7 @@ private:
     qint64 lastKey_ = 0;
     bool fromStart_ = true;
     int sliceRows_ = SliceRows;
+    qint64 lastSliceMilliseconds_ = 0;
     int read_ = 0;
     int listed_ = 0;
     bool running_ = false;
