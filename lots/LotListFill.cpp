@@ -74,28 +74,6 @@ QString DateText(const QVariant& value)
     return text;
 }
 
-// The server's text of a date-time, "yyyy-mm-dd hh:mm:ss", as an existing date and time; false for
-// any other text.
-bool ServerDateTime(QStringView s, QDate* date, QTime* time)
-{
-    if (s.size() != 19 || s[4] != u'-' || s[7] != u'-' || s[10] != u' ' || s[13] != u':' || s[16] != u':')
-        return false;
-    const QChar* c = s.data();
-    bool digits = true;
-    auto number = [c, &digits](int from, int length) {
-        int n = 0;
-        for (int i = from; i < from + length; ++i) {
-            const char16_t d = c[i].unicode();
-            digits = digits && d >= u'0' && d <= u'9';
-            n = n * 10 + (d - u'0');
-        }
-        return n;
-    };
-    *date = QDate(number(0, 4), number(5, 2), number(8, 2));
-    *time = QTime(number(11, 2), number(14, 2), number(17, 2));
-    return digits && date->isValid() && time->isValid();
-}
-
 // data_bolla as the table cursor holds it, from the server's text: the wall clock, kept in UTC, or
 // the general conversion for any other text.
 QVariant DateValue(const QString& text)
@@ -104,7 +82,7 @@ QVariant DateValue(const QString& text)
         return {};
     QDate date;
     QTime time;
-    if (ServerDateTime(text, &date, &time))
+    if (DatasetField::ServerDateTime(text, &date, &time))
         return QDateTime(date, time, Qt::UTC);
     QVariant value;
     QString error;
@@ -119,7 +97,7 @@ bool DateTextFromServer(QStringView s, QString* text)
 {
     QDate date;
     QTime time;
-    if (!ServerDateTime(s, &date, &time) || date.year() < 1000)
+    if (!DatasetField::ServerDateTime(s, &date, &time) || date.year() < 1000)
         return false;
     const QChar* c = s.data();
     const bool midnight = time == QTime(0, 0);

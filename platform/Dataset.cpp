@@ -70,30 +70,14 @@ DbType TypeOf(const QString& t, bool* single)
         return DbType::Date;
     return DbType::Text;
 }
-// A date-time as the select list has the server write it, "yyyy-mm-dd hh:mm:ss", read without the
-// general parser (the same value it gives, at a fraction of the cost); nothing for any other text or
-// a date or time that does not exist, which the general conversion then handles.
+// A date-time as the select list has the server write it, in UTC as the cursor keeps it.
 std::optional<QDateTime> ServerDateTime(const QVariant& v)
 {
     if (v.typeId() != QMetaType::QString)
         return std::nullopt;
-    const QString s = v.toString();
-    if (s.size() != 19 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') || s[10] != QLatin1Char(' ') ||
-        s[13] != QLatin1Char(':') || s[16] != QLatin1Char(':'))
-        return std::nullopt;
-    bool digits = true;
-    auto number = [&s, &digits](int from, int length) {
-        int n = 0;
-        for (int i = from; i < from + length; ++i) {
-            const char16_t c = s[i].unicode();
-            digits = digits && c >= u'0' && c <= u'9';
-            n = n * 10 + (c - u'0');
-        }
-        return n;
-    };
-    const QDate date(number(0, 4), number(5, 2), number(8, 2));
-    const QTime time(number(11, 2), number(14, 2), number(17, 2));
-    if (!digits || !date.isValid() || !time.isValid())
+    QDate date;
+    QTime time;
+    if (!DatasetField::ServerDateTime(*static_cast<const QString*>(v.constData()), &date, &time))
         return std::nullopt;
     return QDateTime(date, time, Qt::UTC);
 }

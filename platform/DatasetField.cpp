@@ -82,6 +82,25 @@ QString DateTimeText(const QDateTime& dt)
 }
 }  // namespace
 
+bool DatasetField::ServerDateTime(QStringView s, QDate* date, QTime* time)
+{
+    if (s.size() != 19 || s[4] != u'-' || s[7] != u'-' || s[10] != u' ' || s[13] != u':' || s[16] != u':')
+        return false;
+    bool digits = true;
+    auto number = [s, &digits](int from, int length) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = s[i].unicode();
+            digits = digits && c >= u'0' && c <= u'9';
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    *date = QDate(number(0, 4), number(5, 2), number(8, 2));
+    *time = QTime(number(11, 2), number(14, 2), number(17, 2));
+    return digits && date->isValid() && time->isValid();
+}
+
 bool DatasetField::Convert(DbType type, const QVariant& in, QVariant* out, QString* error)
 {
     if (!in.isValid() || in.isNull()) {

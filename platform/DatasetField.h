@@ -24,6 +24,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 class Dataset;
@@ -55,6 +56,10 @@ public:
     // The conversion of a value to a field type (the rules above); false with the error text when it
     // cannot be converted. Used by the fields and by Dataset::Locate.
     static bool Convert(DbType type, const QVariant& in, QVariant* out, QString* error);
+    // A date-time as the server writes it in text, "yyyy-mm-dd hh:mm:ss", read without the general
+    // parser (the same value it gives, at a fraction of the cost); false for any other text or a date
+    // or time that does not exist, which the general conversion then handles.
+    static bool ServerDateTime(QStringView text, QDate* date, QTime* time);
 
 private:
     friend class Dataset;
