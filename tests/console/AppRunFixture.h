@@ -39,9 +39,6 @@ protected:
         }
         return condition();
     }
-    // Bytes of one lot in bolle.dat without its trace fields.
-    static constexpr int kShort = 195;
-
     // A fresh folder with program 3, a run state so that the program starts without a box, and the
     // unit working program 3 with 42 and 5 cups in its first grades; the unit's log cleared.
     void PrepareWorkingLot()

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kShort = 195;
-
 std::string S(const QString& s)
 {
     return s.toStdString();
