@@ -3,6 +3,7 @@
 #include "console/AppForms.h"
 #include "EditSettings.h"
 #include "storage/EventLog.h"
+#include "platform/ModalForm.h"
 #include "platform/RecordingMessages.h"
 #include "storage/SharedState.h"
 #include "StoreCalls.h"
@@ -34,6 +35,7 @@ protected:
     }
     void TearDown() override
     {
+        SetModalHandler({});
         forms.reset();
         main.reset();
         sim.Stop();
@@ -75,6 +77,7 @@ protected:
             n += l == line;
         return n;
     }
+    void Trigger(const char* item) { main->Item(QString::fromLatin1(item))->trigger(); }
     QByteArray File(const QString& name) const { return dir.Read(name); }
     QStringList LogTexts() const
     {

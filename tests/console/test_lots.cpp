@@ -25,11 +25,6 @@ std::string S(const QString& s)
 
 class LotRoad : public LotRoadFixture {
 protected:
-    void TearDown() override
-    {
-        SetModalHandler({});
-        LotRoadFixture::TearDown();
-    }
     // A console never started, for the next case of a table.
     void Fresh()
     {

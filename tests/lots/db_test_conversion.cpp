@@ -307,7 +307,6 @@ protected:
                           QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table))
             .toInt();
     }
-    void Trigger(const char* item) { main->Item(QString::fromLatin1(item))->trigger(); }
 };
 
 TEST_F(EmptyingTables, EachTableIsEmptiedOnlyWhenAskedAndAllowed)

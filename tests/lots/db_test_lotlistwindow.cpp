@@ -37,11 +37,6 @@ protected:
         ASSERT_TRUE(main->Settings().LotsInMySQL);
         messages.Clear();
     }
-    void TearDown() override
-    {
-        SetModalHandler({});
-        MySqlLotsFixture::TearDown();
-    }
     TListaBolle& List() { return *forms->ListaBolle; }
     LotListFill& Fill() { return LotListFill::Of(*List().ListaBox); }
     void RunToEnd()

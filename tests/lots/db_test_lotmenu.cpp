@@ -51,11 +51,6 @@ protected:
         ASSERT_TRUE(main->Archives().Tablebolle && main->Archives().Tablebolle->Active());
         messages.Clear();  // start-up's own boxes
     }
-    void TearDown() override
-    {
-        SetModalHandler({});
-        MySqlLotsFixture::TearDown();
-    }
     QString Producer(const QString& sql) { return FirstValue(Db(), sql); }
     int Producers() { return Producer(QStringLiteral("SELECT COUNT(*) FROM produttori")).toInt(); }
     // The lot numbers the lot list holds now.
