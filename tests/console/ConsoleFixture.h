@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -78,6 +79,12 @@ protected:
         return n;
     }
     void Trigger(const char* item) { main->Item(QString::fromLatin1(item))->trigger(); }
+    // Whether an error box with the text was shown.
+    bool Told(const QString& text) const
+    {
+        const auto errors = messages.Texts(MessageKind::Error);
+        return std::find(errors.begin(), errors.end(), text) != errors.end();
+    }
     QByteArray File(const QString& name) const { return dir.Read(name); }
     QStringList LogTexts() const
     {

@@ -14,11 +14,6 @@ namespace {
 class FaultWrites : public LotRoadFixture {
 protected:
     void Prepare() { PrepareFolder("[custom]\r\nxmoltiply=0\r\n"); }
-    bool Told(const QString& text) const
-    {
-        const auto errors = messages.Texts(MessageKind::Error);
-        return std::find(errors.begin(), errors.end(), text) != errors.end();
-    }
     std::string ErrorList() const
     {
         std::string all;
