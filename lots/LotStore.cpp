@@ -248,11 +248,6 @@ bool LotStore::SaveLot(int n)
     TLotRecord& lot = state_.Lot;
     const bool inGrams = state_.Machine.TotalsInGrams == 1;
     lot.LotProgramCode = form_.NProgramma->text();
-    const QString benchShown = form_.Pesato->text();
-    const QString sortingShown = form_.NonPesato->text();
-    // The kilogram reject texts go to the file as the weight-text rule makes them grams.
-    lot.LotBenchRejects = WeightTextGrams(benchShown);
-    lot.LotSortingRejects = WeightTextGrams(sortingShown);
 
     std::array<QString, 16> totals;
     for (int k = 1; k <= 15; ++k) {
@@ -263,10 +258,12 @@ bool LotStore::SaveLot(int n)
         lot.GradeTotals[size_t(k)] = GramsField(*grams);
     }
     const auto worked = GramsFromDisplay(form_.Lavorato->text(), inGrams);
-    const auto bench = worked ? GramsFromDisplay(benchShown, inGrams) : std::nullopt;
-    const auto sorting = bench ? GramsFromDisplay(sortingShown, inGrams) : std::nullopt;
+    const auto bench = worked ? GramsFromDisplay(form_.Pesato->text(), inGrams) : std::nullopt;
+    const auto sorting = bench ? GramsFromDisplay(form_.NonPesato->text(), inGrams) : std::nullopt;
     if (!sorting)
         return false;
+    lot.LotBenchRejects = GramsField(*bench);
+    lot.LotSortingRejects = GramsField(*sorting);
 
     lot.LotCode = form_.Numero->text();
     lot.LotDate = form_.DataBolla->date().toString(QStringLiteral("dd-MM-yy"));
