@@ -5,6 +5,7 @@
 #include "platform/NumberText.h"
 #include "platform/SqlName.h"
 #include "storage/ArchiveTables.h"
+#include "storage/NumberHelpers.h"
 #include "storage/TextHelpers.h"
 
 #include <QFileInfo>
@@ -21,12 +22,9 @@ namespace {
 // leading blanks and sign.
 std::optional<qint64> Figure(const QString& text, QString* error)
 {
-    if (CountChar(text, QLatin1Char(' ')) == text.size())
+    if (text.count(QLatin1Char(' ')) == text.size())
         return 0;
-    if (const auto n = WholeNumber(text))
-        return *n;
-    *error = QStringLiteral("'%1' is not a valid integer value").arg(text);
-    return std::nullopt;
+    return IntegerValue(text, error);
 }
 
 // A weight of the record; one it has not got is its field's text read by Figure.
@@ -329,11 +327,6 @@ private:
 };
 
 }  // namespace
-
-int CountChar(const QString& text, QChar c)
-{
-    return int(text.count(c));
-}
 
 bool ConvertRecord(int number, const TLotRecord& record, const RecordText& text, ConvertedLot& lot, QString* error)
 {
