@@ -3,7 +3,6 @@
 #include "lots/LotDateTime.h"
 #include "platform/Ansi.h"
 #include "platform/MySqlConnection.h"
-#include "platform/NumberText.h"
 #include "platform/SqlName.h"
 #include "storage/ArchiveTables.h"
 #include "storage/NumberHelpers.h"
