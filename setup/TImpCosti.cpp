@@ -2,13 +2,11 @@
 
 #include "platform/CaptionedControl.h"
 #include "storage/CostFile.h"
-#include "storage/Folders.h"
 #include "platform/Messages.h"
 #include "platform/ModalForm.h"
 #include "platform/NumberText.h"
 #include "storage/TextHelpers.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,20 +211,5 @@ bool TImpCosti::Execute()
 
 bool TImpCosti::SaveCosts(const QString& dataDir, const TCostRecord& costs, QString* error)
 {
-    const QString path = FileInFolder(dataDir, QStringLiteral("c31.cst"));
-    bool created = false;
-    if (!QFile::exists(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (error)
-                *error = QStringLiteral("Impossibile creare %1: %2").arg(path, file.errorString());
-            return false;
-        }
-        created = true;
-    }
-    if (SaveCostSettings(dataDir, costs, error))
-        return true;
-    if (created)
-        QFile::remove(path);
-    return false;
+    return SaveCostSettings(dataDir, costs, true, error);
 }
