@@ -63,7 +63,7 @@ TImpCosti::TImpCosti(QWidget* parent) : QDialog(parent)
         grid->addWidget(*euro[i], row, 4);
         grid->addWidget(new QLabel(QStringLiteral("Euro"), this), row, 5);
         const int category = i + 1;
-        connect(*persons[i], &QLineEdit::textChanged, this, [this] { NPers1Change(); });
+        connect(*persons[i], &QLineEdit::textChanged, this, &TImpCosti::RecalcCosts);
         connect(*lire[i], &QLineEdit::textChanged, this, [this, category] { LireChange(category); });
         connect(*euro[i], &QLineEdit::textChanged, this, [this, category] { EuroChange(category); });
     }
