@@ -119,15 +119,22 @@ void TImpCosti::EuroChange(int category)
     RecalcCosts();
 }
 
+void TImpCosti::TakeCrew(std::array<int, 4>& persons, std::array<double, 4>& lireHour) const
+{
+    for (int i = 1; i <= 3; ++i) {
+        persons[size_t(i)] = WholeNumber(Persons(i)->text()).value_or(0);
+        lireHour[size_t(i)] = CostNumber(Lire(i)->text()).value_or(0);
+    }
+}
+
 void TImpCosti::RecalcCosts()
 {
+    std::array<int, 4> persons{};
+    std::array<double, 4> lireHour{};
+    TakeCrew(persons, lireHour);
     long double total = 0;
-    for (int i = 1; i <= 3; ++i) {
-        const std::optional<int> count = WholeNumber(Persons(i)->text());
-        const std::optional<double> rate = CostNumber(Lire(i)->text());
-        if (count && rate)
-            total += (long double)(*count) * (long double)(*rate);
-    }
+    for (int i = 1; i <= 3; ++i)
+        total += (long double)(persons[size_t(i)]) * (long double)(lireHour[size_t(i)]);
     const long double perMinute = total / 60;
     CostoCompL->setText(Fixed(total, 0, 7));
     CostoCompE->setText(Fixed(total / kLirePerEuro, 3));
@@ -165,13 +172,11 @@ TTakenCosts TImpCosti::TakeCosts() const
 {
     TTakenCosts taken;
     taken.CostPerMinute = CostNumber(CostoMinutoL->text()).value_or(0);
+    TakeCrew(taken.CategoryPersons, taken.CategoryLireHour);
     long double perMinute = 0;
-    for (int i = 1; i <= 3; ++i) {
-        taken.CategoryPersons[size_t(i)] = WholeNumber(Persons(i)->text()).value_or(0);
-        taken.CategoryLireHour[size_t(i)] = CostNumber(Lire(i)->text()).value_or(0);
+    for (int i = 1; i <= 3; ++i)
         perMinute += (long double)(taken.CategoryPersons[size_t(i)]) *
                      (long double)(taken.CategoryLireHour[size_t(i)]) / 60;
-    }
     taken.RunCostLire = qint64(std::nearbyintl(perMinute));
     return taken;
 }

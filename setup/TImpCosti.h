@@ -64,6 +64,8 @@ public:
     QPushButton* Button1 = nullptr;
 
 private:
+    // The persons and lire per hour of each category ([1..3]), 0 for a text that is no number.
+    void TakeCrew(std::array<int, 4>& persons, std::array<double, 4>& lireHour) const;
     void LireChange(int category);
     void EuroChange(int category);
     QLineEdit* Persons(int category) const;
