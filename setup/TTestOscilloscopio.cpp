@@ -164,12 +164,9 @@ TTestOscilloscopio::TTestOscilloscopio(QWidget* parent) : QDialog(parent)
     grid->addWidget(Button3, 9, 4);
     grid->addWidget(Button4, 9, 5);
 
-    for (int p = 1; p <= kPoints; ++p) {
-        PointLabels[size_t(p)] = PadLeft(QString::number(p), 2);
-        AxisLabels[size_t(p)] = p % 5 == 0 ? PointLabels[size_t(p)] : QString();
-        if (p % 5 == 0)
-            pointAxis->append(AxisLabels[size_t(p)], p);
-    }
+    // The number of every fifth point, two characters at least.
+    for (int p = 5; p <= kPoints; p += 5)
+        pointAxis->append(PadLeft(QString::number(p), 2), p);
     ClearChart();
     SetValueAxis(0, 1023);
 
