@@ -115,7 +115,6 @@ public:
     bool RequestCupTares(const QString& argument);
     // Reads until the text collected ends with CR or the time-out passes; returns what came.
     void ReadReply(quint16 timeout, QString& out);
-    void GetTareTable(rcTestTaraTazza& out) const { out = TareTable; }
     // A test procedure's reader is running: the port is its.
     // Cup count: "y" + the count (at least 3 digits) + CR, then waits for the unit's CR.
     bool StartCupCount(qint32 count, quint16 timeout);
@@ -129,7 +128,6 @@ public:
     std::unique_ptr<cPort> Port;
     rcStateMachine State;
     rcTestCelle Cells;
-    rcTestTaraTazza TareTable;
     rcTestMemorizzato StoredTest;
     rcTestEncoder Encoder;
     rcRichiestaTotali Totals;
