@@ -113,7 +113,8 @@ public:
     void GetCells(rcTestCelle& out) const { out = Cells; }
     // "R" + argument + CR: asks for the cup tare table; the caller collects the reply with ReadReply.
     bool RequestCupTares(const QString& argument);
-    // Reads until the text collected ends with CR or the time-out passes; returns what came.
+    // Reads until the text collected ends with CR, the time-out passes or the device is gone;
+    // returns what came.
     void ReadReply(quint16 timeout, QString& out);
     // A test procedure's reader is running: the port is its.
     // Cup count: "y" + the count (at least 3 digits) + CR, then waits for the unit's CR.
