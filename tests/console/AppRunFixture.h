@@ -3,6 +3,7 @@
 // that kill it and start it again; waits are on conditions, never fixed sleeps.
 #include "LotRoadFixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -38,12 +39,38 @@ protected:
         }
         return condition();
     }
-    // How many times the unit received the line.
-    size_t Seen(const std::string& line) const
+    // A fresh folder with program 3, a run state so that the program starts without a box, and the
+    // unit working program 3 with 42 and 5 cups in its first grades; the unit's log cleared.
+    void PrepareWorkingLot()
     {
-        size_t n = 0;
-        for (const auto& l : sim.Lines())
-            n += l == line;
-        return n;
+        QFile::remove(dir.File(QStringLiteral("bolle.dat")));
+        PrepareFolder("[custom]\r\nxmoltiply=0\r\n");
+        LeaveRunState(0);  // a run state, so that the program starts without a box
+        main->State() = TSharedState{};
+        UnitSim::Machine m;
+        m.state = 4;
+        m.program = kProgram;
+        sim.SetMachine(m);
+        sim.SetTotals({42, 5});
+        sim.ClearLog();
+    }
+    // The program started again ends what was left, and nothing twice: the lot stored once, the
+    // unit zeroed once, the run state rewritten with no lot owed. Kills the program at the end.
+    void ExpectRestartEndsTheLotOnce(QProcess& second)
+    {
+        sim.ClearLog();
+        Launch(second);
+        ASSERT_TRUE(WaitFor([&] { return Count("v1") >= 1 && sim.Totals()[0] == 0; }));
+        ASSERT_TRUE(WaitFor([&] { return File(QStringLiteral("qz7.tmp")).count('\n') == 21; }));
+        // A few more polls of the unit still in its end state change nothing.
+        const size_t polls = Count("A");
+        ASSERT_TRUE(WaitFor([&] { return Count("A") >= polls + 3; }));
+        const QByteArray stored = File(QStringLiteral("bolle.dat"));
+        ASSERT_EQ(stored.size(), kShort);
+        EXPECT_EQ(stored.mid(83, 16), QByteArray("      42       5"));
+        EXPECT_EQ(Count("v1"), 1u);
+        EXPECT_EQ(File(QStringLiteral("qz7.tmp")).left(6), QByteArray("   0\r\n"));
+        second.kill();
+        second.waitForFinished(10000);
     }
 };

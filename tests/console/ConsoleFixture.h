@@ -3,6 +3,7 @@
 #include "console/AppForms.h"
 #include "EditSettings.h"
 #include "storage/EventLog.h"
+#include "platform/ModalForm.h"
 #include "platform/RecordingMessages.h"
 #include "storage/SharedState.h"
 #include "StoreCalls.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -34,6 +36,7 @@ protected:
     }
     void TearDown() override
     {
+        SetModalHandler({});
         forms.reset();
         main.reset();
         sim.Stop();
@@ -74,6 +77,13 @@ protected:
         for (const auto& l : sim.Lines())
             n += l == line;
         return n;
+    }
+    void Trigger(const char* item) { main->Item(QString::fromLatin1(item))->trigger(); }
+    // Whether an error box with the text was shown.
+    bool Told(const QString& text) const
+    {
+        const auto errors = messages.Texts(MessageKind::Error);
+        return std::find(errors.begin(), errors.end(), text) != errors.end();
     }
     QByteArray File(const QString& name) const { return dir.Read(name); }
     QStringList LogTexts() const

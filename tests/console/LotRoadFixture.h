@@ -2,6 +2,7 @@
 // The console with the simulated unit, ready to run lots: program 3 in programmi.qz7, the unit
 // working and ending its lot, the link's waits ten times faster.
 #include "ConsoleFixture.h"
+#include "storage/LotFile.h"
 #include "storage/NumberHelpers.h"
 #include "storage/ProgramsFile.h"
 #include "storage/RunStateFile.h"
@@ -15,6 +16,8 @@ class LotRoadFixture : public ConsoleFixture {
 protected:
     using Lines = std::vector<std::string>;
     static constexpr int kProgram = 3;
+    // Bytes of one lot in bolle.dat without its trace fields.
+    static constexpr int kShort = 195;
 
     // Program 3 ("MELE": grades C1 to C15 from 80 up, grade g to exit g) in programmi.qz7, and the
     // configuration file with the given text.
@@ -44,6 +47,26 @@ protected:
         main->State().Run.RunProgramNumber = kProgram;
         ASSERT_TRUE(SaveRunState(main->State()));
         main->State().Run = TRunState{};
+    }
+    // Lots 1 to count in bolle.dat, lot n with the code "L<n>" and grade k holding 1000 k + n grams.
+    void StoreLots(int count)
+    {
+        for (int n = 1; n <= count; ++n) {
+            TLotRecord lot;
+            lot.LotProgramCode = QStringLiteral(" 3");
+            lot.LotDate = QStringLiteral("05-03-07");
+            lot.LotTime = QStringLiteral("14:07");
+            lot.LotDeclaredWeight = QStringLiteral("%1").arg(80 + n);
+            lot.LotCode = QStringLiteral("L%1").arg(n);
+            lot.LotProducerCode = QStringLiteral("P%1").arg(n);
+            lot.LotProducerName = QStringLiteral("Produttore %1").arg(n);
+            for (int k = 1; k <= 15; ++k)
+                lot.GradeTotals[size_t(k)] = 1000 * k + n;
+            lot.LotBenchRejects = lot.LotSortingRejects = 0;
+            main->State().Lot = lot;
+            ASSERT_TRUE(WriteLotRecord(main->State(), n));
+        }
+        main->State().Lot = TLotRecord{};
     }
     // The unit working program p with the given totals, and the console seeing it.
     void Working(int program, const std::array<long, 15>& totals)

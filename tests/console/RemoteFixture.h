@@ -142,7 +142,6 @@ protected:
     void TearDown() override
     {
         clients_.clear();
-        SetModalHandler({});
         ConsoleFixture::TearDown();
         qunsetenv("ORVANE_REMOTE_PORT");
     }

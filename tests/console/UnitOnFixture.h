@@ -19,11 +19,6 @@ protected:
         sim.ClearLog();
         messages.Clear();
     }
-    void TearDown() override
-    {
-        SetModalHandler({});
-        ConsoleFixture::TearDown();
-    }
     // Ticks the loop until the condition holds (at most a thousand ticks).
     bool TickUntil(const std::function<bool()>& condition)
     {

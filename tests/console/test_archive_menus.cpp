@@ -35,11 +35,9 @@ protected:
     }
     void TearDown() override
     {
-        SetModalHandler({});
         ConfigBackup::SetChooser({});
         LotRoadFixture::TearDown();
     }
-    void Trigger(const char* item) { main->Item(QString::fromLatin1(item))->trigger(); }
     QString Key(const char* key) const
     {
         return IniFile(dir.File(QStringLiteral("qz8l.ini")))

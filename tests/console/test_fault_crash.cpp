@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int kShort = 195;
-
 class FaultCrash : public AppRunFixture {
 protected:
     void Launch(QProcess& program, const QString& killAfter = QString(), int count = 0)
@@ -41,25 +39,16 @@ TEST_F(FaultCrash, KilledAsEachFileOfTheEndOfLotIsInPlaceStoresTheLotOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(dir.File(QStringLiteral("bolle.dat")));
-        PrepareFolder("[custom]\r\nxmoltiply=0\r\n");
-        LeaveRunState(0);  // a run state, so that the program starts without a box
-        main->State() = TSharedState{};
+        PrepareWorkingLot();
         const QByteArray runStateBefore = File(QStringLiteral("qz7.tmp"));
-        UnitSim::Machine m;
-        m.state = 4;
-        m.program = kProgram;
-        sim.SetMachine(m);
-        sim.SetTotals({42, 5});
-        sim.ClearLog();
 
         QProcess first;
         Launch(first, QString::fromLatin1(c.file), c.count);
-        ASSERT_TRUE(WaitFor([&] { return Seen("A") >= 2; })) << "the program polls the unit";
+        ASSERT_TRUE(WaitFor([&] { return Count("A") >= 2; })) << "the program polls the unit";
         sim.SetState(5);
         ASSERT_TRUE(first.waitForFinished(60000));
         EXPECT_EQ(first.exitStatus(), QProcess::CrashExit);
-        EXPECT_EQ(Seen("v1"), 0u);
+        EXPECT_EQ(Count("v1"), 0u);
         EXPECT_EQ(sim.Totals()[0], 42);
         // Each file whole: bolle.dat holds whole records, qz7.tmp is the old file or a whole new one.
         EXPECT_EQ(File(QStringLiteral("bolle.dat")).size(), c.lotsLeft * kShort);
@@ -68,21 +57,8 @@ TEST_F(FaultCrash, KilledAsEachFileOfTheEndOfLotIsInPlaceStoresTheLotOnce)
             << left.size();
         EXPECT_FALSE(QFile::exists(dir.File(QStringLiteral("qz7.tmp.new"))));
 
-        // The restart ends what was left, and nothing twice.
-        sim.ClearLog();
         QProcess second;
-        Launch(second);
-        ASSERT_TRUE(WaitFor([&] { return Seen("v1") >= 1 && sim.Totals()[0] == 0; }));
-        ASSERT_TRUE(WaitFor([&] { return RunStateLines().size() == 21; }));
-        const size_t polls = Seen("A");
-        ASSERT_TRUE(WaitFor([&] { return Seen("A") >= polls + 3; }));
-        const QByteArray stored = File(QStringLiteral("bolle.dat"));
-        ASSERT_EQ(stored.size(), kShort);
-        EXPECT_EQ(stored.mid(83, 16), QByteArray("      42       5"));
-        EXPECT_EQ(Seen("v1"), 1u);
-        EXPECT_EQ(RunStateLines().value(0), QByteArray("   0\r"));
-        second.kill();
-        second.waitForFinished(10000);
+        ASSERT_NO_FATAL_FAILURE(ExpectRestartEndsTheLotOnce(second));
     }
 }
 

@@ -11,32 +11,9 @@
 
 namespace {
 
-constexpr int kShort = 195;
-
 class FaultWrites : public LotRoadFixture {
 protected:
     void Prepare() { PrepareFolder("[custom]\r\nxmoltiply=0\r\n"); }
-    void StoreLots(int count)
-    {
-        for (int n = 1; n <= count; ++n) {
-            TLotRecord lot;
-            lot.LotProgramCode = QStringLiteral(" 3");
-            lot.LotDate = QStringLiteral("05-03-07");
-            lot.LotTime = QStringLiteral("14:07");
-            lot.LotCode = QStringLiteral("L%1").arg(n);
-            for (int k = 1; k <= 15; ++k)
-                lot.GradeTotals[size_t(k)] = 1000 * k + n;
-            lot.LotBenchRejects = lot.LotSortingRejects = 0;
-            main->State().Lot = lot;
-            ASSERT_TRUE(WriteLotRecord(main->State(), n));
-        }
-        main->State().Lot = TLotRecord{};
-    }
-    bool Told(const QString& text) const
-    {
-        const auto errors = messages.Texts(MessageKind::Error);
-        return std::find(errors.begin(), errors.end(), text) != errors.end();
-    }
     std::string ErrorList() const
     {
         std::string all;

@@ -25,7 +25,6 @@ protected:
     }
     void TearDown() override
     {
-        SetModalHandler({});
         QDir::setCurrent(savedCwd);
         qunsetenv("ORVANE_ACCESSORIES_URL");
         ConsoleFixture::TearDown();

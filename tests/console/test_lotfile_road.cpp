@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kShort = 195;
-
 class LotFileRoad : public LotRoadFixture {
 protected:
     // One stored lot of program 3 in the file at name (relative to the program folder).

@@ -40,11 +40,6 @@ protected:
         ASSERT_FALSE(main->Settings().LotsInMySQL);
         messages.Clear();
     }
-    void TearDown() override
-    {
-        SetModalHandler({});
-        LotRoadFixture::TearDown();
-    }
     // The lot codes of bolle.dat in record order.
     QStringList Codes()
     {

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kShort = 195;
-
 class LotRoadCrash : public AppRunFixture {
 protected:
     void TearDown() override
@@ -34,16 +32,7 @@ TEST_F(LotRoadCrash, KilledAtEachStepOfTheEndOfLotStoresTheLotOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(dir.File(QStringLiteral("bolle.dat")));
-        PrepareFolder("[custom]\r\nxmoltiply=0\r\n");
-        LeaveRunState(0);  // a run state, so that the program starts without a box
-        main->State() = TSharedState{};
-        UnitSim::Machine m;
-        m.state = 4;
-        m.program = kProgram;
-        sim.SetMachine(m);
-        sim.SetTotals({42, 5});
-        sim.ClearLog();
+        PrepareWorkingLot();
 
         // The first run: killed when the line reaches the unit for the given time.
         std::atomic<qint64> victim{0};
@@ -60,7 +49,7 @@ TEST_F(LotRoadCrash, KilledAtEachStepOfTheEndOfLotStoresTheLotOnce)
         QProcess first;
         Launch(first);
         victim = first.processId();
-        ASSERT_TRUE(WaitFor([&] { return Seen("A") >= 2; })) << "the program polls the unit";
+        ASSERT_TRUE(WaitFor([&] { return Count("A") >= 2; })) << "the program polls the unit";
         sim.SetState(5);
         ASSERT_TRUE(WaitFor([&] { return killed.load(); }));
         ASSERT_TRUE(first.waitForFinished(10000));
@@ -71,21 +60,8 @@ TEST_F(LotRoadCrash, KilledAtEachStepOfTheEndOfLotStoresTheLotOnce)
 
         // The restart ends what was left and nothing twice.
         sim.SetLineHandler({});
-        sim.ClearLog();
         QProcess second;
-        Launch(second);
-        ASSERT_TRUE(WaitFor([&] { return Seen("v1") >= 1 && sim.Totals()[0] == 0; }));
-        ASSERT_TRUE(WaitFor([&] { return File(QStringLiteral("qz7.tmp")).count('\n') == 21; }));
-        // A few more polls of the unit still in its end state change nothing.
-        const size_t polls = Seen("A");
-        ASSERT_TRUE(WaitFor([&] { return Seen("A") >= polls + 3; }));
-        const QByteArray stored = File(QStringLiteral("bolle.dat"));
-        ASSERT_EQ(stored.size(), kShort);
-        EXPECT_EQ(stored.mid(83, 16), QByteArray("      42       5"));
-        EXPECT_EQ(Seen("v1"), 1u);
-        EXPECT_EQ(File(QStringLiteral("qz7.tmp")).left(6), QByteArray("   0\r\n"));
-        second.kill();
-        second.waitForFinished(10000);
+        ASSERT_NO_FATAL_FAILURE(ExpectRestartEndsTheLotOnce(second));
     }
 }
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kShort = 195;
-
 std::string S(const QString& s)
 {
     return s.toStdString();
@@ -82,11 +80,6 @@ protected:
     static QByteArray Record(const QByteArray& file, int n) { return file.mid((n - 1) * kShort, kShort); }
     static long Total(const QByteArray& record, int k) { return record.mid(83 + 8 * (k - 1), 8).trimmed().toLong(); }
     std::vector<QString> Errors() const { return messages.Texts(MessageKind::Error); }
-    bool Told(const char* text) const
-    {
-        const auto errors = Errors();
-        return std::find(errors.begin(), errors.end(), QString::fromUtf8(text)) != errors.end();
-    }
     // Polls in the end state until the pending end of lot is due again (it then runs).
     void RetryPolls(int count)
     {

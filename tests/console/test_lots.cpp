@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kShort = 195;
-
 std::string S(const QString& s)
 {
     return s.toStdString();
@@ -27,11 +25,6 @@ std::string S(const QString& s)
 
 class LotRoad : public LotRoadFixture {
 protected:
-    void TearDown() override
-    {
-        SetModalHandler({});
-        LotRoadFixture::TearDown();
-    }
     // A console never started, for the next case of a table.
     void Fresh()
     {
@@ -58,26 +51,6 @@ protected:
     }
     // Program 3 and the weight multiplier.
     void Prepare(int multiplier) { PrepareFolder("[custom]\r\nxmoltiply=" + QByteArray::number(multiplier) + "\r\n"); }
-    // Lots 1 to count in bolle.dat, lot n with the code "L<n>" and grade k holding 1000 k + n grams.
-    void StoreLots(int count)
-    {
-        for (int n = 1; n <= count; ++n) {
-            TLotRecord lot;
-            lot.LotProgramCode = QStringLiteral(" 3");
-            lot.LotDate = QStringLiteral("05-03-07");
-            lot.LotTime = QStringLiteral("14:07");
-            lot.LotDeclaredWeight = QStringLiteral("%1").arg(80 + n);
-            lot.LotCode = QStringLiteral("L%1").arg(n);
-            lot.LotProducerCode = QStringLiteral("P%1").arg(n);
-            lot.LotProducerName = QStringLiteral("Produttore %1").arg(n);
-            for (int k = 1; k <= 15; ++k)
-                lot.GradeTotals[size_t(k)] = 1000 * k + n;
-            lot.LotBenchRejects = lot.LotSortingRejects = 0;
-            main->State().Lot = lot;
-            ASSERT_TRUE(WriteLotRecord(main->State(), n));
-        }
-        main->State().Lot = TLotRecord{};
-    }
     QByteArray Lots() const { return File(QStringLiteral("bolle.dat")); }
     static QByteArray Record(const QByteArray& file, int n) { return file.mid((n - 1) * kShort, kShort); }
     static long Total(const QByteArray& record, int k) { return record.mid(83 + 8 * (k - 1), 8).trimmed().toLong(); }

@@ -3,33 +3,14 @@
 // what the echo of ten seconds before gave; the echo itself never holds the tick.
 #include "ConsoleFixture.h"
 #include "console/TFrame1.h"
+#include "IcmpSockets.h"
 #include "platform/Ping.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTreeWidget>
 
-#include <cerrno>
-#include <cstring>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
-
-bool SocketAllowed(int type)
-{
-    const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, IPPROTO_ICMP);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
-
-bool AnyIcmpSocket()
-{
-    return SocketAllowed(SOCK_DGRAM) || SocketAllowed(SOCK_RAW);
-}
 
 constexpr const char* kNoIcmp =
     "the kernel refuses both ICMP datagram sockets (net.ipv4.ping_group_range) and raw sockets (no CAP_NET_RAW)";
@@ -146,7 +127,7 @@ TEST_F(ReaderWatch, WithTheBarcodeViewsHiddenNoEchoGoesOut)
 
 TEST_F(ReaderWatch, WithoutAnIcmpSocketOneLogLineAndTheReaderShowsOff)
 {
-    if (SocketAllowed(SOCK_DGRAM))
+    if (IcmpRefused(Ping::SocketKind::Datagram).empty())
         GTEST_SKIP() << "ICMP datagram sockets are allowed here: no socket can be made to fail";
     StartWatching("127.0.0.1");
     // Only the socket that the kernel refuses here may be tried.

@@ -15,11 +15,6 @@ protected:
         Start();
         messages.Clear();
     }
-    void TearDown() override
-    {
-        SetModalHandler({});
-        ConsoleFixture::TearDown();
-    }
 };
 
 TEST_F(RunMenuCommands, GradeCheckWithTheUnitOffOnlySaysSo)

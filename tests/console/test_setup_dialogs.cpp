@@ -38,11 +38,6 @@ protected:
         sim.ClearLog();
         messages.Clear();
     }
-    void TearDown() override
-    {
-        SetModalHandler({});
-        ConsoleFixture::TearDown();
-    }
     // The dialogs shown go into shown_; the password prompt gets typed, the settings dialog edit().
     void Script(const QString& typed, std::function<int(QDialog&)> edit)
     {
@@ -61,7 +56,6 @@ protected:
         return IniFile(dir.File(QStringLiteral("qz8l.ini")))
             .ReadString(QLatin1String(section), QLatin1String(key), QStringLiteral("<none>"));
     }
-    void Trigger(const char* item) { main->Item(QString::fromLatin1(item))->trigger(); }
 
     std::vector<QString> shown_;
 };

@@ -21,15 +21,7 @@
 
 namespace {
 
-class TestDisplays : public UnitOnFixture {
-protected:
-    void SetMultiplier(int multiplier)
-    {
-        TMainSettings s = main->Settings();
-        s.WeightMultiplier = multiplier;
-        main->SetSettings(s);
-    }
-};
+class TestDisplays : public UnitOnFixture {};
 
 TEST_F(TestDisplays, UnitOffShowsTheBoxAndKeepsPolling)
 {
@@ -63,7 +55,7 @@ TEST_F(TestDisplays, UnitOffShowsTheBoxAndKeepsPolling)
 
 TEST_F(TestDisplays, CellTestShowsScaledCellsAndNoPollWhileOpen)
 {
-    SetMultiplier(2);
+    EditSettings(*main, [](TMainSettings& s) { s.WeightMultiplier = 2; });
     sim.Procedures().SetCells({12, 300, 7, 4444, 0, 9});
     SetModalHandler([&](QDialog& form) {
         EXPECT_EQ(&form, main->Forms.TestCelle);
@@ -84,7 +76,7 @@ TEST_F(TestDisplays, CellTestShowsScaledCellsAndNoPollWhileOpen)
 
 TEST_F(TestDisplays, StoredTestShowsTaresAndLinesThenStops)
 {
-    SetMultiplier(5);
+    EditSettings(*main, [](TMainSettings& s) { s.WeightMultiplier = 5; });
     sim.Procedures().SetCellTares({12, 0, 7, 300, 0, 44});
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::StoredTest);
@@ -126,7 +118,7 @@ TEST_F(TestDisplays, FailedStoredAndEncoderStartsShowNoForm)
 
 TEST_F(TestDisplays, LineCalibrationRunStoresAndSendsTheUnitsKappa)
 {
-    SetMultiplier(2);
+    EditSettings(*main, [](TMainSettings& s) { s.WeightMultiplier = 2; });
     main->Forms.Calibrazione_Linee->WeightStep = 2;
     main->State().Machine.LineKappa = {0, 1000, 1000, 1000, 1000, 1000, 1000};
     messages.AnswerNext(true);
@@ -177,7 +169,7 @@ TEST_F(TestDisplays, LineCalibrationClosedRestoresTheKappa)
 
 TEST_F(TestDisplays, EmptyCupTestShowsReportsAndEndsWithEsc)
 {
-    SetMultiplier(5);
+    EditSettings(*main, [](TMainSettings& s) { s.WeightMultiplier = 5; });
     main->Forms.TestTazzeVuote->WeightStep = 5;
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {

@@ -21,11 +21,6 @@ protected:
         image = std::make_unique<SrecImage>(std::vector<SrecBlock>{{kBase, 100, 4}});
         ASSERT_TRUE(image->Write(dir, QStringLiteral("qz8.mot")));
     }
-    void TearDown() override
-    {
-        SetModalHandler({});
-        ConsoleFixture::TearDown();
-    }
     QString Question() const
     {
         return QStringLiteral("La centralina è in attesa di un nuovo firmware.\nCaricare il firmware dal file %1?")

@@ -2,12 +2,8 @@
 // the terminal is closed before its answer. The command ends, with the link's own messages, and
 // once the device is back the link reopens it and the same command goes through.
 #include "AdvancedClock.h"
-#include "platform/RecordingMessages.h"
-#include "TempDir.h"
-#include "tools/unitsim/UnitSim.h"
-#include "link/cQZ98.h"
+#include "LostPortTest.h"
 
-#include <QFile>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -17,25 +13,16 @@
 
 namespace {
 
-// COM 1 is a symbolic link to the simulator's terminal, as a udev name is to an adapter.
-class DeviceGone : public ::testing::Test {
+// The device can be made to vanish while the program waits for an answer.
+class DeviceGone : public LostPortTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sim.Start());
-        ASSERT_TRUE(Plug());
-        ::setenv("ORVANE_COM1", QFile::encodeName(devicePath).constData(), 1);
-    }
     void TearDown() override
     {
         sim.SetLineHandler({});
         if (unplugger.joinable())
             unplugger.join();
-        link.reset();
-        sim.Stop();
-        ::unsetenv("ORVANE_COM1");
+        LostPortTest::TearDown();
     }
-    bool Plug() { return QFile::link(QString::fromStdString(sim.SlavePath()), devicePath); }
     // The next line that starts with prefix is taken and left unanswered, and the device goes away:
     // the terminal is closed from another thread while the program waits for the answer.
     void VanishOn(const std::string& prefix)
@@ -46,19 +33,13 @@ protected:
                 return std::nullopt;
             unplugger = std::thread([this] {
                 sim.SetLineHandler({});
-                sim.Unplug();
-                QFile::remove(devicePath);
+                Unplug();
                 gone = true;
             });
             return std::string();
         });
     }
 
-    TempDir dir;
-    const QString devicePath = dir.File(QStringLiteral("ttyUSB0"));
-    UnitSim sim;
-    RecordingMessages messages;
-    std::unique_ptr<cQZ98> link;
     std::thread unplugger;
     std::atomic<bool> taken{false};
     std::atomic<bool> gone{false};

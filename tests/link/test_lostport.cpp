@@ -1,6 +1,7 @@
 // A port that is absent, or whose device goes away and comes back (an adapter unplugged and
 // plugged in again): commands fail with their texts, reads do not spin, the link reopens the port.
 #include "AdvancedClock.h"
+#include "LostPortTest.h"
 #include "platform/Clock.h"
 #include "platform/RecordingMessages.h"
 #include "platform/SerialPort.h"
@@ -21,35 +22,6 @@ double ThreadCpuSeconds()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
-
-// COM 1 is a symbolic link to the simulator's terminal, as a udev name is to an adapter.
-class LostPortTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sim.Start());
-        ASSERT_TRUE(Plug());
-        ::setenv("ORVANE_COM1", QFile::encodeName(devicePath).constData(), 1);
-    }
-    void TearDown() override
-    {
-        link.reset();
-        sim.Stop();
-        ::unsetenv("ORVANE_COM1");
-    }
-    bool Plug() { return QFile::link(QString::fromStdString(sim.SlavePath()), devicePath); }
-    void Unplug()
-    {
-        sim.Unplug();
-        QFile::remove(devicePath);
-    }
-
-    TempDir dir;
-    const QString devicePath = dir.File(QStringLiteral("ttyUSB0"));
-    UnitSim sim;
-    RecordingMessages messages;
-    std::unique_ptr<cQZ98> link;
-};
 
 struct CommandCase {
     const char* name;

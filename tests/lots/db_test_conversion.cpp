@@ -1,9 +1,6 @@
 // The conversion of bolle.dat into the table bolle and the emptying of the archive tables, on the
 // throwaway MariaDB, through the whole console and through the conversion alone.
-#include "LotRoadFixture.h"
-#include "TableQuery.h"
-#include "TestDb.h"
-#include "ArchiveDb.h"
+#include "MySqlLotsFixture.h"
 #include "lots/LotConversion.h"
 #include "lots/TNewBolla.h"
 #include "lots/TNewProduttore.h"
@@ -95,25 +92,27 @@ void Patch(const QString& folder, bool longRecords, int n, LotRecordLayout::Fiel
     ASSERT_EQ(f.write(text.leftJustified(field.width, ' ')), field.width);
 }
 
-void PrepareTables()
+void AddProducers()
 {
-    ASSERT_NO_FATAL_FAILURE(FreshArchiveTables());
     ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO produttori (num_prod, cod_prod, nome_prod) VALUES "
                                             "(1, 'P1', 'ROSSI'), (2, 'P2', 'BIANCHI'), (3, 'P3', 'VERDI'), "
                                             "(4, 'P4', 'NERI')"))),
               "");
 }
 
-class Conversion : public LotRoadFixture, public ::testing::WithParamInterface<bool> {
+void PrepareTables()
+{
+    ASSERT_NO_FATAL_FAILURE(FreshArchiveTables());
+    AddProducers();
+}
+
+class Conversion : public MySqlLotsFixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
-        LotRoadFixture::SetUp();
-        ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
-        PrepareFolder(MySqlLotsIni());
-        PrepareTables();
+        ASSERT_NO_FATAL_FAILURE(MySqlLotsFixture::SetUp());
+        AddProducers();
     }
-    void TearDown() override { LotRoadFixture::TearDown(); }
     void StartConsole()
     {
         Start();
@@ -122,11 +121,8 @@ protected:
             forms->NewBolla->NomeCal[size_t(k)]->setText(QStringLiteral("G%1").arg(k));
         messages.Clear();
     }
-    QSqlDatabase Db() { return main->Archives().DatabaseBolle->Database(); }
-    QString Value(int lot, const QString& column) { return LotValue(Db(), lot, column); }
     // A number column of lot n, exactly (a double shown as text may be in exponent form).
     qint64 Number(int lot, const QString& column) { return qint64(Value(lot, column).toDouble()); }
-    int Rows() { return LotRows(Db()); }
     int Producers(const QString& where = QStringLiteral("1"))
     {
         return FirstValue(Db(), QStringLiteral("SELECT COUNT(*) FROM produttori WHERE ") + where).toInt();
@@ -289,14 +285,12 @@ TEST(LotConversionAlone, AConnectionLostHalfWayLeavesTheTablesAsTheyWere)
 
 // --- emptying the tables ---
 
-class EmptyingTables : public LotRoadFixture {
+class EmptyingTables : public MySqlLotsFixture {
 protected:
     void SetUp() override
     {
-        LotRoadFixture::SetUp();
-        ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
-        PrepareFolder(MySqlLotsIni());
-        PrepareTables();
+        ASSERT_NO_FATAL_FAILURE(MySqlLotsFixture::SetUp());
+        AddProducers();
         ASSERT_EQ(
             S(TestDb::Exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla) VALUES (1, 'A'), (2, 'B')"))),
             "");
@@ -313,7 +307,6 @@ protected:
                           QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table))
             .toInt();
     }
-    void Trigger(const char* item) { main->Item(QString::fromLatin1(item))->trigger(); }
 };
 
 TEST_F(EmptyingTables, EachTableIsEmptiedOnlyWhenAskedAndAllowed)

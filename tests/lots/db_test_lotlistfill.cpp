@@ -1,57 +1,29 @@
 // The lot list read from the table bolle in slices: complete and in order over many slices, the
 // rows picked while it fills, fills that replace each other, a table that closes half way, and the
 // narrow read giving the values the table cursor gives.
-#include "storage/ArchiveTables.h"
-#include "platform/Dataset.h"
+#include "BolleListFixture.h"
 #include "lots/LotListFill.h"
-#include "platform/MySqlConnection.h"
-#include "platform/RecordingMessages.h"
-#include "storage/TLotList.h"
-#include "storage/TProgramList.h"
-#include "TestDb.h"
-#include "platform/ListBox.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
-#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string S(const QString& s)
-{
-    return s.toStdString();
-}
 
 constexpr int kSlice = LotListFill::SliceRows;
 // Lots 3, 6, 9, ...: three slices when each slice doubles the one before (two when none grows), with
 // numbers that are not row counts.
 constexpr int kLots = 3 * kSlice + 7;
 
-class LotListFillTable : public ::testing::Test {
+class LotListFillTable : public BolleListFixture {
 protected:
-    void SetUp() override
+    void InsertRows() override
     {
-        ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
-        TestDb::DropTable(QStringLiteral("bolle"));
-        conn = TestDb::Connection();
-        ASSERT_TRUE(CreateArchiveTables(*conn)) << S(conn->LastError());
         // Stored in descending order: the list follows the lot numbers, not the order of storing.
         Sql(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, cod_prod, note) "
                            "SELECT 3 * seq, CONCAT('L', seq), ADDTIME('2026-03-05 00:00:00', SEC_TO_TIME(seq)), "
                            "IF(seq % 2, '05', ' 7'), CONCAT('P', seq % 3), IF(seq % 5, CONCAT('n', seq), NULL) "
                            "FROM seq_%1_to_1")
                 .arg(kLots));
-        lots = std::make_unique<Dataset>(*conn, QStringLiteral("bolle"), LotTableColumns());
-        ASSERT_TRUE(lots->Open()) << S(lots->LastError());
-        programs.ProgramCount = 2;
-        programs.ProgramNumbers = {0, 5, 7};
-        programs.ProgramNames = {QString(), QStringLiteral("PERE"), QStringLiteral("MELE")};
-    }
-    void Sql(const QString& sql)
-    {
-        QSqlQuery q(conn->Database());
-        ASSERT_TRUE(q.exec(sql)) << S(sql) << " " << S(q.lastError().text());
     }
     LotListFill& Fill() { return LotListFill::Of(list); }
     void Start(const std::optional<LotListFilter>& filter = std::nullopt)
@@ -81,14 +53,6 @@ protected:
             .arg(k)
             .arg(producer, k % 5 ? QStringLiteral("n%1").arg(k) : QString());
     }
-
-    RecordingMessages messages;
-    std::unique_ptr<MySqlConnection> conn;
-    std::unique_ptr<Dataset> lots;
-    TProgramList programs;
-    TLotList lotList;
-    ListBox list;
-    QLineEdit count;
 };
 
 TEST_F(LotListFillTable, ListFilledInSlicesIsCompleteAndInOrder)

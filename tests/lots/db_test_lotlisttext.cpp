@@ -1,36 +1,17 @@
 // The lot list read from the table bolle as the server's texts: every value as the table cursor gives
 // it (nulls, quotes, letters outside ASCII in a latin1 table, dates at midnight, out of the ordinary
 // dates), the rows the list shows and filters, and the errors of the read.
-#include "storage/ArchiveTables.h"
-#include "platform/Dataset.h"
+#include "BolleListFixture.h"
 #include "lots/LotListFill.h"
-#include "platform/MySqlConnection.h"
-#include "platform/RecordingMessages.h"
-#include "storage/TLotList.h"
-#include "storage/TProgramList.h"
-#include "TestDb.h"
-#include "platform/ListBox.h"
 
-#include <QLineEdit>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
 
-std::string S(const QString& s)
-{
-    return s.toStdString();
-}
-
-class LotListText : public ::testing::Test {
+class LotListText : public BolleListFixture {
 protected:
-    void SetUp() override
+    void InsertRows() override
     {
-        ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
-        TestDb::DropTable(QStringLiteral("bolle"));
-        conn = TestDb::Connection();
-        ASSERT_TRUE(CreateArchiveTables(*conn)) << S(conn->LastError());
         // The zero date and a year of three digits need a session that lets them in.
         Sql(QStringLiteral("SET SESSION sql_mode = ''"));
         QSqlQuery q(conn->Database());
@@ -42,16 +23,6 @@ protected:
                 q.addBindValue(text ? QVariant(QString::fromUtf8(text)) : QVariant(QMetaType::fromType<QString>()));
             ASSERT_TRUE(q.exec()) << r.number << " " << S(q.lastError().text());
         }
-        lots = std::make_unique<Dataset>(*conn, QStringLiteral("bolle"), LotTableColumns());
-        ASSERT_TRUE(lots->Open()) << S(lots->LastError());
-        programs.ProgramCount = 2;
-        programs.ProgramNumbers = {0, 5, 7};
-        programs.ProgramNames = {QString(), QStringLiteral("PERE"), QStringLiteral("MELE")};
-    }
-    void Sql(const QString& sql)
-    {
-        QSqlQuery q(conn->Database());
-        ASSERT_TRUE(q.exec(sql)) << S(sql) << " " << S(q.lastError().text());
     }
 
     struct Row {
@@ -78,14 +49,6 @@ protected:
         };
         return rows;
     }
-
-    RecordingMessages messages;
-    std::unique_ptr<MySqlConnection> conn;
-    std::unique_ptr<Dataset> lots;
-    TProgramList programs;
-    TLotList lotList;
-    ListBox list;
-    QLineEdit count;
 };
 
 const QStringList kFields = {QStringLiteral("num_bolla"), QStringLiteral("data_bolla"), QStringLiteral("cod_program"),

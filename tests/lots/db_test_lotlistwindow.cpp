@@ -2,15 +2,12 @@
 // loop: the lot picked, early or late, is the one the commands edit and delete.
 #include "storage/ArchiveTables.h"
 #include "platform/Dataset.h"
-#include "LotRoadFixture.h"
+#include "MySqlLotsFixture.h"
 #include "lots/LotListFill.h"
 #include "platform/ModalForm.h"
 #include "platform/MySqlConnection.h"
 #include "lots/TListaBolle.h"
 #include "lots/TNewBolla.h"
-#include "TableQuery.h"
-#include "TestDb.h"
-#include "ArchiveDb.h"
 #include "platform/ListBox.h"
 
 #include <QCoreApplication>
@@ -25,14 +22,11 @@ std::string S(const QString& s)
 
 constexpr int kLots = 3 * LotListFill::SliceRows + 3;
 
-class LotListWindow : public LotRoadFixture {
+class LotListWindow : public MySqlLotsFixture {
 protected:
     void SetUp() override
     {
-        LotRoadFixture::SetUp();
-        ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
-        PrepareFolder(MySqlLotsIni());
-        ASSERT_NO_FATAL_FAILURE(FreshArchiveTables());
+        ASSERT_NO_FATAL_FAILURE(MySqlLotsFixture::SetUp());
         // Lots 2, 4, 6, ... of program 3.
         ASSERT_EQ(S(TestDb::Exec(QStringLiteral(
                       "INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, cod_prod, note) "
@@ -43,12 +37,6 @@ protected:
         ASSERT_TRUE(main->Settings().LotsInMySQL);
         messages.Clear();
     }
-    void TearDown() override
-    {
-        SetModalHandler({});
-        LotRoadFixture::TearDown();
-    }
-    QSqlDatabase Db() { return main->Archives().DatabaseBolle->Database(); }
     TListaBolle& List() { return *forms->ListaBolle; }
     LotListFill& Fill() { return LotListFill::Of(*List().ListaBox); }
     void RunToEnd()

@@ -2,16 +2,13 @@
 // throwaway MariaDB, through the whole console.
 #include "storage/ArchiveTables.h"
 #include "platform/Dataset.h"
-#include "LotRoadFixture.h"
+#include "MySqlLotsFixture.h"
 #include "platform/ModalForm.h"
 #include "platform/MySqlConnection.h"
 #include "lots/TListaBolle.h"
 #include "programs/TListaProgrammi.h"
 #include "lots/TNewBolla.h"
 #include "lots/TNewProduttore.h"
-#include "TableQuery.h"
-#include "TestDb.h"
-#include "ArchiveDb.h"
 #include "platform/ListBox.h"
 
 #include <QCheckBox>
@@ -36,14 +33,11 @@ const char* const kLots =
     "(7, 'F', '2026-05-02 10:00:00', '03', '%', 'sette'), "
     "(8, 'G', '2026-05-03 10:00:00', '03', ''';DRO', 'otto')";
 
-class LotMenuTable : public LotRoadFixture {
+class LotMenuTable : public MySqlLotsFixture {
 protected:
     void SetUp() override
     {
-        LotRoadFixture::SetUp();
-        ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
-        PrepareFolder(MySqlLotsIni());
-        ASSERT_NO_FATAL_FAILURE(FreshArchiveTables());
+        ASSERT_NO_FATAL_FAILURE(MySqlLotsFixture::SetUp());
         ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, "
                                                  "cod_prod, note) VALUES ") +
                                  QString::fromLatin1(kLots))),
@@ -57,14 +51,6 @@ protected:
         ASSERT_TRUE(main->Archives().Tablebolle && main->Archives().Tablebolle->Active());
         messages.Clear();  // start-up's own boxes
     }
-    void TearDown() override
-    {
-        SetModalHandler({});
-        LotRoadFixture::TearDown();
-    }
-    QSqlDatabase Db() { return main->Archives().DatabaseBolle->Database(); }
-    QString Value(int lot, const QString& column) { return LotValue(Db(), lot, column); }
-    int Rows() { return LotRows(Db()); }
     QString Producer(const QString& sql) { return FirstValue(Db(), sql); }
     int Producers() { return Producer(QStringLiteral("SELECT COUNT(*) FROM produttori")).toInt(); }
     // The lot numbers the lot list holds now.

@@ -2,14 +2,11 @@
 // pseudo-terminal and the throwaway MariaDB.
 #include "storage/ArchiveTables.h"
 #include "platform/Dataset.h"
-#include "LotRoadFixture.h"
+#include "MySqlLotsFixture.h"
 #include "platform/ModalForm.h"
 #include "platform/MySqlConnection.h"
 #include "programs/TListaProgrammi.h"
 #include "lots/TModDati.h"
-#include "TableQuery.h"
-#include "TestDb.h"
-#include "ArchiveDb.h"
 #include "platform/ListBox.h"
 
 #include <QLineEdit>
@@ -22,25 +19,16 @@ std::string S(const QString& s)
     return s.toStdString();
 }
 
-class LotRoadTable : public LotRoadFixture {
+class LotRoadTable : public MySqlLotsFixture {
 protected:
-    // Program 3 in programmi.qz7, the lots and producers in the database, the given rows of bolle.
+    // The given rows of bolle.
     void Prepare(const QString& rows)
     {
-        ASSERT_TRUE(TestDb::Available()) << "run through ctest: the MariaDB fixture is needed";
-        PrepareFolder(MySqlLotsIni());
-        ASSERT_NO_FATAL_FAILURE(FreshArchiveTables());
         if (!rows.isEmpty()) {
             ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, "
                                                      "cod_prod, totcal1, totcal2, totpartita) VALUES ") + rows)), "");
         }
     }
-    // A value of bolle read on the console's own session, which holds the table's lock.
-    QString Value(int lot, const QString& column)
-    {
-        return LotValue(main->Archives().DatabaseBolle->Database(), lot, column);
-    }
-    int Rows() { return LotRows(main->Archives().DatabaseBolle->Database()); }
 };
 
 TEST_F(LotRoadTable, AutomaticEndStoresANewRowUnderTheFirstFreeNumber)

@@ -77,11 +77,7 @@ protected:
     // Every word inside its page and no text line over another, on every page; page 1 renders.
     void ExpectCleanLayout()
     {
-        std::vector<PdfText::Page> pages;
-        const auto words = PdfText::Words(pdf, &pages);
-        ASSERT_FALSE(words.empty());
-        EXPECT_EQ(PdfText::OverlappingLines(words), QStringList());
-        EXPECT_EQ(PdfText::OffPage(words, pages), QStringList());
+        ASSERT_FALSE(PdfText::ExpectCleanWords(pdf).empty());
         const QString png = PdfText::RenderFirstPage(pdf, dir.File(QStringLiteral("page")));
         QImage image(png);
         ASSERT_FALSE(image.isNull());

@@ -2,38 +2,14 @@
 // (a router may say the host is unreachable, else the echo times out), a bad address and
 // a socket the kernel refuses. Each socket kind runs where the kernel allows it; where it does not,
 // the test says why it is skipped.
+#include "IcmpSockets.h"
 #include "platform/Ping.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
-
-// Why the kernel refuses this kind of ICMP socket; empty when it gives one.
-std::string Refused(Ping::SocketKind kind)
-{
-    const int fd = ::socket(AF_INET, (kind == Ping::SocketKind::Raw ? SOCK_RAW : SOCK_DGRAM) | SOCK_CLOEXEC,
-                            IPPROTO_ICMP);
-    if (fd >= 0) {
-        ::close(fd);
-        return {};
-    }
-    const std::string why = std::strerror(errno);
-    if (kind == Ping::SocketKind::Raw)
-        return "raw ICMP sockets are refused here (" + why + "): they need root or CAP_NET_RAW";
-    QFile range(QStringLiteral("/proc/sys/net/ipv4/ping_group_range"));
-    const QByteArray groups = range.open(QIODevice::ReadOnly) ? range.readAll().trimmed() : QByteArray("?");
-    return "ICMP datagram sockets are refused here (" + why + "): net.ipv4.ping_group_range is \"" +
-           groups.toStdString() + "\", which leaves out the test's group";
-}
 
 struct Outcome {
     int requests = 0;
@@ -68,7 +44,7 @@ class PingKinds : public ::testing::TestWithParam<Ping::SocketKind> {};
 TEST_P(PingKinds, TheLoopbackAnswersAndTestNetAddressesDoNot)
 {
     const Ping::SocketKind kind = GetParam();
-    if (const std::string why = Refused(kind); !why.empty())
+    if (const std::string why = IcmpRefused(kind); !why.empty())
         GTEST_SKIP() << why;
     Ping ping;
     ping.SetSocketKind(kind);
@@ -109,7 +85,7 @@ TEST(Ping, AnAddressThatIsNotDottedIPv4FailsWithoutAnEcho)
 
 TEST(Ping, ARefusedSocketFailsEachEchoAndSaysWhy)
 {
-    if (Refused(Ping::SocketKind::Datagram).empty())
+    if (IcmpRefused(Ping::SocketKind::Datagram).empty())
         GTEST_SKIP() << "ICMP datagram sockets are allowed here: no socket kind can be made to fail";
     Ping ping;
     ping.SetSocketKind(Ping::SocketKind::Datagram);
@@ -124,9 +100,9 @@ TEST(Ping, ARefusedSocketFailsEachEchoAndSaysWhy)
 
 TEST(Ping, AnyKindFallsBackToTheRawSocketWhenTheDatagramOneIsRefused)
 {
-    const bool datagram = Refused(Ping::SocketKind::Datagram).empty();
-    if (!datagram && !Refused(Ping::SocketKind::Raw).empty())
-        GTEST_SKIP() << Refused(Ping::SocketKind::Raw) << "; " << Refused(Ping::SocketKind::Datagram);
+    const bool datagram = IcmpRefused(Ping::SocketKind::Datagram).empty();
+    if (!datagram && !IcmpRefused(Ping::SocketKind::Raw).empty())
+        GTEST_SKIP() << IcmpRefused(Ping::SocketKind::Raw) << "; " << IcmpRefused(Ping::SocketKind::Datagram);
     Ping ping;
     ping.SetTarget(QStringLiteral("127.0.0.1"));
     const Outcome out = SendOne(ping);
@@ -137,8 +113,8 @@ TEST(Ping, AnyKindFallsBackToTheRawSocketWhenTheDatagramOneIsRefused)
 
 TEST(Ping, ASecondEchoGivesUpTheFirstWithoutItsReply)
 {
-    if (!Refused(Ping::SocketKind::Datagram).empty() && !Refused(Ping::SocketKind::Raw).empty())
-        GTEST_SKIP() << Refused(Ping::SocketKind::Raw);
+    if (!IcmpRefused(Ping::SocketKind::Datagram).empty() && !IcmpRefused(Ping::SocketKind::Raw).empty())
+        GTEST_SKIP() << IcmpRefused(Ping::SocketKind::Raw);
     Ping ping;
     ping.SetTarget(QStringLiteral("203.0.113.1"));
     int replies = 0;

@@ -69,10 +69,7 @@ TEST_F(ProgramSheetPdf, AllFifteenGradesInOrderOnOnePage)
     }
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(PdfText::Pages(pdf), 1);
-    std::vector<PdfText::Page> pages;
-    const auto words = PdfText::Words(pdf, &pages);
-    EXPECT_EQ(PdfText::OverlappingLines(words), QStringList());
-    EXPECT_EQ(PdfText::OffPage(words, pages), QStringList());
+    PdfText::ExpectCleanWords(pdf);
     EXPECT_FALSE(PdfText::RenderFirstPage(pdf, dir.File(QStringLiteral("page"))).isEmpty());
 }
 
@@ -88,10 +85,7 @@ TEST_F(ProgramSheetPdf, LargeFontStaysOnThePageWithoutOverlaps)
 {
     PrinterCanvas canvas;
     ASSERT_TRUE(PrintProgramSheet(canvas, QFont(QStringLiteral("Arial"), 40), Fixture()));
-    std::vector<PdfText::Page> pages;
-    const auto words = PdfText::Words(pdf, &pages);
-    EXPECT_EQ(PdfText::OverlappingLines(words), QStringList());
-    EXPECT_EQ(PdfText::OffPage(words, pages), QStringList());
+    PdfText::ExpectCleanWords(pdf);
     const QString text = PdfText::Layout(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("AZIENDA AGRICOLA ROSSI")));
     EXPECT_TRUE(text.contains(QStringLiteral("G15")));

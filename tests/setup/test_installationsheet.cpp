@@ -67,10 +67,7 @@ TEST_F(InstallationSheetPdf, EveryValueInOrder)
         expected << QStringLiteral("Distanza Uscita %1 = %2").arg(e).arg(30 * e, 4, 10, QLatin1Char('0'));
     EXPECT_EQ(PdfText::Lines(pdf), expected);
     EXPECT_EQ(PdfText::Pages(pdf), 1);
-    std::vector<PdfText::Page> pages;
-    const auto words = PdfText::Words(pdf, &pages);
-    EXPECT_EQ(PdfText::OverlappingLines(words), QStringList());
-    EXPECT_EQ(PdfText::OffPage(words, pages), QStringList());
+    PdfText::ExpectCleanWords(pdf);
     EXPECT_FALSE(PdfText::RenderFirstPage(pdf, dir.File(QStringLiteral("page"))).isEmpty());
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace PdfText {
@@ -140,6 +141,17 @@ inline QStringList OffPage(const std::vector<Word>& words, const std::vector<Pag
             off << w.text;
     }
     return off;
+}
+
+// Checks that no text line of the file is drawn over another and that every word stands inside its
+// page; the words of every page, for further checks.
+inline std::vector<Word> ExpectCleanWords(const QString& pdf)
+{
+    std::vector<Page> pages;
+    std::vector<Word> words = Words(pdf, &pages);
+    EXPECT_EQ(OverlappingLines(words), QStringList());
+    EXPECT_EQ(OffPage(words, pages), QStringList());
+    return words;
 }
 
 // Renders page 1 with pdftoppm and returns the PNG's path (empty when it failed).
