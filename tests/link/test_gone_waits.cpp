@@ -1,11 +1,7 @@
 // Waits for the unit's bytes end as soon as the serial device is gone, not at their deadline: the
 // tare table's transfer and drain and the cup count would otherwise hold the window for a minute.
-#include "platform/RecordingMessages.h"
-#include "TempDir.h"
-#include "tools/unitsim/UnitSim.h"
-#include "link/cQZ98.h"
+#include "LostPortTest.h"
 
-#include <QFile>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -20,14 +16,12 @@ namespace {
 // The longest wait a caller can ask for, about a minute.
 constexpr quint16 kLongest = 65535;
 
-// COM 1 is a symbolic link to the simulator's terminal, as a udev name is to an adapter.
-class GoneWaits : public ::testing::Test {
+// An open link on the simulator's terminal, which can vanish.
+class GoneWaits : public LostPortTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.Start());
-        ASSERT_TRUE(QFile::link(QString::fromStdString(sim.SlavePath()), devicePath));
-        ::setenv("ORVANE_COM1", QFile::encodeName(devicePath).constData(), 1);
+        ASSERT_NO_FATAL_FAILURE(LostPortTest::SetUp());
         link = std::make_unique<cQZ98>(1, 19200);
         ASSERT_TRUE(link->Open());
         ASSERT_TRUE(link->ReadState(500));
@@ -35,17 +29,12 @@ protected:
     void TearDown() override
     {
         sim.SetLineHandler({});
-        const std::lock_guard lock(unpluggerMutex);
-        if (unplugger.joinable())
-            unplugger.join();
-        link.reset();
-        sim.Stop();
-        ::unsetenv("ORVANE_COM1");
-    }
-    void Unplug()
-    {
-        sim.Unplug();
-        QFile::remove(devicePath);
+        {
+            const std::lock_guard lock(unpluggerMutex);
+            if (unplugger.joinable())
+                unplugger.join();
+        }
+        LostPortTest::TearDown();
     }
     // Runs the wait on another thread; true when it has ended well before its deadline. A wait that
     // runs to its deadline is still waited for, so that nothing outlives the test.
@@ -55,11 +44,6 @@ protected:
         return done.wait_for(20s) == std::future_status::ready;
     }
 
-    TempDir dir;
-    const QString devicePath = dir.File(QStringLiteral("ttyUSB0"));
-    UnitSim sim;
-    RecordingMessages messages;
-    std::unique_ptr<cQZ98> link;
     std::mutex unpluggerMutex;
     std::thread unplugger;
 };
