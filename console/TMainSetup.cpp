@@ -71,7 +71,6 @@ void TMain::Programma2Click()
     TMachineConfig& machine = State().Machine;
     if (!parProg.Execute(machine, endOfLot_.ResumeLotPending))
         return;
-    State().TraceabilityDir = parProg.TraceDir;
     const bool grams = machine.TotalsInGrams == 1;
     Frame11->SetUnitLabels(grams);
     Forms.NewBolla->SetUnitLabels(grams);
