@@ -20,8 +20,6 @@ namespace {
 const QString kUnitOff = QStringLiteral("Centralina non collegata");
 // The reply to a command refused or a field not taken; nothing else follows for that line.
 const QString kRefused = QStringLiteral("ERRORE");
-constexpr quint16 kCellReply = 1500;
-constexpr quint16 kStoredTestReply = 1500;
 
 // Whole and case-sensitive, in a time that does not tell how much of the text matched.
 bool SameText(const QString& a, const QString& b)
@@ -268,7 +266,7 @@ private:
             Send(kUnitOff);
             return Outcome::Done;
         }
-        if (main_.UnitLink()->RequestCells(QStringLiteral("R"), kCellReply)) {
+        if (main_.UnitLink()->RequestCells(QStringLiteral("R"), cQZ98::kCellReply)) {
             main_.UnitLink()->GetCells(main_.CellValues);
             QString tares;
             for (size_t cell = 1; cell <= 4; ++cell)
@@ -290,7 +288,7 @@ private:
         main_.link_.LoopMode = LoopMode::StoredTest;
         main_.remote_.RemoteMode = RemoteTest::StoredTest;
         EnableMenus(false);
-        if (main_.UnitLink()->StartStoredTest(kStoredTestReply))
+        if (main_.UnitLink()->StartStoredTest(cQZ98::kStoredTestReply))
             Send(QStringLiteral("L1 L2 L3 L4"));
         else
             TestsEnded();
