@@ -58,9 +58,9 @@ public:
     // Writes the settings the program edits; false after an error box when the file cannot be written,
     // and false after a log line, writing nothing, while a form it reads is missing.
     bool SaveConfig();
-    // c31.cfg in the layout of the board in use, and the suffix the 6-line string carries.
+    // c31.cfg in the layout of the board in use; the configuration string is then whole again,
+    // with the suffix the 6-line string carries.
     bool SaveMachineConfig();
-    void AppendMachineConfigSuffix();
     // True when the entry is the installation password (in clear or as an Argon2id hash); with no
     // password configured nothing matches.
     bool InstallPasswordMatches(const QString& entry) const;
@@ -392,6 +392,8 @@ private:
     void WorkingState();
     void UnansweredPoll();
     void FinishPendingZeroing();
+    // The suffix of the 6-line configuration string after the string was built again.
+    void AppendMachineConfigSuffix();
     void PostponeAutoEnd(const QString& why);
     // The steps of the end of lot (Partita1Click), in their order.
     void CountAutomaticEnd();

@@ -358,6 +358,7 @@ bool TMain::SaveMachineConfig()
     const bool saved = settings_.OldBoardMode ? ::SaveMachineConfig4(State().DataDir, State().Machine, &error)
                                               : ::SaveMachineConfig(State().DataDir, State().Machine, &error);
     ShowFileError(error);
+    AppendMachineConfigSuffix();
     return saved;
 }
 

@@ -107,14 +107,6 @@ private:
         main_.link_.LoopMode = LoopMode::Poll;
         main_.remote_.RemoteMode = RemoteTest::None;
     }
-    // c31.cfg, and the configuration string whole again with its suffix.
-    bool SaveMachine()
-    {
-        const bool saved = main_.SaveMachineConfig();
-        main_.AppendMachineConfigSuffix();
-        return saved;
-    }
-
     Outcome Exit()
     {
         if (RemoteConnection* c = main_.FindRemote(id_))
@@ -186,7 +178,7 @@ private:
             return Outcome::Refused;
         if (field->Line >= QLatin1Char('1') && field->Line <= QLatin1Char('4'))
             main_.State().Machine.LineKappa[size_t(field->Line.unicode() - '0')] = field->Kappa;
-        if (!SaveMachine())
+        if (!main_.SaveMachineConfig())
             return Outcome::Refused;
         Send(QStringLiteral("SET KAPPA"));
         return Outcome::Done;
@@ -246,7 +238,7 @@ private:
         s.EncoderDirection = console.EncoderDirection;
         s.MagnetThreeStep = console.MagnetThreeStep;
         const bool configSaved = main_.SaveConfig();
-        const bool machineSaved = SaveMachine();
+        const bool machineSaved = main_.SaveMachineConfig();
         UnitLinkState& link = main_.link_;
         link.LineCountChanged = true;
         link.BoardInitPending = true;

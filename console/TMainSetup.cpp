@@ -75,7 +75,6 @@ void TMain::Programma2Click()
     Frame11->SetUnitLabels(grams);
     Forms.NewBolla->SetUnitLabels(grams);
     SaveMachineConfig();
-    AppendMachineConfigSuffix();
     SaveConfig();
     State().TraceabilityDir = parProg.TraceDir;
     State().SecondTraceabilityDir = parProg.SecondTraceDir;

@@ -98,7 +98,6 @@ void TMain::Calibrazione1Click()
         // The values stored are the values sent: a text that is not a Kappa keeps the line's own.
         form.ReadKappa(kappa);
         SaveMachineConfig();
-        AppendMachineConfigSuffix();
         const QString kappaString = TCalibrazione_Linee::KappaString(kappa);
         if (link_.BoardType < 3) {
             link_.KappaString = kappaString;
@@ -181,7 +180,6 @@ void TMain::Oscilloscopio1Click()
             State().Machine.EncoderZeroPhase = form.NewPhase;
             link_.LineCountChanged = true;
             SaveMachineConfig();
-            AppendMachineConfigSuffix();
             // Sent with the next answered poll, once the loop is back in mode 0.
             link_.BoardInitPending = true;
         }
