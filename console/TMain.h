@@ -122,14 +122,8 @@ public:
     void Controllo1Click();
     void ConteggioTazze1Click();
     void Oscilloscopio1Click();
-    // The last values and records the test displays took.
+    // The cell values the cell test display or the remote tare test took last.
     rcTestCelle CellValues;
-    rcTestMemorizzato StoredLine;
-    rcTestEncoder EncoderValues;
-    std::unique_ptr<rcCalibrazioneLinee> CalibrationReply;
-    std::unique_ptr<rcCOntrolloTazzeVuote> EmptyCupReply;
-    // The record of the last tick that took one; it is also the program's LastTraceRecord.
-    std::shared_ptr<rcTracciaGrafica> TraceReply;
 
     // --- programs: the programs file and table, the editor, the program menu, the transfer
     //     (TMainPrograms.cpp, TMainProgramMenu.cpp, TMainTransfer.cpp) ---
