@@ -348,8 +348,6 @@ public:
     // A socket error on a connection (none for an accept error): errorCode is cleared when it is
     // handled here.
     void ServerSocket1ClientError(QTcpSocket* socket, SocketErrorEvent event, int& errorCode);
-    // The program's version for "release".
-    void ReadVersionInfo();
     const RemoteState& Remote() const { return remote_; }
     // The two oscilloscope lines of a trace record to the remote client that follows the trace;
     // false when no logged-in client takes them.

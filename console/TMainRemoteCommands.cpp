@@ -21,6 +21,13 @@ const QString kUnitOff = QStringLiteral("Centralina non collegata");
 // The reply to a command refused or a field not taken; nothing else follows for that line.
 const QString kRefused = QStringLiteral("ERRORE");
 
+// The program's version, compiled in from the project's version.
+QString ProgramVersion()
+{
+    const QString version = QStringLiteral(ORVANE_VERSION);
+    return version.isEmpty() ? QStringLiteral("0.0.0") : version;
+}
+
 // Whole and case-sensitive, in a time that does not tell how much of the text matched.
 bool SameText(const QString& a, const QString& b)
 {
@@ -187,8 +194,7 @@ private:
     Outcome Release()
     {
         Send(main_.windowTitle());
-        main_.ReadVersionInfo();
-        Send(QStringLiteral("SW:") + main_.remote_.VersionText);
+        Send(QStringLiteral("SW:") + ProgramVersion());
         Send(QStringLiteral("FW:") + main_.link_.FirmwareVersion);
         return Outcome::Done;
     }
