@@ -434,6 +434,8 @@ private:
     // The link closed and made again on the configured port; none, after an error box, when it
     // cannot be opened.
     void RelinkUnit();
+    // A link, not yet open, on the port at the speed of the board in use.
+    std::unique_ptr<cQZ98> NewUnitLink(int port) const;
     void ClearLotHeader();
     void OpenUnitLink();
     void LoadProgramAndLotLists();

@@ -51,13 +51,17 @@ void TMain::Impostazione1Click()
     link_.CurrentProgramNumber = kNoProgramKnown;
 }
 
+std::unique_ptr<cQZ98> TMain::NewUnitLink(int port) const
+{
+    return std::make_unique<cQZ98>(quint8(port), settings_.OldBoardMode ? 9600 : 19200);
+}
+
 void TMain::RelinkUnit()
 {
     if (unitLink_)
         unitLink_->Close();
     unitLink_.reset();
-    auto link = std::make_unique<cQZ98>(quint8(State().Machine.ControlPortIndex),
-                                        settings_.OldBoardMode ? 9600 : 19200);
+    std::unique_ptr<cQZ98> link = NewUnitLink(State().Machine.ControlPortIndex);
     if (State().Machine.ControlPortIndex > 0 && link->Open()) {
         unitLink_ = std::move(link);
         return;
