@@ -395,6 +395,9 @@ private:
     void DropEndOfLot();
     // The lot's program code and its final totals into the lot form.
     void FillLotForm();
+    // The unit's totals into the lot form's weights, each as weight writes its grams, with the
+    // run display's percentages.
+    void ShowRunTotalsInLotForm(QString (*weight)(qint64));
     // Stores the lot when archiving is on: its number, 0 with archiving off, nothing when it was not stored.
     std::optional<int> StoreEndedLot();
     // The end could not complete: logged, told (once for a pending automatic end), retried when automatic.
