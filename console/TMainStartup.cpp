@@ -92,7 +92,6 @@ void TMain::FormShow()
     PrepareRunDisplay();
     LoadCosts();
     ClearLotHeader();
-    Ping2->SetTarget(settings_.BarcodeReaderAddress);
     OpenUnitLink();
     LoadProgramAndLotLists();
     Frame11->Costo->clear();
