@@ -259,8 +259,9 @@ std::optional<int> TMain::StoreEndedLot()
     // In bolle.dat a delete may have moved the resumed lot, or removed it: it is stored where
     // its record stands now, or as a new lot, never over another lot.
     int resumed = endOfLot_.ResumeLotPending ? ResumedLotNumber() : 0;
+    const int records = settings_.LotsInMySQL ? 0 : LotRecordCount(LotArchive(State()));
     // Beyond the end of bolle.dat by more than one record, it would leave a hole of zeros: a new lot.
-    if (!settings_.LotsInMySQL && resumed > 1 && LotArchive(State()).RawRecord(resumed - 1).isEmpty())
+    if (!settings_.LotsInMySQL && resumed > records + 1)
         resumed = 0;
     TLotRecord header;
     header.LotCode = Forms.ModDati->Numero->text();
@@ -269,7 +270,7 @@ std::optional<int> TMain::StoreEndedLot()
     header.LotNote = Forms.ModDati->Note->text();
     // With no header typed or loaded, the lot keeps the one it was stored or left with.
     if (!HasHeader(header)) {
-        const bool recorded = resumed > 0 && (settings_.LotsInMySQL || !LotArchive(State()).RawRecord(resumed).isEmpty());
+        const bool recorded = resumed > 0 && (settings_.LotsInMySQL || resumed <= records);
         if (recorded)
             StoredLotHeader(resumed, header);
         else if (endOfLot_.RunStateRead)
