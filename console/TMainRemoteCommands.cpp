@@ -223,9 +223,7 @@ private:
     {
         const TMainSettings& s = main_.settings_;
         Send(QStringLiteral("REQ CFG"));
-        Send(QStringLiteral("CFG=") +
-             RemoteProtocol::ConfigText(main_.State().Machine,
-                                        {s.TareDelay, s.EncoderDirection, s.MagnetThreeStep, s.WeightMultiplier}));
+        Send(QStringLiteral("CFG=") + RemoteProtocol::ConfigText(main_.State().Machine, s, s.WeightMultiplier));
         return Outcome::Done;
     }
 
@@ -237,12 +235,7 @@ private:
         const std::optional<RemoteProtocol::ConfigFields> f = RemoteProtocol::ReadConfigFields(line_.mid(8));
         if (!f)
             return Outcome::Refused;
-        TMainSettings& s = main_.settings_;
-        RemoteProtocol::ConsoleValues console{s.TareDelay, s.EncoderDirection, s.MagnetThreeStep, s.WeightMultiplier};
-        RemoteProtocol::StoreConfigFields(*f, main_.State().Machine, console);
-        s.TareDelay = console.TareDelay;
-        s.EncoderDirection = console.EncoderDirection;
-        s.MagnetThreeStep = console.MagnetThreeStep;
+        RemoteProtocol::StoreConfigFields(*f, main_.State().Machine, main_.settings_);
         const bool configSaved = main_.SaveConfig();
         const bool machineSaved = main_.SaveMachineConfig();
         UnitLinkState& link = main_.link_;
