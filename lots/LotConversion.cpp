@@ -1,10 +1,11 @@
 #include "lots/LotConversion.h"
 
+#include "lots/LotDateTime.h"
 #include "platform/Ansi.h"
 #include "platform/MySqlConnection.h"
-#include "platform/NumberText.h"
 #include "platform/SqlName.h"
 #include "storage/ArchiveTables.h"
+#include "storage/NumberHelpers.h"
 #include "storage/TextHelpers.h"
 
 #include <QFileInfo>
@@ -21,12 +22,9 @@ namespace {
 // leading blanks and sign.
 std::optional<qint64> Figure(const QString& text, QString* error)
 {
-    if (CountChar(text, QLatin1Char(' ')) == text.size())
+    if (text.count(QLatin1Char(' ')) == text.size())
         return 0;
-    if (const auto n = WholeNumber(text))
-        return *n;
-    *error = QStringLiteral("'%1' is not a valid integer value").arg(text);
-    return std::nullopt;
+    return IntegerValue(text, error);
 }
 
 // A weight of the record; one it has not got is its field's text read by Figure.
@@ -77,37 +75,6 @@ void TakeConvertedLot(const ConvertedLot& lot, TLotRecord& current)
 }
 
 namespace {
-
-// "dd-mm-yy" or "dd/mm/yy" in the years from 2000; "dd/mm/yyyy" as it stands.
-QDate RecordDate(QString text)
-{
-    text.replace(QLatin1Char('-'), QLatin1Char('/'));
-    if (text.size() == 8)
-        text.insert(6, QStringLiteral("20"));
-    const QStringList parts = text.split(QLatin1Char('/'));
-    if (parts.size() != 3)
-        return {};
-    const auto d = WholeNumber(parts[0]);
-    const auto m = WholeNumber(parts[1]);
-    const auto y = WholeNumber(parts[2]);
-    return d && m && y ? QDate(*y, *m, *d) : QDate();
-}
-
-// "hh:nn" (a leading blank for a 0) with ":00" added, or "hh:nn:ss".
-QTime RecordTime(QString text)
-{
-    if (text.startsWith(QLatin1Char(' ')))
-        text[0] = QLatin1Char('0');
-    if (text.size() <= 5)
-        text += QStringLiteral(":00");
-    const QStringList parts = text.split(QLatin1Char(':'));
-    if (parts.size() != 3)
-        return {};
-    const auto h = WholeNumber(parts[0]);
-    const auto m = WholeNumber(parts[1]);
-    const auto s = WholeNumber(parts[2]);
-    return h && m && s ? QTime(*h, *m, *s) : QTime();
-}
 
 // A text as a Windows-1252 column of that many characters holds it.
 QString ColumnText(const QString& text, int length)
@@ -330,11 +297,6 @@ private:
 
 }  // namespace
 
-int CountChar(const QString& text, QChar c)
-{
-    return int(text.count(c));
-}
-
 bool ConvertRecord(int number, const TLotRecord& record, const RecordText& text, ConvertedLot& lot, QString* error)
 {
     QString why;
@@ -346,13 +308,10 @@ bool ConvertRecord(int number, const TLotRecord& record, const RecordText& text,
     }
     for (int k = 1; k <= 15; ++k)
         lot.Worked += lot.GradeTotals[size_t(k)];
-    const QDate date = RecordDate(record.LotDate);
-    const QTime time = RecordTime(record.LotTime);
-    if (!date.isValid() || !time.isValid()) {
-        *error = QStringLiteral("'%1 %2' is not a valid date and time").arg(record.LotDate, record.LotTime);
+    const auto when = LotDateTime::Read(record.LotDate, record.LotTime, error);
+    if (!when)
         return false;
-    }
-    lot.When = QDateTime(date, time);
+    lot.When = *when;
     lot.ProgramCode = record.LotProgramCode;
     lot.LotCode = Unpadded(record.LotCode);
     lot.ProducerCode = Unpadded(record.LotProducerCode);

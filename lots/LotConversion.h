@@ -19,9 +19,6 @@
 
 class MySqlConnection;
 
-// The number of times the character occurs in the text (0 for an empty text).
-int CountChar(const QString& text, QChar c);
-
 // One lot as the conversion stores it.
 struct ConvertedLot {
     int Number = 0;

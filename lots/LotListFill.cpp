@@ -39,41 +39,6 @@ QString Text(const QVariant& value)
     return text.toString();
 }
 
-// Digits of n, right to left, into text[from .. from + width - 1].
-void Digits(QChar* text, int from, int width, int n)
-{
-    for (int i = from + width - 1; i >= from; --i, n /= 10)
-        text[i] = QChar(u'0' + n % 10);
-}
-
-// data_bolla as its field gives it as text ("dd/mm/yyyy hh:nn:ss", the date alone at midnight),
-// written directly for the years of four digits.
-QString DateText(const QVariant& value)
-{
-    if (value.typeId() != QMetaType::QDateTime)
-        return Text(value);
-    const QDateTime& when = *static_cast<const QDateTime*>(value.constData());
-    const QDate d = when.date();
-    const QTime t = when.time();
-    if (d.year() < 1000 || d.year() > 9999)
-        return Text(value);
-    const bool midnight = t == QTime(0, 0);
-    QString text(midnight ? 10 : 19, QLatin1Char('/'));
-    QChar* c = text.data();
-    Digits(c, 0, 2, d.day());
-    Digits(c, 3, 2, d.month());
-    Digits(c, 6, 4, d.year());
-    if (!midnight) {
-        c[10] = QLatin1Char(' ');
-        Digits(c, 11, 2, t.hour());
-        c[13] = QLatin1Char(':');
-        Digits(c, 14, 2, t.minute());
-        c[16] = QLatin1Char(':');
-        Digits(c, 17, 2, t.second());
-    }
-    return text;
-}
-
 // data_bolla as the table cursor holds it, from the server's text: the wall clock, kept in UTC, or
 // the general conversion for any other text.
 QVariant DateValue(const QString& text)
@@ -92,15 +57,10 @@ QVariant DateValue(const QString& text)
 }
 
 // data_bolla's text for the list ("dd/mm/yyyy hh:nn:ss", the date alone at midnight) moved straight
-// from the server's text for a four-digit year; false for any other text.
-bool DateTextFromServer(QStringView s, QString* text)
+// from the server's text of a date-time with a four-digit year.
+void ServerDateText(QStringView s, bool midnight, QString* text)
 {
-    QDate date;
-    QTime time;
-    if (!DatasetField::ServerDateTime(s, &date, &time) || date.year() < 1000)
-        return false;
     const QChar* c = s.data();
-    const bool midnight = time == QTime(0, 0);
     text->resize(midnight ? 10 : 19);
     QChar* t = text->data();
     t[0] = c[8];
@@ -114,18 +74,20 @@ bool DateTextFromServer(QStringView s, QString* text)
     if (!midnight)
         for (int i = 10; i < 19; ++i)
             t[i] = c[i];
-    return true;
 }
 
-// data_bolla as its field gives it as a date-time: the wall clock in local time, or as it stands for a
-// time that the local zone skips.
+// A wall-clock date and time in local time, or as it stands for a time that the local zone skips.
+QDateTime LocalWallClock(QDate date, QTime time)
+{
+    const QDateTime local(date, time);
+    return local.isValid() ? local : QDateTime(date, time, Qt::UTC);
+}
+
+// data_bolla as its field gives it as a date-time, in local time.
 QDateTime LocalDateTime(const QVariant& value)
 {
     const QDateTime wall = value.toDateTime();
-    if (!wall.isValid())
-        return {};
-    const QDateTime local(wall.date(), wall.time());
-    return local.isValid() ? local : wall;
+    return wall.isValid() ? LocalWallClock(wall.date(), wall.time()) : QDateTime();
 }
 
 // The whole list's rows start "<" + number + "> ", the filtered list's number + " ".
@@ -308,21 +270,28 @@ bool LotListFill::ReadSlice()
         const QStringView program = row[kProgram];
         const QStringView producer = row[kProducer];
         lastKey = number.toLongLong();
-        if (!DateTextFromServer(row[kDate], &date))
-            date = DateText(DateValue(row[kDate].toString()));
+        // The date read once: straight from the server's text, or through the field's conversion.
+        QDate day;
+        QTime time;
+        QVariant value;
+        const bool server = DatasetField::ServerDateTime(row[kDate], &day, &time) && day.year() >= 1000;
+        if (server) {
+            ServerDateText(row[kDate], time == QTime(0, 0), &date);
+        } else {
+            value = DateValue(row[kDate].toString());
+            date = Text(value);
+        }
         QString line = Line(whole, number, date, program, ProgramName(program), row[kCode], producer, row[kNote]);
+        lots.LotLines[read_] = line;
         if (!whole) {
-            lots.LotLines[read_] = line;
             const LotListFilter& f = *filter_;
             if (!f.producerCode.isEmpty() && producer != f.producerCode)
                 return;
             if (!f.programCode.isEmpty() && (!program_ || WholeNumber(program.toString()) != program_))
                 return;
-            const QDateTime when = LocalDateTime(DateValue(row[kDate].toString()));
+            const QDateTime when = server ? LocalWallClock(day, time) : LocalDateTime(value);
             if (!(f.dateIni < when && when < f.dateFin))
                 return;
-        } else {
-            lots.LotLines[read_] = line;
         }
         ++listed_;
         if (lots.LotNumbers.size() <= listed_)

@@ -92,7 +92,6 @@ private:
     int read_ = 0;
     int listed_ = 0;
     bool running_ = false;
-    bool scheduled_ = false;
     quint64 generation_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "storage/ArchiveTables.h"
 #include "platform/Dataset.h"
 #include "platform/MySqlConnection.h"
+#include "lots/LotDateTime.h"
 #include "lots/LotFigures.h"
 #include "storage/LotFile.h"
 #include "platform/Messages.h"
@@ -37,37 +38,14 @@ QString WholeText(double value)
     return QString::number(Rounded(value));
 }
 
-// Three whole numbers separated by the separator ("05/03/07", "14:07:00").
-std::optional<std::array<int, 3>> ThreeNumbers(const QString& text, QChar separator)
-{
-    const QStringList parts = text.split(separator);
-    if (parts.size() != 3)
-        return std::nullopt;
-    std::array<int, 3> numbers{};
-    for (int i = 0; i < 3; ++i) {
-        const auto n = WholeNumber(parts[i]);
-        if (!n)
-            return std::nullopt;
-        numbers[size_t(i)] = *n;
-    }
-    return numbers;
-}
-
 // "dd/mm/yy" or "dd/mm/yyyy"; a two-digit year in the current century.
 QDate DayMonthYear(const QString& text)
 {
-    const auto dmy = ThreeNumbers(text, QLatin1Char('/'));
+    const auto dmy = LotDateTime::ThreeNumbers(text, QLatin1Char('/'));
     if (!dmy)
         return {};
     const int century = text.section(QLatin1Char('/'), 2).trimmed().size() <= 2 ? QDate::currentDate().year() / 100 * 100 : 0;
     return QDate((*dmy)[2] + century, (*dmy)[1], (*dmy)[0]);
-}
-
-// "hh:nn:ss".
-QTime HoursMinutesSeconds(const QString& text)
-{
-    const auto hms = ThreeNumbers(text, QLatin1Char(':'));
-    return hms ? QTime((*hms)[0], (*hms)[1], (*hms)[2]) : QTime();
 }
 
 // A whole number of the form, as the table takes it; nothing after the conversion's error box.
@@ -233,7 +211,7 @@ bool LotStore::LoadLot(const QString& numberText, int weightMultiplier, std::arr
         form_.DataBolla->setDate(date);
     if (lot.LotTime.startsWith(QLatin1Char(' ')))
         lot.LotTime[0] = QLatin1Char('0');
-    const QTime time = HoursMinutesSeconds(lot.LotTime.size() <= 5 ? lot.LotTime + QStringLiteral(":00") : lot.LotTime);
+    const QTime time = LotDateTime::TimeOfDay(lot.LotTime);
     if (time.isValid())
         form_.TimeBolla->setTime(time);
 
@@ -248,11 +226,6 @@ bool LotStore::SaveLot(int n)
     TLotRecord& lot = state_.Lot;
     const bool inGrams = state_.Machine.TotalsInGrams == 1;
     lot.LotProgramCode = form_.NProgramma->text();
-    const QString benchShown = form_.Pesato->text();
-    const QString sortingShown = form_.NonPesato->text();
-    // The kilogram reject texts go to the file as the weight-text rule makes them grams.
-    lot.LotBenchRejects = WeightTextGrams(benchShown);
-    lot.LotSortingRejects = WeightTextGrams(sortingShown);
 
     std::array<QString, 16> totals;
     for (int k = 1; k <= 15; ++k) {
@@ -263,10 +236,12 @@ bool LotStore::SaveLot(int n)
         lot.GradeTotals[size_t(k)] = GramsField(*grams);
     }
     const auto worked = GramsFromDisplay(form_.Lavorato->text(), inGrams);
-    const auto bench = worked ? GramsFromDisplay(benchShown, inGrams) : std::nullopt;
-    const auto sorting = bench ? GramsFromDisplay(sortingShown, inGrams) : std::nullopt;
+    const auto bench = worked ? GramsFromDisplay(form_.Pesato->text(), inGrams) : std::nullopt;
+    const auto sorting = bench ? GramsFromDisplay(form_.NonPesato->text(), inGrams) : std::nullopt;
     if (!sorting)
         return false;
+    lot.LotBenchRejects = GramsField(*bench);
+    lot.LotSortingRejects = GramsField(*sorting);
 
     lot.LotCode = form_.Numero->text();
     lot.LotDate = form_.DataBolla->date().toString(QStringLiteral("dd-MM-yy"));
@@ -305,12 +280,10 @@ bool LotStore::StoreInTable(int n, const std::array<QString, 16>& totalTexts, co
     const auto workedGrams = Whole(worked);
     if (!workedGrams)
         return false;
-    // The date as the lot holds it, "dd-mm-yy", in the years from 2000.
-    const auto dmy = ThreeNumbers(lot.LotDate, QLatin1Char('-'));
-    const QDate date = dmy ? QDate(2000 + (*dmy)[2], (*dmy)[1], (*dmy)[0]) : QDate();
-    const QTime time = HoursMinutesSeconds(lot.LotTime + QStringLiteral(":00"));
-    if (!date.isValid() || !time.isValid()) {
-        Messages().Error(QStringLiteral("'%1 %2' is not a valid date and time").arg(lot.LotDate, lot.LotTime));
+    QString error;
+    const auto when = LotDateTime::Read(lot.LotDate, lot.LotTime, &error);
+    if (!when) {
+        Messages().Error(error);
         return false;
     }
 
@@ -335,7 +308,7 @@ bool LotStore::StoreInTable(int n, const std::array<QString, 16>& totalTexts, co
     };
     set(QStringLiteral("cod_program"), lot.LotProgramCode);
     set(QStringLiteral("codice_bolla"), form_.Numero->text());
-    set(QStringLiteral("data_bolla"), QDateTime(date, time));
+    set(QStringLiteral("data_bolla"), *when);
     set(QStringLiteral("totpartita"), *declared);
     set(QStringLiteral("cod_prod"), lot.LotProducerCode);
     set(QStringLiteral("note"), lot.LotNote);

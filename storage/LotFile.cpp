@@ -172,13 +172,6 @@ bool LotArchiveFile::ReadLotRecord(int n, TLotRecord& lot, QString* error) const
     return true;
 }
 
-bool LotArchiveFile::ReadLotRecords(const TLotRecord& start, const std::function<bool(int, const TLotRecord&)>& each,
-                                    QString* error) const
-{
-    return ReadLotRecordTexts(
-        start, [&each](int n, const TLotRecord& lot, const QString&) { return each(n, lot); }, error);
-}
-
 QString LotArchiveFile::FieldText(const QString& record, Field field)
 {
     return At(record, field);

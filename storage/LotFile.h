@@ -68,13 +68,10 @@ public:
     // below 1) changes nothing and gives false with *error left empty.
     bool ReadLotRecord(int n, TLotRecord& lot, QString* error) const;
 
-    // Every complete record in order, from one reading of the file: each(n, lot) gets record n read
-    // into a copy of start as ReadLotRecord reads it, and returns false to stop there. A missing file
-    // gives false with the file error.
-    bool ReadLotRecords(const TLotRecord& start, const std::function<bool(int, const TLotRecord&)>& each,
-                        QString* error) const;
-    // The same, each also given the record's text, for the text of a weight field that holds no
-    // whole number (the lot has none for it): FieldText(record, field).
+    // Every complete record in order, from one reading of the file: each(n, lot, record) gets record n
+    // read into a copy of start as ReadLotRecord reads it, and returns false to stop there. A missing
+    // file gives false with the file error. The record's text is there for the text of a weight field
+    // that holds no whole number (the lot has none for it): FieldText(record, field).
     bool ReadLotRecordTexts(const TLotRecord& start,
                             const std::function<bool(int, const TLotRecord&, const QString&)>& each,
                             QString* error) const;

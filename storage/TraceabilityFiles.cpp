@@ -1,6 +1,7 @@
 #include "storage/TraceabilityFiles.h"
 
 #include "platform/Ansi.h"
+#include "platform/NumberText.h"
 #include "platform/ProgramDir.h"
 #include "platform/RenameNoReplace.h"
 #include "storage/EventLog.h"
@@ -47,13 +48,6 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
     return false;
 }
 
-qint64 WholeNumber(const QString& text)
-{
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    return ok ? n : 0;
-}
-
 }  // namespace
 
 QString TraceFieldText(const QString& text)
@@ -70,7 +64,7 @@ bool WriteTraceabilityFiles(const TTraceRecord& record, const QString& traceabil
 {
     int count = 0;
     for (int i = 1; i <= kExportedRows; ++i)
-        count += WholeNumber(record.TraceExitWeights[size_t(i)]) > 0;
+        count += WholeNumber(record.TraceExitWeights[size_t(i)]).value_or(0) > 0;
     if (count == 0) {
         AddLog(QStringLiteral("traccia: no dati calibri") + kEol);
         return true;

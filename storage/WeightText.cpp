@@ -58,10 +58,3 @@ std::optional<qint64> GramsField(const QString& text)
     const auto value = WholeNumber(text);
     return value ? std::optional<qint64>(*value) : std::nullopt;
 }
-
-std::optional<qint64> WeightTextGrams(const QString& text)
-{
-    if (!text.contains(QLatin1Char('.')))
-        return GramsField(text);
-    return WeightTextToGrams(text).trimmed().toLongLong();
-}

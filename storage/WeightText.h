@@ -12,7 +12,3 @@ QString WeightTextToGrams(const QString& text);
 // The grams of a weight field: leading blanks, an optional sign and digits (a whole number within
 // 32 bits); none for anything else, an empty or blank field included.
 std::optional<qint64> GramsField(const QString& text);
-
-// The grams of a weight text by the rule above: a text holding '.' is kilograms (0 when it is not
-// a decimal number), any other text a gram field (GramsField).
-std::optional<qint64> WeightTextGrams(const QString& text);

@@ -255,8 +255,8 @@ TEST_F(LotFile, WeightFieldsHoldExactGramsAndKeepTheirWidth)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const QByteArray record = WriteFresh([&](TLotRecord& lot) {
-            // A weight text as the lot form hands it over.
-            const LotWeight grams = WeightTextGrams(QString::fromLatin1(c.text));
+            // A weight text read by the weight-text rule.
+            const LotWeight grams = GramsField(WeightTextToGrams(QString::fromLatin1(c.text)));
             lot.GradeTotals[1] = lot.LotBenchRejects = lot.LotSortingRejects = grams;
         });
         ASSERT_EQ(record.size(), 195);

@@ -54,9 +54,9 @@ TEST_P(LotFileRecords, OneReadingGivesWhatReadingEachRecordGives)
         start.GradeTotals[size_t(k)] = -7;  // kept
     std::vector<int> numbers;
     QString error;
-    ASSERT_TRUE(file.ReadLotRecords(
+    ASSERT_TRUE(file.ReadLotRecordTexts(
         start,
-        [&](int n, const TLotRecord& lot) {
+        [&](int n, const TLotRecord& lot, const QString&) {
             numbers.push_back(n);
             TLotRecord one = start;
             EXPECT_TRUE(file.ReadLotRecord(n, one, nullptr));
@@ -68,9 +68,9 @@ TEST_P(LotFileRecords, OneReadingGivesWhatReadingEachRecordGives)
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));
 
     numbers.clear();
-    ASSERT_TRUE(file.ReadLotRecords(
+    ASSERT_TRUE(file.ReadLotRecordTexts(
         start,
-        [&](int n, const TLotRecord&) {
+        [&](int n, const TLotRecord&, const QString&) {
             numbers.push_back(n);
             return n < 2;
         },
@@ -87,9 +87,9 @@ TEST(LotFileRecordsMissing, AMissingFileGivesTheFileError)
     QString error;
     bool called = false;
     EXPECT_FALSE(LotArchiveFile(dir.Path(), false)
-                     .ReadLotRecords(
+                     .ReadLotRecordTexts(
                          TLotRecord{},
-                         [&](int, const TLotRecord&) {
+                         [&](int, const TLotRecord&, const QString&) {
                              called = true;
                              return true;
                          },
