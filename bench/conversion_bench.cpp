@@ -2,17 +2,15 @@
 // appended, 100 producers added) and a second time over the same rows (every row changed). Needs a
 // MariaDB server: start one with tests/support/mariadb.sh and give the same environment as the
 // database tests (bench/README.md).
+#include "BenchDb.h"
 #include "lots/LotConversion.h"
 #include "platform/Dataset.h"
-#include "platform/MySqlConnection.h"
 #include "storage/ArchiveTables.h"
 #include "storage/LotFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -22,14 +20,6 @@ namespace {
 constexpr int kLots = 100000;
 constexpr int kProducers = 100;
 qint64 longestGap = 0;
-
-bool Exec(QSqlQuery& q, const QString& sql)
-{
-    if (q.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
-}
 
 // One run; the time in ms, or -1 after a message.
 qint64 Convert(const LotArchiveFile& file, MySqlConnection& connection)
@@ -63,19 +53,9 @@ qint64 Convert(const LotArchiveFile& file, MySqlConnection& connection)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString user = qEnvironmentVariable("ORVANE_TEST_MYSQL_USER");
-    const QString socket = qEnvironmentVariable("ORVANE_MYSQL_SOCKET");
-    if (user.isEmpty() || socket.isEmpty()) {
-        std::fprintf(stderr, "set ORVANE_MYSQL_SOCKET, ORVANE_TEST_MYSQL_USER and ORVANE_TEST_MYSQL_PASSWORD\n");
-        return 2;
-    }
     MySqlConnection connection;
-    connection.SetUser(user);
-    connection.SetPassword(qEnvironmentVariable("ORVANE_TEST_MYSQL_PASSWORD"));
-    if (!connection.Connect()) {
-        std::fprintf(stderr, "%s\n", qPrintable(connection.LastError()));
-        return 1;
-    }
+    if (const int failed = ConnectBenchServer(connection))
+        return failed;
     QSqlQuery q(connection.Database());
     if (!Exec(q, QStringLiteral("DROP TABLE IF EXISTS bolle")) ||
         !Exec(q, QStringLiteral("DROP TABLE IF EXISTS produttori")) || !CreateArchiveTables(connection))

@@ -1,6 +1,7 @@
 // Filling the lot list with 100,000 lots from the table bolle and from bolle.dat, beside the mysql
 // command-line client reading the same rows from the same server. Needs a MariaDB server: start one
 // with tests/support/mariadb.sh and give the same environment as the database tests (bench/README.md).
+#include "BenchDb.h"
 #include "storage/ArchiveTables.h"
 #include "platform/Dataset.h"
 #include "storage/LotFile.h"
@@ -27,14 +28,6 @@ namespace {
 
 constexpr int kLots = 100000;
 constexpr int kRuns = 3;
-
-bool Exec(QSqlQuery& q, const QString& sql)
-{
-    if (q.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
-}
 
 }  // namespace
 

@@ -53,12 +53,6 @@ struct rcTestCelle {
     std::array<QString, 10> Celle;  // elements 1..6 filled
 };
 
-// The cup tare table: 6 lines x 512 cups.
-struct rcTestTaraTazza {
-    QString Testo;
-    QList<QString> Tare = QList<QString>(3072);
-};
-
 // One line of the stored net-weight test.
 struct rcTestMemorizzato {
     QString Linea;

@@ -113,9 +113,9 @@ public:
     void GetCells(rcTestCelle& out) const { out = Cells; }
     // "R" + argument + CR: asks for the cup tare table; the caller collects the reply with ReadReply.
     bool RequestCupTares(const QString& argument);
-    // Reads until the text collected ends with CR or the time-out passes; returns what came.
+    // Reads until the text collected ends with CR, the time-out passes or the device is gone;
+    // returns what came.
     void ReadReply(quint16 timeout, QString& out);
-    void GetTareTable(rcTestTaraTazza& out) const { out = TareTable; }
     // A test procedure's reader is running: the port is its.
     // Cup count: "y" + the count (at least 3 digits) + CR, then waits for the unit's CR.
     bool StartCupCount(qint32 count, quint16 timeout);
@@ -129,7 +129,6 @@ public:
     std::unique_ptr<cPort> Port;
     rcStateMachine State;
     rcTestCelle Cells;
-    rcTestTaraTazza TareTable;
     rcTestMemorizzato StoredTest;
     rcTestEncoder Encoder;
     rcRichiestaTotali Totals;

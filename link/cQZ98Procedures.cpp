@@ -241,6 +241,8 @@ bool cQZ98::StartCupCount(qint32 count, quint16 timeout)
         QByteArray b;
         if (Port->Read(b, 1) && !b.isEmpty() && b.at(0) == kCR)
             return true;
+        if (!Port->IsUsable())
+            break;
     }
     Fail(QStringLiteral("Il comando y non ha ricevuto una risposta corretta"));
     return false;
@@ -260,6 +262,8 @@ QString cQZ98::ReadCupCountLine(quint16 timeout)
         QByteArray chunk;
         Port->Read(chunk, cPort::kBufferSize);
         cupCountPending_ += chunk;
+        if (!Port->IsUsable())
+            break;
     }
     const qsizetype end = cupCountPending_.indexOf(kCR);
     if (end < 0)
@@ -281,13 +285,6 @@ bool cQZ98::RequestCupTares(const QString& argument)
 void cQZ98::ReadReply(quint16 timeout, QString& out)
 {
     QByteArray bytes;
-    const double deadline = Clock::Now() + timeout * Clock::kLinkUnit;
-    while (Clock::Now() <= deadline) {
-        QByteArray chunk;
-        Port->Read(chunk, 600);
-        bytes += chunk;
-        if (!bytes.isEmpty() && bytes.endsWith(kCR))
-            break;
-    }
+    CollectReply(bytes, timeout);
     out = Ansi::Decode(bytes);
 }

@@ -15,14 +15,9 @@ tPolling::tPolling(const QString& sourceFolder, const QString& archiveFolder, st
 {
 }
 
-bool tPolling::IsWindowsForm(const QString& folder)
-{
-    return IsWindowsFolder(folder);
-}
-
 QString tPolling::Usable(const QString& folder, const char* what) const
 {
-    if (!IsWindowsForm(folder))
+    if (!IsWindowsFolder(folder))
         return folder;
     if (log_)
         log_(QStringLiteral("Barcode: cartella %1 \"%2\" in forma Windows, considerata non impostata\r\n")

@@ -68,8 +68,6 @@ public:
     // The folders in use: a setting in Windows form gives the empty text.
     const QString& SourceFolder() const { return source_; }
     const QString& ArchiveFolder() const { return archive_; }
-    // True for a folder setting that starts with a drive letter and a colon ("F:\", "c:dati").
-    static bool IsWindowsForm(const QString& folder);
 
 protected:
     // The thread body (Execute).

@@ -236,10 +236,8 @@ bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64>
         mysql_free_result(result);
         return Fail(QStringLiteral("MySQL error"));
     }
-    const char* charset = mysql_character_set_name(mysql);
-    const bool utf8 = charset && qstrncmp(charset, "utf8", 4) == 0;
-    // One buffer per field, kept from row to row: a text in ASCII (or any text of a one-byte
-    // character set) is widened into it without a new allocation.
+    // The session speaks UTF-8. One buffer per field, kept from row to row: a text in ASCII is
+    // widened into it without a new allocation.
     QList<QString> buffers(columns);
     QList<QStringView> views(columns);
     while (MYSQL_ROW fetched = mysql_fetch_row(result)) {
@@ -261,7 +259,7 @@ bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64>
             bool wide = true;
             for (qsizetype i = 0; i < length; ++i) {
                 const uchar c = uchar(bytes[i]);
-                if (utf8 && c >= 0x80) {
+                if (c >= 0x80) {
                     wide = false;
                     break;
                 }

@@ -22,7 +22,6 @@ public:
     // Dotted IPv4 address of the host.
     void SetTarget(const QString& address) { target_ = address; }
     const QString& Target() const { return target_; }
-    int TimeoutMs() const { return timeoutMs_; }
     void SetTimeoutMs(int ms) { timeoutMs_ = ms; }
     // Which sockets may be tried; Any tries the datagram socket first.
     void SetSocketKind(SocketKind kind);

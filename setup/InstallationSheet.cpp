@@ -44,7 +44,7 @@ bool PrintInstallationSheet(PrinterCanvas& canvas, const QFont& printFont, const
         return false;
     canvas.SetPenWidth(3);
     canvas.SetFont(printFont);
-    canvas.SetSize(printFont.pointSize() * 14 / 10);
+    canvas.SetSize(ReportSizes(printFont.pointSize()).S1);
     ReportLayout page(canvas, 4, 40, 16, 20, 260);
     const int left = page.M;
     const int right = (20 - 4) * canvas.PageWidth() / 20;

@@ -115,7 +115,7 @@ void TConteggioTaz::Button2Click()
 void TConteggioTaz::ApplicationEvents1Idle()
 {
     cQZ98* link = Link();
-    if (!link)
+    if (!link || !Counting())
         return;
     // A line split over two reads is kept by the link until its CR comes.
     for (QString text = link->ReadCupCountLine(10); !text.isEmpty(); text = link->ReadCupCountLine(0)) {

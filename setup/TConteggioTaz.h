@@ -23,7 +23,8 @@ public:
     void FormShow();
     void Button1Click();
     void Button2Click();
-    // Reads the unit's count lines; runs on a short timer while the dialog is shown.
+    // Reads the unit's count lines while a count runs; called on a short timer while the dialog is
+    // shown.
     void ApplicationEvents1Idle();
     // Whether a count is running ("Fine" enabled).
     bool Counting() const;

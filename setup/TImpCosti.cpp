@@ -2,13 +2,11 @@
 
 #include "platform/CaptionedControl.h"
 #include "storage/CostFile.h"
-#include "storage/Folders.h"
 #include "platform/Messages.h"
 #include "platform/ModalForm.h"
 #include "platform/NumberText.h"
 #include "storage/TextHelpers.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,7 +63,7 @@ TImpCosti::TImpCosti(QWidget* parent) : QDialog(parent)
         grid->addWidget(*euro[i], row, 4);
         grid->addWidget(new QLabel(QStringLiteral("Euro"), this), row, 5);
         const int category = i + 1;
-        connect(*persons[i], &QLineEdit::textChanged, this, [this] { NPers1Change(); });
+        connect(*persons[i], &QLineEdit::textChanged, this, &TImpCosti::RecalcCosts);
         connect(*lire[i], &QLineEdit::textChanged, this, [this, category] { LireChange(category); });
         connect(*euro[i], &QLineEdit::textChanged, this, [this, category] { EuroChange(category); });
     }
@@ -121,15 +119,22 @@ void TImpCosti::EuroChange(int category)
     RecalcCosts();
 }
 
+void TImpCosti::TakeCrew(std::array<int, 4>& persons, std::array<double, 4>& lireHour) const
+{
+    for (int i = 1; i <= 3; ++i) {
+        persons[size_t(i)] = WholeNumber(Persons(i)->text()).value_or(0);
+        lireHour[size_t(i)] = CostNumber(Lire(i)->text()).value_or(0);
+    }
+}
+
 void TImpCosti::RecalcCosts()
 {
+    std::array<int, 4> persons{};
+    std::array<double, 4> lireHour{};
+    TakeCrew(persons, lireHour);
     long double total = 0;
-    for (int i = 1; i <= 3; ++i) {
-        const std::optional<int> count = WholeNumber(Persons(i)->text());
-        const std::optional<double> rate = CostNumber(Lire(i)->text());
-        if (count && rate)
-            total += (long double)(*count) * (long double)(*rate);
-    }
+    for (int i = 1; i <= 3; ++i)
+        total += (long double)(persons[size_t(i)]) * (long double)(lireHour[size_t(i)]);
     const long double perMinute = total / 60;
     CostoCompL->setText(Fixed(total, 0, 7));
     CostoCompE->setText(Fixed(total / kLirePerEuro, 3));
@@ -167,13 +172,11 @@ TTakenCosts TImpCosti::TakeCosts() const
 {
     TTakenCosts taken;
     taken.CostPerMinute = CostNumber(CostoMinutoL->text()).value_or(0);
+    TakeCrew(taken.CategoryPersons, taken.CategoryLireHour);
     long double perMinute = 0;
-    for (int i = 1; i <= 3; ++i) {
-        taken.CategoryPersons[size_t(i)] = WholeNumber(Persons(i)->text()).value_or(0);
-        taken.CategoryLireHour[size_t(i)] = CostNumber(Lire(i)->text()).value_or(0);
+    for (int i = 1; i <= 3; ++i)
         perMinute += (long double)(taken.CategoryPersons[size_t(i)]) *
                      (long double)(taken.CategoryLireHour[size_t(i)]) / 60;
-    }
     taken.RunCostLire = qint64(std::nearbyintl(perMinute));
     return taken;
 }
@@ -213,20 +216,5 @@ bool TImpCosti::Execute()
 
 bool TImpCosti::SaveCosts(const QString& dataDir, const TCostRecord& costs, QString* error)
 {
-    const QString path = FileInFolder(dataDir, QStringLiteral("c31.cst"));
-    bool created = false;
-    if (!QFile::exists(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (error)
-                *error = QStringLiteral("Impossibile creare %1: %2").arg(path, file.errorString());
-            return false;
-        }
-        created = true;
-    }
-    if (SaveCostSettings(dataDir, costs, error))
-        return true;
-    if (created)
-        QFile::remove(path);
-    return false;
+    return SaveCostSettings(dataDir, costs, true, error);
 }

@@ -46,13 +46,6 @@ public:
     // c31.cst written from costs, created first when the folder has none.
     static bool SaveCosts(const QString& dataDir, const TCostRecord& costs, QString* error);
 
-    void CostoL1Change() { LireChange(1); }
-    void CostoL2Change() { LireChange(2); }
-    void CostoL3Change() { LireChange(3); }
-    void CostoE1Change() { EuroChange(1); }
-    void CostoE2Change() { EuroChange(2); }
-    void CostoE3Change() { EuroChange(3); }
-    void NPers1Change() { RecalcCosts(); }
     void Button1Click();
 
     QLineEdit* NPers1 = nullptr;
@@ -71,6 +64,8 @@ public:
     QPushButton* Button1 = nullptr;
 
 private:
+    // The persons and lire per hour of each category ([1..3]), 0 for a text that is no number.
+    void TakeCrew(std::array<int, 4>& persons, std::array<double, 4>& lireHour) const;
     void LireChange(int category);
     void EuroChange(int category);
     QLineEdit* Persons(int category) const;

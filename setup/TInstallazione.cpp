@@ -31,12 +31,6 @@ QString Width(int value, int width)
     return PadLeft(QString::number(value), width);
 }
 
-// The number of a field that holds nothing but leading blanks, a sign and digits; else 0.
-int CleanNumber(const QString& text)
-{
-    return WholeNumber(text).value_or(0);
-}
-
 }  // namespace
 
 TInstallazione::TInstallazione(QWidget* parent) : QDialog(parent)
@@ -212,9 +206,9 @@ void TInstallazione::Take(TMachineConfig& config, TInstallSettings& settings) co
         settings.TareIncremental = true;
         settings.TareIncStep = tare - 1;
     }
-    settings.TareDelay = CleanNumber(rittara->text());
-    settings.FcDistance = CleanNumber(distfc->text());
-    settings.PointGest = CleanNumber(pgest->text());
+    settings.TareDelay = WholeNumber(rittara->text()).value_or(0);
+    settings.FcDistance = WholeNumber(distfc->text()).value_or(0);
+    settings.PointGest = WholeNumber(pgest->text()).value_or(0);
     settings.EncoderDirection = EncoderDirection == 1 ? 1 : 0;
     for (int e = 1; e <= 30; ++e)
         config.ExitDistance[size_t(e)] = LeadingNumber(Dist[e]->text());

@@ -43,12 +43,6 @@ QSpinBox* UpDown(QWidget* parent, const QString& name, int low, int high, int po
     return upDown;
 }
 
-// The number in a text, or the fallback when it is not one.
-int NumberOr(const QString& text, int fallback)
-{
-    return WholeNumber(text).value_or(fallback);
-}
-
 // Point positions 0 to 100, all 0.
 QList<QPointF> ZeroPoints()
 {
@@ -164,12 +158,9 @@ TTestOscilloscopio::TTestOscilloscopio(QWidget* parent) : QDialog(parent)
     grid->addWidget(Button3, 9, 4);
     grid->addWidget(Button4, 9, 5);
 
-    for (int p = 1; p <= kPoints; ++p) {
-        PointLabels[size_t(p)] = PadLeft(QString::number(p), 2);
-        AxisLabels[size_t(p)] = p % 5 == 0 ? PointLabels[size_t(p)] : QString();
-        if (p % 5 == 0)
-            pointAxis->append(AxisLabels[size_t(p)], p);
-    }
+    // The number of every fifth point, two characters at least.
+    for (int p = 5; p <= kPoints; p += 5)
+        pointAxis->append(PadLeft(QString::number(p), 2), p);
     ClearChart();
     SetValueAxis(0, 1023);
 
@@ -240,10 +231,10 @@ void TTestOscilloscopio::CaptureClick()
         return;
     }
     ClearChart();
-    const int line = NumberOr(Linea->text(), 1);
+    const int line = WholeNumber(Linea->text()).value_or(1);
     if (line >= 1 && line <= 6) {
-        WindowStart = NumberOr(Inizio[size_t(line)]->text(), 1);
-        WindowEnd = NumberOr(Fine[size_t(line)]->text(), 1);
+        WindowStart = WholeNumber(Inizio[size_t(line)]->text()).value_or(1);
+        WindowEnd = WholeNumber(Fine[size_t(line)]->text()).value_or(1);
     }
     cQZ98* link = Link();
     // A start that failed has shown the link's own box; the form stays idle.
@@ -294,8 +285,8 @@ void TTestOscilloscopio::UpdateClick()
 
 void TTestOscilloscopio::Button1Click()
 {
-    const double low = NumberOr(Minimo->text(), 0);
-    const double high = NumberOr(Massimo->text(), 1024);
+    const double low = WholeNumber(Minimo->text()).value_or(0);
+    const double high = WholeNumber(Massimo->text()).value_or(1024);
     SetValueAxis(low, high + (high - low) * 20 / 100);
 }
 
@@ -387,7 +378,7 @@ void TTestOscilloscopio::DrawTrace(int shift)
 
 void TTestOscilloscopio::ShowTraceRecord(const rcTracciaGrafica& record, int cupsPerLine)
 {
-    const int cup = NumberOr(record.Tazza, 1);
+    const int cup = WholeNumber(record.Tazza).value_or(1);
     if (cup >= 1 && cup <= kCups)
         ++PassCounts[size_t(cup)];
     const int cups = cupsPerLine;
@@ -400,7 +391,7 @@ void TTestOscilloscopio::ShowTraceRecord(const rcTracciaGrafica& record, int cup
     Minimo->setText(record.Minimo);
     Massimo->setText(record.Massimo);
     for (size_t k = 1; k <= size_t(kPoints); ++k)
-        Samples[k] = NumberOr(record.Campioni[k], 0);
+        Samples[k] = WholeNumber(record.Campioni[k]).value_or(0);
 }
 
 QString TTestOscilloscopio::CaptureLineText() const

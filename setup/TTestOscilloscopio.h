@@ -63,10 +63,6 @@ public:
     // 0 the samples inside the reading window (green), 1 those outside it (red).
     QLineSeries* Series(int n) const { return series_[size_t(n)]; }
     QValueAxis* ValueAxis() const { return valueAxis_; }
-    // The two per-point label sets, points 1 to 100 (index 0 unused): every point's number, and
-    // the number of every fifth point (the others empty), which the axis shows.
-    std::array<QString, 101> PointLabels{};
-    std::array<QString, 101> AxisLabels{};
 
     QChartView* Chartfx1 = nullptr;
     QPushButton* Capture = nullptr;

@@ -59,11 +59,25 @@ QString Tcalimgplani::PictureFile() const
     return FileInFolder(programDir_, QStringLiteral("pianta.bmp"));
 }
 
+bool Tcalimgplani::LoadPlant()
+{
+    const QString file = PictureFile();
+    QImage loaded;
+    if (!QFile::exists(file) || !loaded.load(file)) {
+        plant_ = QImage();
+        return false;
+    }
+    plant_ = loaded.convertToFormat(QImage::Format_RGB32);
+    return true;
+}
+
 void Tcalimgplani::SetProgramDir(const QString& programDir)
 {
     programDir_ = programDir;
-    if (QFile::exists(PictureFile()) && picture_.load(PictureFile()))
+    if (LoadPlant()) {
+        picture_ = plant_;
         ShowPicture();
+    }
 }
 
 bool Tcalimgplani::Execute()
@@ -91,14 +105,9 @@ void Tcalimgplani::ShowPicture()
 
 void Tcalimgplani::ReloadPlantPicture()
 {
-    const QString file = PictureFile();
-    QImage loaded;
-    if (!QFile::exists(file) || !loaded.load(file)) {
-        picture_ = QImage();
-        Messages().Error(QStringLiteral("Immagine dell'impianto non trovata o non leggibile: %1").arg(file));
-    } else {
-        picture_ = loaded.convertToFormat(QImage::Format_RGB32);
-    }
+    if (plant_.isNull() && !LoadPlant())
+        Messages().Error(QStringLiteral("Immagine dell'impianto non trovata o non leggibile: %1").arg(PictureFile()));
+    picture_ = plant_;
     ShowPicture();
     setWindowTitle(QStringLiteral("qz7 image x=%1  y=%2").arg(Image1->width()).arg(Image1->height()));
 }

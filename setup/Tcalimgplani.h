@@ -23,7 +23,7 @@ public:
 
     explicit Tcalimgplani(QWidget* parent = nullptr);
 
-    // The folder of pianta.bmp; the picture is loaded when the file is there.
+    // The folder of pianta.bmp; the picture is loaded when the file is there, and kept as loaded.
     void SetProgramDir(const QString& programDir);
 
     // Shows the dialog as the last use left it. True on "Salva", which takes place only when every
@@ -33,8 +33,9 @@ public:
 
     // Writes ExitCorners into the 96 edits as decimal texts.
     void ShowPlantPoints();
-    // Loads pianta.bmp again over what was drawn and shows the picture size in the caption; a
-    // missing or unreadable file is told in an error box and leaves no picture.
+    // The picture as loaded again over what was drawn, and the picture size in the caption. Without
+    // a loaded picture pianta.bmp is loaded now; a missing or unreadable file is told in an error
+    // box and leaves no picture.
     void ReloadPlantPicture();
     // An exit button: that exit is calibrated, its present rectangle drawn.
     void Button1Click(int exit);
@@ -67,6 +68,10 @@ private:
     void DrawExit(int exit);
     void ShowPicture();
 
+    // Loads pianta.bmp into plant_; false when it is missing or unreadable.
+    bool LoadPlant();
+
     QString programDir_;
+    QImage plant_;    // pianta.bmp as loaded, never drawn on
     QImage picture_;
 };

@@ -38,6 +38,10 @@ QString Ttabtara::RequestArgument(int cups)
 
 void Ttabtara::SetCups(int cups)
 {
+    CupCount = cups;
+    RequestArg = RequestArgument(cups);
+    if (RequestArg.isEmpty())
+        return;
     StringGrid1->setRowCount(cups);
     for (int i = 1; i <= cups; ++i)
         StringGrid1->setItem(i - 1, 0, new QTableWidgetItem(QString::number(i)));

@@ -19,7 +19,7 @@ public:
     QPushButton* Button1 = nullptr;
 
     cQZ98* UnitLinkRef = nullptr;
-    QString RequestArg;
+    QString RequestArg;  // RequestArgument(CupCount)
     int CupCount = 0;
     TTrasfView* Transfer = nullptr;
     // Holds the main loop off the port (true) or hands it back (false).
@@ -28,7 +28,8 @@ public:
     // The request argument for a cup count: "001" and the count in three digits; empty when
     // the count is outside 1 to 999.
     static QString RequestArgument(int cups);
-    // Rows numbered 1 to cups, the tares kept.
+    // The table for cups cups: CupCount, RequestArg and, for a count of 1 to 999, rows numbered
+    // 1 to cups, the tares kept; for any other count the rows stay and Transfer1 refuses.
     void SetCups(int cups);
     // Columns 1 to 6 from a reply of 24 characters per cup.
     void FillTares(const QString& reply);

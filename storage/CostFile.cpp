@@ -45,11 +45,11 @@ std::optional<TCostRecord> LoadCostSettings(const QString& dataDir, QString* err
     return costs;
 }
 
-bool SaveCostSettings(const QString& dataDir, const TCostRecord& costs, QString* error)
+bool SaveCostSettings(const QString& dataDir, const TCostRecord& costs, bool create, QString* error)
 {
     QString record;
     for (int k = 1; k <= kCategories; ++k)
         record += RightField(costs.CostPersons[size_t(k)], kPersonsWidth) +
                   RightField(costs.CostLireHour[size_t(k)], kLireWidth);
-    return WriteFileStart(FileName(dataDir), Ansi::Encode(record), false, error);
+    return WriteFileStart(FileName(dataDir), Ansi::Encode(record), create, error);
 }

@@ -11,7 +11,8 @@
 // None, with the reason in *error, when the file exists but cannot be read.
 std::optional<TCostRecord> LoadCostSettings(const QString& dataDir, QString* error);
 
-// Writes the 24 bytes over the start of the file, which must exist; its further bytes stay. A text
-// longer than its field loses its leading blanks and then its last characters. False, with the
-// reason in *error, when the file is missing or cannot be written.
-bool SaveCostSettings(const QString& dataDir, const TCostRecord& costs, QString* error);
+// Writes the 24 bytes over the start of the file; its further bytes stay. A missing file is created
+// when create is set. A text longer than its field loses its leading blanks and then its last
+// characters. False, with the reason in *error, when the file is missing and create is not set, or
+// the file cannot be written.
+bool SaveCostSettings(const QString& dataDir, const TCostRecord& costs, bool create, QString* error);

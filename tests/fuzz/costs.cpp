@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<TCostRecord> costs = LoadCostSettings(dir, &error);
     if (!costs)
         std::abort();
-    if (!SaveCostSettings(dir, *costs, &error))
+    if (!SaveCostSettings(dir, *costs, false, &error))
         std::abort();
     const QByteArray saved = fuzz::ReadFile(file);
     // The bytes past the record stay.

@@ -3,6 +3,7 @@
 #include "TempDir.h"
 #include "link/cBarcodeFolder.h"
 #include "link/tPolling.h"
+#include "platform/ProgramDir.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -127,7 +128,7 @@ TEST_F(BarcodeFolderTest, FoldersInWindowsFormAreNotSet)
         {"/srv/F:", false}, {"", false}, {"FF:\\", false}, {"\\\\server\\share", false}, {"1:", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(tPolling::IsWindowsForm(QString::fromLatin1(c.folder)), c.windows) << c.folder;
+        EXPECT_EQ(IsWindowsFolder(QString::fromLatin1(c.folder)), c.windows) << c.folder;
 
     // A folder literally named "F:\" in the working folder is never scanned.
     const QString previous = QDir::currentPath();

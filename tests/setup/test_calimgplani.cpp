@@ -125,11 +125,32 @@ TEST_F(PlantMap, CancellaTakesNothing)
 TEST_F(PlantMap, AMissingPictureIsToldAndClicksSetNothing)
 {
     ASSERT_TRUE(QFile::remove(dir.File(QStringLiteral("pianta.bmp"))));
-    form.ExitButton[2]->click();
+    Tcalimgplani bare;  // a folder without the picture from the start
+    bare.SetProgramDir(dir.Path());
+    for (int k = 1; k <= 24; ++k)
+        bare.ExitCorners[k] = {0, 36 + k, 800, 60 + k};
+    bare.ShowPlantPoints();
+    bare.show();
+    bare.ExitButton[2]->click();
     ASSERT_EQ(messages.Count(MessageKind::Error), 1);
     EXPECT_TRUE(messages.Texts(MessageKind::Error)[0].contains(QStringLiteral("pianta.bmp")));
+    QTest::mouseClick(bare.Image1, Qt::RightButton, {}, {216, 300});
+    EXPECT_EQ(bare.xini[2]->text(), QStringLiteral("0"));
+    EXPECT_EQ(bare.yini[2]->text(), QStringLiteral("38"));
+    EXPECT_EQ(bare.xfin[2]->text(), QStringLiteral("800"));
+    EXPECT_EQ(bare.yfin[2]->text(), QStringLiteral("62"));
+}
+
+TEST_F(PlantMap, ThePictureAsLoadedIsRedrawnWithoutTheFile)
+{
+    ASSERT_TRUE(QFile::remove(dir.File(QStringLiteral("pianta.bmp"))));
+    form.ExitButton[5]->click();
+    EXPECT_EQ(form.Picture().pixelColor(400, 41), QColor(Qt::red));
     Click(Qt::RightButton, {216, 300});
-    EXPECT_EQ(Row(2), (std::vector<QString>{"0", "38", "800", "62"}));
+    Click(Qt::RightButton, {432, 600});
+    EXPECT_EQ(form.Picture().pixelColor(600, 299), QColor(Qt::red));
+    EXPECT_EQ(form.Picture().pixelColor(400, 41), QColor(Qt::white));
+    EXPECT_TRUE(messages.Entries().empty());
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "setup/TTestOscilloscopio.h"
 #include "storage/TMachineConfig.h"
 
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -211,12 +214,20 @@ TEST(Oscilloscope, ChartColoursLabelsAndValueAxis)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Funzione Oscilloscopio"));
     EXPECT_EQ(form.Series(0)->color(), QColor(0, 128, 0));
     EXPECT_EQ(form.Series(1)->color(), QColor(255, 0, 0));
-    EXPECT_EQ(form.PointLabels[1], QStringLiteral(" 1"));
-    EXPECT_EQ(form.PointLabels[42], QStringLiteral("42"));
-    EXPECT_EQ(form.PointLabels[100], QStringLiteral("100"));
-    EXPECT_EQ(form.AxisLabels[5], QStringLiteral(" 5"));
-    EXPECT_TRUE(form.AxisLabels[6].isEmpty());
-    EXPECT_EQ(form.AxisLabels[100], QStringLiteral("100"));
+    // The point axis shows the number of every fifth point, and no other.
+    const QList<QAbstractAxis*> horizontal = form.Chartfx1->chart()->axes(Qt::Horizontal);
+    ASSERT_EQ(horizontal.size(), 1);
+    auto* points = qobject_cast<QCategoryAxis*>(horizontal.first());
+    ASSERT_NE(points, nullptr);
+    const QStringList labels = points->categoriesLabels();
+    ASSERT_EQ(labels.size(), 20);
+    EXPECT_EQ(labels.first(), QStringLiteral(" 5"));
+    EXPECT_EQ(labels[1], QStringLiteral("10"));
+    EXPECT_EQ(labels.last(), QStringLiteral("100"));
+    for (const QString& label : labels)
+        EXPECT_EQ(int(points->endValue(label)) % 5, 0) << label.toStdString();
+    EXPECT_EQ(points->endValue(QStringLiteral(" 5")), 5);
+    EXPECT_EQ(points->endValue(QStringLiteral("100")), 100);
 
     struct Case {
         const char* minimo;

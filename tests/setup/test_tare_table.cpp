@@ -33,8 +33,6 @@ protected:
     void Open(int cups)
     {
         table.SetCups(cups);
-        table.RequestArg = Ttabtara::RequestArgument(cups);
-        table.CupCount = cups;
     }
     QString Cell(int row, int column) const
     {
@@ -108,8 +106,7 @@ TEST_F(TareTableTest, CupCountOutsideTheTableIsRefused)
         SCOPED_TRACE(cups);
         messages.Clear();
         EXPECT_TRUE(Ttabtara::RequestArgument(cups).isEmpty());
-        table.RequestArg = Ttabtara::RequestArgument(cups);
-        table.CupCount = cups;
+        table.SetCups(cups);
         EXPECT_FALSE(table.Transfer1());
         EXPECT_EQ(messages.Texts(MessageKind::Error).size(), 1u);
     }

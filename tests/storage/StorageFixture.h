@@ -109,7 +109,7 @@ protected:
     bool SaveCostSettings()
     {
         QString error;
-        return Note(::SaveCostSettings(state.DataDir, state.Costs, &error), error);
+        return Note(::SaveCostSettings(state.DataDir, state.Costs, false, &error), error);
     }
     bool LoadCompanyHeader()
     {

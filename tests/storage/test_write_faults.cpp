@@ -26,7 +26,7 @@ TEST(WriteFaults, AWriteCutShortLeavesTheOldFileWhole)
     } cases[] = {
         {"whole file", [&](QString* e) { return ReplaceFile(path, QByteArray(400, 'n'), path + QStringLiteral(".new"), e); }},
         {"start of the file", [&](QString* e) { return WriteFileStart(path, QByteArray(300, 's'), false, e); }},
-        {"cost record", [&](QString* e) { return SaveCostSettings(dir.Path(), costs, e); }},
+        {"cost record", [&](QString* e) { return SaveCostSettings(dir.Path(), costs, false, e); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
