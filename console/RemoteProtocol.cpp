@@ -45,12 +45,12 @@ QString WeightFactorLine(const std::array<int, 7>& lineKappa)
     return text;
 }
 
-QString ConfigText(const TMachineConfig& m, const ConsoleValues& console)
+QString ConfigText(const TMachineConfig& m, const TInstallSettings& install, int weightMultiplier)
 {
-    QString text = Number(m.LineCount, 1) + Number(m.ExitCount, 2) + Number(console.TareDelay, 3) +
+    QString text = Number(m.LineCount, 1) + Number(m.ExitCount, 2) + Number(install.TareDelay, 3) +
                    Number(m.CupsPerLine, 3) + Number(m.EncoderZeroPhase, 2) +
-                   (console.EncoderDirection == 1 ? QLatin1Char('1') : QLatin1Char('0')) +
-                   QString::number(m.MagnetActivationType + 2 * (console.MagnetThreeStep ? 1 : 0)) +
+                   (install.EncoderDirection == 1 ? QLatin1Char('1') : QLatin1Char('0')) +
+                   QString::number(m.MagnetActivationType + 2 * (install.MagnetThreeStep ? 1 : 0)) +
                    Number(m.ControlPortIndex, 1) + Number(m.AuxPortIndex, 1) + Number(m.MagnetOpening, 2);
     for (int line = 1; line <= 4; ++line)
         text += Number(m.ReadWindowStart[size_t(line)], 2);
@@ -58,7 +58,7 @@ QString ConfigText(const TMachineConfig& m, const ConsoleValues& console)
         text += Number(m.ReadWindowEnd[size_t(line)], 2);
     for (int exit = 1; exit <= 16; ++exit)
         text += Number(m.ExitDistance[size_t(exit)], 2);
-    text += console.WeightMultiplier > 0 ? QString::number(console.WeightMultiplier) : QStringLiteral("1");
+    text += weightMultiplier > 0 ? QString::number(weightMultiplier) : QStringLiteral("1");
     return text;
 }
 
@@ -120,15 +120,15 @@ bool TraceArgumentValid(const QString& argument)
     return i == argument.size();
 }
 
-void StoreConfigFields(const ConfigFields& f, TMachineConfig& m, ConsoleValues& console)
+void StoreConfigFields(const ConfigFields& f, TMachineConfig& m, TInstallSettings& install)
 {
     m.LineCount = f.LineCount;
     m.ExitCount = f.ExitCount;
-    console.TareDelay = f.TareDelay;
+    install.TareDelay = f.TareDelay;
     m.CupsPerLine = f.CupsPerLine;
     m.EncoderZeroPhase = f.EncoderZeroPhase;
-    console.EncoderDirection = f.EncoderDirection;
-    console.MagnetThreeStep = f.MagnetMode > 2;
+    install.EncoderDirection = f.EncoderDirection;
+    install.MagnetThreeStep = f.MagnetMode > 2;
     m.MagnetActivationType = f.MagnetMode > 2 ? f.MagnetMode - 2 : f.MagnetMode;
     m.ControlPortIndex = f.ControlPortIndex;
     m.AuxPortIndex = f.AuxPortIndex;

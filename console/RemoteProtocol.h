@@ -1,6 +1,7 @@
 #pragma once
 // The texts of the remote-control line protocol: taking a line out of what one read brought, the
 // weight-factor line, the configuration text and the fields a client sends back in its place.
+#include "setup/TInstallSettings.h"
 #include "storage/TMachineConfig.h"
 
 #include <QByteArray>
@@ -27,16 +28,10 @@ TakenLine TakeLine(const QByteArray& read, int unendedBefore);
 // Lines 1 to 4, each right-justified to 4 characters and followed by a blank.
 QString WeightFactorLine(const std::array<int, 7>& lineKappa);
 
-// The values of the configuration text that are not in the machine configuration.
-struct ConsoleValues {
-    int TareDelay = 0;
-    int EncoderDirection = 0;
-    bool MagnetThreeStep = false;
-    int WeightMultiplier = 0;
-};
-
-// The 66 characters (when every value fits) after "CFG=".
-QString ConfigText(const TMachineConfig& machine, const ConsoleValues& console);
+// The 66 characters (when every value fits) after "CFG=": the machine configuration with the
+// installation values that are not in it (tare delay, encoder direction, three-step magnets) and
+// the weight multiplier.
+QString ConfigText(const TMachineConfig& machine, const TInstallSettings& install, int weightMultiplier);
 
 // The fields a client sends after "set_cfg=", in the layout of the first 65 characters of the
 // configuration text, each read and checked against the range its stored field can carry.
@@ -59,9 +54,9 @@ struct ConfigFields {
 // its range.
 std::optional<ConfigFields> ReadConfigFields(const QString& fields);
 
-// Checked fields into the machine configuration and the console's own values they belong to; the
+// Checked fields into the machine configuration and the installation values they belong to; the
 // weight multiplier is not one of them.
-void StoreConfigFields(const ConfigFields& fields, TMachineConfig& machine, ConsoleValues& console);
+void StoreConfigFields(const ConfigFields& fields, TMachineConfig& machine, TInstallSettings& install);
 
 // A line's weight factor for "set_kappa ": its line digit (any character, only 1 to 4 choose a
 // line) and the factor from characters 13 to 16; nothing when that is not a whole number from 0 to

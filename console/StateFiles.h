@@ -9,6 +9,7 @@
 #include "storage/TextHelpers.h"
 #include "storage/WeightText.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QString>
 
@@ -16,6 +17,12 @@
 inline LotArchiveFile LotArchive(const TSharedState& state)
 {
     return LotArchiveFile(state.DataDir, state.LongLotRecords);
+}
+
+// The complete records of the archive, from the size of its file: nothing is read. 0 when it is missing.
+inline int LotRecordCount(const LotArchiveFile& file)
+{
+    return int(QFileInfo(file.Path()).size() / file.RecordSize());
 }
 
 // A weight of the run display as the run state keeps it, with the text the file writes it with: a

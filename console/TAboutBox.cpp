@@ -15,25 +15,6 @@
 
 namespace {
 
-// The program's version block, compiled in; a value it lacks leaves its label as it is.
-struct VersionValue {
-    const char* key;
-    const char* value;
-};
-const VersionValue kVersionBlock[] = {
-    {"FileVersion", ORVANE_VERSION},
-    {"ProductName", "Orvane"},
-    {"Comments", "Programma Gestione Calibratrice"},
-};
-
-const char* VersionString(const char* key)
-{
-    for (const VersionValue& v : kVersionBlock)
-        if (qstrcmp(v.key, key) == 0)
-            return v.value;
-    return nullptr;
-}
-
 // The file of the working folder whose name matches without regard to case; empty when none.
 QString WorkingFile(const QString& name)
 {
@@ -76,19 +57,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 
 void TAboutBox::ShowProgramInfo(const QString& aboutNotice)
 {
-    const struct {
-        QLabel* label;
-        const char* key;
-        const char* prefix;
-    } lines[] = {
-        {Version, "FileVersion", "Versione : "},
-        {Copyright, "LegalCopyright", "Copyright "},
-        {Comments, "Comments", ""},
-        {ProductName, "ProductName", "Nome Prodotto : "},
-    };
-    for (const auto& line : lines)
-        if (const char* value = VersionString(line.key))
-            line.label->setText(QString::fromLatin1(line.prefix) + QString::fromUtf8(value));
+    // The program's version block, compiled in.
+    Version->setText(QStringLiteral("Versione : " ORVANE_VERSION));
+    Comments->setText(QStringLiteral("Programma Gestione Calibratrice"));
+    ProductName->setText(QStringLiteral("Nome Prodotto : Orvane"));
 
     if (WorkingFile(QStringLiteral("Customer.jpg")).isEmpty() && WorkingFile(QStringLiteral("customer.bmp")).isEmpty())
         return;

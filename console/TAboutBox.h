@@ -11,7 +11,7 @@ class TAboutBox : public QDialog {
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
-    // The labels from the program's version block, then the customer's logo of the working folder
+    // The labels of the program's version block, then the customer's logo of the working folder
     // with the notice in place of the copyright line.
     void ShowProgramInfo(const QString& aboutNotice);
 

@@ -58,9 +58,9 @@ public:
     // Writes the settings the program edits; false after an error box when the file cannot be written,
     // and false after a log line, writing nothing, while a form it reads is missing.
     bool SaveConfig();
-    // c31.cfg in the layout of the board in use, and the suffix the 6-line string carries.
+    // c31.cfg in the layout of the board in use; the configuration string is then whole again,
+    // with the suffix the 6-line string carries.
     bool SaveMachineConfig();
-    void AppendMachineConfigSuffix();
     // True when the entry is the installation password (in clear or as an Argon2id hash); with no
     // password configured nothing matches.
     bool InstallPasswordMatches(const QString& entry) const;
@@ -122,14 +122,8 @@ public:
     void Controllo1Click();
     void ConteggioTazze1Click();
     void Oscilloscopio1Click();
-    // The last values and records the test displays took.
+    // The cell values the cell test display or the remote tare test took last.
     rcTestCelle CellValues;
-    rcTestMemorizzato StoredLine;
-    rcTestEncoder EncoderValues;
-    std::unique_ptr<rcCalibrazioneLinee> CalibrationReply;
-    std::unique_ptr<rcCOntrolloTazzeVuote> EmptyCupReply;
-    // The record of the last tick that took one; it is also the program's LastTraceRecord.
-    std::shared_ptr<rcTracciaGrafica> TraceReply;
 
     // --- programs: the programs file and table, the editor, the program menu, the transfer
     //     (TMainPrograms.cpp, TMainProgramMenu.cpp, TMainTransfer.cpp) ---
@@ -354,8 +348,6 @@ public:
     // A socket error on a connection (none for an accept error): errorCode is cleared when it is
     // handled here.
     void ServerSocket1ClientError(QTcpSocket* socket, SocketErrorEvent event, int& errorCode);
-    // The program's version for "release".
-    void ReadVersionInfo();
     const RemoteState& Remote() const { return remote_; }
     // The two oscilloscope lines of a trace record to the remote client that follows the trace;
     // false when no logged-in client takes them.
@@ -392,6 +384,8 @@ private:
     void WorkingState();
     void UnansweredPoll();
     void FinishPendingZeroing();
+    // The suffix of the 6-line configuration string after the string was built again.
+    void AppendMachineConfigSuffix();
     void PostponeAutoEnd(const QString& why);
     // The steps of the end of lot (Partita1Click), in their order.
     void CountAutomaticEnd();
@@ -401,6 +395,9 @@ private:
     void DropEndOfLot();
     // The lot's program code and its final totals into the lot form.
     void FillLotForm();
+    // The unit's totals into the lot form's weights, each as weight writes its grams, with the
+    // run display's percentages.
+    void ShowRunTotalsInLotForm(QString (*weight)(qint64));
     // Stores the lot when archiving is on: its number, 0 with archiving off, nothing when it was not stored.
     std::optional<int> StoreEndedLot();
     // The end could not complete: logged, told (once for a pending automatic end), retried when automatic.
@@ -440,6 +437,8 @@ private:
     // The link closed and made again on the configured port; none, after an error box, when it
     // cannot be opened.
     void RelinkUnit();
+    // A link, not yet open, on the port at the speed of the board in use.
+    std::unique_ptr<cQZ98> NewUnitLink(int port) const;
     void ClearLotHeader();
     void OpenUnitLink();
     void LoadProgramAndLotLists();

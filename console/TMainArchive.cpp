@@ -285,14 +285,8 @@ void TMain::ConvertLotArchiveToDatabase()
 {
     TSharedState& state = State();
     const LotArchiveFile file = LotArchive(state);
-    // Counted on a list of its own: the lot list keeps the lots of the archive in use.
-    TLotList records;
-    QString error;
-    if (!file.LoadLotList(records, &error)) {
-        ShowFileError(error);
-        return;
-    }
-    const int count = records.LotCount;
+    // No record (or no file): nothing to convert. A file that cannot be read is told by the conversion.
+    const int count = LotRecordCount(file);
     if (count < 1)
         return;
     MySqlConnection* db = archives_.DatabaseBolle.get();

@@ -6,6 +6,7 @@
 #include "storage/MachineConfigFile.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "platform/Ping.h"
 #include "platform/SecretBox.h"
 #include "storage/Folders.h"
 #include "storage/SharedState.h"
@@ -221,6 +222,8 @@ void TMain::LoadConfig()
     parProg.AutoUpdateMinutes = WholeNumberKey(ini, kCustom, QStringLiteral("autoupdate"), 0);
     settings_.BarcodeReaderAddress = ini.ReadString(kCustom, QStringLiteral("ip-tracc"),
                                                     QStringLiteral("192.168.1.100"));
+    // The watch follows the address from its next echo on, also after a restore or a new installation.
+    Ping2->SetTarget(settings_.BarcodeReaderAddress);
 
     Tcalimgplani& plan = *Forms.calimgplani;
     for (int k = 1; k <= 24; ++k) {
@@ -358,6 +361,7 @@ bool TMain::SaveMachineConfig()
     const bool saved = settings_.OldBoardMode ? ::SaveMachineConfig4(State().DataDir, State().Machine, &error)
                                               : ::SaveMachineConfig(State().DataDir, State().Machine, &error);
     ShowFileError(error);
+    AppendMachineConfigSuffix();
     return saved;
 }
 

@@ -1,6 +1,7 @@
 // The end of a lot, by the unit or by the operator.
 #include "console/TMain.h"
 
+#include "lots/LotFigures.h"
 #include "platform/Clock.h"
 #include "storage/EventLog.h"
 #include "platform/Messages.h"
@@ -219,27 +220,32 @@ void TMain::DropEndOfLot()
     endOfLot_.AutoEndRetryPolls = 0;
 }
 
+void TMain::ShowRunTotalsInLotForm(QString (*weight)(qint64))
+{
+    TNewBolla& form = *Forms.NewBolla;
+    for (size_t g = 1; g <= 15; ++g) {
+        form.TotC[g]->setText(weight(figures_.RunGradeTotals[g]));
+        form.TotP[g]->setText(Frame11->TotP[g]->text());
+    }
+    form.Lavorato->setText(weight(figures_.RunWorkedTotal));
+    form.LavoratoP->setText(Frame11->LavoratoP->text());
+    form.Pesato->setText(weight(figures_.RunBenchRejects));
+    form.PesatoP->setText(Frame11->PesatoP->text());
+    form.NonPesato->setText(weight(figures_.RunSortingRejects));
+    form.NonPesatoP->setText(Frame11->NonPesatoP->text());
+    form.Totale->setText(weight(figures_.RunGrandTotal));
+}
+
 void TMain::FillLotForm()
 {
     State().Lot.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 2);
     TNewBolla* lotForm = Forms.NewBolla;
     // The weights go to the lot form from the unit's totals in grams, never from the display,
     // whose kilograms have one decimal only.
-    const bool grams = State().Machine.TotalsInGrams == 1;
-    auto weight = [grams](qint64 v) { return grams ? PadLeft(QString::number(v), 8) : KilogramText(v); };
-    for (int g = 1; g <= 15; ++g) {
-        lotForm->TotC[size_t(g)]->setText(weight(figures_.RunGradeTotals[size_t(g)]));
-        lotForm->TotP[size_t(g)]->setText(Frame11->TotP[size_t(g)]->text());
-        // The running program's grade names go with the lot, not those the form showed last.
+    ShowRunTotalsInLotForm(State().Machine.TotalsInGrams == 1 ? LotFigures::GramsText : KilogramText);
+    // The running program's grade names go with the lot, not those the form showed last.
+    for (int g = 1; g <= 15; ++g)
         lotForm->NomeCal[size_t(g)]->setText(Frame11->NomeCal[size_t(g)]->text());
-    }
-    lotForm->Lavorato->setText(weight(figures_.RunWorkedTotal));
-    lotForm->LavoratoP->setText(Frame11->LavoratoP->text());
-    lotForm->Pesato->setText(weight(figures_.RunBenchRejects));
-    lotForm->PesatoP->setText(Frame11->PesatoP->text());
-    lotForm->NonPesato->setText(weight(figures_.RunSortingRejects));
-    lotForm->NonPesatoP->setText(Frame11->NonPesatoP->text());
-    lotForm->Totale->setText(weight(figures_.RunGrandTotal));
     const QDateTime now = QDateTime::currentDateTime();
     lotForm->SetLotDateTime(now);
     lotForm->TotalePart->setText(QStringLiteral("       0"));
@@ -253,8 +259,9 @@ std::optional<int> TMain::StoreEndedLot()
     // In bolle.dat a delete may have moved the resumed lot, or removed it: it is stored where
     // its record stands now, or as a new lot, never over another lot.
     int resumed = endOfLot_.ResumeLotPending ? ResumedLotNumber() : 0;
+    const int records = settings_.LotsInMySQL ? 0 : LotRecordCount(LotArchive(State()));
     // Beyond the end of bolle.dat by more than one record, it would leave a hole of zeros: a new lot.
-    if (!settings_.LotsInMySQL && resumed > 1 && LotArchive(State()).RawRecord(resumed - 1).isEmpty())
+    if (!settings_.LotsInMySQL && resumed > records + 1)
         resumed = 0;
     TLotRecord header;
     header.LotCode = Forms.ModDati->Numero->text();
@@ -263,7 +270,7 @@ std::optional<int> TMain::StoreEndedLot()
     header.LotNote = Forms.ModDati->Note->text();
     // With no header typed or loaded, the lot keeps the one it was stored or left with.
     if (!HasHeader(header)) {
-        const bool recorded = resumed > 0 && (settings_.LotsInMySQL || !LotArchive(State()).RawRecord(resumed).isEmpty());
+        const bool recorded = resumed > 0 && (settings_.LotsInMySQL || resumed <= records);
         if (recorded)
             StoredLotHeader(resumed, header);
         else if (endOfLot_.RunStateRead)

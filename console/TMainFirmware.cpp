@@ -63,7 +63,7 @@ void TMain::uploadfirmwareClick()
     // main loop. The new firmware is identified again at the next answered poll.
     bool opened = false;
     if (port < 10) {
-        unitLink_ = std::make_unique<cQZ98>(quint8(port), settings_.OldBoardMode ? 9600 : 19200);
+        unitLink_ = NewUnitLink(port);
         opened = unitLink_->Open();
     }
     IdentifyBoardAgain();

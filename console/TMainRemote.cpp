@@ -263,13 +263,6 @@ bool TMain::SendRemoteTraceLines(const rcTracciaGrafica& record)
     return true;
 }
 
-void TMain::ReadVersionInfo()
-{
-    // The version block is compiled in from the project's version.
-    const QString version = QStringLiteral(ORVANE_VERSION);
-    remote_.VersionText = version.isEmpty() ? QStringLiteral("0.0.0") : version;
-}
-
 RemoteConnection* TMain::FindRemote(const QTcpSocket* socket)
 {
     for (RemoteConnection& c : remote_.Connections)

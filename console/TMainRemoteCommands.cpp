@@ -20,8 +20,13 @@ namespace {
 const QString kUnitOff = QStringLiteral("Centralina non collegata");
 // The reply to a command refused or a field not taken; nothing else follows for that line.
 const QString kRefused = QStringLiteral("ERRORE");
-constexpr quint16 kCellReply = 1500;
-constexpr quint16 kStoredTestReply = 1500;
+
+// The program's version, compiled in from the project's version.
+QString ProgramVersion()
+{
+    const QString version = QStringLiteral(ORVANE_VERSION);
+    return version.isEmpty() ? QStringLiteral("0.0.0") : version;
+}
 
 // Whole and case-sensitive, in a time that does not tell how much of the text matched.
 bool SameText(const QString& a, const QString& b)
@@ -109,14 +114,6 @@ private:
         main_.link_.LoopMode = LoopMode::Poll;
         main_.remote_.RemoteMode = RemoteTest::None;
     }
-    // c31.cfg, and the configuration string whole again with its suffix.
-    bool SaveMachine()
-    {
-        const bool saved = main_.SaveMachineConfig();
-        main_.AppendMachineConfigSuffix();
-        return saved;
-    }
-
     Outcome Exit()
     {
         if (RemoteConnection* c = main_.FindRemote(id_))
@@ -188,7 +185,7 @@ private:
             return Outcome::Refused;
         if (field->Line >= QLatin1Char('1') && field->Line <= QLatin1Char('4'))
             main_.State().Machine.LineKappa[size_t(field->Line.unicode() - '0')] = field->Kappa;
-        if (!SaveMachine())
+        if (!main_.SaveMachineConfig())
             return Outcome::Refused;
         Send(QStringLiteral("SET KAPPA"));
         return Outcome::Done;
@@ -197,8 +194,7 @@ private:
     Outcome Release()
     {
         Send(main_.windowTitle());
-        main_.ReadVersionInfo();
-        Send(QStringLiteral("SW:") + main_.remote_.VersionText);
+        Send(QStringLiteral("SW:") + ProgramVersion());
         Send(QStringLiteral("FW:") + main_.link_.FirmwareVersion);
         return Outcome::Done;
     }
@@ -227,9 +223,7 @@ private:
     {
         const TMainSettings& s = main_.settings_;
         Send(QStringLiteral("REQ CFG"));
-        Send(QStringLiteral("CFG=") +
-             RemoteProtocol::ConfigText(main_.State().Machine,
-                                        {s.TareDelay, s.EncoderDirection, s.MagnetThreeStep, s.WeightMultiplier}));
+        Send(QStringLiteral("CFG=") + RemoteProtocol::ConfigText(main_.State().Machine, s, s.WeightMultiplier));
         return Outcome::Done;
     }
 
@@ -241,14 +235,9 @@ private:
         const std::optional<RemoteProtocol::ConfigFields> f = RemoteProtocol::ReadConfigFields(line_.mid(8));
         if (!f)
             return Outcome::Refused;
-        TMainSettings& s = main_.settings_;
-        RemoteProtocol::ConsoleValues console{s.TareDelay, s.EncoderDirection, s.MagnetThreeStep, s.WeightMultiplier};
-        RemoteProtocol::StoreConfigFields(*f, main_.State().Machine, console);
-        s.TareDelay = console.TareDelay;
-        s.EncoderDirection = console.EncoderDirection;
-        s.MagnetThreeStep = console.MagnetThreeStep;
+        RemoteProtocol::StoreConfigFields(*f, main_.State().Machine, main_.settings_);
         const bool configSaved = main_.SaveConfig();
-        const bool machineSaved = SaveMachine();
+        const bool machineSaved = main_.SaveMachineConfig();
         UnitLinkState& link = main_.link_;
         link.LineCountChanged = true;
         link.BoardInitPending = true;
@@ -268,7 +257,7 @@ private:
             Send(kUnitOff);
             return Outcome::Done;
         }
-        if (main_.UnitLink()->RequestCells(QStringLiteral("R"), kCellReply)) {
+        if (main_.UnitLink()->RequestCells(QStringLiteral("R"), cQZ98::kCellReply)) {
             main_.UnitLink()->GetCells(main_.CellValues);
             QString tares;
             for (size_t cell = 1; cell <= 4; ++cell)
@@ -290,7 +279,7 @@ private:
         main_.link_.LoopMode = LoopMode::StoredTest;
         main_.remote_.RemoteMode = RemoteTest::StoredTest;
         EnableMenus(false);
-        if (main_.UnitLink()->StartStoredTest(kStoredTestReply))
+        if (main_.UnitLink()->StartStoredTest(cQZ98::kStoredTestReply))
             Send(QStringLiteral("L1 L2 L3 L4"));
         else
             TestsEnded();

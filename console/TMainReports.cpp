@@ -84,30 +84,14 @@ void TMain::Stampa3Click()
     form.Corr->setChecked(false);
     form.Pes->setChecked(false);
     Totali1Click();
-    if (figures_.CostPerKgLire > 0) {
-        figures_.CostTextTitle = QStringLiteral("Costo al Kg. ");
-        figures_.CostTextLire = QStringLiteral("L. ") + PadLeft(QString::number(figures_.CostPerKgLire, 'f', 0), 6);
-        figures_.CostTextEuro = QStringLiteral("€. ") + PadLeft(QString::number(figures_.CostPerKgEuro, 'f', 3), 10);
-        figures_.ProductionText = Frame11->Production->text();
-    }
+    KeepCostTexts();
     TSharedState& st = State();
     st.Lot.LotProgramCode = s;
     // The weights come from the unit's totals in grams, in the unit the lot form names: the run
     // display shows kilograms above 1,000,000 g.
     const bool grams = st.Machine.TotalsInGrams == 1;
     form.SetUnitLabels(grams);
-    auto weight = [grams](qint64 v) { return grams ? PadLeft(QString::number(v), 8) : LotFigures::KilogramText(v); };
-    for (size_t g = 1; g <= 15; ++g) {
-        form.TotC[g]->setText(weight(figures_.RunGradeTotals[g]));
-        form.TotP[g]->setText(Frame11->TotP[g]->text());
-    }
-    form.Lavorato->setText(weight(figures_.RunWorkedTotal));
-    form.LavoratoP->setText(Frame11->LavoratoP->text());
-    form.Pesato->setText(weight(figures_.RunBenchRejects));
-    form.PesatoP->setText(Frame11->PesatoP->text());
-    form.NonPesato->setText(weight(figures_.RunSortingRejects));
-    form.NonPesatoP->setText(Frame11->NonPesatoP->text());
-    form.Totale->setText(weight(figures_.RunGrandTotal));
+    ShowRunTotalsInLotForm(grams ? LotFigures::GramsText : LotFigures::KilogramText);
     form.SetLotDateTime(QDateTime::currentDateTime());
     st.Lot.LotProducerCode = Forms.ModDati->Codice->text();
     st.Lot.LotProducerName = Forms.ModDati->Descrizione->text();

@@ -51,13 +51,17 @@ void TMain::Impostazione1Click()
     link_.CurrentProgramNumber = kNoProgramKnown;
 }
 
+std::unique_ptr<cQZ98> TMain::NewUnitLink(int port) const
+{
+    return std::make_unique<cQZ98>(quint8(port), settings_.OldBoardMode ? 9600 : 19200);
+}
+
 void TMain::RelinkUnit()
 {
     if (unitLink_)
         unitLink_->Close();
     unitLink_.reset();
-    auto link = std::make_unique<cQZ98>(quint8(State().Machine.ControlPortIndex),
-                                        settings_.OldBoardMode ? 9600 : 19200);
+    std::unique_ptr<cQZ98> link = NewUnitLink(State().Machine.ControlPortIndex);
     if (State().Machine.ControlPortIndex > 0 && link->Open()) {
         unitLink_ = std::move(link);
         return;
@@ -71,12 +75,10 @@ void TMain::Programma2Click()
     TMachineConfig& machine = State().Machine;
     if (!parProg.Execute(machine, endOfLot_.ResumeLotPending))
         return;
-    State().TraceabilityDir = parProg.TraceDir;
     const bool grams = machine.TotalsInGrams == 1;
     Frame11->SetUnitLabels(grams);
     Forms.NewBolla->SetUnitLabels(grams);
     SaveMachineConfig();
-    AppendMachineConfigSuffix();
     SaveConfig();
     State().TraceabilityDir = parProg.TraceDir;
     State().SecondTraceabilityDir = parProg.SecondTraceDir;

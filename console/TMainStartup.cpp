@@ -92,7 +92,6 @@ void TMain::FormShow()
     PrepareRunDisplay();
     LoadCosts();
     ClearLotHeader();
-    Ping2->SetTarget(settings_.BarcodeReaderAddress);
     OpenUnitLink();
     LoadProgramAndLotLists();
     Frame11->Costo->clear();
@@ -199,7 +198,7 @@ void TMain::OpenUnitLink()
     // A link object for any one-digit port; a port that does not open shows the unit off.
     const int port = State().Machine.ControlPortIndex;
     if (port < 10) {
-        unitLink_ = std::make_unique<cQZ98>(quint8(port), settings_.OldBoardMode ? 9600 : 19200);
+        unitLink_ = NewUnitLink(port);
         UnitLink()->Open();
     }
     SetStatusText(3, QStringLiteral("0 - Centralina off "));

@@ -194,7 +194,6 @@ struct RemoteState {
     std::vector<RemoteConnection> Connections;
     quint64 NextId = 1;
     quint64 TraceClientId = 0;  // the connection that started the remote oscilloscope
-    QString VersionText;        // the program's version as "release" shows it
 };
 
 // The archives in MySQL: the connection and the lot, producer and program tables.

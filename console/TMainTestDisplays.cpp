@@ -98,7 +98,6 @@ void TMain::Calibrazione1Click()
         // The values stored are the values sent: a text that is not a Kappa keeps the line's own.
         form.ReadKappa(kappa);
         SaveMachineConfig();
-        AppendMachineConfigSuffix();
         const QString kappaString = TCalibrazione_Linee::KappaString(kappa);
         if (link_.BoardType < 3) {
             link_.KappaString = kappaString;
@@ -181,7 +180,6 @@ void TMain::Oscilloscopio1Click()
             State().Machine.EncoderZeroPhase = form.NewPhase;
             link_.LineCountChanged = true;
             SaveMachineConfig();
-            AppendMachineConfigSuffix();
             // Sent with the next answered poll, once the loop is back in mode 0.
             link_.BoardInitPending = true;
         }
@@ -200,23 +198,23 @@ void TMain::Oscilloscopio1Click()
 void TMain::OscilloscopeTick()
 {
     TTestOscilloscopio& form = *Forms.TestOscilloscopio;
-    TraceReply = UnitLink()->GetTraceRecord();
-    if (!TraceReply)
+    std::shared_ptr<const rcTracciaGrafica> record = UnitLink()->GetTraceRecord();
+    if (!record)
         return;
-    State().LastTraceRecord = TraceReply;
+    State().LastTraceRecord = record;
     if (form.saveflag->isChecked()) {
         QString error;
-        if (AppendOscFile(form.CaptureLineText(), State().LastTraceRecord.get(), &error)) {
+        if (AppendOscFile(form.CaptureLineText(), record.get(), &error)) {
             captureFileError_.clear();
         } else if (error != captureFileError_) {
             captureFileError_ = error;
             Messages().Error(error);
         }
     }
-    form.ShowTraceRecord(*TraceReply, State().Machine.CupsPerLine);
+    form.ShowTraceRecord(*record, State().Machine.CupsPerLine);
     // A remote client follows the trace: the samples go to it and the chart is not drawn.
     if (remote_.RemoteMode == RemoteTest::Oscilloscope) {
-        SendRemoteTraceLines(*TraceReply);
+        SendRemoteTraceLines(*record);
         return;
     }
     form.DrawTrace(form.NewPhase - form.BasePhase);
@@ -264,25 +262,26 @@ void TMain::TestDisplayTick()
         break;
     case LoopMode::StoredTest:
         for (int line = 1; line <= 6 && Forms.TestMem; ++line) {
-            unit->GetStoredLine(line, StoredLine);
-            Forms.TestMem->ShowStoredLine(line, StoredLine, multiplier);
+            rcTestMemorizzato stored;
+            unit->GetStoredLine(line, stored);
+            Forms.TestMem->ShowStoredLine(line, stored, multiplier);
         }
         break;
     case LoopMode::LineCalibration:
-        CalibrationReply = unit->GetCalibrationRecord();
-        if (CalibrationReply && Forms.Calibrazione_Linee)
-            Forms.Calibrazione_Linee->ShowCalibrationRecord(*CalibrationReply, multiplier);
+        if (const auto record = unit->GetCalibrationRecord(); record && Forms.Calibrazione_Linee)
+            Forms.Calibrazione_Linee->ShowCalibrationRecord(*record, multiplier);
         break;
-    case LoopMode::EncoderTest:
-        unit->GetEncoderValues(EncoderValues);
+    case LoopMode::EncoderTest: {
+        rcTestEncoder values;
+        unit->GetEncoderValues(values);
         if (Forms.TestEncoder)
-            Forms.TestEncoder->ShowEncoder(EncoderValues);
+            Forms.TestEncoder->ShowEncoder(values);
         break;
+    }
     case LoopMode::EmptyCupTest:
         if (Forms.TestTazzeVuote && Forms.TestTazzeVuote->Running > 0) {
-            EmptyCupReply = unit->GetEmptyCupsRecord();
-            if (EmptyCupReply)
-                Forms.TestTazzeVuote->ShowEmptyCupRecord(*EmptyCupReply, multiplier);
+            if (const auto record = unit->GetEmptyCupsRecord())
+                Forms.TestTazzeVuote->ShowEmptyCupRecord(*record, multiplier);
         }
         break;
     case LoopMode::Oscilloscope:

@@ -293,14 +293,12 @@ TEST_F(LoadConfig, OldBoardReadsTheFourLineLayoutWithoutSuffix)
     EditSettings(main, [&](TMainSettings& s) { s.OldBoardMode = true; });
     main.LoadConfig();
     EXPECT_EQ(main.State().Machine.MachineConfigString.size(), 75);
-    main.AppendMachineConfigSuffix();
-    EXPECT_EQ(main.State().Machine.MachineConfigString.size(), 75);
     ASSERT_TRUE(main.SaveMachineConfig());  // stored in the layout it is read in
+    EXPECT_EQ(main.State().Machine.MachineConfigString.size(), 75);
     EXPECT_EQ(dir.Read(QStringLiteral("c31.cfg")).size(), 151);
 
     EditSettings(main, [&](TMainSettings& s) { s.OldBoardMode = false; });
     ASSERT_TRUE(main.SaveMachineConfig());
-    main.AppendMachineConfigSuffix();
     EXPECT_EQ(dir.Read(QStringLiteral("c31.cfg")).size(), 167);
     EXPECT_EQ(main.State().Machine.MachineConfigString.size(), 122);
 }

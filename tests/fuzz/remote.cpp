@@ -29,9 +29,9 @@ void ConfigFields(const QString& fields)
 
     // The fields stored as the server stores them give a configuration text that reads back the same.
     TMachineConfig m;
-    RemoteProtocol::ConsoleValues console;
-    RemoteProtocol::StoreConfigFields(*f, m, console);
-    const QString text = RemoteProtocol::ConfigText(m, console);
+    TInstallSettings install;
+    RemoteProtocol::StoreConfigFields(*f, m, install);
+    const QString text = RemoteProtocol::ConfigText(m, install, 0);
     const std::optional<RemoteProtocol::ConfigFields> again = RemoteProtocol::ReadConfigFields(text.left(65));
     Check(again.has_value());
     Check(again->LineCount == f->LineCount && again->ExitCount == f->ExitCount && again->TareDelay == f->TareDelay &&
