@@ -107,3 +107,11 @@ QRect ListBox::rowRect(int row) const
 {
     return visualRect(rows_->index(row));
 }
+
+void ListBox::focusInEvent(QFocusEvent* event)
+{
+    const bool none = !currentIndex().isValid();
+    QListView::focusInEvent(event);
+    if (none && currentIndex().isValid())
+        setCurrentIndex(QModelIndex());
+}

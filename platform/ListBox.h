@@ -30,6 +30,10 @@ signals:
     // The operator clicked a row.
     void rowClicked(int row);
 
+protected:
+    // Taking the focus makes no row current, so the first arrow key from no row lands on the first.
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     class Rows;
     Rows* rows_;

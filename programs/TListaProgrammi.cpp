@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,13 @@ void TListaProgrammi::ListaBoxClick()
 bool TListaProgrammi::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == ListaBox && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        // Return and Space pick the current entry, as a click on it does.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            if (ListaBox->currentRow() >= 0)
+                ListaBoxClick();
+            return true;
+        }
         // The list moves its selection after this filter; look once it has.
         const int before = ListaBox->currentRow();
         QTimer::singleShot(0, this, [this, before] {

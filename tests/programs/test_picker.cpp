@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class Picker : public ::testing::Test {
@@ -38,6 +40,57 @@ TEST_F(Picker, ArrowKeyMoveClosesWithOk)
     QTimer::singleShot(0, &picker, [this] { QTest::keyClick(picker.ListaBox, Qt::Key_Down); });
     EXPECT_EQ(picker.exec(), QDialog::Accepted);
     EXPECT_EQ(picker.ListaBox->currentRow(), 1);
+}
+
+// The list reached with Tab has no current entry: the first arrow key picks the first entry, and
+// Return or Space the entry the arrow keys left current.
+TEST_F(Picker, KeyboardFromTheFocusPicksTheEntryItNames)
+{
+    struct Case {
+        const char* what;
+        std::vector<Qt::Key> keys;
+        int picked;
+    };
+    const std::vector<Case> cases = {
+        {"Down from no entry", {Qt::Key_Down}, 0},
+        {"Up from no entry", {Qt::Key_Up}, 0},
+        {"Return on an entry", {Qt::Key_Return}, 2},
+        {"Enter on an entry", {Qt::Key_Enter}, 2},
+        {"Space on an entry", {Qt::Key_Space}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        picker.ListaBox->setItems({QStringLiteral("PESCHE"), QStringLiteral("MELE"), QStringLiteral("PERE")});
+        const bool onEntry = c.picked == 2;
+        QTimer::singleShot(0, &picker, [this, &c, onEntry] {
+            // The focus comes from the keyboard, as Tab brings it.
+            picker.ListaBox->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            if (onEntry)
+                picker.ListaBox->setCurrentRow(2);
+            for (Qt::Key key : c.keys)
+                QTest::keyClick(picker.ListaBox, key);
+            QCoreApplication::processEvents();
+            if (picker.isVisible())
+                picker.reject();
+        });
+        EXPECT_EQ(picker.exec(), QDialog::Accepted);
+        EXPECT_EQ(picker.ListaBox->currentRow(), c.picked);
+    }
+}
+
+TEST_F(Picker, ReturnWithNoEntryPicksNothing)
+{
+    QTimer::singleShot(0, &picker, [this] {
+        picker.ListaBox->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(picker.ListaBox, Qt::Key_Return);
+        QTest::keyClick(picker.ListaBox, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(picker.isVisible());
+        picker.reject();
+    });
+    EXPECT_EQ(picker.exec(), QDialog::Rejected);
+    EXPECT_EQ(picker.ListaBox->currentRow(), -1);
 }
 
 TEST_F(Picker, RowSetFromCodeOrClosingTheWindowPicksNothing)
