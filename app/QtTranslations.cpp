@@ -16,3 +16,8 @@ QTranslator* InstallQtTranslations(QCoreApplication& app)
     }
     return translator;
 }
+
+void UseItalianLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+}

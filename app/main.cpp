@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     SetDefaultMessages(&boxes);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     app.setProperty("helpFile", QStringLiteral("./help/Qz8.hlp"));
+    UseItalianLocale();
     InstallQtTranslations(app);
 
     TMain main;

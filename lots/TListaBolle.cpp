@@ -27,6 +27,7 @@ QDateEdit* DatePicker(QWidget* parent, const QString& name)
 {
     auto* picker = NamedControl<QDateEdit>(parent, name);
     picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     picker->setDate(QDate::currentDate());
     return picker;
 }

@@ -1,7 +1,11 @@
 // Qt's own buttons in Italian, as the program body loads them.
 #include "app/QtTranslations.h"
 
+#include "lots/TListaBolle.h"
+
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
@@ -26,6 +30,21 @@ TEST(QtTranslations, StandardButtonsReadInItalian)
     EXPECT_EQ(Caption(box, QMessageBox::Cancel), QStringLiteral("Annulla"));
     QCoreApplication::removeTranslator(translator);
     delete translator;
+}
+
+// Whatever the machine's locale, the pickers read Italian: "gen" for January, day before month.
+TEST(QtTranslations, DatePickersReadInItalian)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    UseItalianLocale();
+    TListaBolle list;
+    list.Date_ini->setDate(QDate(2027, 1, 4));
+    EXPECT_EQ(list.Date_ini->text(), QStringLiteral("04/01/2027"));
+    EXPECT_EQ(list.Date_ini->locale().monthName(1, QLocale::ShortFormat), QStringLiteral("gen"));
+    EXPECT_EQ(list.Date_ini->calendarWidget()->locale().monthName(1), QStringLiteral("gennaio"));
+    EXPECT_EQ(list.Date_ini->calendarWidget()->locale().dayName(1, QLocale::ShortFormat), QStringLiteral("lun"));
+    QLocale::setDefault(before);
 }
 
 }  // namespace
