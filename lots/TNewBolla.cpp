@@ -28,20 +28,25 @@ TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), st
     setWindowTitle(QStringLiteral("Nuova Bolla"));
     auto* column = new QVBoxLayout(this);
 
+    // Laid out for a 1024 x 768 screen: the header in two rows, the grades beside the recalculation
+    // boxes and "Salva".
     auto* header = new QHBoxLayout;
     auto* programBox = new QGroupBox(QStringLiteral("Programma"), this);
     auto* programRow = new QHBoxLayout(programBox);
     NProgramma = NamedControl<QLabel>(programBox, QStringLiteral("NProgramma"));
     Programma = NamedControl<QComboBox>(programBox, QStringLiteral("Programma"));
+    Programma->setMinimumContentsLength(20);
     programRow->addWidget(NProgramma);
     programRow->addWidget(Programma, 1);
-    header->addWidget(programBox);
+    header->addWidget(programBox, 1);
 
     auto* lotBox = new QGroupBox(QStringLiteral("Bolla"), this);
     auto* lotRow = new QHBoxLayout(lotBox);
     Numero = LimitedEdit(lotBox, QStringLiteral("Numero"), 7);
+    Numero->setFixedWidth(Numero->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWW")) + 12);
     DataBolla = NamedControl<QDateEdit>(lotBox, QStringLiteral("DataBolla"));
     DataBolla->setCalendarPopup(true);
+    DataBolla->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     TimeBolla = NamedControl<QTimeEdit>(lotBox, QStringLiteral("TimeBolla"));
     lotRow->addWidget(new QLabel(QStringLiteral("Codice Lotto :"), lotBox));
     lotRow->addWidget(Numero);
@@ -49,46 +54,63 @@ TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), st
     lotRow->addWidget(DataBolla);
     lotRow->addWidget(TimeBolla);
     header->addWidget(lotBox);
+    header->addWidget(new QLabel(QStringLiteral("Tot Partita"), this));
+    TotalePart = LimitedEdit(this, QStringLiteral("TotalePart"), 9);
+    TotalePart->setFixedWidth(TotalePart->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
+    header->addWidget(TotalePart);
+    header->addWidget(new QLabel(QStringLiteral("Kg"), this));
     column->addLayout(header);
 
+    auto* middle = new QHBoxLayout;
     auto* producerBox = new QGroupBox(QStringLiteral("Produttore"), this);
     auto* producerRow = new QHBoxLayout(producerBox);
     CodProd = LimitedEdit(producerBox, QStringLiteral("CodProd"), 7);
+    CodProd->setFixedWidth(CodProd->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWW")) + 12);
     NomeProd = LimitedEdit(producerBox, QStringLiteral("NomeProd"), 90);
     Produttori = NamedControl<QComboBox>(producerBox, QStringLiteral("Produttori"));
     producerRow->addWidget(new QLabel(QStringLiteral("Codice :"), producerBox));
     producerRow->addWidget(CodProd);
     producerRow->addWidget(NomeProd, 1);
     producerRow->addWidget(Produttori, 1);
-    column->addWidget(producerBox);
+    middle->addWidget(producerBox, 3);
 
-    auto* noteRow = new QHBoxLayout;
     auto* noteBox = new QGroupBox(QStringLiteral("Note"), this);
     auto* noteLayout = new QHBoxLayout(noteBox);
     Note = NamedControl<QPlainTextEdit>(noteBox, QStringLiteral("Note"));
-    Note->setFixedHeight(Note->fontMetrics().lineSpacing() * 2 + 12);
+    Note->setFixedHeight(Note->fontMetrics().lineSpacing() + 14);
+    Note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Note->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     noteLayout->addWidget(Note);
-    noteRow->addWidget(noteBox, 1);
-    noteRow->addWidget(new QLabel(QStringLiteral("Tot Partita"), this));
-    TotalePart = LimitedEdit(this, QStringLiteral("TotalePart"), 9);
-    noteRow->addWidget(TotalePart);
-    noteRow->addWidget(new QLabel(QStringLiteral("Kg"), this));
-    column->addLayout(noteRow);
+    middle->addWidget(noteBox, 2);
+    column->addLayout(middle);
 
+    auto* lower = new QHBoxLayout;
     auto* gradesBox = new QGroupBox(QStringLiteral("Ripartizione Calibri"), this);
     auto* grid = new QGridLayout(gradesBox);
+    grid->setVerticalSpacing(1);
+    grid->setHorizontalSpacing(10);
     const QStringList headings = {QStringLiteral("Calibro"), QStringLiteral("Peso"), QStringLiteral("Totale"),
                                   QString(), QStringLiteral("Percentuale")};
     for (int c = 0; c < headings.size(); ++c)
-        grid->addWidget(new QLabel(headings[c], gradesBox), 0, c);
+        grid->addWidget(new QLabel(headings[c], gradesBox), 0, c, 1, c == 4 ? 2 : 1);
     const QStringList unitNames = {"Label24", "Label25", "Label26", "Label27", "Label28", "Label29",
                                    "Label30", "Label31", "Label32", "Label33", "Label34", "Label35",
                                    "Label58", "Label61", "Label64"};
+    // A figure edit is as wide as the longest figure it takes.
+    const auto figureWidth = [](QLineEdit* e) {
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(e->maxLength(), QLatin1Char('0'))) + 14);
+    };
+    const auto percentLabel = [gradesBox] {
+        auto* percent = new QLabel(QStringLiteral("%"), gradesBox);
+        return percent;
+    };
     for (int g = 1; g <= 15; ++g) {
         NomeCal[size_t(g)] = NamedControl<QLabel>(gradesBox, QStringLiteral("NomeCal%1").arg(g));
         PesoCal[size_t(g)] = NamedControl<QLabel>(gradesBox, QStringLiteral("PesoCal%1").arg(g));
         TotC[size_t(g)] = LimitedEdit(gradesBox, QStringLiteral("TotC%1").arg(g), 9);
+        figureWidth(TotC[size_t(g)]);
         TotP[size_t(g)] = NamedControl<QLabel>(gradesBox, QStringLiteral("TotP%1").arg(g));
+        TotP[size_t(g)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QLabel* unit = CaptionedControl<QLabel>(gradesBox, unitNames[g - 1], QStringLiteral("gr"));
         UnitLabels.append(unit);
         grid->addWidget(NomeCal[size_t(g)], g, 0);
@@ -96,7 +118,7 @@ TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), st
         grid->addWidget(TotC[size_t(g)], g, 2);
         grid->addWidget(unit, g, 3);
         grid->addWidget(TotP[size_t(g)], g, 4);
-        grid->addWidget(new QLabel(QStringLiteral("%"), gradesBox), g, 5);
+        grid->addWidget(percentLabel(), g, 5);
     }
     struct Row {
         const char* caption;
@@ -107,8 +129,10 @@ TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), st
     Lavorato = NamedControl<QLabel>(gradesBox, QStringLiteral("Lavorato"));
     LavoratoP = NamedControl<QLabel>(gradesBox, QStringLiteral("LavoratoP"));
     Pesato = LimitedEdit(gradesBox, QStringLiteral("Pesato"), 9);
+    figureWidth(Pesato);
     PesatoP = NamedControl<QLabel>(gradesBox, QStringLiteral("PesatoP"));
     NonPesato = LimitedEdit(gradesBox, QStringLiteral("NonPesato"), 9);
+    figureWidth(NonPesato);
     NonPesatoP = NamedControl<QLabel>(gradesBox, QStringLiteral("NonPesatoP"));
     Totale = NamedControl<QLabel>(gradesBox, QStringLiteral("Totale"));
     const Row rows[] = {{"Lavorato", Lavorato, LavoratoP, "Label45"},
@@ -122,28 +146,35 @@ TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), st
         QLabel* unit = CaptionedControl<QLabel>(gradesBox, QString::fromLatin1(row.unitName), QStringLiteral("gr"));
         UnitLabels.append(unit);
         grid->addWidget(unit, r, 3);
-        if (row.percent)
+        if (row.percent) {
+            row.percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(row.percent, r, 4);
+            grid->addWidget(percentLabel(), r, 5);
+        }
         ++r;
     }
-    column->addWidget(gradesBox);
+    for (QLabel* figure : {Lavorato, Totale})
+        figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->setColumnStretch(6, 1);
+    lower->addWidget(gradesBox, 1);
 
-    auto* bottom = new QHBoxLayout;
+    auto* side = new QVBoxLayout;
     auto* recalcBox = new QGroupBox(QStringLiteral("Ricalcolo"), this);
-    auto* recalcRow = new QHBoxLayout(recalcBox);
+    auto* recalcRow = new QVBoxLayout(recalcBox);
     Corr = CaptionedControl<QCheckBox>(recalcBox, QStringLiteral("Corr"), QStringLiteral("Partita"));
     Pes = CaptionedControl<QCheckBox>(recalcBox, QStringLiteral("Pes"), QStringLiteral("Scarto"));
     recalcRow->addWidget(Corr);
     recalcRow->addWidget(Pes);
-    bottom->addWidget(recalcBox);
+    side->addStretch(1);
+    side->addWidget(recalcBox);
     Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Salva"));
     // Enter in an edit recalculates (totals) or does nothing: only a click on "Salva" stores.
     Button1->setAutoDefault(false);
     Button1->setDefault(false);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    bottom->addStretch(1);
-    bottom->addWidget(Button1);
-    column->addLayout(bottom);
+    side->addWidget(Button1);
+    lower->addLayout(side);
+    column->addLayout(lower);
 
     // A selection made from code runs no handler: only the operator's choice does.
     connect(Programma, &QComboBox::activated, this, &TNewBolla::ProgrammaChange);

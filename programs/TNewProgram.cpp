@@ -82,14 +82,14 @@ TNewProgram::TNewProgram(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("NewProgram"));
     setWindowTitle(QStringLiteral("Nuovo programma"));
-    resize(1045, 705);
+    resize(1000, 705);
     auto* top = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
     header->addWidget(CaptionedControl<QLabel>(this, QStringLiteral("Label1"), QStringLiteral("Descrizione")));
     NomeProgramma = NewEdit(this, QStringLiteral("NomeProgramma"), 80, 13);
     connect(NomeProgramma, &QLineEdit::textChanged, this, [this] { NomeProgrammaChange(NomeProgramma); });
     header->addWidget(NomeProgramma, 1);
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Salva"));
+    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Salva"));
     Button1->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, &TNewProgram::Button1Click);
     header->addWidget(Button1);
@@ -150,9 +150,15 @@ void TNewProgram::BuildWeightsSheet()
     auto* grid = new QGridLayout;
     grid->setSpacing(1);
     row->addLayout(grid);
+    grid->setHorizontalSpacing(1);
     grid->addWidget(new QLabel(QStringLiteral("Calibro"), PesiSheet1), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Peso"), PesiSheet1), 0, 2, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Peso"), PesiSheet1), 0, 2, 1, 2, Qt::AlignHCenter);
     grid->addWidget(new QLabel(QStringLiteral("Uscite"), PesiSheet1), 0, 4, 1, kSlots);
+    // Each edit as wide as the characters it holds, so that the sheet and the plant picture fit a
+    // 1024-pixel screen.
+    const auto fit = [](QLineEdit* e, const QString& widest, int pad) {
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(widest) + pad);
+    };
     auto* exitsOnly = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), this);
     for (int s = 1; s <= kSlots; ++s) {
         const QString glob = s <= 10 ? QStringLiteral("Uscita_glob%1").arg(s) : QStringLiteral("Edit%1").arg(s - 10);
@@ -160,6 +166,7 @@ void TNewProgram::BuildWeightsSheet()
         GlobColumn[size_t(s)] = NewEdit(PesiSheet1, glob, 3, 13);
         ZeroColumn[size_t(s)] = NewEdit(PesiSheet1, zero, 3, 13);
         for (QLineEdit* e : {GlobColumn[size_t(s)], ZeroColumn[size_t(s)]}) {
+            fit(e, QStringLiteral("00"), 6);
             e->setProperty(kTag, s);
             connect(e, &QLineEdit::textChanged, this, [this, e] { NomeProgrammaChange2(e); });
             e->installEventFilter(this);
@@ -185,21 +192,26 @@ void TNewProgram::BuildWeightsSheet()
         PesoCalMax[i]->installEventFilter(this);
         connect(PesoCalMin[i], &QLineEdit::textChanged, this, [this, g] { PesoCalMinChange(g); });
         connect(PesoCalMax[i], &QLineEdit::textChanged, this, [this, g] { PesoCalMaxChange(g); });
+        fit(NomeCal[i], QStringLiteral("XXXXXX"), 10);
+        fit(PesoCalMin[i], QStringLiteral("00000"), 8);
+        fit(PesoCalMax[i], QStringLiteral("00000"), 8);
         grid->addWidget(NomeCal[i], 1 + g, 1);
         grid->addWidget(PesoCalMin[i], 1 + g, 2);
         grid->addWidget(PesoCalMax[i], 1 + g, 3);
         for (int s = 1; s <= kSlots; ++s) {
             QLineEdit* cell = NewEdit(PesiSheet1, ExitCellName(g, s), 3, 16);
             cell->setValidator(exitsOnly);
-            cell->setMaximumWidth(34);
+            fit(cell, QStringLiteral("00"), 6);
             cell->installEventFilter(this);
             connect(cell, &QLineEdit::textChanged, this, [this, cell] { NomeProgrammaChange2(cell); });
             Uscita[i][size_t(s)] = cell;
             grid->addWidget(cell, 1 + g, 3 + s);
         }
     }
+    grid->setRowStretch(3 + kGrades, 1);
     Image1 = NamedControl<QLabel>(PesiSheet1, QStringLiteral("Image1"));
-    Image1->setFixedSize(433, 601);
+    // The plant picture at two thirds of its calibrated size; presses are scaled to the bitmap.
+    Image1->setFixedSize(289, 401);
     Image1->setScaledContents(true);
     Image1->setAcceptDrops(true);
     Image1->installEventFilter(this);

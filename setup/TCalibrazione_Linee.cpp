@@ -98,7 +98,9 @@ TCalibrazione_Linee::TCalibrazione_Linee(QWidget* parent) : QDialog(parent)
         for (QLabel* field : {NPass[n], Peso[n]}) {
             field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 8);
         }
+        Kappa[n]->setFixedWidth(Kappa[n]->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
         grid->addWidget(NPass[n], i, 1);
         grid->addWidget(Kappa[n], i, 2);
         grid->addWidget(Peso[n], i, 3);

@@ -1,6 +1,7 @@
 #include "setup/TContrCal.h"
 
 #include "platform/CaptionedControl.h"
+#include "platform/UpDownArrows.h"
 #include "platform/Messages.h"
 #include "storage/TextHelpers.h"
 #include "link/cQZ98.h"
@@ -16,6 +17,7 @@ QLabel* Field(QWidget* parent, const QString& name)
 {
     auto* field = NamedControl<QLabel>(parent, name);
     field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
     field->setAutoFillBackground(true);
     QPalette palette = field->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -25,7 +27,7 @@ QLabel* Field(QWidget* parent, const QString& name)
 
 QSpinBox* UpDown(QWidget* parent, const QString& name)
 {
-    auto* upDown = NamedControl<QSpinBox>(parent, name);
+    auto* upDown = NamedControl<UpDownArrows>(parent, name);
     upDown->setMinimum(1);
     return upDown;
 }

@@ -1,6 +1,7 @@
 #include "setup/TParProg.h"
 
 #include "platform/CaptionedControl.h"
+#include "platform/UpDownArrows.h"
 #include "platform/ModalForm.h"
 #include "storage/TextHelpers.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 QSpinBox* Arrows(QWidget* parent, const char* name)
 {
-    auto* arrows = NamedControl<QSpinBox>(parent, QLatin1String(name));
+    auto* arrows = NamedControl<UpDownArrows>(parent, QLatin1String(name));
     arrows->setRange(0, 59);
     arrows->setWrapping(false);
     return arrows;
@@ -43,7 +44,7 @@ TParProg::TParProg(QWidget* parent) : QDialog(parent)
     auto check = [&](const char* name, const QString& caption) {
         auto* box = CaptionedControl<QCheckBox>(GroupBox1, QLatin1String(name), caption);
         box->setLayoutDirection(Qt::RightToLeft);  // caption on the left
-        flags->addWidget(box);
+        flags->addWidget(box, 0, Qt::AlignLeft);
         return box;
     };
     Archiviazione = check("Archiviazione", QStringLiteral("Archiviazione"));
@@ -92,6 +93,8 @@ TParProg::TParProg(QWidget* parent) : QDialog(parent)
     Button1 = button("Button1", QStringLiteral("Salva"));
     grid->addWidget(Button2, row, 1);
     grid->addWidget(Button1, row, 2);
+    // Room left over by hidden rows goes below the buttons, not into the flags' box.
+    grid->setRowStretch(row + 1, 1);
 
     FontDialog1 = NamedControl<QFontDialog>(this, QStringLiteral("FontDialog1"));
     FontDialog1->setOption(QFontDialog::DontUseNativeDialog);
@@ -153,6 +156,8 @@ void TParProg::FormShow()
     tracciabilita_dir_vk->setText(SecondTraceDir);
     OpenDialog1->setDirectory(BarcodeDir);
     SaveDialog1->setDirectory(TraceDir);
+    // As tall as the rows shown (the folder rows may be hidden), as wide as laid out.
+    resize(width(), sizeHint().height());
 }
 
 void TParProg::UpDown1Click()

@@ -1,6 +1,7 @@
 #include "setup/TTestMagneti.h"
 
 #include "platform/CaptionedControl.h"
+#include "platform/UpDownArrows.h"
 #include "storage/TextHelpers.h"
 #include "link/cQZ98.h"
 
@@ -31,7 +32,8 @@ TTestMagneti::TTestMagneti(QWidget* parent) : QDialog(parent)
         QFont font = exit->font();
         font.setPixelSize(24);
         exit->setFont(font);
-        upDown = NamedControl<QSpinBox>(box, upDownName);
+        exit->setMinimumWidth(exit->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 8);
+        upDown = NamedControl<UpDownArrows>(box, upDownName);
         upDown->setRange(1, 30);
         upDown->setValue(1);
         button = CaptionedControl<QPushButton>(box, buttonName, QStringLiteral("Inizio"));

@@ -13,10 +13,13 @@ TTestMem::TTestMem(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TestMem"));
     setWindowTitle(QStringLiteral("TEST NETTO MEMORIZZATO"));
     auto* grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(4);
     auto make = [&](const QString& name, const char* colour, int row, int line) {
         auto* label = CaptionedControl<QLabel>(this, name, QStringLiteral("0000"));
         StyleDisplay(label, colour, 48);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Six displays of four big digits side by side within a 1024-pixel screen.
+        label->setIndent(3);
         grid->addWidget(label, row, line);
         return label;
     };

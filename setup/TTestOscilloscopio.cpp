@@ -3,6 +3,7 @@
 #include "link/Global.h"
 #include "link/cQZ98.h"
 #include "platform/CaptionedControl.h"
+#include "platform/UpDownArrows.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramDir.h"
@@ -37,7 +38,7 @@ constexpr int kCups = 500;
 
 QSpinBox* UpDown(QWidget* parent, const QString& name, int low, int high, int position)
 {
-    auto* upDown = NamedControl<QSpinBox>(parent, name);
+    auto* upDown = NamedControl<UpDownArrows>(parent, name);
     upDown->setRange(low, high);
     upDown->setValue(position);
     return upDown;

@@ -1,6 +1,7 @@
 #include "setup/TTestTazzeVuote.h"
 
 #include "platform/CaptionedControl.h"
+#include "platform/UpDownArrows.h"
 #include "link/Global.h"
 #include "storage/NumberHelpers.h"
 #include "platform/NumberText.h"
@@ -41,7 +42,7 @@ TTestTazzeVuote::TTestTazzeVuote(QWidget* parent) : QDialog(parent)
     grid->addWidget(label(QStringLiteral("Limite +/-")), 1, 0);
     LimiteGr = NamedControl<QLineEdit>(this, QStringLiteral("LimiteGr"));
     LimiteGr->setText(QStringLiteral("00"));
-    UpDown1 = NamedControl<QSpinBox>(this, QStringLiteral("UpDown1"));
+    UpDown1 = NamedControl<UpDownArrows>(this, QStringLiteral("UpDown1"));
     UpDown1->setRange(1, 100);
     UpDown1->setValue(10);
     grid->addWidget(LimiteGr, 2, 0);

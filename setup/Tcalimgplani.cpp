@@ -20,6 +20,8 @@ Tcalimgplani::Tcalimgplani(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("calimgplani"));
     setWindowTitle(QStringLiteral("Calibrazione punti Immagine Impianto"));
     auto* grid = new QGridLayout(this);
+    // Twenty-four rows within a 768-pixel screen.
+    grid->setVerticalSpacing(2);
     const QString titles[] = {QStringLiteral("x ini"), QStringLiteral("y ini"), QStringLiteral("x fine"),
                               QStringLiteral("y fine")};
     for (int c = 0; c < 4; ++c)

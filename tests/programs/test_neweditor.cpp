@@ -213,7 +213,7 @@ TEST_F(Editor, PressOnThePicturePicksTheExitOfItsRectangle)
     EXPECT_EQ(editor.ExitAt(10, 90), 24);  // on an edge
     EXPECT_EQ(editor.ExitAt(10, 400), 12);
     // The bitmap is twice the control's size: a press at 5, 50 is the bitmap point 10, 100.
-    QPixmap plant(866, 1202);
+    QPixmap plant(editor.Image1->size() * 2);
     plant.fill(Qt::white);
     editor.Image1->setPixmap(plant);
     editor.Image1StartDrag(QPoint(5, 50));
