@@ -101,7 +101,17 @@ TFrame1::TFrame1(QWidget* parent) : QFrame(parent)
         }
         ++r;
     }
-    // Columns as wide as their texts; the room left over stays on the right of the table.
+    // Columns as wide as their texts, and never narrower than the widest figures they show, so the
+    // headings stand apart with no program loaded; the room left over stays on the right.
+    const QFontMetrics metrics(TotC[1]->font());
+    const struct {
+        int column;
+        const char* widest;
+    } widths[] = {{1, "WWWWWW"}, {2, "00000-00000"}, {3, "16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16"},
+                  {4, "  99999999"}, {6, "100.00"}};
+    for (const auto& w : widths)
+        grid->setColumnMinimumWidth(w.column, metrics.horizontalAdvance(QString::fromLatin1(w.widest)));
+    grid->setHorizontalSpacing(12);
     grid->setColumnStretch(8, 1);
     outer->addLayout(grid, 1);
 
@@ -113,10 +123,14 @@ TFrame1::TFrame1(QWidget* parent) : QFrame(parent)
     Label55 = Label(this, QStringLiteral("Label55"), QStringLiteral("tazze anomale"));
     tazzebad = NamedControl<QLineEdit>(this, QStringLiteral("tazzebad"));
     tazzebad->setReadOnly(true);
+    // Cup numbers and counts of a few digits, not the whole width of the window.
+    for (QLineEdit* e : {numtazza, tazzebad})
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     for (QWidget* w : {static_cast<QWidget*>(Label53), static_cast<QWidget*>(Label54),
                        static_cast<QWidget*>(numtazza), static_cast<QWidget*>(Label55),
                        static_cast<QWidget*>(tazzebad)})
         cups->addWidget(w);
+    cups->addStretch(1);
     outer->addLayout(cups);
 
     auto* barcodes = new QGridLayout;

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -107,6 +108,30 @@ TEST_F(ScreenLayout, HeadingsStandOverTheirFigures)
     const QLabel* one = f->findChild<QLabel*>(QStringLiteral("Row1"));
     ASSERT_NE(one, nullptr);
     EXPECT_LE(TextSpan(f->NomeCal[1], f).first - TextSpan(one, f).second, 30);
+    main->hide();
+}
+
+// With no program loaded every figure is empty: the headings still stand apart over their columns,
+// and the cup number is an edit of a few digits.
+TEST_F(ScreenLayout, WithNoProgramTheHeadingsStandApart)
+{
+    Start();
+    main->resize(1024, 768);
+    main->show();
+    QApplication::processEvents();
+    TFrame1* f = main->Frame11;
+    std::vector<std::pair<int, int>> spans;
+    for (int c = 1; c <= 6; ++c) {
+        const QLabel* heading = f->findChild<QLabel*>(QStringLiteral("Heading%1").arg(c));
+        ASSERT_NE(heading, nullptr);
+        if (!heading->text().isEmpty())
+            spans.push_back(TextSpan(heading, f));
+    }
+    for (size_t i = 1; i < spans.size(); ++i)
+        EXPECT_GE(spans[i].first - spans[i - 1].second, 8) << "heading " << i << " touches the one before";
+    const QWidget* cup = f->findChild<QWidget*>(QStringLiteral("numtazza"));
+    ASSERT_NE(cup, nullptr);
+    EXPECT_LE(cup->width(), 150);
     main->hide();
 }
 
