@@ -9,6 +9,8 @@ cmake -S "$top" -B "$build" -G Ninja
 cmake --build "$build" -j "$(nproc)" --target orvane unitsim
 demo="$build/demo"
 mkdir -p "$demo"
+# A small sorting program, the one the simulated unit runs, so the grade table shows it.
+[ -e "$demo/programmi.qz7" ] || cp "$top/tools/demo/programmi.qz7" "$demo/programmi.qz7"
 link="$demo/com1"
 "$build/tools/unitsim/unitsim" --link "$link" --demo &
 sim=$!

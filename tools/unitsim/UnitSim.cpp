@@ -414,8 +414,9 @@ void UnitSim::StopScript()
 
 std::vector<UnitSim::Step> UnitSim::DemoLot()
 {
+    // The eight grades of the demo folder's program grow; the others stay empty.
     std::array<long, 15> grow{};
-    for (size_t g = 0; g < grow.size(); ++g)
+    for (size_t g = 0; g < 8; ++g)
         grow[g] = long(3 + (g * 7) % 11);
     return {{0, 5000, {}}, {1, 5000, {}}, {4, 60000, grow}, {5, 10000, {}}};
 }

@@ -1,6 +1,6 @@
 // The control-unit simulator as a program: serves a pseudo-terminal until it is stopped.
 //   unitsim [--link PATH] [--demo]
-// --link makes PATH a symbolic link to the terminal; --demo plays a lot over and over
+// --link makes PATH a symbolic link to the terminal; --demo runs program 1 and plays a lot over and over
 // (on, stand-by, a minute of work with growing totals, end of lot).
 // Lines on standard input change the unit while it runs:
 //   state N | program N | speed N | cup N | fc A B C D E | silent 0|1 | rate N | demo | stop
@@ -82,6 +82,8 @@ int main(int argc, char** argv)
     std::printf("%s\n", sim.SlavePath().c_str());
     std::fflush(stdout);
     if (demo) {
+        // The demo folder's sorting program 1 runs.
+        sim.SetProgram(1);
         sim.SetSpeed(123);
         sim.RunScript(UnitSim::DemoLot(), true);
     }
