@@ -51,6 +51,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     column->addWidget(GroupBox1);
 
     OKButton = CaptionedControl<QPushButton>(this, QStringLiteral("OKButton"), QStringLiteral("OK"));
+    OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(OKButton);
 }

@@ -19,7 +19,7 @@ TModDati::TModDati(const TProducerList& producers, QWidget* parent) : QDialog(pa
     Descrizione = LimitedEdit(this, QStringLiteral("Descrizione"), 21);
     produttori = NamedControl<QComboBox>(this, QStringLiteral("produttori"));
     Note = LimitedEdit(this, QStringLiteral("Note"), 31);
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Salva"));
+    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Salva"));
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     // Only the operator's choice runs the handler; a row selected from code does not.
     connect(produttori, &QComboBox::activated, this, &TModDati::produttoriChange);

@@ -167,7 +167,7 @@ TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), st
     recalcRow->addWidget(Pes);
     side->addStretch(1);
     side->addWidget(recalcBox);
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Salva"));
+    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Salva"));
     // Enter in an edit recalculates (totals) or does nothing: only a click on "Salva" stores.
     Button1->setAutoDefault(false);
     Button1->setDefault(false);

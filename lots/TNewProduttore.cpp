@@ -17,7 +17,7 @@ TNewProduttore::TNewProduttore(QWidget* parent) : QDialog(parent)
     num_prod->setEnabled(false);
     Cod_Prod = NamedControl<QLineEdit>(this, QStringLiteral("Cod_Prod"));
     nome_prod = NamedControl<QLineEdit>(this, QStringLiteral("nome_prod"));
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Salva"));
+    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Salva"));
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     form->addRow(QStringLiteral("Numero"), num_prod);
     form->addRow(QStringLiteral("Codice"), Cod_Prod);

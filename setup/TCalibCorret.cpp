@@ -20,7 +20,7 @@ TCalibCorret::TCalibCorret(QWidget* parent) : QDialog(parent)
         column->addWidget(Calck[g]);
     }
     auto* buttons = new QHBoxLayout;
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Save"));
+    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Save"));
     Button2 = CaptionedControl<QPushButton>(this, QStringLiteral("Button2"), QStringLiteral("Cancel"));
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

@@ -121,7 +121,7 @@ TCalibrazione_Linee::TCalibrazione_Linee(QWidget* parent) : QDialog(parent)
     corrections->addWidget(label(GroupBox1, QStringLiteral("Sottopeso")), 1, 0);
     column->addWidget(GroupBox1);
 
-    Button3 = CaptionedControl<QPushButton>(this, QStringLiteral("Button3"), QStringLiteral("Salva"));
+    Button3 = CaptionedControl<QPushButton>(this, QStringLiteral("Button3"), QStringLiteral("&Salva"));
     Button3->setAutoDefault(false);
     column->addWidget(Button3);
 

@@ -48,7 +48,7 @@ TConteggioTaz::TConteggioTaz(QWidget* parent) : QDialog(parent)
     Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Inizia"));
     Button2 = CaptionedControl<QPushButton>(this, QStringLiteral("Button2"), QStringLiteral("Fine"));
     Button2->setEnabled(false);
-    Button3 = CaptionedControl<QPushButton>(this, QStringLiteral("Button3"), QStringLiteral("Salva"));
+    Button3 = CaptionedControl<QPushButton>(this, QStringLiteral("Button3"), QStringLiteral("&Salva"));
     connect(Button3, &QPushButton::clicked, this, &QDialog::accept);
     for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4),
                        static_cast<QWidget*>(Label2), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Button1),

@@ -25,7 +25,7 @@ TImpAzienda::TImpAzienda(QWidget* parent) : QDialog(parent)
     memoFont.setPixelSize(16);
     RichEdit1->setFont(memoFont);
     connect(RichEdit1, &QPlainTextEdit::textChanged, this, &TImpAzienda::RichEdit1Change);
-    Salva = CaptionedControl<QPushButton>(this, QStringLiteral("Salva"), QStringLiteral("Salva"));
+    Salva = CaptionedControl<QPushButton>(this, QStringLiteral("Salva"), QStringLiteral("&Salva"));
     connect(Salva, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(Label1);
     column->addWidget(RichEdit1);

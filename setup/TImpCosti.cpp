@@ -78,7 +78,7 @@ TImpCosti::TImpCosti(QWidget* parent) : QDialog(parent)
         grid->addWidget(new QLabel(i % 2 == 0 ? QStringLiteral("£") : QStringLiteral("Euro"), this), 4 + i / 2,
                         3 + 2 * (i % 2));
     }
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Salva"));
+    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Salva"));
     connect(Button1, &QPushButton::clicked, this, &TImpCosti::Button1Click);
     grid->addWidget(Button1, 6, 4);
 }

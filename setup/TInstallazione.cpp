@@ -93,7 +93,7 @@ TInstallazione::TInstallazione(QWidget* parent) : QDialog(parent)
     SpeedButton1 = NamedControl<QToolButton>(this, QStringLiteral("SpeedButton1"));
     SpeedButton1->setIconSize(QSize(64, 32));
     Button2 = CaptionedControl<QPushButton>(this, QStringLiteral("Button2"), QStringLiteral("Stampa"));
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Salva"));
+    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Salva"));
     caption(middle, 0, QStringLiteral("pgest"), pgest);
     caption(middle, 1, QStringLiteral("Dist. FC"), distfc);
     caption(middle, 2, QStringLiteral("Rit. Tara"), rittara);

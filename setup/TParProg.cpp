@@ -90,7 +90,7 @@ TParProg::TParProg(QWidget* parent) : QDialog(parent)
            "tracciabilita_dir_vk", Button5);
 
     Button2 = button("Button2", QStringLiteral("Font Stampe"));
-    Button1 = button("Button1", QStringLiteral("Salva"));
+    Button1 = button("Button1", QStringLiteral("&Salva"));
     grid->addWidget(Button2, row, 1);
     grid->addWidget(Button1, row, 2);
     // Room left over by hidden rows goes below the buttons, not into the flags' box.

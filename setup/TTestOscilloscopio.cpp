@@ -126,7 +126,7 @@ TTestOscilloscopio::TTestOscilloscopio(QWidget* parent) : QDialog(parent)
     Fase = NamedControl<QLineEdit>(phase, QStringLiteral("Fase"));
     Fase->setText(QStringLiteral("  0"));
     UpDown3 = UpDown(phase, QStringLiteral("UpDown3"), 0, 99, 0);
-    Update = CaptionedControl<QPushButton>(phase, QStringLiteral("Update"), QStringLiteral("Aggiorna"));
+    Update = CaptionedControl<QPushButton>(phase, QStringLiteral("Update"), QStringLiteral("&Aggiorna"));
     phaseGrid->addWidget(label(QStringLiteral("Fase Zero")), 0, 0);
     phaseGrid->addWidget(Fase, 0, 1);
     phaseGrid->addWidget(UpDown3, 0, 2);

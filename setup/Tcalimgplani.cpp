@@ -48,7 +48,7 @@ Tcalimgplani::Tcalimgplani(QWidget* parent) : QDialog(parent)
     Image1->setScaledContents(true);
     Image1->installEventFilter(this);
     grid->addWidget(Image1, 0, 5, 25, 1);
-    Button17 = CaptionedControl<QPushButton>(this, QStringLiteral("Button17"), QStringLiteral("Salva"));
+    Button17 = CaptionedControl<QPushButton>(this, QStringLiteral("Button17"), QStringLiteral("&Salva"));
     Button18 = CaptionedControl<QPushButton>(this, QStringLiteral("Button18"), QStringLiteral("cancella"));
     connect(Button17, &QPushButton::clicked, this, &Tcalimgplani::Button17Click);
     connect(Button18, &QPushButton::clicked, this, &QDialog::reject);

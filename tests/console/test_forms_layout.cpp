@@ -41,6 +41,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -174,6 +175,35 @@ TEST_F(FormsLayout, LineCalibrationFiguresHaveTheirRoom)
     }
     d->hide();
     main->hide();
+}
+
+// The buttons that save or close a form answer a key: their accelerator (one per letter in a form),
+// Return as the default button, or Escape where the button cancels.
+TEST_F(FormsLayout, ClosingButtonsAnswerAKey)
+{
+    const QStringList saving = {QStringLiteral("Salva"), QStringLiteral("Save"), QStringLiteral("OK"),
+                                QStringLiteral("Entra"), QStringLiteral("Aggiorna")};
+    const QStringList cancelling = {QStringLiteral("Cancel"), QStringLiteral("cancella")};
+    Start();
+    for (const Form& f : Forms()) {
+        SCOPED_TRACE(f.name);
+        QStringList keys;
+        for (QPushButton* b : f.dialog->findChildren<QPushButton*>()) {
+            if (b->window() != f.dialog)
+                continue;  // a file or font dialog of the form
+            const QString key = QKeySequence::mnemonic(b->text()).toString();
+            if (!key.isEmpty()) {
+                EXPECT_FALSE(keys.contains(key)) << b->objectName().toStdString() << " shares " << key.toStdString();
+                keys << key;
+            }
+            const QString caption = QString(b->text()).remove(QLatin1Char('&'));
+            if (saving.contains(caption)) {
+                EXPECT_TRUE(b->isDefault() || !key.isEmpty()) << b->objectName().toStdString() << " has no key";
+            } else if (cancelling.contains(caption)) {
+                EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(FormsLayout, EveryFormIsAWindowOfTheMainWindowOpenedCentredOnIt)

@@ -200,7 +200,7 @@ TEST_F(TestFormsTest, LineCalibrationTexts)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Calibrazione Linee"));
     EXPECT_EQ(form.Button1->text(), QStringLiteral("Inizia"));
     EXPECT_EQ(form.Button2->text(), QStringLiteral("Fine"));
-    EXPECT_EQ(form.Button3->text(), QStringLiteral("Salva"));
+    EXPECT_EQ(form.Button3->text().remove(QLatin1Char('&')), QStringLiteral("Salva"));
     EXPECT_EQ(form.GroupBox1->title(), QStringLiteral("Correzione errori"));
     const char* captions[] = {"+5gr", "+1gr", "-1gr", "-5gr"};
     for (size_t i = 1; i <= 4; ++i)
