@@ -204,7 +204,11 @@ void TMain::OscilloscopeTick()
     State().LastTraceRecord = record;
     if (form.saveflag->isChecked()) {
         QString error;
-        if (AppendOscFile(form.CaptureLineText(), record.get(), &error)) {
+        OscCaptureRecord capture{record->Tazza, {}};
+        capture.Samples.reserve(100);
+        for (size_t k = 1; k <= 100; ++k)
+            capture.Samples << record->Campioni[k];
+        if (AppendOscFile(form.CaptureLineText(), &capture, &error)) {
             captureFileError_.clear();
         } else if (error != captureFileError_) {
             captureFileError_ = error;

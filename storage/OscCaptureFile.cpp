@@ -1,6 +1,5 @@
 #include "storage/OscCaptureFile.h"
 
-#include "link/Global.h"
 #include "platform/Ansi.h"
 
 #include <QFile>
@@ -11,7 +10,7 @@ QString OscFileName(const QString& lineText)
     return QStringLiteral("ondal") + lineText + QStringLiteral(".osc");
 }
 
-bool AppendOscFile(const QString& lineText, const rcTracciaGrafica* record, QString* error)
+bool AppendOscFile(const QString& lineText, const OscCaptureRecord* record, QString* error)
 {
     const QString name = OscFileName(lineText);
     QFile file(name);
@@ -22,12 +21,8 @@ bool AppendOscFile(const QString& lineText, const rcTracciaGrafica* record, QStr
     }
     if (!record)
         return true;
-    QStringList samples;
-    samples.reserve(100);
-    for (size_t k = 1; k <= 100; ++k)
-        samples << record->Campioni[k];
-    const QString text = QStringLiteral("T=") + record->Tazza + QStringLiteral("\r\n") +
-                         samples.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    const QString text = QStringLiteral("T=") + record->Cup + QStringLiteral("\r\n") +
+                         record->Samples.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     const QByteArray bytes = Ansi::Encode(text);
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         if (error)

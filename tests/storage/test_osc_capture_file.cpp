@@ -1,7 +1,6 @@
 // The oscilloscope's capture file, read back byte for byte from a scratch working folder.
 #include "storage/OscCaptureFile.h"
 
-#include "link/Global.h"
 #include "TempDir.h"
 
 #include <QDir>
@@ -9,15 +8,13 @@
 
 namespace {
 
-// A trace record as the reader makes it from a full frame: 101 samples, the 102nd empty.
-rcTracciaGrafica Record(const QString& cup, int base)
+// A trace as the capture keeps it: the cup and samples 1 to 100.
+OscCaptureRecord Record(const QString& cup, int base)
 {
-    rcTracciaGrafica r;
-    r.Tazza = cup;
-    r.Minimo = QStringLiteral("0100");
-    r.Massimo = QStringLiteral("0900");
-    for (int k = 1; k <= 101; ++k)
-        r.Campioni[size_t(k)] = QStringLiteral("%1").arg(base + k, 4, 10, QLatin1Char('0'));
+    OscCaptureRecord r;
+    r.Cup = cup;
+    for (int k = 1; k <= 100; ++k)
+        r.Samples << QStringLiteral("%1").arg(base + k, 4, 10, QLatin1Char('0'));
     return r;
 }
 
@@ -38,9 +35,9 @@ private:
 
 TEST_F(OscCaptureFile, RecordsAreAppendedByteForByte)
 {
-    rcTracciaGrafica first = Record(QStringLiteral("0007"), 0);
-    rcTracciaGrafica second = Record(QStringLiteral("  12"), 500);
-    second.Campioni[3] = QStringLiteral("  -5");  // a sample text goes as it came
+    OscCaptureRecord first = Record(QStringLiteral("0007"), 0);
+    OscCaptureRecord second = Record(QStringLiteral("  12"), 500);
+    second.Samples[2] = QStringLiteral("  -5");  // a sample text goes as it came
 
     EXPECT_EQ(OscFileName(QStringLiteral("2")), QStringLiteral("ondal2.osc"));
     ASSERT_TRUE(AppendOscFile(QStringLiteral("2"), &first, nullptr));
@@ -55,8 +52,6 @@ TEST_F(OscCaptureFile, RecordsAreAppendedByteForByte)
         expected += sample + (k < 100 ? "," : "\r\n");
     }
     EXPECT_EQ(dir.Read(QStringLiteral("ondal2.osc")), expected);
-    // Sample 101 of the frame is not part of the record written.
-    EXPECT_FALSE(dir.Read(QStringLiteral("ondal2.osc")).contains("0101\r\n"));
     EXPECT_FALSE(dir.Exists(QStringLiteral("ondal1.osc")));
 }
 
@@ -71,7 +66,7 @@ TEST_F(OscCaptureFile, AnExistingFileKeepsItsBytesAndNoRecordWritesNothing)
     EXPECT_TRUE(dir.Exists(QStringLiteral("ondal5.osc")));
     EXPECT_TRUE(dir.Read(QStringLiteral("ondal5.osc")).isEmpty());
 
-    const rcTracciaGrafica r = Record(QStringLiteral("0001"), 0);
+    const OscCaptureRecord r = Record(QStringLiteral("0001"), 0);
     ASSERT_TRUE(AppendOscFile(QStringLiteral("4"), &r, nullptr));
     EXPECT_TRUE(dir.Read(QStringLiteral("ondal4.osc")).startsWith("earlier\r\nT=0001\r\n0001,0002,"));
 }
@@ -79,7 +74,7 @@ TEST_F(OscCaptureFile, AnExistingFileKeepsItsBytesAndNoRecordWritesNothing)
 TEST_F(OscCaptureFile, AFileThatCannotBeOpenedIsAFailureWithItsName)
 {
     ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("ondal6.osc")));
-    const rcTracciaGrafica r = Record(QStringLiteral("0001"), 0);
+    const OscCaptureRecord r = Record(QStringLiteral("0001"), 0);
     QString error;
     EXPECT_FALSE(AppendOscFile(QStringLiteral("6"), &r, &error));
     EXPECT_EQ(error, QStringLiteral("Cannot open file ondal6.osc"));
