@@ -318,5 +318,6 @@ void TInstallazione::Button2Click()
     for (size_t e = 1; e <= 24; ++e)
         d.Dist[e] = Dist[e]->text();
     PrinterCanvas canvas;
-    PrintInstallationSheet(canvas, PrintFont, d);
+    if (!PrintInstallationSheet(canvas, PrintFont, d) && !canvas.Error().isEmpty())
+        Messages().Error(canvas.Error());
 }

@@ -1,10 +1,13 @@
 // "Stampa" of the installation dialog: the sheet of the controls as they stand, nothing changed.
+#include "FileSizeLimit.h"
 #include "PdfText.h"
+#include "platform/RecordingMessages.h"
 #include "platform/PrinterCanvas.h"
 #include "setup/TInstallazione.h"
 #include "TempDir.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -84,6 +87,30 @@ TEST(InstallazionePrint, TheDurationPrintsTheCharactersItsFieldShows)
         const QStringList lines = PdfText::Lines(pdf);
         EXPECT_TRUE(lines.contains(QString::fromLatin1(c.line))) << lines.join('\n').toStdString();
     }
+}
+
+TEST(InstallazionePrint, APrinterThatFailsOnThePageIsToldInABox)
+{
+    TempDir dir;
+    const QString pdf = dir.File(QStringLiteral("installazione.pdf"));
+    PdfText::PrintTo printTo(pdf);
+    RecordingMessages messages;
+    TMachineConfig config;
+    TInstallSettings settings;
+    TInstallazione form;
+    form.Fill(config, settings, 1);
+    form.Button2->click();
+    const qint64 whole = QFileInfo(pdf).size();
+    ASSERT_GT(whole, 1024);
+    EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
+    ASSERT_TRUE(QFile::remove(pdf));
+    {
+        const FileSizeLimit full{rlim_t(whole / 2)};
+        ASSERT_TRUE(full.Active());
+        form.Button2->click();
+    }
+    EXPECT_EQ(messages.Texts(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Errore della stampante: la stampa non è stata completata!")});
 }
 
 TEST(InstallazionePrint, EnterInAFieldNeitherPrintsNorSaves)
