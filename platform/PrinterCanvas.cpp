@@ -1,6 +1,7 @@
 #include "platform/PrinterCanvas.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -38,6 +39,9 @@ constexpr int kResolution = 600;
 // its cross-reference offset and "%%EOF", and that offset points at the cross-reference table.
 bool PdfFileWhole(const QString& fileName)
 {
+    // A device or a pipe (/dev/null) cannot be read back.
+    if (!QFileInfo(fileName).isFile())
+        return true;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
