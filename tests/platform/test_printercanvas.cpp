@@ -134,6 +134,16 @@ TEST(PrinterCanvas, APrinterThatFailsOnTheWayIsSaidSoInItsError)
         QFile::remove(pdf);
     }
 
+    // A device takes the file without it being read back.
+    {
+        PdfText::PrintTo device(QStringLiteral("/dev/null"));
+        PrinterCanvas canvas;
+        ASSERT_TRUE(canvas.Begin(QStringLiteral("prova")));
+        DrawLines(canvas);
+        EXPECT_TRUE(canvas.End());
+        EXPECT_TRUE(canvas.Error().isEmpty());
+    }
+
     // A printer that cannot be opened at all.
     PdfText::PrintTo nowhere(dir.File(QStringLiteral("gone/canvas.pdf")));
     PrinterCanvas canvas;
