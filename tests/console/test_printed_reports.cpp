@@ -129,7 +129,8 @@ TEST_F(PrintedReports, SamplingPrintWithNoProgramKnownNamesNoProgram)
         main->Item(QStringLiteral("Stampa3"))->trigger();
         const QStringList lines = PdfText::Lines(pdf);
         ASSERT_FALSE(lines.isEmpty());
-        EXPECT_TRUE(lines.contains(QStringLiteral("PROGRAMMA N. : %1 -").arg(program))) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("PROGRAMMA N. : %1 -").arg(program)))
+            << lines.join('\n').toStdString();
         EXPECT_FALSE(Has(lines, QStringLiteral("MELE")));
         EXPECT_FALSE(Has(lines, QStringLiteral("C1 ")));
         EXPECT_FALSE(Has(lines, QStringLiteral("Peso")));

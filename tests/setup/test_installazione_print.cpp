@@ -130,7 +130,8 @@ TEST(InstallazionePrint, EnterInAFieldNeitherPrintsNorSaves)
     form.Fill(config, settings, 1);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    for (QWidget* field : std::initializer_list<QWidget*>{form.NumTazze1, form.DurataMagn, form.Kappa[3], form.Dist[1]}) {
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{form.NumTazze1, form.DurataMagn, form.Kappa[3], form.Dist[1]}) {
         SCOPED_TRACE(field->objectName().toStdString());
         field->setFocus();
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
