@@ -178,8 +178,9 @@ public:
     void FillLotList();
     int NextFreeLotNumber();
     bool SaveLot(int number);
-    // The printed lot report from the lot form, the program editor, the current lot and the cost texts.
-    void PrintLotReport(int number, const QString& title);
+    // The printed lot report from the lot form, the program editor, the current lot and the cost texts;
+    // without withProgram the program's name and grade columns are left blank.
+    void PrintLotReport(int number, const QString& title, bool withProgram = true);
     // Lavorazione > Stampa (the sampling print), Stampa costi and its report; Programmi > Stampa.
     void Stampa3Click();
     void Stampacosti1Click();

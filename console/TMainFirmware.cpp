@@ -2,6 +2,7 @@
 #include "console/TMain.h"
 
 #include "storage/EventLog.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ModalForm.h"
 #include "storage/SharedState.h"
@@ -12,11 +13,14 @@
 #include <QDir>
 
 namespace {
-// The image is always this file of the program's folder.
-QString FirmwareImagePath(const QString& programDir)
+// The image is always this file of the working folder.
+QString FirmwareImagePath()
 {
-    return QDir(programDir).filePath(QStringLiteral("qz8.mot"));
+    return QDir::current().absoluteFilePath(QStringLiteral("qz8.mot"));
 }
+
+// A declined upload is offered again after this pause while the unit stays in its boot loader.
+constexpr double kPromptAgainDays = 30.0 / Clock::kSecondsPerDay;
 }  // namespace
 
 void TMain::BootLoaderPrompt()
@@ -24,16 +28,18 @@ void TMain::BootLoaderPrompt()
     Tupload_firmware* form = Forms.upload_firmware;
     if (!form)
         return;
-    // Once declined, the question comes back only after the unit has answered a poll again.
-    if (form->PromptDeclined && !Link().ControlUnitOn)
+    // Once declined, the question comes back after the unit has answered a poll again, or after a
+    // pause while it stays in its boot loader.
+    if (form->PromptDeclined && !Link().ControlUnitOn && Clock::Now() - form->PromptDeclinedAt < kPromptAgainDays)
         return;
     form->PromptDeclined = false;
     AddLog(QStringLiteral("Boot loader della centralina in attesa di firmware\r\n"));
-    const QString image = QDir::toNativeSeparators(FirmwareImagePath(State().ProgramDir));
+    const QString image = QDir::toNativeSeparators(FirmwareImagePath());
     if (!Messages().YesNo(QStringLiteral("La centralina è in attesa di un nuovo firmware.\n"
                                          "Caricare il firmware dal file %1?")
                               .arg(image))) {
         form->PromptDeclined = true;
+        form->PromptDeclinedAt = Clock::Now();
         return;
     }
     uploadfirmwareClick();
@@ -50,7 +56,7 @@ void TMain::uploadfirmwareClick()
         unitLink_.reset();
     }
     const int port = State().Machine.ControlPortIndex;
-    form->FileName = FirmwareImagePath(State().ProgramDir);
+    form->FileName = FirmwareImagePath();
     form->ComNumber = port;
     AddLog(QStringLiteral("Caricamento firmware da ") + QDir::toNativeSeparators(form->FileName) +
            QStringLiteral("\r\n"));

@@ -277,7 +277,9 @@ void TMain::Stampa2Click()
     form.Corr->setChecked(list.Part->isChecked());
     form.Pes->setChecked(list.Scart->isChecked());
     form.RecalcLot();
-    State().Lot.LotProducerName = form.Produttori->currentText();
+    // Lots in bolle.dat keep their producer's name in the record; there is no producer list to show it.
+    if (settings_.LotsInMySQL)
+        State().Lot.LotProducerName = form.Produttori->currentText();
     // A stored lot is printed without cost figures.
     figures_.CostTextTitle.clear();
     figures_.CostTextLire.clear();

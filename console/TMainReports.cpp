@@ -5,6 +5,7 @@
 #include "lots/CostReport.h"
 #include "lots/LotFigures.h"
 #include "lots/LotReport.h"
+#include "platform/Messages.h"
 #include "platform/PrinterCanvas.h"
 #include "programs/ProgramSheet.h"
 #include "storage/SharedState.h"
@@ -31,7 +32,18 @@ QFont PrintFontOf(const TMainForms& forms)
 
 }  // namespace
 
-void TMain::PrintLotReport(int number, const QString& title)
+namespace {
+
+// A printer that failed on the way is told; no printer and a cancelled dialog are not.
+void TellPrinterError(const PrinterCanvas& canvas)
+{
+    if (!canvas.Error().isEmpty())
+        Messages().Error(canvas.Error());
+}
+
+}  // namespace
+
+void TMain::PrintLotReport(int number, const QString& title, bool withProgram)
 {
     const TNewBolla& form = *Forms.NewBolla;
     const TNewProgram& editor = *WorkingEditor();
@@ -45,16 +57,19 @@ void TMain::PrintLotReport(int number, const QString& title)
     d.ProducerName = s.Lot.LotProducerName;
     d.Note = s.Lot.LotNote;
     d.ProgramCode = s.Lot.LotProgramCode;
-    d.ProgramName = editor.NomeProgramma->text();
-    d.PrintGramWeights = s.Machine.PrintGramWeights == 1;
+    if (withProgram)
+        d.ProgramName = editor.NomeProgramma->text();
+    d.PrintGramWeights = withProgram && s.Machine.PrintGramWeights == 1;
     d.TotalsInGrams = s.Machine.TotalsInGrams == 1;
     d.UnitLabel = form.UnitLabels.isEmpty() ? QString() : form.UnitLabels.first()->text();
     for (size_t k = 1; k <= 15; ++k) {
-        d.GradeNames[k] = editor.NomeCal[k]->text();
-        d.MinBounds[k] = editor.PesoCalMin[k]->text();
-        d.MaxBounds[k] = editor.PesoCalMax[k]->text();
-        for (size_t j = 1; j <= 16; ++j)
-            d.Exits[k][j] = editor.Uscita[k][j]->text();
+        if (withProgram) {
+            d.GradeNames[k] = editor.NomeCal[k]->text();
+            d.MinBounds[k] = editor.PesoCalMin[k]->text();
+            d.MaxBounds[k] = editor.PesoCalMax[k]->text();
+            for (size_t j = 1; j <= 16; ++j)
+                d.Exits[k][j] = editor.Uscita[k][j]->text();
+        }
         d.Totals[k] = form.TotC[k]->text();
         d.Percents[k] = form.TotP[k]->text();
     }
@@ -73,12 +88,15 @@ void TMain::PrintLotReport(int number, const QString& title)
     PrinterCanvas canvas;
     ::PrintLotReport(canvas, PrintFontOf(Forms), endOfLot_.AutoEndOfLot, number, title, d,
                      [this](const QString& text) { SetStatusText(2, text); });
+    TellPrinterError(canvas);
 }
 
 void TMain::Stampa3Click()
 {
     const QString s = PadLeft(QString::number(link_.CurrentProgramNumber), 2);
-    LoadProgram(link_.CurrentProgramNumber);
+    // With no program known (or one no longer stored) the editor still shows the last one loaded,
+    // which is not the running one: the report then names no program.
+    const bool programKnown = LoadProgram(link_.CurrentProgramNumber);
     TNewBolla& form = *Forms.NewBolla;
     form.NProgramma->setText(s);
     form.Corr->setChecked(false);
@@ -97,7 +115,7 @@ void TMain::Stampa3Click()
     st.Lot.LotProducerName = Forms.ModDati->Descrizione->text();
     st.Lot.LotNote = Forms.ModDati->Note->text();
     st.Lot.LotCode = Forms.ModDati->Numero->text();
-    PrintLotReport(0, QStringLiteral("CAMPIONATURA"));
+    PrintLotReport(0, QStringLiteral("CAMPIONATURA"), programKnown);
     figures_.CostTextTitle.clear();
     figures_.CostTextLire.clear();
     figures_.CostTextEuro.clear();
@@ -119,6 +137,7 @@ void TMain::PrintCostReport()
     d.CostPerKgEuro = figures_.CostPerKgEuro;
     PrinterCanvas canvas;
     ::PrintCostReport(canvas, PrintFontOf(Forms), d, [this](const QString& text) { SetStatusText(2, text); });
+    TellPrinterError(canvas);
 }
 
 void TMain::Stampa1Click()
@@ -134,4 +153,5 @@ void TMain::Stampa1Click()
     FillProgramSheet(*WorkingEditor(), d);
     PrinterCanvas canvas;
     PrintProgramSheet(canvas, PrintFontOf(Forms), d);
+    TellPrinterError(canvas);
 }

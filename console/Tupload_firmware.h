@@ -35,6 +35,7 @@ public:
     int RejectedLines() const { return rejected_; }
     // The operator declined the upload that the boot loader's prompt offered.
     bool PromptDeclined = false;
+    double PromptDeclinedAt = 0;  // Clock::Now() of the answer
 
     void FormShow();
     void Timer1Timer();

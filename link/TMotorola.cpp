@@ -70,8 +70,13 @@ bool TMotorola::LoadFile(const QString& fileName)
     return true;
 }
 
-bool TMotorola::LoadRecord(const QByteArray& line)
+bool TMotorola::LoadRecord(const QByteArray& text)
 {
+    // Blanks after the checksum (editors and transfer tools leave them) are not part of the record.
+    qsizetype length = text.size();
+    while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t'))
+        --length;
+    const QByteArray line = text.left(length);
     if (line.size() < 2 || line[0] != 'S' || (line[1] != '0' && line[1] != '1' && line[1] != '3'))
         return true;
     const char type = line[1];

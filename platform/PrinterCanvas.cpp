@@ -1,5 +1,7 @@
 #include "platform/PrinterCanvas.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -8,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QtGlobal>
 
 namespace {
@@ -31,6 +34,29 @@ QString PdfFile()
 
 // The resolution of the page in pixels per inch, as a common office printer has it.
 constexpr int kResolution = 600;
+
+// Qt's PDF writer does not report a failed write (a full disk): the file is whole when it ends with
+// its cross-reference offset and "%%EOF", and that offset points at the cross-reference table.
+bool PdfFileWhole(const QString& fileName)
+{
+    // A device or a pipe (/dev/null) cannot be read back.
+    if (!QFileInfo(fileName).isFile())
+        return true;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    const qint64 tailSize = qMin<qint64>(size, 64);
+    if (!file.seek(size - tailSize))
+        return false;
+    const QByteArray tail = file.read(tailSize);
+    static const QRegularExpression end(QStringLiteral("startxref\\s+(\\d{1,15})\\s+%%EOF\\s*$"));
+    const QRegularExpressionMatch m = end.match(QString::fromLatin1(tail));
+    if (!m.hasMatch())
+        return false;
+    const qint64 xref = m.captured(1).toLongLong();
+    return xref < size && file.seek(xref) && file.read(4) == "xref";
+}
 
 }  // namespace
 
@@ -73,10 +99,13 @@ bool PrinterCanvas::ShowPrintDialog()
 
 bool PrinterCanvas::Begin(const QString& jobTitle)
 {
+    error_.clear();
     printer_->setDocName(jobTitle);
     painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(printer_.get()))
+    if (!painter_->begin(printer_.get())) {
+        error_ = QStringLiteral("Errore della stampante: la stampa non è stata eseguita!");
         return false;
+    }
     SetPenWidth(penWidth_);
     painter_->setFont(font_);
     return true;
@@ -84,9 +113,15 @@ bool PrinterCanvas::Begin(const QString& jobTitle)
 
 bool PrinterCanvas::End()
 {
-    if (!painter_ || !painter_->isActive())
-        return false;
-    return painter_->end();
+    bool whole = painter_ && painter_->isActive() && printer_->printerState() != QPrinter::Error;
+    if (painter_ && painter_->isActive())
+        whole = painter_->end() && whole;
+    whole = whole && printer_->printerState() != QPrinter::Error;
+    if (whole && printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
+        whole = PdfFileWhole(printer_->outputFileName());
+    if (!whole)
+        error_ = QStringLiteral("Errore della stampante: la stampa non è stata completata!");
+    return whole;
 }
 
 void PrinterCanvas::NewPage()

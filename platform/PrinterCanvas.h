@@ -24,8 +24,11 @@ public:
 
     // Starts the document with its job title; false when the printer cannot be opened.
     bool Begin(const QString& jobTitle);
-    // Ends the document and sends it to the printer.
+    // Ends the document and sends it to the printer; false when the printer failed on the way (a
+    // PDF file that could not be written whole counts as failed).
     bool End();
+    // Why the last Begin or End failed, for the operator; empty when they did not.
+    const QString& Error() const { return error_; }
     // A new page; the next text starts again from the top.
     void NewPage();
 
@@ -58,6 +61,7 @@ private:
     std::unique_ptr<QPainter> painter_;
     QFont font_;
     int penWidth_ = 1;
+    QString error_;
 };
 
 // The sizes of the reports, from the print font's point size S0: body S1 = S0 x 14 div 10,

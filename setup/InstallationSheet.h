@@ -9,7 +9,8 @@ class PrinterCanvas;
 
 struct InstallationSheetData {
     QDateTime Printed;
-    QString ComSel1, ComSel2, LineeSel1, UsciteSel2, NumTazze1, TipoAttivMagn1, DurataMagn, FaseZero, Apertura;
+    QString ComSel1, ComSel2, LineeSel1, UsciteSel2, NumTazze1, TipoAttivMagn1, FaseZero, Apertura;
+    QString DurataMagn;                      // the characters its field shows, "05" for 5
     int EncoderDirection = 0;                // 1: right
     std::array<QString, 7> Ini, Fin, Kappa;  // [1..6]
     std::array<QString, 25> Dist;            // [1..24]

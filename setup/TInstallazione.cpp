@@ -94,6 +94,9 @@ TInstallazione::TInstallazione(QWidget* parent) : QDialog(parent)
     SpeedButton1->setIconSize(QSize(64, 32));
     Button2 = CaptionedControl<QPushButton>(this, QStringLiteral("Button2"), QStringLiteral("Stampa"));
     Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Salva"));
+    // Enter in a field neither prints nor saves: each button only by its own click.
+    Button2->setAutoDefault(false);
+    Button1->setAutoDefault(false);
     caption(middle, 0, QStringLiteral("pgest"), pgest);
     caption(middle, 1, QStringLiteral("Dist. FC"), distfc);
     caption(middle, 2, QStringLiteral("Rit. Tara"), rittara);
@@ -191,7 +194,12 @@ void TInstallazione::Fill(const TMachineConfig& config, const TInstallSettings& 
     rittara->setText(Width(settings.TareDelay, 1));
     distfc->setText(Width(settings.FcDistance, 3));
     pgest->setText(Width(settings.PointGest, 2));
-    DurataMagn->setText(SpacesToZeros(Width(settings.MagnetDuration, 2)));
+    // A stored duration above 99 (the configuration file allows up to 255) is shown whole, so that a
+    // Salva that changes nothing keeps it.
+    filledDuration_ = settings.MagnetDuration;
+    const int positions = settings.MagnetDuration > 99 ? 3 : 2;
+    DurataMagn->setInputMask(positions == 3 ? QStringLiteral("999;0") : QStringLiteral("99;0"));
+    DurataMagn->setText(SpacesToZeros(Width(settings.MagnetDuration, positions)));
 }
 
 void TInstallazione::Take(TMachineConfig& config, TInstallSettings& settings) const
@@ -261,6 +269,10 @@ void TInstallazione::Button1Click()
     }
     for (int e = 1; e <= 30; ++e)
         add(QStringLiteral("Distanza Us. %1").arg(e), Dist[e]->text(), 0, 99);
+    // The duration takes 0 to 99; a larger stored one is kept as long as it is left unchanged.
+    const int duration = LeadingNumber(DurataMagn->displayText());
+    if (duration != filledDuration_)
+        fields.push_back({QStringLiteral("Durata Att."), duration, 0, 99});
     for (const Field& f : fields) {
         if (f.value < f.low || f.value > f.high) {
             Messages().Error(QStringLiteral("%1: valore non ammesso, inserire un valore da %2 a %3")
@@ -294,7 +306,7 @@ void TInstallazione::Button2Click()
     d.UsciteSel2 = UsciteSel2->currentText();
     d.NumTazze1 = NumTazze1->text();
     d.TipoAttivMagn1 = TipoAttivMagn1->currentText();
-    d.DurataMagn = DurataMagn->text();
+    d.DurataMagn = DurataMagn->displayText();  // text() leaves out the positions that show 0
     d.FaseZero = FaseZero->text();
     d.Apertura = Apertura->text();
     d.EncoderDirection = EncoderDirection;
@@ -306,5 +318,6 @@ void TInstallazione::Button2Click()
     for (size_t e = 1; e <= 24; ++e)
         d.Dist[e] = Dist[e]->text();
     PrinterCanvas canvas;
-    PrintInstallationSheet(canvas, PrintFont, d);
+    if (!PrintInstallationSheet(canvas, PrintFont, d) && !canvas.Error().isEmpty())
+        Messages().Error(canvas.Error());
 }

@@ -66,4 +66,6 @@ public:
 
 private:
     void ShowEncoderDirection();
+
+    int filledDuration_ = 0;  // the magnet duration the last Fill showed
 };

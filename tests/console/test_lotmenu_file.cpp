@@ -2,6 +2,7 @@
 // that a delete moves.
 #include "storage/LotFile.h"
 #include "LotRoadFixture.h"
+#include "PdfText.h"
 #include "platform/ModalForm.h"
 #include "console/StateFiles.h"
 #include "lots/TListaBolle.h"
@@ -131,6 +132,35 @@ TEST_F(LotMenuFile, NewLotGoesAfterTheLastAndEditStaysInPlace)
     main->Modifica2Click();
     EXPECT_EQ(S(caption), "Modifica Bolla N:1");
     EXPECT_EQ(Codes(), (QStringList{"L1X", "L2", "L3", "L4", "L5"}));
+    EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+}
+
+TEST_F(LotMenuFile, PrintNamesTheProducerTheRecordHolds)
+{
+    for (int n = 1; n <= 4; ++n) {
+        TLotRecord lot;
+        lot.LotProgramCode = QStringLiteral(" 3");
+        lot.LotCode = QStringLiteral("L%1").arg(n);
+        lot.LotProducerCode = QStringLiteral("P%1").arg(n);
+        lot.LotProducerName = QStringLiteral("Produttore %1").arg(n);
+        lot.LotBenchRejects = lot.LotSortingRejects = 0;
+        main->State().Lot = lot;
+        ASSERT_TRUE(WriteLotRecord(main->State(), n));
+    }
+    TempDir out;
+    const QString pdf = out.File(QStringLiteral("bolla.pdf"));
+    PdfText::PrintTo printTo(pdf);
+    for (const int row : {2, 0}) {
+        SCOPED_TRACE(row);
+        QFile::remove(pdf);
+        Answer(row);
+        main->Stampa2Click();
+        const QStringList lines = PdfText::Lines(pdf);
+        EXPECT_TRUE(lines.contains(QStringLiteral("Descrizione : Produttore %1").arg(row + 1)))
+            << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Codice : P%1").arg(row + 1)));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Registrazione n. : %1").arg(row + 1)));
+    }
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
 }
 

@@ -1,5 +1,6 @@
 // The console's print commands through the simulated unit: the lot report at the end of a lot,
 // the sampling print and the program sheet, printed to PDF and read back.
+#include "FileSizeLimit.h"
 #include "LotRoadFixture.h"
 #include "PdfText.h"
 #include "platform/PrinterCanvas.h"
@@ -10,6 +11,7 @@
 #include "platform/ModalForm.h"
 #include "platform/ListBox.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace {
@@ -112,6 +114,74 @@ TEST_F(PrintedReports, StoredLotPrintsItsOwnProducerNameNotTheOneTheFormShows)
     EXPECT_TRUE(Has(lines, QStringLiteral("Codice : P999")));
     EXPECT_FALSE(Has(lines, QStringLiteral("Primo Produttore")));
     EXPECT_TRUE(Has(lines, QStringLiteral("Registrazione n. : 8")));
+}
+
+TEST_F(PrintedReports, SamplingPrintWithNoProgramKnownNamesNoProgram)
+{
+    StartWorking({1500, 2500});
+    main->Item(QStringLiteral("Stampa3"))->trigger();
+    ASSERT_TRUE(Has(PdfText::Lines(pdf), QStringLiteral("PROGRAMMA N. : 3 - MELE")));
+    // 9999: no program known yet; 0: none; 7: a number the programs file does not hold.
+    for (const int program : {9999, 0, 7}) {
+        SCOPED_TRACE(program);
+        ASSERT_TRUE(QFile::remove(pdf));
+        main->SetCurrentProgramNumber(program);
+        main->Item(QStringLiteral("Stampa3"))->trigger();
+        const QStringList lines = PdfText::Lines(pdf);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.contains(QStringLiteral("PROGRAMMA N. : %1 -").arg(program)))
+            << lines.join('\n').toStdString();
+        EXPECT_FALSE(Has(lines, QStringLiteral("MELE")));
+        EXPECT_FALSE(Has(lines, QStringLiteral("C1 ")));
+        EXPECT_FALSE(Has(lines, QStringLiteral("Peso")));
+        // The live figures are still printed, grade by grade.
+        EXPECT_TRUE(lines.contains(QStringLiteral("1 1500 gr 37.50 %"))) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("2 2500 gr 62.50 %")));
+        EXPECT_TRUE(Has(lines, QStringLiteral("-> CAMPIONATURA <-")));
+    }
+}
+
+TEST_F(PrintedReports, APrinterThatFailsOnThePageIsToldInABox)
+{
+    StartWorking({1500, 2500});
+    PrinterCanvas::SetDialogHook([](QPrinter&) { return true; });
+    auto pickFirst = [](QDialog& form) {
+        if (auto* list = form.findChild<ListBox*>(QStringLiteral("ListaBox")))
+            list->setCurrentRow(0);
+        return int(QDialog::Accepted);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> print;
+    } cases[] = {
+        {"sampling print", [&] { main->Item(QStringLiteral("Stampa3"))->trigger(); }},
+        {"lot report", [&] { main->PrintLotReport(8, QStringLiteral("LAVORAZIONE")); }},
+        {"cost report", [&] { main->Stampacosti1Click(); }},
+        {"program sheet",
+         [&] {
+             SetModalHandler(pickFirst);
+             main->Item(QStringLiteral("Stampa1"))->trigger();
+             SetModalHandler({});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(pdf);
+        messages.Clear();
+        c.print();
+        const qint64 whole = QFileInfo(pdf).size();
+        ASSERT_GT(whole, 1024);
+        EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
+
+        QFile::remove(pdf);
+        {
+            const FileSizeLimit full{rlim_t(whole / 2)};
+            ASSERT_TRUE(full.Active());
+            c.print();
+        }
+        EXPECT_EQ(messages.Texts(MessageKind::Error),
+                  std::vector<QString>{QStringLiteral("Errore della stampante: la stampa non è stata completata!")});
+    }
 }
 
 TEST_F(PrintedReports, ProgramSheetOfThePickedProgram)

@@ -109,6 +109,33 @@ TEST_F(SetupDialogs, InstallationSalvaStoresReopensTheLinkAndInitialisesTheBoard
     EXPECT_EQ(main->UnitLink(), link);
 }
 
+TEST_F(SetupDialogs, ASalvaThatChangesNothingKeepsAStoredMagnetDurationOf100)
+{
+    ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"),
+                          "[password]\r\ninstallazione=Servizio\r\n[encoder]\r\ndurata magneti=100\r\n"));
+    main->LoadConfig();
+    ASSERT_EQ(main->Settings().MagnetDuration, 100);
+    TInstallazione& form = *forms->Installazione;
+    messages.AnswerNext(true);
+    Script(QStringLiteral("Servizio"), [&](QDialog&) {
+        form.Button1->click();
+        return form.result();
+    });
+    Trigger("Impostazione1");
+    EXPECT_EQ(shown_, (std::vector<QString>{"passwd", "Installazione"}));
+    EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
+    EXPECT_EQ(main->Settings().MagnetDuration, 100);
+    EXPECT_EQ(IniValue("encoder", "durata magneti"), QStringLiteral("100"));
+
+    std::string expected = kConfigLine;
+    expected.replace(expected.size() - 3, 3, "L100");
+    for (int i = 0; i < 3 && Count(expected) == 0; ++i) {
+        NextPoll();
+        sim.WaitForLines(sim.Lines().size() + 1, 2000);
+    }
+    EXPECT_EQ(Count(expected), 1u);
+}
+
 TEST_F(SetupDialogs, AWrongOrEmptyPasswordOpensNothing)
 {
     for (const char* typed : {"servizio", "", "Servizio "}) {

@@ -1,6 +1,7 @@
 // The firmware upload from the main window: the boot loader's prompt in a poll, the operator's
 // answer, the port taken from the link and given back, polls answered again afterwards.
 #include "../link/SrecImage.h"
+#include "AdvancedClock.h"
 #include "ConsoleFixture.h"
 #include "platform/ModalForm.h"
 #include "console/TMainState.h"
@@ -18,16 +19,29 @@ protected:
     void SetUp() override
     {
         ConsoleFixture::SetUp();
+        // The image is taken from the working folder; the one in the program folder is not used.
+        keptDir_ = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(work.Path()));
         image = std::make_unique<SrecImage>(std::vector<SrecBlock>{{kBase, 100, 4}});
-        ASSERT_TRUE(image->Write(dir, QStringLiteral("qz8.mot")));
+        ASSERT_TRUE(image->Write(work, QStringLiteral("qz8.mot")));
+        ASSERT_TRUE(SrecImage({{kBase, 64, 4}}, 9).Write(dir, QStringLiteral("qz8.mot")));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(keptDir_);
+        ConsoleFixture::TearDown();
     }
     QString Question() const
     {
         return QStringLiteral("La centralina è in attesa di un nuovo firmware.\nCaricare il firmware dal file %1?")
-            .arg(QDir::toNativeSeparators(dir.File(QStringLiteral("qz8.mot"))));
+            .arg(QDir::toNativeSeparators(work.File(QStringLiteral("qz8.mot"))));
     }
 
+    TempDir work;
     std::unique_ptr<SrecImage> image;
+
+private:
+    QString keptDir_;
 };
 
 TEST_F(ConsoleUpload, ThePromptAsksFirstThenUploadsAndGivesTheLinkBack)
@@ -64,6 +78,25 @@ TEST_F(ConsoleUpload, ADeclinedUploadIsNotAskedAgainWhileTheUnitStaysInItsLoader
     EXPECT_EQ(messages.Texts(MessageKind::Confirmation), std::vector<QString>{Question()});
     EXPECT_TRUE(sim.BootLoader().Memory().empty());
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Centralina off"));
+    ASSERT_TRUE(main->UnitLink());
+    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+}
+
+TEST_F(ConsoleUpload, ADeclinedUploadIsOfferedAgainAfterAPauseInTheLoader)
+{
+    AdvancedClock clock;
+    Start();
+    sim.BootLoader().Enter();
+    NextPoll();
+    clock.Skip(25);
+    NextPoll();
+    EXPECT_EQ(messages.Texts(MessageKind::Confirmation).size(), 1u);
+    clock.Skip(6);
+    messages.AnswerNext(true);
+    NextPoll();
+    EXPECT_EQ(messages.Texts(MessageKind::Confirmation), (std::vector<QString>{Question(), Question()}));
+    EXPECT_EQ(sim.BootLoader().Memory(), image->Programmed(kBase));
+    EXPECT_TRUE(forms->upload_firmware->Completed());
     ASSERT_TRUE(main->UnitLink());
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
 }

@@ -167,6 +167,26 @@ TEST_F(SrecordTest, ABadRecordRefusesTheFileAndKeepsWhatCameBefore)
     }
 }
 
+TEST_F(SrecordTest, BlanksAfterAGoodChecksumLoad)
+{
+    const QByteArray record = Record("S3", kBase, Bytes({7, 8}));
+    for (const char* tail : {" ", "   ", "\t", " \t "}) {
+        SCOPED_TRACE(testing::PrintToString(tail));
+        for (const char* end : {"\r\n", "\r", "\n"}) {
+            EXPECT_TRUE(Load(Record("S0", 0, "hdr") + tail + end + record + tail + end))
+                << int(loader.Error()) << " line " << loader.ErrorLine();
+            EXPECT_EQ(loader.Header(), QStringLiteral("hdr"));
+            EXPECT_EQ(loader.MaxAddress(), kBase + 1);
+            EXPECT_EQ(int(loader.ReadByte(kBase + 1)), 8);
+        }
+    }
+    // Blanks do not mend a record: a bad checksum before them still refuses the file.
+    QByteArray badSum = record;
+    badSum[badSum.size() - 1] = badSum.back() == '0' ? '1' : '0';
+    EXPECT_FALSE(Load(badSum + "  \r\n"));
+    EXPECT_EQ(loader.Error(), TMotorola::LoadError::Checksum);
+}
+
 TEST_F(SrecordTest, TheLastByteOfTheWindowLoadsAndLongRecordsToo)
 {
     // 250 data bytes: a record far longer than 174 characters.

@@ -1,8 +1,10 @@
 // The printer canvas: text placed from its top, its sizes and pen, the PDF it writes.
+#include "FileSizeLimit.h"
 #include "PdfText.h"
 #include "platform/PrinterCanvas.h"
 #include "TempDir.h"
 
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QPrinter>
 #include <gtest/gtest.h>
@@ -82,6 +84,72 @@ TEST(PrinterCanvas, ReportSizesFollowThePrintFont)
         EXPECT_EQ(s.H, c.h);
         EXPECT_EQ(s.T, c.t);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A page of many lines: its PDF is some tens of kilobytes.
+void DrawLines(PrinterCanvas& canvas)
+{
+    canvas.SetFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+    for (int i = 0; i < 120; ++i)
+        canvas.TextOut(200, 200 + 50 * i, QStringLiteral("riga %1 del documento di prova, %2").arg(i).arg(i * 7919));
+}
+
+TEST(PrinterCanvas, APrinterThatFailsOnTheWayIsSaidSoInItsError)
+{
+    TempDir dir;
+    const QString pdf = dir.File(QStringLiteral("canvas.pdf"));
+    PdfText::PrintTo printTo(pdf);
+    qint64 whole = 0;
+    {
+        PrinterCanvas canvas;
+        ASSERT_TRUE(canvas.Begin(QStringLiteral("prova")));
+        DrawLines(canvas);
+        EXPECT_TRUE(canvas.End());
+        EXPECT_TRUE(canvas.Error().isEmpty());
+        whole = QFileInfo(pdf).size();
+    }
+    ASSERT_GT(whole, 4096);
+    ASSERT_TRUE(QFile::remove(pdf));
+
+    // The disk fills while the page is written: what Qt cannot say, the file shows.
+    for (const qint64 limit : {whole / 2, whole - 8, qint64(1024)}) {
+        SCOPED_TRACE(limit);
+        PrinterCanvas canvas;
+        bool begun = false;
+        bool ended = true;
+        {
+            const FileSizeLimit full{rlim_t(limit)};
+            ASSERT_TRUE(full.Active());
+            begun = canvas.Begin(QStringLiteral("prova"));
+            DrawLines(canvas);
+            ended = canvas.End();
+        }
+        EXPECT_TRUE(begun);
+        EXPECT_FALSE(ended);
+        EXPECT_EQ(canvas.Error(), QStringLiteral("Errore della stampante: la stampa non è stata completata!"));
+        QFile::remove(pdf);
+    }
+
+    // A device takes the file without it being read back.
+    {
+        PdfText::PrintTo device(QStringLiteral("/dev/null"));
+        PrinterCanvas canvas;
+        ASSERT_TRUE(canvas.Begin(QStringLiteral("prova")));
+        DrawLines(canvas);
+        EXPECT_TRUE(canvas.End());
+        EXPECT_TRUE(canvas.Error().isEmpty());
+    }
+
+    // A printer that cannot be opened at all.
+    PdfText::PrintTo nowhere(dir.File(QStringLiteral("gone/canvas.pdf")));
+    PrinterCanvas canvas;
+    EXPECT_FALSE(canvas.Begin(QStringLiteral("prova")));
+    EXPECT_EQ(canvas.Error(), QStringLiteral("Errore della stampante: la stampa non è stata eseguita!"));
+    EXPECT_FALSE(canvas.End());
 }
 
 }  // namespace

@@ -252,6 +252,55 @@ TEST(Installazione, ValuesTheirFieldsCannotCarryAreRefusedByName)
     }
 }
 
+TEST(Installazione, AStoredDurationAbove99IsShownAndKeptUntilChanged)
+{
+    const struct {
+        int stored;
+        const char* shown;
+        const char* typed;  // nullptr: left as filled
+        bool saved;
+        int duration;
+    } cases[] = {
+        {100, "100", nullptr, true, 100},
+        {255, "255", nullptr, true, 255},
+        {100, "100", "099", true, 99},
+        {100, "100", "150", false, 100},
+        {100, "100", "101", false, 100},
+        {50, "50", "99", true, 99},
+        {99, "99", nullptr, true, 99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " " << (c.typed ? c.typed : "-"));
+        RecordingMessages messages;
+        TInstallazione form;
+        TMachineConfig config = Defaults();
+        TInstallSettings settings = DefaultSettings();
+        settings.MagnetDuration = c.stored;
+        QString shown;
+        const bool saved = RunDialog(form, config, settings, 0, [&] {
+            shown = form.DurataMagn->displayText();
+            if (c.typed)
+                form.DurataMagn->setText(QString::fromLatin1(c.typed));
+        });
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(settings.MagnetDuration, c.duration);
+        EXPECT_EQ(messages.Texts(MessageKind::Error),
+                  c.saved ? std::vector<QString>{}
+                          : std::vector<QString>{
+                                QStringLiteral("Durata Att.: valore non ammesso, inserire un valore da 0 a 99")});
+    }
+    // The field has two positions again for a duration that fits them.
+    TInstallazione form;
+    TMachineConfig config = Defaults();
+    TInstallSettings settings = DefaultSettings();
+    settings.MagnetDuration = 100;
+    form.Fill(config, settings, 0);
+    settings.MagnetDuration = 7;
+    form.Fill(config, settings, 0);
+    EXPECT_EQ(form.DurataMagn->displayText(), QStringLiteral("07"));
+}
+
 TEST(Installazione, CancelChangesNothing)
 {
     TInstallazione form;

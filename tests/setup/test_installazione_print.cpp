@@ -1,12 +1,16 @@
 // "Stampa" of the installation dialog: the sheet of the controls as they stand, nothing changed.
+#include "FileSizeLimit.h"
 #include "PdfText.h"
+#include "platform/RecordingMessages.h"
 #include "platform/PrinterCanvas.h"
 #include "setup/TInstallazione.h"
 #include "TempDir.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +55,96 @@ TEST(InstallazionePrint, StampaPrintsTheControlsAsTheyStandAndChangesNothing)
     // The dialog keeps what it showed; nothing is taken into the configuration.
     EXPECT_EQ(form.Kappa[2]->text(), QStringLiteral("1234"));
     EXPECT_EQ(config.LineKappa[2], 1002);
+}
+
+TEST(InstallazionePrint, TheDurationPrintsTheCharactersItsFieldShows)
+{
+    const struct {
+        int stored;
+        const char* typed;  // nullptr: as filled
+        const char* line;
+    } cases[] = {
+        {50, nullptr, "Tipo attivazione magneti = 100% 50 %"},
+        {5, nullptr, "Tipo attivazione magneti = 100% 05 %"},
+        {0, nullptr, "Tipo attivazione magneti = 100% 00 %"},
+        {100, nullptr, "Tipo attivazione magneti = 100% 100 %"},
+        {50, "7", "Tipo attivazione magneti = 100% 70 %"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        TempDir dir;
+        const QString pdf = dir.File(QStringLiteral("installazione.pdf"));
+        PdfText::PrintTo printTo(pdf);
+        TMachineConfig config;
+        config.MagnetActivationType = 2;
+        TInstallSettings settings;
+        settings.MagnetDuration = c.stored;
+        TInstallazione form;
+        form.Fill(config, settings, 1);
+        if (c.typed)
+            form.DurataMagn->setText(QString::fromLatin1(c.typed));
+        form.Button2->click();
+        const QStringList lines = PdfText::Lines(pdf);
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(c.line))) << lines.join('\n').toStdString();
+    }
+}
+
+TEST(InstallazionePrint, APrinterThatFailsOnThePageIsToldInABox)
+{
+    TempDir dir;
+    const QString pdf = dir.File(QStringLiteral("installazione.pdf"));
+    PdfText::PrintTo printTo(pdf);
+    RecordingMessages messages;
+    TMachineConfig config;
+    TInstallSettings settings;
+    TInstallazione form;
+    form.Fill(config, settings, 1);
+    form.Button2->click();
+    const qint64 whole = QFileInfo(pdf).size();
+    ASSERT_GT(whole, 1024);
+    EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
+    ASSERT_TRUE(QFile::remove(pdf));
+    {
+        const FileSizeLimit full{rlim_t(whole / 2)};
+        ASSERT_TRUE(full.Active());
+        form.Button2->click();
+    }
+    EXPECT_EQ(messages.Texts(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Errore della stampante: la stampa non è stata completata!")});
+}
+
+TEST(InstallazionePrint, EnterInAFieldNeitherPrintsNorSaves)
+{
+    TempDir dir;
+    const QString pdf = dir.File(QStringLiteral("installazione.pdf"));
+    PdfText::PrintTo printTo(pdf);
+    TMachineConfig config;
+    config.MagnetActivationType = 2;
+    config.LineCount = 4;
+    config.ExitCount = 15;
+    config.CupsPerLine = 100;
+    config.ControlPortIndex = 1;
+    TInstallSettings settings;
+    settings.MagnetDuration = 50;
+    TInstallazione form;
+    form.Fill(config, settings, 1);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{form.NumTazze1, form.DurataMagn, form.Kappa[3], form.Dist[1]}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setFocus();
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(field, key);
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.result(), 0);
+    }
+    // The buttons still do their work when clicked.
+    form.Button2->click();
+    EXPECT_TRUE(QFile::exists(pdf));
+    form.Button1->click();
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
 }
 
 }  // namespace
