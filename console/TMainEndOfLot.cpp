@@ -59,7 +59,7 @@ TMain::Zeroing TMain::ZeroUnitTotals()
         if (!UnitAnswers())
             return Zeroing::NotConfirmed;
     }
-    const qint32 before = figures_.RunGrandTotal;
+    const qint64 before = figures_.RunGrandTotal;
     link_.LoopMode = LoopMode::Hold;
     if (UnitLink()) {
         UnitLink()->Delay(400);  // 4e-6 day

@@ -22,6 +22,14 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+namespace {
+
+// The grade and reject edits take every figure of 64 bits whole, in grams or as kilograms with three
+// decimals: a figure set from code is never cut.
+constexpr int kFigureMaxLength = 22;
+
+}  // namespace
+
 TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), state_(state)
 {
     setObjectName(QStringLiteral("NewBolla"));
@@ -87,7 +95,7 @@ TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), st
     for (int g = 1; g <= 15; ++g) {
         NomeCal[size_t(g)] = NamedControl<QLabel>(gradesBox, QStringLiteral("NomeCal%1").arg(g));
         PesoCal[size_t(g)] = NamedControl<QLabel>(gradesBox, QStringLiteral("PesoCal%1").arg(g));
-        TotC[size_t(g)] = LimitedEdit(gradesBox, QStringLiteral("TotC%1").arg(g), 9);
+        TotC[size_t(g)] = LimitedEdit(gradesBox, QStringLiteral("TotC%1").arg(g), kFigureMaxLength);
         TotP[size_t(g)] = NamedControl<QLabel>(gradesBox, QStringLiteral("TotP%1").arg(g));
         QLabel* unit = CaptionedControl<QLabel>(gradesBox, unitNames[g - 1], QStringLiteral("gr"));
         UnitLabels.append(unit);
@@ -106,9 +114,9 @@ TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), st
     };
     Lavorato = NamedControl<QLabel>(gradesBox, QStringLiteral("Lavorato"));
     LavoratoP = NamedControl<QLabel>(gradesBox, QStringLiteral("LavoratoP"));
-    Pesato = LimitedEdit(gradesBox, QStringLiteral("Pesato"), 9);
+    Pesato = LimitedEdit(gradesBox, QStringLiteral("Pesato"), kFigureMaxLength);
     PesatoP = NamedControl<QLabel>(gradesBox, QStringLiteral("PesatoP"));
-    NonPesato = LimitedEdit(gradesBox, QStringLiteral("NonPesato"), 9);
+    NonPesato = LimitedEdit(gradesBox, QStringLiteral("NonPesato"), kFigureMaxLength);
     NonPesatoP = NamedControl<QLabel>(gradesBox, QStringLiteral("NonPesatoP"));
     Totale = NamedControl<QLabel>(gradesBox, QStringLiteral("Totale"));
     const Row rows[] = {{"Lavorato", Lavorato, LavoratoP, "Label45"},
