@@ -330,6 +330,7 @@ void TMain::NameLotInRunState(int number, const TLotRecord& header)
     run.RunLotNumber = number;
     run.RunProgramNumber = link_.CurrentProgramNumber;
     run.PendingZeroing.clear();
+    run.EndStateStored = false;
     TLotRecord lot = header;
     lot.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 4);
     lot.LotDeclaredWeight = run.RunLotWeight;
