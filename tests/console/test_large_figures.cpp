@@ -11,8 +11,8 @@ TEST_F(LargeFiguresInTheLotFile, AFigureIsStoredWholeOrTheLotStaysInTheUnit)
 {
     const struct {
         bool inGrams;
-        long counter;        // grade 1's counter, times 10
-        const char* field;   // grade 1's field in bolle.dat; nullptr: refused
+        long counter;       // grade 1's counter, times 10
+        const char* field;  // grade 1's field in bolle.dat; nullptr: refused
     } cases[] = {
         {true, 9999999, "99999990"},
         {false, 9999999, "99999990"},

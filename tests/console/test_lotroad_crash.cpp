@@ -65,7 +65,6 @@ TEST_F(LotRoadCrash, KilledAtEachStepOfTheEndOfLotStoresTheLotOnce)
     }
 }
 
-
 TEST_F(LotRoadCrash, StoppedAfterACompleteEndOfLotStoresNoSecondLotAtTheRestart)
 {
     const struct {
@@ -81,8 +80,8 @@ TEST_F(LotRoadCrash, StoppedAfterACompleteEndOfLotStoresNoSecondLotAtTheRestart)
         sim.SetState(5);
         // The end of lot done: stored, zeroed and the run state written after the zeroing.
         ASSERT_TRUE(WaitFor([&] {
-            return Count("v1") == 1 && Count("v2") == 2 && File(QStringLiteral("qz7.tmp")).split('\n').value(21) ==
-                                                                  "archiviata\r";
+            return Count("v1") == 1 && Count("v2") == 2 &&
+                   File(QStringLiteral("qz7.tmp")).split('\n').value(21) == "archiviata\r";
         }));
         ::kill(pid_t(first.processId()), c.signal);
         ASSERT_TRUE(first.waitForFinished(10000));

@@ -348,7 +348,6 @@ TEST_F(TraceabilityEndOfLot, AnEndOfLotResetsTheBaselines)
     }
 }
 
-
 // The record made from the unit's own totals: the exits' names follow the totals read, so that
 // the exits that received weight are written, by the menu command and by the main loop alike.
 class TraceabilityFromTheUnit : public LotRoadFixture {
@@ -373,8 +372,8 @@ TEST_F(TraceabilityFromTheUnit, TheExitsThatReceivedWeightAreWrittenWithTheirGra
             main = std::make_unique<TMain>();
             forms = std::make_unique<AppForms>(*main);
         }
-        PrepareFolder("[custom]\r\nxmoltiply=0\r\ntracciabilitadir=" + first.toUtf8() + "\r\ntrdir_vk=" +
-                      second.toUtf8() + "\r\n");
+        PrepareFolder("[custom]\r\nxmoltiply=0\r\ntracciabilitadir=" + first.toUtf8() +
+                      "\r\ntrdir_vk=" + second.toUtf8() + "\r\n");
         Start();
         main->State().Machine.ExitCount = 4;
         main->Forms.ParProg->AutoUpdateMinutes = c.automatic ? 1 : 0;

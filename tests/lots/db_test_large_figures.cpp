@@ -29,7 +29,8 @@ protected:
         SetModalHandler([this, n](QDialog& form) {
             if (&form == forms->ListaBolle.get()) {
                 const TLotList& l = main->State().Lots;
-                forms->ListaBolle->ListaBox->setCurrentRow(int(l.LotNumbers.mid(1, l.LotCount).indexOf(QString::number(n))));
+                forms->ListaBolle->ListaBox->setCurrentRow(
+                    int(l.LotNumbers.mid(1, l.LotCount).indexOf(QString::number(n))));
                 return int(QDialog::Accepted);
             }
             return int(form.objectName() == QLatin1String("NewBolla") ? QDialog::Accepted : QDialog::Rejected);
@@ -53,9 +54,9 @@ TEST_F(LargeFigures, EveryRoadCarriesTheWholeFigure)
     const struct {
         const char* road;
         bool inGrams;
-        long counter;        // the unit's counter of grade 1, with a multiplier of 10; 0: a stored row
-        qint64 grams;        // the figure of grade 1 (and of the bench rejects of a stored row)
-        const char* printed; // as the report prints it
+        long counter;         // the unit's counter of grade 1, with a multiplier of 10; 0: a stored row
+        qint64 grams;         // the figure of grade 1 (and of the bench rejects of a stored row)
+        const char* printed;  // as the report prints it
     } cases[] = {
         {"end of lot, grams", true, 12345678, 123456780, "123456780 gr"},
         {"end of lot, kilograms", false, 12345678, 123456780, "123456.780 kg"},
@@ -70,11 +71,11 @@ TEST_F(LargeFigures, EveryRoadCarriesTheWholeFigure)
         ++lot;
         if (c.counter == 0) {
             ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, "
-                                                     "cod_program, cod_prod, totcal1, totcalscarto, totcalselez1, "
-                                                     "totale, totpartita) VALUES (%1, 'G', NOW(), '03', 'P1', %2, %2, "
-                                                     "0, %2, 0)")
-                                          .arg(lot)
-                                          .arg(c.grams))),
+                                                    "cod_program, cod_prod, totcal1, totcalscarto, totcalselez1, "
+                                                    "totale, totpartita) VALUES (%1, 'G', NOW(), '03', 'P1', %2, %2, "
+                                                    "0, %2, 0)")
+                                         .arg(lot)
+                                         .arg(c.grams))),
                       "");
         }
     }

@@ -71,7 +71,6 @@ TEST_F(RunStateZeroing, OnlyAZeroingCommandOnLine22CountsAsPending)
     }
 }
 
-
 TEST_F(RunStateZeroing, AStoredEndStateIsLine22WhileNoZeroingIsOwed)
 {
     Fill();
