@@ -94,6 +94,25 @@ RunTotals ComputeRunTotals(const std::array<QString, 17>& counters, const TProgr
     return r;
 }
 
+std::array<QString, 17> ExitNamesOf(const TProgramRecord& p, const std::array<qint64, 16>& gradeTotals)
+{
+    std::array<QString, 17> names;
+    for (int e = 1; e <= 16; ++e) {
+        int best = 0;
+        for (int g = 1; g <= 15; ++g) {
+            bool uses = false;
+            for (int a = 1; a <= 16 && !uses; ++a) {
+                const QString& code = p.GradeExits[size_t(g)][size_t(a)];
+                uses = !code.isEmpty() && WholeNumber(code) == e;
+            }
+            if (uses && gradeTotals[size_t(g)] > 0 && (best == 0 || gradeTotals[size_t(g)] > gradeTotals[size_t(best)]))
+                best = g;
+        }
+        names[size_t(e)] = best > 0 ? p.GradeNames[size_t(best)] : QString();
+    }
+    return names;
+}
+
 qint64 HourlyQuintals(double minutes, double grams)
 {
     if (!(minutes > 0) || !(grams > 0))

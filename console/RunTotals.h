@@ -22,6 +22,10 @@ qint64 GradeMeanWeight(const TProgramRecord& program, int grade);
 // counts 0) with the program's bounds and exit slots.
 RunTotals ComputeRunTotals(const std::array<QString, 17>& counters, const TProgramRecord& program, int multiplier);
 
+// The name shown for each exit e (1..16): the name of the grade, among those that name e in a slot,
+// with the largest total above 0 (the lowest grade on a tie); empty when none has a positive total.
+std::array<QString, 17> ExitNamesOf(const TProgramRecord& program, const std::array<qint64, 16>& gradeTotals);
+
 // Quintals per hour for d grams in t minutes, rounded half to even; 0 unless both are above 0.
 qint64 HourlyQuintals(double minutes, double grams);
 

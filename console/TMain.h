@@ -385,6 +385,8 @@ private:
     void WorkingState();
     void UnansweredPoll();
     void FinishPendingZeroing();
+    // The unit works again: the run state no longer says that its end state's lot is stored.
+    void ForgetStoredEndState();
     // The suffix of the 6-line configuration string after the string was built again.
     void AppendMachineConfigSuffix();
     void PostponeAutoEnd(const QString& why);

@@ -59,7 +59,7 @@ TMain::Zeroing TMain::ZeroUnitTotals()
         if (!UnitAnswers())
             return Zeroing::NotConfirmed;
     }
-    const qint32 before = figures_.RunGrandTotal;
+    const qint64 before = figures_.RunGrandTotal;
     link_.LoopMode = LoopMode::Hold;
     if (UnitLink()) {
         UnitLink()->Delay(400);  // 4e-6 day
@@ -94,6 +94,8 @@ void TMain::SaveRunStateAfterLot(const QString& zeroing, bool totalsFromDisplay)
     run.RunLotNumber = 0;
     run.RunProgramNumber = link_.CurrentProgramNumber;
     run.PendingZeroing = zeroing;
+    // The unit still shows the end state of the lot just stored: a restart in it stores nothing.
+    run.EndStateStored = endOfLot_.EndStateSeen;
     TLotRecord next;
     next.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 4);
     next.LotDeclaredWeight = run.RunLotWeight;
@@ -113,9 +115,21 @@ void TMain::FinishPendingZeroing()
     ZeroUnitTotals();
     endOfLot_.AutoEndOfLot = kept;
     // The end state the unit still shows belongs to the lot already stored.
-    if (link_.StateRecord.State == QLatin1String("5"))
+    if (link_.StateRecord.State == QLatin1String("5")) {
         endOfLot_.EndStateSeen = true;
+        run.EndStateStored = true;
+    }
     run.PendingZeroing.clear();
+    if (endOfLot_.RunStateRead)
+        SaveRunStateWith(State(), endOfLot_.RunStateLot);
+}
+
+void TMain::ForgetStoredEndState()
+{
+    TRunState& run = State().Run;
+    if (!run.EndStateStored)
+        return;
+    run.EndStateStored = false;
     if (endOfLot_.RunStateRead)
         SaveRunStateWith(State(), endOfLot_.RunStateLot);
 }
@@ -316,6 +330,7 @@ void TMain::NameLotInRunState(int number, const TLotRecord& header)
     run.RunLotNumber = number;
     run.RunProgramNumber = link_.CurrentProgramNumber;
     run.PendingZeroing.clear();
+    run.EndStateStored = false;
     TLotRecord lot = header;
     lot.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 4);
     lot.LotDeclaredWeight = run.RunLotWeight;

@@ -211,6 +211,7 @@ void TMain::AnsweredPoll()
                                             "nuova lavorazione. Terminarla con Fine Lavorazione (F9)."));
         }
         endOfLot_.EndStateSeen = false;
+        ForgetStoredEndState();
     }
     if (state == QLatin1Char('5')) {
         if (!endOfLot_.EndStateSeen) {

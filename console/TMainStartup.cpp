@@ -228,6 +228,11 @@ void TMain::ReadRunStateAtStart()
     endOfLot_.RunStateLot = State().Lot;
     if (!run.PendingZeroing.isEmpty())
         LogLine(QStringLiteral("Bolla archiviata in attesa dell'azzeramento dei totali"));
+    // The end state the unit may still show belongs to a lot already stored: it is not ended again.
+    if (run.EndStateStored) {
+        endOfLot_.EndStateSeen = true;
+        LogLine(QStringLiteral("Bolla della fine partita già archiviata"));
+    }
     if (run.RunLotNumber > 0) {
         endOfLot_.ResumeLotPending = true;
         endOfLot_.ResumeLotNumber = run.RunLotNumber;

@@ -61,6 +61,8 @@ bool TMain::ReadTotals()
         figures_.RunWorkedTotal = figures.WorkedTotal;
         figures_.ExitWeights = figures.ExitWeights;
         figures_.ExitPieces = figures.ExitPieces;
+        // The exits' names follow the totals they are read with, for the traceability records.
+        figures_.ExitNames = ExitNamesOf(State().Program, figures_.RunGradeTotals);
         figures_.RunGrandTotal = figures_.RunWorkedTotal + figures_.RunBenchRejects + figures_.RunSortingRejects;
         ShowTotals();
     }
@@ -161,20 +163,7 @@ void TMain::ShowProgram()
     }
     LoadProgram(link_.CurrentProgramNumber);
     const TProgramRecord& p = State().Program;
-    for (int e = 1; e <= 16; ++e) {
-        int best = 0;
-        for (int g = 1; g <= 15; ++g) {
-            bool uses = false;
-            for (int a = 1; a <= 16 && !uses; ++a) {
-                const QString& code = p.GradeExits[size_t(g)][size_t(a)];
-                uses = !code.isEmpty() && WholeNumber(code) == e;
-            }
-            if (uses && figures_.RunGradeTotals[size_t(g)] > 0 &&
-                (best == 0 || figures_.RunGradeTotals[size_t(g)] > figures_.RunGradeTotals[size_t(best)]))
-                best = g;
-        }
-        figures_.ExitNames[size_t(e)] = best > 0 ? p.GradeNames[size_t(best)] : QString();
-    }
+    figures_.ExitNames = ExitNamesOf(p, figures_.RunGradeTotals);
     figures_.ShownProgramName = p.ProgramName;
     SetStatusText(0, PadLeft(QString::number(link_.CurrentProgramNumber), 2) + QStringLiteral(" - ") + p.ProgramName);
     for (int g = 1; g <= 15; ++g) {

@@ -49,15 +49,20 @@ QDate DayMonthYear(const QString& text)
 }
 
 // A whole number of the form, as the table takes it; nothing after the conversion's error box.
-std::optional<qint64> Whole(const QString& text)
+// Weights are read in 64 bits, the declared weight as the integer conversion reads it.
+std::optional<qint64> Whole(const QString& text, bool weight = true)
 {
     QString error;
-    const auto value = IntegerValue(text, &error);
-    if (!value) {
-        Messages().Error(error);
-        return std::nullopt;
+    if (!weight) {
+        const auto value = IntegerValue(text, &error);
+        if (!value)
+            Messages().Error(error);
+        return value ? std::optional<qint64>(*value) : std::nullopt;
     }
-    return *value;
+    const auto grams = GramsField(text);
+    if (!grams)
+        Messages().Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return grams;
 }
 
 // Grams from a total text: a text holding '.' is a kilogram display text, converted exactly;
@@ -267,7 +272,7 @@ bool LotStore::StoreInTable(int n, const std::array<QString, 16>& totalTexts, co
     const TLotRecord& lot = state_.Lot;
     // Every number is checked before the row is touched, so that no row is stored half-filled.
     const QString declaredText = lot.LotDeclaredWeight.trimmed().isEmpty() ? QStringLiteral("0") : lot.LotDeclaredWeight;
-    const auto declared = Whole(declaredText);
+    const auto declared = Whole(declaredText, false);
     if (!declared)
         return false;
     std::array<qint64, 16> totals{};

@@ -6,6 +6,7 @@
 #include "platform/NumberText.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -21,6 +22,14 @@
 #include <QTextDocument>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+
+namespace {
+
+// The grade and reject edits take every figure of 64 bits whole, in grams or as kilograms with three
+// decimals: a figure set from code is never cut.
+constexpr int kFigureMaxLength = 22;
+
+}  // namespace
 
 TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), state_(state)
 {
@@ -96,9 +105,9 @@ TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), st
     const QStringList unitNames = {"Label24", "Label25", "Label26", "Label27", "Label28", "Label29",
                                    "Label30", "Label31", "Label32", "Label33", "Label34", "Label35",
                                    "Label58", "Label61", "Label64"};
-    // A figure edit is as wide as the longest figure it takes.
+    // A figure edit is as wide as a figure of a billion kilograms in grams; longer ones scroll.
     const auto figureWidth = [](QLineEdit* e) {
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(e->maxLength(), QLatin1Char('0'))) + 14);
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(std::min(e->maxLength(), 13), QLatin1Char('0'))) + 14);
     };
     const auto percentLabel = [gradesBox] {
         auto* percent = new QLabel(QStringLiteral("%"), gradesBox);
@@ -107,7 +116,7 @@ TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), st
     for (int g = 1; g <= 15; ++g) {
         NomeCal[size_t(g)] = NamedControl<QLabel>(gradesBox, QStringLiteral("NomeCal%1").arg(g));
         PesoCal[size_t(g)] = NamedControl<QLabel>(gradesBox, QStringLiteral("PesoCal%1").arg(g));
-        TotC[size_t(g)] = LimitedEdit(gradesBox, QStringLiteral("TotC%1").arg(g), 9);
+        TotC[size_t(g)] = LimitedEdit(gradesBox, QStringLiteral("TotC%1").arg(g), kFigureMaxLength);
         figureWidth(TotC[size_t(g)]);
         TotP[size_t(g)] = NamedControl<QLabel>(gradesBox, QStringLiteral("TotP%1").arg(g));
         TotP[size_t(g)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -128,10 +137,10 @@ TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), st
     };
     Lavorato = NamedControl<QLabel>(gradesBox, QStringLiteral("Lavorato"));
     LavoratoP = NamedControl<QLabel>(gradesBox, QStringLiteral("LavoratoP"));
-    Pesato = LimitedEdit(gradesBox, QStringLiteral("Pesato"), 9);
+    Pesato = LimitedEdit(gradesBox, QStringLiteral("Pesato"), kFigureMaxLength);
     figureWidth(Pesato);
     PesatoP = NamedControl<QLabel>(gradesBox, QStringLiteral("PesatoP"));
-    NonPesato = LimitedEdit(gradesBox, QStringLiteral("NonPesato"), 9);
+    NonPesato = LimitedEdit(gradesBox, QStringLiteral("NonPesato"), kFigureMaxLength);
     figureWidth(NonPesato);
     NonPesatoP = NamedControl<QLabel>(gradesBox, QStringLiteral("NonPesatoP"));
     Totale = NamedControl<QLabel>(gradesBox, QStringLiteral("Totale"));

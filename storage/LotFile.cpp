@@ -30,10 +30,7 @@ Field SortingRejects(bool longRecords)
 
 QString WeightFieldText(const LotWeight& grams)
 {
-    const QString digits = grams ? QString::number(*grams) : QString();
-    if (digits.size() > kWeightWidth && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
-        return QString(kWeightWidth, QLatin1Char('9'));
-    return RightField(digits, kWeightWidth);
+    return PadLeft(grams ? QString::number(*grams) : QString(), kWeightWidth);
 }
 
 }  // namespace LotRecordLayout
@@ -225,6 +222,22 @@ bool LotArchiveFile::WriteLotRecord(int n, const TLotRecord& lot, const std::arr
                                     QString* error) const
 {
     if (n < 1)
+        return false;
+    // A figure wider than its field would be stored as another figure: the lot is not written.
+    auto tooWide = [n, error](const LotWeight& grams, const QString& what) {
+        if (WeightFieldText(grams).size() <= kWeightWidth)
+            return false;
+        if (error)
+            *error = QStringLiteral("Il peso di %1 (%2 g) non entra negli %3 caratteri del suo campo in bolle.dat: "
+                                    "la bolla %4 non è stata archiviata.")
+                         .arg(what, QString::number(*grams), QString::number(kWeightWidth), QString::number(n));
+        return true;
+    };
+    for (int k = 1; k <= kGrades; ++k)
+        if (tooWide(lot.GradeTotals[size_t(k)], QStringLiteral("calibro %1").arg(k)))
+            return false;
+    if (tooWide(lot.LotBenchRejects, QStringLiteral("Scarto Banchi")) ||
+        tooWide(lot.LotSortingRejects, QStringLiteral("Scarto Selezione")))
         return false;
     const QString path = Path();
     QByteArray data;

@@ -36,7 +36,7 @@ Field GradeTotal(int k, bool longRecords);
 Field BenchRejects(bool longRecords);
 Field SortingRejects(bool longRecords);
 // A weight as its field holds it: the grams right-justified in kWeightWidth, blanks for no figure;
-// a value above what the field takes is held at the largest it takes.
+// a figure of more characters comes back whole, longer than the field (WriteLotRecord refuses it).
 QString WeightFieldText(const LotWeight& grams);
 }  // namespace LotRecordLayout
 
@@ -85,7 +85,8 @@ public:
     // lot as record n, the weights right-justified in their fields (blanks for none), with
     // gradeNames[1..12] in long records; the file is created when missing.
     // A record past the end extends the file with zero bytes for the records skipped. Every other
-    // byte of the file stays as it was.
+    // byte of the file stays as it was. A weight whose figure does not fit its 8 characters is never
+    // cut: nothing is written, and the result is false with the reason in *error.
     bool WriteLotRecord(int n, const TLotRecord& lot, const std::array<QString, 16>& gradeNames, QString* error) const;
 
     // Removes record n; the later records and any trailing fragment move down unchanged. With no

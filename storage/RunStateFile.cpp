@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kLines = 21;
 constexpr int kZeroingLine = 22;
+const QLatin1String kEndStateStored("archiviata");
 constexpr int kGrades = 12;
 constexpr int kLineMax = 255;  // the line end included
 
@@ -87,6 +88,7 @@ bool LoadRunState(const QString& dataDir, TRunState& run, TLotRecord& lot, QStri
 
     run.PendingZeroing =
         (zeroing == QLatin1String("v1") || zeroing == QLatin1String("V1")) ? zeroing : QString();
+    run.EndStateStored = zeroing == kEndStateStored;
     run.RunLotNumber = Number(texts[0]);
     lot.LotProgramCode = texts[1];
     run.RunProgramNumber = Number(texts[1]);
@@ -113,6 +115,8 @@ bool SaveRunState(const QString& dataDir, const TRunState& run, const TLotRecord
         texts.append(FigureLine(*figures[i], run.FigureTexts[i]));
     if (!run.PendingZeroing.isEmpty())
         texts.append(run.PendingZeroing);
+    else if (run.EndStateStored)
+        texts.append(kEndStateStored);
     QString file;
     for (const QString& text : texts)
         file += text.left(kLineMax - 2) + QLatin1String("\r\n");  // a long text never costs its line end

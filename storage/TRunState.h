@@ -10,6 +10,10 @@ struct TRunState {
     // The zeroing command ("v1" or "V1") still owed to the unit after its lot was stored; empty
     // for none. Written as a 22nd line only while one is owed, which readers of 21 lines ignore.
     QString PendingZeroing;
+    // The lot of the end state that the unit still shows has been stored: a start-up that finds
+    // the unit in that state stores nothing. Written as a 22nd line "archiviata" while no zeroing
+    // is owed, which readers of 21 lines ignore; cleared when the unit works again.
+    bool EndStateStored = false;
     // The texts of the weight lines of qz7.tmp (RunStateFigures order) as read, or as the run
     // display showed the figures. A weight is written with its text while the text still reads as
     // that weight, so that a run state written back from what was read is the same file and a

@@ -48,6 +48,12 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
     return false;
 }
 
+// Row i is written: it names its exit's grade and its weight is not the text "0".
+bool Exported(const TTraceRecord& record, int i)
+{
+    return !record.TraceExitNames[size_t(i)].isEmpty() && record.TraceExitWeights[size_t(i)] != QLatin1String("0");
+}
+
 }  // namespace
 
 QString TraceFieldText(const QString& text)
@@ -63,9 +69,13 @@ bool WriteTraceabilityFiles(const TTraceRecord& record, const QString& traceabil
                             const QString& secondTraceabilityDir, const QString& identifier, QString* error)
 {
     int count = 0;
-    for (int i = 1; i <= kExportedRows; ++i)
+    int exported = 0;
+    for (int i = 1; i <= kExportedRows; ++i) {
         count += WholeNumber(record.TraceExitWeights[size_t(i)]).value_or(0) > 0;
-    if (count == 0) {
+        exported += Exported(record, i);
+    }
+    // A record without a row to write writes no file: an empty pair would read as a delivery of nothing.
+    if (count == 0 || exported == 0) {
         AddLog(QStringLiteral("traccia: no dati calibri") + kEol);
         return true;
     }
@@ -81,7 +91,7 @@ bool WriteTraceabilityFiles(const TTraceRecord& record, const QString& traceabil
     QString second;
     for (int i = 1; i <= kExportedRows; ++i) {
         const size_t r = size_t(i);
-        if (record.TraceExitNames[r].isEmpty() || record.TraceExitWeights[r] == QLatin1String("0"))
+        if (!Exported(record, i))
             continue;
         const QString& weight = record.TraceExitWeights[r];
         const QString& pieces = record.TraceExitPieces[r];

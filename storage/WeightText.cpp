@@ -3,6 +3,8 @@
 #include "platform/NumberText.h"
 #include "storage/TextHelpers.h"
 
+#include <limits>
+
 namespace {
 
 // Adds one to a string of decimal digits.
@@ -55,6 +57,29 @@ QString WeightTextToGrams(const QString& text)
 
 std::optional<qint64> GramsField(const QString& text)
 {
-    const auto value = WholeNumber(text);
-    return value ? std::optional<qint64>(*value) : std::nullopt;
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    // Worked on the magnitude, one above the largest value so that the lowest one reads too.
+    constexpr quint64 kLimit = quint64(std::numeric_limits<qint64>::max()) + 1;
+    quint64 magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        const quint64 digit = quint64(c.unicode() - '0');
+        if (magnitude > (kLimit - digit) / 10)
+            return std::nullopt;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (!negative && magnitude == kLimit)
+        return std::nullopt;
+    return negative ? qint64(0 - magnitude) : qint64(magnitude);
 }

@@ -10,5 +10,5 @@
 QString WeightTextToGrams(const QString& text);
 
 // The grams of a weight field: leading blanks, an optional sign and digits (a whole number within
-// 32 bits); none for anything else, an empty or blank field included.
+// 64 bits); none for anything else, an empty or blank field included.
 std::optional<qint64> GramsField(const QString& text);

@@ -61,7 +61,9 @@ protected:
         sim.ClearLog();
         Launch(second);
         ASSERT_TRUE(WaitFor([&] { return Count("v1") >= 1 && sim.Totals()[0] == 0; }));
-        ASSERT_TRUE(WaitFor([&] { return File(QStringLiteral("qz7.tmp")).count('\n') == 21; }));
+        // The run state names no lot and owes no zeroing; it says that the lot of the end state the
+        // unit still shows is stored.
+        ASSERT_TRUE(WaitFor([&] { return File(QStringLiteral("qz7.tmp")).split('\n').value(21) == "archiviata\r"; }));
         // A few more polls of the unit still in its end state change nothing.
         const size_t polls = Count("A");
         ASSERT_TRUE(WaitFor([&] { return Count("A") >= polls + 3; }));

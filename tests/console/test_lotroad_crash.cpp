@@ -65,4 +65,39 @@ TEST_F(LotRoadCrash, KilledAtEachStepOfTheEndOfLotStoresTheLotOnce)
     }
 }
 
+TEST_F(LotRoadCrash, StoppedAfterACompleteEndOfLotStoresNoSecondLotAtTheRestart)
+{
+    const struct {
+        const char* name;
+        int signal;
+    } cases[] = {{"killed", SIGKILL}, {"closed by the system", SIGTERM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareWorkingLot();
+        QProcess first;
+        Launch(first);
+        ASSERT_TRUE(WaitFor([&] { return Count("A") >= 2; })) << "the program polls the unit";
+        sim.SetState(5);
+        // The end of lot done: stored, zeroed and the run state written after the zeroing.
+        ASSERT_TRUE(WaitFor([&] {
+            return Count("v1") == 1 && Count("v2") == 2 &&
+                   File(QStringLiteral("qz7.tmp")).split('\n').value(21) == "archiviata\r";
+        }));
+        ::kill(pid_t(first.processId()), c.signal);
+        ASSERT_TRUE(first.waitForFinished(10000));
+        ASSERT_EQ(File(QStringLiteral("bolle.dat")).size(), kShort);
+
+        // Started again while the unit still shows the end of that lot.
+        sim.ClearLog();
+        QProcess second;
+        Launch(second);
+        ASSERT_TRUE(WaitFor([&] { return Count("A") >= 4; }));
+        EXPECT_EQ(File(QStringLiteral("bolle.dat")).size(), kShort);
+        EXPECT_EQ(Count("v2"), 0u);
+        EXPECT_EQ(Count("v1"), 0u);
+        second.kill();
+        second.waitForFinished(10000);
+    }
+}
+
 }  // namespace

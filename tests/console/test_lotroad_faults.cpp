@@ -298,8 +298,10 @@ TEST_F(LotRoadFaults, SilentUnitAtEachStepOfTheEndOfLot)
         EXPECT_TRUE(Told(c.told));
         if (c.stored) {
             EXPECT_EQ(Total(Record(Lots(), 2), 1), 42);
-            // Told, and not owed at the next start: the operator zeroes by hand.
-            EXPECT_EQ(RunStateLines().size(), 21);
+            // Told, and not owed at the next start: the operator zeroes by hand. The unit still
+            // shows the end of the stored lot: a restart in it does not store it again.
+            EXPECT_EQ(RunStateLines().size(), 22);
+            EXPECT_EQ(RunStateLines().value(21), QByteArray("archiviata"));
             EXPECT_EQ(RunStateLines()[0], QByteArray("   0"));
             EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         } else {
@@ -403,7 +405,9 @@ TEST_F(LotRoadFaults, AbruptStopBetweenTheStepsThenRestartStoresTheLotOnce)
         }
         EXPECT_EQ(sim.Totals()[0], 0);
         if (c.owed) {
-            EXPECT_EQ(RunStateLines().size(), 21) << "the zeroing owed is done";
+            // The zeroing owed is done; the end state the unit still shows is the stored lot's.
+            EXPECT_EQ(RunStateLines().size(), 22);
+            EXPECT_EQ(RunStateLines().value(21), QByteArray("archiviata"));
         }
         EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         EXPECT_TRUE(Errors().empty());

@@ -348,4 +348,63 @@ TEST_F(TraceabilityEndOfLot, AnEndOfLotResetsTheBaselines)
     }
 }
 
+// The record made from the unit's own totals: the exits' names follow the totals read, so that
+// the exits that received weight are written, by the menu command and by the main loop alike.
+class TraceabilityFromTheUnit : public LotRoadFixture {
+protected:
+    QStringList FilesOf(const QString& folder) const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+};
+
+TEST_F(TraceabilityFromTheUnit, TheExitsThatReceivedWeightAreWrittenWithTheirGradeNames)
+{
+    const struct {
+        const char* name;
+        bool automatic;
+    } cases[] = {{"Lavorazione > Tracciabilita", false}, {"every autoupdate minutes", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tracc = QStringLiteral("tracc%1").arg(int(c.automatic));
+        const QString vk = QStringLiteral("vk%1").arg(int(c.automatic));
+        const QString first = dir.File(tracc);
+        const QString second = dir.File(vk);
+        if (c.automatic) {
+            forms.reset();
+            main = std::make_unique<TMain>();
+            forms = std::make_unique<AppForms>(*main);
+        }
+        PrepareFolder("[custom]\r\nxmoltiply=0\r\ntracciabilitadir=" + first.toUtf8() +
+                      "\r\ntrdir_vk=" + second.toUtf8() + "\r\n");
+        Start();
+        main->State().Machine.ExitCount = 4;
+        main->Forms.ParProg->AutoUpdateMinutes = c.automatic ? 1 : 0;
+        // The program is shown before any weight is counted; then exits 1 and 2 receive weight.
+        Working(kProgram, {});
+        sim.AddTotals({4200, 300});
+        main->Totali1Click();
+        if (c.automatic) {
+            for (int poll = 0; poll < 100 && FilesOf(first).isEmpty(); ++poll)
+                NextPoll();
+        } else {
+            Trigger("Tracciabilita1");
+        }
+        const QStringList files = FilesOf(first);
+        ASSERT_EQ(files.size(), 1);
+        ASSERT_TRUE(files[0].endsWith(QLatin1String(".dat")));
+        const QList<QByteArray> lines = File(tracc + QLatin1Char('/') + files[0]).split('\n');
+        ASSERT_EQ(lines.size(), 9);  // two exits of four lines and the empty rest after the last line end
+        EXPECT_TRUE(lines[0].startsWith(";;1;;4200;49;")) << lines[0].toStdString();
+        EXPECT_EQ(lines[1], "MELE;C1;;;;;;\r");
+        EXPECT_EQ(lines[2], "1;;;;;4200;49\r");
+        EXPECT_EQ(lines[3], kBlank.chopped(1));
+        EXPECT_TRUE(lines[4].startsWith(";;2;;300;3;")) << lines[4].toStdString();
+        EXPECT_EQ(lines[5], "MELE;C2;;;;;;\r");
+        EXPECT_EQ(lines[6], "1;;;;;300;3\r");
+        EXPECT_EQ(lines[7], kBlank.chopped(1));
+        const QStringList txt = FilesOf(second);
+        ASSERT_EQ(txt.size(), 1);
+        EXPECT_EQ(File(vk + QLatin1Char('/') + txt[0]), kBlank + kBlank);
+        EXPECT_TRUE(LogTexts().contains(QStringLiteral("traccia: dati calibri scritti nr calib.2")));
+    }
+}
+
 }  // namespace

@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     // A program number beyond two digits is saved as 0; the rest comes back as it was.
     if (run2.RunLotNumber != run.RunLotNumber || run2.PendingZeroing != run.PendingZeroing ||
+        run2.EndStateStored != run.EndStateStored ||
         (run.RunProgramNumber <= 99 && run2.RunProgramNumber != run.RunProgramNumber))
         std::abort();
     if (!SaveRunState(dir, run2, lot2, &error) || fuzz::ReadFile(file) != saved)

@@ -215,8 +215,8 @@ TEST_F(LotForm, EditsKeepOneCharacterLessThanTheirMaxLength)
     const struct {
         QLineEdit* edit;
         int kept;
-    } cases[] = {{form.Numero, 6}, {form.CodProd, 6}, {form.NomeProd, 89}, {form.TotalePart, 8}, {form.TotC[7], 8},
-                 {form.Pesato, 8}};
+    } cases[] = {{form.Numero, 6}, {form.CodProd, 6}, {form.NomeProd, 89}, {form.TotalePart, 8}, {form.TotC[7], 21},
+                 {form.Pesato, 21}, {form.NonPesato, 21}};
     for (const auto& c : cases) {
         SCOPED_TRACE(S(c.edit->objectName()));
         c.edit->setText(QString(100, QLatin1Char('9')));

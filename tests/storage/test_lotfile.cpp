@@ -248,9 +248,9 @@ TEST_F(LotFile, WeightFieldsHoldExactGramsAndKeepTheirWidth)
         {"1.2.3", "       0"},
         {"   50000", "   50000"},
         {"", "        "},
-        {"123456789", "99999999"},   // more than the field holds
-        {"100000.0", "99999999"},
         {" 12345678", "12345678"},   // the padding goes first
+        {"99999999", "99999999"},    // the largest the field holds
+        {"-1234567", "-1234567"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -263,6 +263,42 @@ TEST_F(LotFile, WeightFieldsHoldExactGramsAndKeepTheirWidth)
         EXPECT_EQ(record.mid(83, 8), c.field);
         EXPECT_EQ(record.mid(179, 8), c.field);
         EXPECT_EQ(record.mid(187, 8), c.field);
+    }
+}
+
+TEST_F(LotFile, AFigureWiderThanItsFieldIsRefusedAndTheFileIsLeftAsItWas)
+{
+    const struct {
+        const char* what;
+        std::function<void(TLotRecord&)> set;
+        const char* reason;
+    } cases[] = {
+        {"grade 1 of nine digits", [](TLotRecord& l) { l.GradeTotals[1] = 123456789; },
+         "Il peso di calibro 1 (123456789 g) non entra negli 8 caratteri del suo campo in bolle.dat: la bolla 2 non "
+         "è stata archiviata."},
+        {"grade 12 beyond 32 bits", [](TLotRecord& l) { l.GradeTotals[12] = 2147483648LL; },
+         "Il peso di calibro 12 (2147483648 g) non entra negli 8 caratteri del suo campo in bolle.dat: la bolla 2 "
+         "non è stata archiviata."},
+        {"bench rejects from 100000.0 kg", [](TLotRecord& l) { l.LotBenchRejects = GramsField(WeightTextToGrams(QStringLiteral("100000.0"))); },
+         "Il peso di Scarto Banchi (100000000 g) non entra negli 8 caratteri del suo campo in bolle.dat: la bolla 2 "
+         "non è stata archiviata."},
+        {"sorting rejects below -9999999", [](TLotRecord& l) { l.LotSortingRejects = -12345678; },
+         "Il peso di Scarto Selezione (-12345678 g) non entra negli 8 caratteri del suo campo in bolle.dat: la "
+         "bolla 2 non è stata archiviata."},
+    };
+    for (const Layout& layout : kLayouts) {
+        Use(layout);
+        WriteFresh([](TLotRecord& lot) { lot.GradeTotals[1] = 1000; });
+        const QByteArray before = File();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(layout.fixture) + ": " + c.what);
+            Lot() = TLotRecord{};
+            c.set(Lot());
+            QString error;
+            EXPECT_FALSE(Archive().WriteLotRecord(2, Lot(), S().Program.GradeNames, &error));
+            EXPECT_EQ(error, QString::fromUtf8(c.reason));
+            EXPECT_EQ(File(), before);
+        }
     }
 }
 

@@ -71,4 +71,40 @@ TEST_F(RunStateZeroing, OnlyAZeroingCommandOnLine22CountsAsPending)
     }
 }
 
+TEST_F(RunStateZeroing, AStoredEndStateIsLine22WhileNoZeroingIsOwed)
+{
+    Fill();
+    ASSERT_TRUE(SaveRunState());
+    const QByteArray plain = File();
+    const struct {
+        const char* pending;
+        bool stored;
+        QByteArray tail;
+    } cases[] = {
+        {"", true, "archiviata\r\n"},
+        {"v1", true, "v1\r\n"},  // a zeroing owed says it already: its lot is stored
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail.toStdString());
+        Fill();
+        S().Run.PendingZeroing = QString::fromLatin1(c.pending);
+        S().Run.EndStateStored = c.stored;
+        ASSERT_TRUE(SaveRunState());
+        EXPECT_EQ(File(), plain + c.tail);
+        S() = TSharedState{};
+        S().DataDir = dir.Path();
+        S().Run.EndStateStored = !c.stored;
+        ASSERT_TRUE(LoadRunState());
+        EXPECT_EQ(S().Run.EndStateStored, c.stored && !*c.pending);
+        EXPECT_EQ(S().Run.PendingZeroing, QString::fromLatin1(c.pending));
+        EXPECT_EQ(Lot().LotCode, QStringLiteral("L7"));
+    }
+    // Any other 22nd line is neither.
+    Put(plain + "archiviato\r\n");
+    S().Run.EndStateStored = true;
+    ASSERT_TRUE(LoadRunState());
+    EXPECT_FALSE(S().Run.EndStateStored);
+}
+
 }  // namespace

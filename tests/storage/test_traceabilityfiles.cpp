@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -111,14 +113,29 @@ TEST_F(TraceabilityFilesTest, TwoExportedExitsGiveEightLinesAndTwoBlankLinesRena
     EXPECT_TRUE(logDir.Read(QStringLiteral("qz8_6l.log")).contains("| traccia: MELE;EXTRA;;;;;;\r\n\r\n"));
 }
 
-TEST_F(TraceabilityFilesTest, NoPositiveWeightLogsOnlyAndMakesNoFolder)
+TEST_F(TraceabilityFilesTest, NothingToWriteLogsOnlyAndMakesNoFolder)
 {
-    Row(2, "EXTRA", "0", "0");
-    Row(4, "SCARTO", "-10", "2");  // written only when some exit counts
-    ASSERT_TRUE(Write());
-    EXPECT_FALSE(QFileInfo::exists(first));
-    EXPECT_FALSE(QFileInfo::exists(second));
-    EXPECT_EQ(Log(), QList<QByteArray>{"traccia: no dati calibri"});
+    const struct {
+        const char* name;
+        std::vector<std::tuple<int, const char*, const char*>> rows;  // exit, name, weight
+    } cases[] = {
+        // A negative weight is written only when some exit counts.
+        {"no positive weight", {{2, "EXTRA", "0"}, {4, "SCARTO", "-10"}}},
+        // Weights that count, but no row that names its grade: no pair of empty files.
+        {"no exit named", {{1, "", "4200"}, {2, "", "300"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record = TTraceRecord{};
+        SetUp();
+        for (const auto& [exit, name, weight] : c.rows)
+            Row(exit, name, weight, "1");
+        ASSERT_TRUE(Write());
+        EXPECT_FALSE(QFileInfo::exists(first));
+        EXPECT_FALSE(QFileInfo::exists(second));
+        EXPECT_EQ(Log(), QList<QByteArray>{"traccia: no dati calibri"});
+        QFile::remove(logDir.File(QStringLiteral("qz8_6l.log")));
+    }
 }
 
 TEST_F(TraceabilityFilesTest, SeparatorsAndLineEndsInCodesCannotShiftTheFields)
