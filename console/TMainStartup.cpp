@@ -99,7 +99,7 @@ void TMain::FormShow()
     StartRateWindow();
     LoadPlantPicture();
     StartBarcodeThread();
-    if (settings_.LotsInMySQL)
+    if (DatabaseWanted())
         OpenDatabase();
     // The main loop runs from here on, on the state start-up has set.
     Timer1->start();
@@ -330,7 +330,7 @@ void TMain::FormClose()
         barcodeThread_.reset();
     }
     SetStatusText(3, QStringLiteral("0 - Centralina off "));
-    if (settings_.LotsInMySQL) {
+    if (DatabaseWanted() || DatabaseOpen()) {
         LogLine(QStringLiteral("closing Mysql connection....."));
         CloseDatabase();
     }
