@@ -118,8 +118,8 @@ bool TMain::DatabaseWanted() const
 bool TMain::DatabaseOpen() const
 {
     const ArchiveConnection& a = archives_;
-    return a.DatabaseBolle && a.DatabaseBolle->IsConnected() && a.Tablebolle && a.Tablebolle->Active() &&
-           a.tableprog && a.tableprog->Active() && a.tableprod && a.tableprod->Active();
+    return a.DatabaseBolle && a.DatabaseBolle->IsConnected() && a.Tablebolle && a.Tablebolle->Active() && a.tableprog &&
+           a.tableprog->Active() && a.tableprod && a.tableprod->Active();
 }
 
 bool TMain::ApplyArchiveSettings(const TMainSettings& before, bool fromOptions)

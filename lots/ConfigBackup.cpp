@@ -187,7 +187,8 @@ Outcome Restore(const Places& places, const QString& folder, const std::function
     auto refuse = [](const QString& text) {
         Outcome refused;
         refused.Found = true;
-        refused.Refused = QStringLiteral("Ripristino non eseguito: ") + text + QStringLiteral("\nNessun file è stato ripristinato.");
+        refused.Refused = QStringLiteral("Ripristino non eseguito: ") + text +
+                          QStringLiteral("\nNessun file è stato ripristinato.");
         return refused;
     };
     for (const Copy& c : set) {
@@ -208,7 +209,8 @@ Outcome Restore(const Places& places, const QString& folder, const std::function
             const QString value = ini.ReadString(QStringLiteral("custom"), k, QStringLiteral("F:\\"));
             const QString problem = FolderSettingProblem(value, notSet);
             if (!problem.isEmpty())
-                return refuse(QStringLiteral("in %1 la cartella [custom] %2 \"%3\" %4.").arg(source, k, value, problem));
+                return refuse(
+                    QStringLiteral("in %1 la cartella [custom] %2 \"%3\" %4.").arg(source, k, value, problem));
         }
     }
     return CopyAll(set, false, true);

@@ -240,8 +240,13 @@ bool CheckMachineConfigFile(const QString& path, QString* error)
         int low;
         int high;
     };
-    std::vector<Field> fields = {{2, 1, 0, 9}, {4, 1, 0, 9}, {5, 1, 1, 6}, {6, 2, 1, kExits}, {8, 4, 0, 9999},
-                                 {18, 2, 0, 99}, {layout.opening, 2, 0, 99}};
+    std::vector<Field> fields = {{2, 1, 0, 9},
+                                 {4, 1, 0, 9},
+                                 {5, 1, 1, 6},
+                                 {6, 2, 1, kExits},
+                                 {8, 4, 0, 9999},
+                                 {18, 2, 0, 99},
+                                 {layout.opening, 2, 0, 99}};
     for (int i = 1; i <= layout.lines; ++i) {
         fields.push_back({layout.windows + 4 * (i - 1), 2, 0, 99});
         fields.push_back({layout.windows + 2 + 4 * (i - 1), 2, 0, 99});
@@ -252,7 +257,8 @@ bool CheckMachineConfigFile(const QString& path, QString* error)
     for (const Field& f : fields) {
         const auto v = WholeNumber(QString::fromLatin1(record.mid(f.position - 1, f.length)));
         if (!v || *v < f.low || *v > f.high)
-            return fail(QStringLiteral("il campo in posizione %1 (%2 caratteri) non è valido").arg(f.position).arg(f.length));
+            return fail(
+                QStringLiteral("il campo in posizione %1 (%2 caratteri) non è valido").arg(f.position).arg(f.length));
     }
     return true;
 }

@@ -131,7 +131,8 @@ TEST_F(ArchiveOptionsDb, EachArchiveSwitchAloneOpensAndClosesTheConnection)
         {"opzioniArchivio1", "enabledprd", &TMainSettings::ProducersInMySQL},
     };
     StartWith(FileIni());
-    ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO produttori (cod_prod, nome_prod) VALUES ('P7', 'ROSSI')"))), "");
+    ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO produttori (cod_prod, nome_prod) VALUES ('P7', 'ROSSI')"))),
+              "");
     for (const Case& c : cases) {
         Options(c.item, true);
         EXPECT_TRUE(main->DatabaseOpen()) << c.item;
@@ -159,7 +160,8 @@ TEST_F(ArchiveOptionsDb, ARestoredConfigurationWithTheLotsInTheDatabaseOpensIt)
     StartWith(FileIni());
     TempDir medium;
     ASSERT_TRUE(medium.Write(QStringLiteral("qz8l.ini"), QByteArray(FileIni()).replace("enabled=0", "enabled=1")));
-    ConfigBackup::SetChooser([&medium](ConfigBackup::Dialog) { return std::optional<QString>(medium.File("qz8l.ini")); });
+    ConfigBackup::SetChooser(
+        [&medium](ConfigBackup::Dialog) { return std::optional<QString>(medium.File("qz8l.ini")); });
     messages.AnswerNext(true);
     Trigger("RipristinadaCDROM1");
     EXPECT_EQ(messages.Texts(MessageKind::Information),
@@ -181,9 +183,9 @@ TEST_F(ArchiveOptionsDb, ALoginTheServerRefusesKeepsTheConnectionThatWasOpen)
     messages.AnswerNext(false);  // Annulla at "Server MYSQL non pronto!"
     Options("PropArchivio1", true, QStringLiteral("sbagliata"));
     EXPECT_EQ(messages.Texts(MessageKind::Error),
-              std::vector<QString>{QStringLiteral(
-                  "Collegamento al database MySQL non riuscito: gli archivi restano come erano.\n"
-                  "UserName e Password restano quelli di prima.")});
+              std::vector<QString>{
+                  QStringLiteral("Collegamento al database MySQL non riuscito: gli archivi restano come erano.\n"
+                                 "UserName e Password restano quelli di prima.")});
     EXPECT_TRUE(main->DatabaseOpen());
     EXPECT_TRUE(main->Settings().LotsInMySQL);
     EXPECT_EQ(main->Settings().MySqlPassword, password);

@@ -19,8 +19,9 @@ std::string S(const QString& s)
     return s.toStdString();
 }
 
-const QString kNotSwitched = QStringLiteral("Collegamento al database MySQL non riuscito: gli archivi restano come erano.\n"
-                                            "La scelta \"Usa MYSQL database\" non è stata salvata.");
+const QString kNotSwitched = QStringLiteral(
+    "Collegamento al database MySQL non riuscito: gli archivi restano come erano.\n"
+    "La scelta \"Usa MYSQL database\" non è stata salvata.");
 
 const QByteArray kIni = "[custom]\r\nautorefresh=7\r\n[mysql]\r\nenabled=0\r\nenabledprd=0\r\nenabledprg=0\r\n"
                         "host=db.local\r\nuser=operatore\r\n";
@@ -202,7 +203,8 @@ TEST_F(ArchiveMenus, TheLotsArchiveIsNotSwitchedWhileAResumedLotRuns)
     LotsSwitch(true);
     EXPECT_EQ(messages.Entries(),
               (std::vector<RecordingMessages::Entry>{
-                  {MessageKind::Information, QStringLiteral("Cambio archivio Bolle non possibile, Bolla precedente in corso.")}}));
+                  {MessageKind::Information,
+                   QStringLiteral("Cambio archivio Bolle non possibile, Bolla precedente in corso.")}}));
     EXPECT_FALSE(main->Settings().LotsInMySQL);
     EXPECT_EQ(S(Key("enabled")), "0");
 }
@@ -335,7 +337,8 @@ TEST_F(ArchiveMenus, ARestoreOfADamagedFileReplacesNothingAndTheUnitIsStillPolle
     const QString cfg = QStringLiteral("c31.cfg");
     const QString programs = QStringLiteral("programmi.qz7");
     const QString ini = QStringLiteral("qz8l.ini");
-    const std::map<QString, QByteArray> before = {{cfg, dir.Read(cfg)}, {programs, dir.Read(programs)}, {ini, dir.Read(ini)}};
+    const std::map<QString, QByteArray> before = {
+        {cfg, dir.Read(cfg)}, {programs, dir.Read(programs)}, {ini, dir.Read(ini)}};
     const QString configString = main->State().Machine.MachineConfigString;
     const int programCount = main->State().Programs.ProgramCount;
     struct Case {
@@ -345,7 +348,10 @@ TEST_F(ArchiveMenus, ARestoreOfADamagedFileReplacesNothingAndTheUnitIsStillPolle
     const Case cases[] = {
         {cfg, before.at(cfg).left(100)},
         {cfg, QByteArray(before.at(cfg)).replace(40, 4, QByteArray("\0\0\0\0", 4))},
-        {programs, QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10).repeated(40)},
+        {programs, QByteArray("\x7f"
+                              "ELF\x02\x01\x01\0\0\0",
+                              10)
+                       .repeated(40)},
         {ini, QByteArray("PK\x03\x04\0\0", 6)},
     };
     for (const Case& c : cases) {

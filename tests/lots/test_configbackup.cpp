@@ -321,16 +321,19 @@ TEST_F(ConfigBackupTest, EachFileIsCheckedAndADamagedOneRefusesTheWholeRestore)
         {"qz8l.ini", "# locale\r\n[custom]\r\nautorefresh=5\r\n", true},
         {"qz8l.ini", "autorefresh=5\r\n[custom]\r\n", false},
         {"qz8l.ini", "[custom]\r\n=5\r\n", false},
-        {"qz8l.ini", "\x7f" "ELF\x02\x01\x01", false},
+        {"qz8l.ini",
+         "\x7f"
+         "ELF\x02\x01\x01",
+         false},
         {"qz8l.ini", QByteArray(), false},
         {"qz8.ini", "[mysql]\r\nuser=\x1a\r\n", false},
         {"qz8.ini", "[mysql]\ruser=root\r", true},
     };
     for (const Case& c : cases) {
         const QString name = QString::fromLatin1(c.file);
-        for (const QString& f : {QStringLiteral("c31.cfg"), QStringLiteral("programmi.qz7"), QStringLiteral("qz8l.ini"),
-                                 QStringLiteral("qz8l.ini.bak"), QStringLiteral("c31.cfg.bak"),
-                                 QStringLiteral("programmi.qz7.bak")})
+        for (const QString& f :
+             {QStringLiteral("c31.cfg"), QStringLiteral("programmi.qz7"), QStringLiteral("qz8l.ini"),
+              QStringLiteral("qz8l.ini.bak"), QStringLiteral("c31.cfg.bak"), QStringLiteral("programmi.qz7.bak")})
             QFile::remove(program.File(f));
         QFile::remove(system.File(QStringLiteral("qz8.ini.bak")));
         FillProgramPlaces();
