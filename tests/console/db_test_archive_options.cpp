@@ -155,6 +155,19 @@ TEST_F(ArchiveOptionsDb, EachArchiveSwitchAloneOpensAndClosesTheConnection)
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
 }
 
+TEST_F(ArchiveOptionsDb, StartUpOpensTheConnectionForAnyArchiveInTheDatabase)
+{
+    ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO produttori (cod_prod, nome_prod) VALUES ('P7', 'ROSSI')"))),
+              "");
+    StartWith(QByteArray(FileIni()).replace("enabledprd=0", "enabledprd=1"));
+    EXPECT_FALSE(main->Settings().LotsInMySQL);
+    EXPECT_TRUE(main->DatabaseOpen());
+    EXPECT_EQ(main->State().Producers.ProducerCount, 1);
+    main->close();
+    EXPECT_FALSE(main->Archives().DatabaseBolle->IsConnected());
+    EXPECT_TRUE(LogTexts().contains(QStringLiteral("closing Mysql connection.....")));
+}
+
 TEST_F(ArchiveOptionsDb, ARestoredConfigurationWithTheLotsInTheDatabaseOpensIt)
 {
     StartWith(FileIni());
