@@ -146,6 +146,7 @@ bool TMain::ApplyArchiveSettings(const TMainSettings& before, bool fromOptions)
             FillProgramList();
             FillProducerList();
             FillProducerComboData();
+            Forms.NewBolla->NomeProd->setVisible(!(open && settings_.LotsInMySQL));
         }
         return true;
     }
@@ -182,7 +183,8 @@ bool TMain::ApplyArchiveSettings(const TMainSettings& before, bool fromOptions)
         FillProgramList();
         FillProducerComboData();
     }
-    Forms.NewBolla->NomeProd->setVisible(!DatabaseOpen());
+    // The producer's name comes from the producers of the table while the lots are there.
+    Forms.NewBolla->NomeProd->setVisible(!(DatabaseOpen() && settings_.LotsInMySQL));
     if (ticking)
         Timer1->start();
     if (!ok)

@@ -4,6 +4,7 @@
 #include "ArchiveDb.h"
 #include "LotRoadFixture.h"
 #include "lots/ConfigBackup.h"
+#include "lots/TNewBolla.h"
 #include "lots/TOptionArchivio.h"
 #include "platform/Dataset.h"
 #include "platform/IniFile.h"
@@ -63,6 +64,8 @@ protected:
         return IniFile(dir.File(QStringLiteral("qz8l.ini")))
             .ReadString(QStringLiteral("mysql"), QLatin1String(key), QStringLiteral("<none>"));
     }
+    // The lot form's typed producer name, shown while the lots are not in the table.
+    bool ProducerNameShown() const { return forms->NewBolla->NomeProd->isVisibleTo(forms->NewBolla.get()); }
     // The grade 1 totals of the rows of bolle, read on the console's own session (it holds the lock).
     std::vector<long> StoredGradeOne()
     {
@@ -90,6 +93,7 @@ TEST_F(ArchiveOptionsDb, TheLotsSwitchTakesEffectAtOnceForTheNextEndOfLot)
     EXPECT_TRUE(main->Settings().LotsInMySQL);
     EXPECT_EQ(S(Key("enabled")), "1");
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("opening Mysql connection.....")));
+    EXPECT_FALSE(ProducerNameShown());
 
     EndOfLot();
     EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{});
@@ -103,6 +107,7 @@ TEST_F(ArchiveOptionsDb, TheLotsSwitchTakesEffectAtOnceForTheNextEndOfLot)
     EXPECT_EQ(main->Archives().Tablebolle, nullptr);
     EXPECT_EQ(S(Key("enabled")), "0");
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("closing Mysql connection.....")));
+    EXPECT_TRUE(ProducerNameShown());
     Working(kProgram, {7});
     messages.Clear();
     EndOfLot();
@@ -138,6 +143,7 @@ TEST_F(ArchiveOptionsDb, EachArchiveSwitchAloneOpensAndClosesTheConnection)
         EXPECT_TRUE(main->DatabaseOpen()) << c.item;
         EXPECT_TRUE(main->Settings().*c.inMySql) << c.item;
         EXPECT_EQ(S(Key(c.switchKey)), "1") << c.item;
+        EXPECT_EQ(ProducerNameShown(), c.inMySql != &TMainSettings::LotsInMySQL) << c.item;
         if (c.inMySql == &TMainSettings::ProducersInMySQL) {
             EXPECT_EQ(main->State().Producers.ProducerCount, 1);
         }
@@ -149,6 +155,7 @@ TEST_F(ArchiveOptionsDb, EachArchiveSwitchAloneOpensAndClosesTheConnection)
         EXPECT_FALSE(main->DatabaseOpen()) << c.item;
         EXPECT_FALSE(main->Settings().*c.inMySql) << c.item;
         EXPECT_EQ(S(Key(c.switchKey)), "0") << c.item;
+        EXPECT_TRUE(ProducerNameShown()) << c.item;
     }
     // Back in the file, the program list is the file's again.
     EXPECT_EQ(main->State().Programs.ProgramNumbers.value(1), kProgram);
@@ -163,6 +170,8 @@ TEST_F(ArchiveOptionsDb, StartUpOpensTheConnectionForAnyArchiveInTheDatabase)
     EXPECT_FALSE(main->Settings().LotsInMySQL);
     EXPECT_TRUE(main->DatabaseOpen());
     EXPECT_EQ(main->State().Producers.ProducerCount, 1);
+    // The lots are in bolle.dat: their producer's name is still typed.
+    EXPECT_TRUE(ProducerNameShown());
     main->close();
     EXPECT_FALSE(main->Archives().DatabaseBolle->IsConnected());
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("closing Mysql connection.....")));
