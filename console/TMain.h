@@ -260,6 +260,10 @@ public:
 
 private:
     void ShowArchiveOptions(const QString& caption, bool& inMySql, QString& tableName);
+    // The connection brought in line with the archive switches and the login after they changed from
+    // before: opened (as start-up opens it), closed, or opened again with the new login, the lists
+    // read again. A change that cannot take effect is undone in memory and told; false then.
+    bool ApplyArchiveSettings(const TMainSettings& before, bool fromOptions);
 public:
     // --- end of archives ---
 
@@ -337,6 +341,10 @@ public:
     // Opens the connection and the three tables, as start-up does; false when it gave up.
     bool OpenDatabase();
     void CloseDatabase();
+    // An archive lives in the database: the connection is wanted.
+    bool DatabaseWanted() const;
+    // The connection and its three tables are open.
+    bool DatabaseOpen() const;
 
     // --- remote-control server (TMainRemote.cpp, TMainRemoteCommands.cpp) ---
     // Listens on TCP port 23, or on the port in ORVANE_REMOTE_PORT; null until first activated.

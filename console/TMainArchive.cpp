@@ -2,6 +2,7 @@
 // backup and restore of the configuration files, and the conversion of bolle.dat to the table bolle.
 #include "console/TMain.h"
 
+#include "console/LogLine.h"
 #include "console/StateFiles.h"
 #include "lots/ConfigBackup.h"
 #include "lots/LotConversion.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-const QString kClosed = QStringLiteral("Cannot perform this operation on a closed dataset");
+const QString kClosed = QStringLiteral("Archivio non disponibile: il database MySQL non è collegato.");
 const QString kNoProducers = QStringLiteral("database produttori non presente!");
 const QString kLotPending = QStringLiteral("Cancellazione non possibile, Bolla precedente in corso.");
 
@@ -99,12 +100,96 @@ void TMain::ShowArchiveOptions(const QString& caption, bool& inMySql, QString& t
     form.password->clear();
     if (!ok)
         return;
+    const TMainSettings before = settings_;
     inMySql = form.mysqlenable->isChecked();
     settings_.MySqlHost = form.hostname->text();
     settings_.MySqlUser = form.username->text();
     settings_.MySqlPassword = password;
     tableName = form.tablebolle->text();
+    ApplyArchiveSettings(before, true);
     SaveConfig();
+}
+
+bool TMain::DatabaseWanted() const
+{
+    return settings_.LotsInMySQL || settings_.ProgramsInMySQL || settings_.ProducersInMySQL;
+}
+
+bool TMain::DatabaseOpen() const
+{
+    const ArchiveConnection& a = archives_;
+    return a.DatabaseBolle && a.DatabaseBolle->IsConnected() && a.Tablebolle && a.Tablebolle->Active() && a.tableprog &&
+           a.tableprog->Active() && a.tableprod && a.tableprod->Active();
+}
+
+bool TMain::ApplyArchiveSettings(const TMainSettings& before, bool fromOptions)
+{
+    // A resumed lot carries its number in the archive it came from.
+    if (settings_.LotsInMySQL != before.LotsInMySQL && endOfLot_.ResumeLotPending) {
+        settings_.LotsInMySQL = before.LotsInMySQL;
+        Messages().Information(QStringLiteral("Cambio archivio Bolle non possibile, Bolla precedente in corso."));
+    }
+    auto sameSwitches = [](const TMainSettings& a, const TMainSettings& b) {
+        return a.LotsInMySQL == b.LotsInMySQL && a.ProgramsInMySQL == b.ProgramsInMySQL &&
+               a.ProducersInMySQL == b.ProducersInMySQL;
+    };
+    auto takeSwitches = [](TMainSettings& to, const TMainSettings& from) {
+        to.LotsInMySQL = from.LotsInMySQL;
+        to.ProgramsInMySQL = from.ProgramsInMySQL;
+        to.ProducersInMySQL = from.ProducersInMySQL;
+    };
+    const bool wanted = DatabaseWanted();
+    const bool open = DatabaseOpen();
+    const bool newLogin = settings_.MySqlUser != before.MySqlUser || settings_.MySqlPassword != before.MySqlPassword;
+    if (wanted == open && !(open && newLogin)) {
+        if (!sameSwitches(settings_, before)) {
+            FillProgramList();
+            FillProducerList();
+            FillProducerComboData();
+            Forms.NewBolla->NomeProd->setVisible(!(open && settings_.LotsInMySQL));
+        }
+        return true;
+    }
+    // The main loop waits meanwhile: no end of lot may find the switches and the tables apart.
+    const bool ticking = Timer1->isActive();
+    Timer1->stop();
+    QString failure;
+    if (open) {
+        LogLine(QStringLiteral("closing Mysql connection....."));
+        CloseDatabase();
+    }
+    // Opened as start-up opens it, with the lists of the archives as the switches now say.
+    const bool ok = !wanted || OpenDatabase();
+    bool oldLogin = false;
+    if (!ok) {
+        const bool asked = !sameSwitches(settings_, before);
+        takeSwitches(settings_, before);
+        if (open) {
+            // The connection that was open comes back with the login it had.
+            oldLogin = newLogin;
+            settings_.MySqlUser = before.MySqlUser;
+            settings_.MySqlPassword = before.MySqlPassword;
+            OpenDatabase();
+        }
+        QString text = QStringLiteral("Collegamento al database MySQL non riuscito: gli archivi restano come erano.");
+        if (!fromOptions)
+            text += QStringLiteral("\nLa configurazione ripristinata sarà usata dal prossimo avvio.");
+        else if (asked)
+            text += QStringLiteral("\nLa scelta \"Usa MYSQL database\" non è stata salvata.");
+        if (oldLogin)
+            text += QStringLiteral("\nUserName e Password restano quelli di prima.");
+        failure = text;
+    } else if (!wanted) {
+        FillProgramList();
+        FillProducerComboData();
+    }
+    // The producer's name comes from the producers of the table while the lots are there.
+    Forms.NewBolla->NomeProd->setVisible(!(DatabaseOpen() && settings_.LotsInMySQL));
+    if (ticking)
+        Timer1->start();
+    if (!ok)
+        Messages().Error(failure);
+    return ok;
 }
 
 void TMain::PropArchivio1Click()
@@ -268,9 +353,13 @@ void TMain::RipristinadaCDROM1Click()
     if (!o.Found)
         Messages().Information(QStringLiteral("Nessun file di configurazione da ripristinare in %1.")
                                    .arg(QDir::toNativeSeparators(folder)));
+    if (!o.Kept.isEmpty())
+        LogLine(QStringLiteral("ripristino: file sostituiti conservati in ") + o.Kept.join(QStringLiteral(", ")));
     if (o.Copied > 0) {
         Messages().Information(QStringLiteral("Ripristino effettuato!"));
+        const TMainSettings before = settings_;
         LoadConfig();
+        ApplyArchiveSettings(before, false);
     }
 }
 

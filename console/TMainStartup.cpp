@@ -99,7 +99,7 @@ void TMain::FormShow()
     StartRateWindow();
     LoadPlantPicture();
     StartBarcodeThread();
-    if (settings_.LotsInMySQL)
+    if (DatabaseWanted())
         OpenDatabase();
     // The main loop runs from here on, on the state start-up has set.
     Timer1->start();
@@ -295,7 +295,7 @@ bool TMain::OpenDatabase()
             FillProducerList();
             LogLine(QStringLiteral("loading prod table Mysql....."));
             FillProducerComboData();
-            Forms.NewBolla->NomeProd->hide();
+            Forms.NewBolla->NomeProd->setVisible(!settings_.LotsInMySQL);
             if (State().Programs.ProgramCount > 0)
                 return true;
             LogLine(QStringLiteral("empty prog table Mysql....."));
@@ -335,7 +335,7 @@ void TMain::FormClose()
         barcodeThread_.reset();
     }
     SetStatusText(3, QStringLiteral("0 - Centralina off "));
-    if (settings_.LotsInMySQL) {
+    if (DatabaseWanted() || DatabaseOpen()) {
         LogLine(QStringLiteral("closing Mysql connection....."));
         CloseDatabase();
     }

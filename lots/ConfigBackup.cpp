@@ -3,6 +3,8 @@
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "storage/Folders.h"
+#include "storage/MachineConfigFile.h"
+#include "storage/ProgramsFile.h"
 #include "storage/SafeFile.h"
 
 #include <QDir>
@@ -34,18 +36,27 @@ bool SameFile(const QString& a, const QString& b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// One copy, whole or not at all; false with the file error.
-bool CopyWhole(const Copy& c, QString* error)
+// One copy, whole or not at all; false with the file error. With keep, the target's old bytes go
+// to its kept name first.
+bool CopyWhole(const Copy& c, bool keep, Outcome& out)
 {
     QByteArray bytes;
-    if (!ReadFileBytes(c.Source, bytes, error))
+    if (!ReadFileBytes(c.Source, bytes, &out.Error))
         return false;
     // The system folder of qz8.ini may not be there yet on a PC that never used it.
     QDir().mkpath(QFileInfo(c.Target).absolutePath());
-    return ReplaceFile(c.Target, bytes, c.Target + QStringLiteral(".new"), error);
+    if (keep && QFileInfo::exists(c.Target)) {
+        const QString kept = KeptName(c.Target);
+        QByteArray old;
+        if (!ReadFileBytes(c.Target, old, &out.Error) ||
+            !ReplaceFile(kept, old, kept + QStringLiteral(".new"), &out.Error))
+            return false;
+        out.Kept << kept;
+    }
+    return ReplaceFile(c.Target, bytes, c.Target + QStringLiteral(".new"), &out.Error);
 }
 
-Outcome CopyAll(const QList<Copy>& set, bool tellMissing)
+Outcome CopyAll(const QList<Copy>& set, bool tellMissing, bool keep)
 {
     Outcome out;
     for (const Copy& c : set) {
@@ -61,7 +72,7 @@ Outcome CopyAll(const QList<Copy>& set, bool tellMissing)
         }
         if (QFileInfo::exists(c.Target) && !Messages().YesNo(c.Question))
             continue;
-        if (!CopyWhole(c, &out.Error))
+        if (!CopyWhole(c, keep, out))
             return out;
         ++out.Copied;
     }
@@ -118,21 +129,23 @@ QList<Copy> FileSet(const Places& places, const QString& folder, bool restore)
         const char* name;
         QString question;
         bool required;
+        ConfigBackup::Kind kind;
     };
     QList<Row> rows = {
         // The system folder's configuration is read only while qz8l.ini is missing.
-        {places.SystemFolder, "qz8.ini", kConfigQuestion, !localConfig},
-        {places.ProgramDir, "qz8l.ini", kConfigQuestion, false},
-        {places.ProgramDir, "c31.cfg", kConfigQuestion, true},
+        {places.SystemFolder, "qz8.ini", kConfigQuestion, !localConfig, Kind::Config},
+        {places.ProgramDir, "qz8l.ini", kConfigQuestion, false, Kind::Config},
+        {places.ProgramDir, "c31.cfg", kConfigQuestion, true, Kind::MachineConfig},
     };
     if (places.ProgramsInFile)
-        rows.append({places.ProgramDir, "programmi.qz7", kProgramsQuestion, true});
+        rows.append({places.ProgramDir, "programmi.qz7", kProgramsQuestion, true, Kind::Programs});
     QList<Copy> set;
     for (const Row& r : rows) {
         const QString name = QString::fromLatin1(r.name);
         const QString own = FindFileNoCase(r.place, name);
         const QString there = FindFileNoCase(folder, name);
-        set.append(restore ? Copy{there, own, r.question, r.required} : Copy{own, there, r.question, r.required});
+        set.append(restore ? Copy{there, own, r.question, r.required, r.kind}
+                           : Copy{own, there, r.question, r.required, r.kind});
     }
     return set;
 }
@@ -158,33 +171,49 @@ QString FolderSettingProblem(const QString& value, const std::function<bool(cons
     return QString();
 }
 
+QString KeptName(const QString& target)
+{
+    return target + QStringLiteral(".bak");
+}
+
 Outcome Backup(const Places& places, const QString& folder)
 {
-    return CopyAll(FileSet(places, folder, false), true);
+    return CopyAll(FileSet(places, folder, false), true, false);
 }
 
 Outcome Restore(const Places& places, const QString& folder, const std::function<bool(const QString&)>& notSet)
 {
     const QList<Copy> set = FileSet(places, folder, true);
+    auto refuse = [](const QString& text) {
+        Outcome refused;
+        refused.Found = true;
+        refused.Refused = QStringLiteral("Ripristino non eseguito: ") + text +
+                          QStringLiteral("\nNessun file è stato ripristinato.");
+        return refused;
+    };
     for (const Copy& c : set) {
-        if (!c.Source.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive) || !QFileInfo::exists(c.Source))
+        if (!QFileInfo::exists(c.Source))
+            continue;
+        const QString source = QDir::toNativeSeparators(c.Source);
+        QString fault;
+        const bool sound = c.Kind == Kind::MachineConfig ? CheckMachineConfigFile(c.Source, &fault)
+                           : c.Kind == Kind::Programs    ? CheckProgramsFile(c.Source, &fault)
+                                                         : IniFile(c.Source).CheckSyntax(&fault);
+        if (!sound)
+            return refuse(QStringLiteral("il file %1 non è valido: %2.").arg(source, fault));
+        if (c.Kind != Kind::Config)
             continue;
         const IniFile ini(c.Source);
         for (const char* key : {"corveniadir", "tracciabilitadir", "trdir_vk"}) {
             const QString k = QString::fromLatin1(key);
             const QString value = ini.ReadString(QStringLiteral("custom"), k, QStringLiteral("F:\\"));
             const QString problem = FolderSettingProblem(value, notSet);
-            if (!problem.isEmpty()) {
-                Outcome refused;
-                refused.Found = true;
-                refused.Refused = QStringLiteral("Ripristino non eseguito: in %1 la cartella [custom] %2 \"%3\" %4.\n"
-                                                 "Nessun file è stato ripristinato.")
-                                      .arg(QDir::toNativeSeparators(c.Source), k, value, problem);
-                return refused;
-            }
+            if (!problem.isEmpty())
+                return refuse(
+                    QStringLiteral("in %1 la cartella [custom] %2 \"%3\" %4.").arg(source, k, value, problem));
         }
     }
-    return CopyAll(set, false);
+    return CopyAll(set, false, true);
 }
 
 }  // namespace ConfigBackup

@@ -123,6 +123,47 @@ QString IniFile::SystemFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/orvane");
 }
 
+bool IniFile::SectionExists(const QString& section) const
+{
+    return FindSection(section).has_value();
+}
+
+bool IniFile::CheckSyntax(QString* error) const
+{
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (unreadable_)
+        return fail(QStringLiteral("il file non si può leggere"));
+    bool inSection = false;
+    for (qsizetype i = 0; i < qsizetype(lines_.size()); ++i) {
+        const QByteArray& bytes = lines_[i].bytes;
+        const QString line = QStringLiteral("riga %1").arg(i + 1);
+        for (const char c : bytes)
+            if ((uchar(c) < 0x20 && c != '\t') || uchar(c) == 0x7f)
+                return fail(line + QStringLiteral(": contiene caratteri non di testo"));
+        const QString text = Ansi::Decode(bytes).trimmed();
+        if (text.isEmpty() || text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#')))
+            continue;
+        if (text.startsWith(QLatin1Char('['))) {
+            if (!text.endsWith(QLatin1Char(']')) || text.size() < 3)
+                return fail(line + QStringLiteral(": intestazione di sezione non valida"));
+            inSection = true;
+            continue;
+        }
+        const auto eq = EqualsOf(bytes);
+        if (!eq || Ansi::Decode(bytes.left(*eq)).trimmed().isEmpty())
+            return fail(line + QStringLiteral(": non è una riga chiave=valore"));
+        if (!inSection)
+            return fail(line + QStringLiteral(": chiave fuori da ogni sezione"));
+    }
+    if (!inSection)
+        return fail(QStringLiteral("non contiene alcuna sezione"));
+    return true;
+}
+
 bool IniFile::ValueExists(const QString& section, const QString& key) const
 {
     return FindKey(section, key).has_value();

@@ -26,6 +26,12 @@ public:
     static QString SystemFolder();
 
     bool ValueExists(const QString& section, const QString& key) const;
+    bool SectionExists(const QString& section) const;
+    // Whether the file reads as an INI file: it could be read, it holds text only (no control
+    // character but the tab), at least one section, and every other line is blank, a comment (';'
+    // or '#'), a section header "[name]" or a key line "key=value" inside a section. False with the
+    // first fault (its line) in *error.
+    bool CheckSyntax(QString* error) const;
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     // The value as a whole number (leading blanks and a sign allowed); the default when the key is
     // missing or its value is not a whole number ("abc", "12abc", an empty value).

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -197,6 +198,70 @@ bool Save(const Layout& stringLayout, const QString& dataDir, TMachineConfig& m,
 }
 
 }  // namespace
+
+bool CheckMachineConfigFile(const QString& path, QString* error)
+{
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    QByteArray record;
+    if (!ReadFileBytes(path, record, nullptr))
+        return fail(QStringLiteral("il file non si può leggere"));
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        if (record.endsWith(end)) {
+            record.chop(qsizetype(qstrlen(end)));
+            break;
+        }
+    }
+    if (record.size() != kSixLines.size && record.size() != kFourLines.size)
+        return fail(QStringLiteral("è lungo %1 caratteri invece di %2 (o %3)")
+                        .arg(record.size())
+                        .arg(kSixLines.size)
+                        .arg(kFourLines.size));
+    const Layout& layout = record.size() == kSixLines.size ? kSixLines : kFourLines;
+    auto badAt = [&fail](int position) {
+        return fail(QStringLiteral("il carattere in posizione %1 non è valido").arg(position));
+    };
+    if (At(record, 1) != '1')
+        return badAt(1);
+    if (At(record, 3) != '9')
+        return badAt(3);
+    for (int position : {12, 13})
+        if (At(record, position) != '0' && At(record, position) != '1')
+            return badAt(position);
+    for (int position = 14; position <= 17; ++position)
+        if (At(record, position) != 'S' && At(record, position) != 'N')
+            return badAt(position);
+    struct Field {
+        int position;
+        int length;
+        int low;
+        int high;
+    };
+    std::vector<Field> fields = {{2, 1, 0, 9},
+                                 {4, 1, 0, 9},
+                                 {5, 1, 1, 6},
+                                 {6, 2, 1, kExits},
+                                 {8, 4, 0, 9999},
+                                 {18, 2, 0, 99},
+                                 {layout.opening, 2, 0, 99}};
+    for (int i = 1; i <= layout.lines; ++i) {
+        fields.push_back({layout.windows + 4 * (i - 1), 2, 0, 99});
+        fields.push_back({layout.windows + 2 + 4 * (i - 1), 2, 0, 99});
+        fields.push_back({layout.kappa + 4 * (i - 1), 4, 0, 9999});
+    }
+    for (int e = 1; e <= kExits; ++e)
+        fields.push_back({layout.distances + 2 * (e - 1), 2, 0, 99});
+    for (const Field& f : fields) {
+        const auto v = WholeNumber(QString::fromLatin1(record.mid(f.position - 1, f.length)));
+        if (!v || *v < f.low || *v > f.high)
+            return fail(
+                QStringLiteral("il campo in posizione %1 (%2 caratteri) non è valido").arg(f.position).arg(f.length));
+    }
+    return true;
+}
 
 bool LoadMachineConfig(const QString& dataDir, TMachineConfig& config, QString* error)
 {

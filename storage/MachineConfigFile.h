@@ -13,6 +13,12 @@
 bool LoadMachineConfig(const QString& dataDir, TMachineConfig& config, QString* error);
 bool LoadMachineConfig4(const QString& dataDir, TMachineConfig& config, QString* error);
 
+// Whether the file holds a whole record in one of the two layouts, as the writer makes it: 167 or
+// 151 characters (one line end after them at most), "1" and "9" in positions 1 and 3, a whole
+// number in every numeric field, 1 to 6 lines, 1 to 30 exits, and the flag positions holding "0"
+// or "1" (12, 13) and "S" or "N" (14 to 17). False with the first fault in *error.
+bool CheckMachineConfigFile(const QString& path, QString* error);
+
 // Limit the values into their ranges and write the record from the start of the file without
 // truncating it; then rebuild MachineConfigString without its suffix. SaveMachineConfig4 writes the
 // 4-line record, cut to its length, unless the file is already in the 6-line layout, which it then

@@ -62,6 +62,19 @@ QString ProgramsFileName(const QString& dataDir)
     return FileInFolder(dataDir, QStringLiteral("programmi.qz7"));
 }
 
+bool CheckProgramsFile(const QString& path, QString* error)
+{
+    const IniFile ini(path);
+    if (!ini.CheckSyntax(error))
+        return false;
+    if (!ini.SectionExists(QStringLiteral("lista"))) {
+        if (error)
+            *error = QStringLiteral("manca la sezione [lista] dei programmi");
+        return false;
+    }
+    return true;
+}
+
 void LoadProgramList(const QString& dataDir, TProgramList& list)
 {
     if (!QFile::exists(ProgramsFileName(dataDir))) {

@@ -10,6 +10,10 @@
 // dataDir + "/programmi.qz7" (an empty dataDir: the executable's folder).
 QString ProgramsFileName(const QString& dataDir);
 
+// Whether the file at path reads as a programs file: an INI file (IniFile::CheckSyntax) with its
+// section [lista]. False with the fault in *error.
+bool CheckProgramsFile(const QString& path, QString* error);
+
 // The program list from [lista], programs 1 to 999 in increasing number; entry k (from 1) is the
 // k-th program. A missing file gives ProgramCount 0 and leaves the lists alone.
 void LoadProgramList(const QString& dataDir, TProgramList& list);

@@ -19,6 +19,10 @@ std::string S(const QString& s)
     return s.toStdString();
 }
 
+const QString kNotSwitched = QStringLiteral(
+    "Collegamento al database MySQL non riuscito: gli archivi restano come erano.\n"
+    "La scelta \"Usa MYSQL database\" non è stata salvata.");
+
 const QByteArray kIni = "[custom]\r\nautorefresh=7\r\n[mysql]\r\nenabled=0\r\nenabledprd=0\r\nenabledprg=0\r\n"
                         "host=db.local\r\nuser=operatore\r\n";
 
@@ -36,7 +40,19 @@ protected:
     void TearDown() override
     {
         ConfigBackup::SetChooser({});
+        qunsetenv("ORVANE_MYSQL_SOCKET");
         LotRoadFixture::TearDown();
+    }
+    // The MySQL server is not there.
+    void NoServer() { qputenv("ORVANE_MYSQL_SOCKET", QFile::encodeName(dir.File(QStringLiteral("no-server.sock")))); }
+    // The lots archive options answered with the switch as given, the rest as shown.
+    void LotsSwitch(bool on)
+    {
+        SetModalHandler([this, on](QDialog&) {
+            forms->OptionArchivio->mysqlenable->setChecked(on);
+            return int(QDialog::Accepted);
+        });
+        Trigger("PropArchivio1");
     }
     QString Key(const char* key) const
     {
@@ -78,6 +94,9 @@ TEST_F(ArchiveMenus, EachArchiveOptionsDialogSetsItsOwnSwitchAndTableName)
         {"opzioniArchivio1", "Opzioni Archivio Produttori", "enabledprd", "prodtable", "produttori",
          &TMainSettings::ProducersInMySQL},
     };
+    // No server: a switch ticked cannot take effect and is not kept (the database tests tick it with
+    // the server there); the rest of the options is saved.
+    NoServer();
     TOptionArchivio& form = *forms->OptionArchivio;
     ASSERT_EQ(S(main->Settings().MySqlHost), "db.local");
     ASSERT_EQ(S(main->Settings().MySqlUser), "operatore");
@@ -112,8 +131,8 @@ TEST_F(ArchiveMenus, EachArchiveOptionsDialogSetsItsOwnSwitchAndTableName)
             return int(QDialog::Accepted);
         });
         Trigger(c.item);
-        EXPECT_TRUE(main->Settings().*c.inMySql) << c.item;
-        EXPECT_EQ(S(Key(c.switchKey)), "1") << c.item;
+        EXPECT_FALSE(main->Settings().*c.inMySql) << c.item;
+        EXPECT_EQ(S(Key(c.switchKey)), "0") << c.item;
         EXPECT_EQ(S(Key(c.tableKey)), std::string("altro_") + c.table);
         EXPECT_EQ(S(Key("host")), "server");
         EXPECT_EQ(S(Key("user")), "capo");
@@ -125,7 +144,69 @@ TEST_F(ArchiveMenus, EachArchiveOptionsDialogSetsItsOwnSwitchAndTableName)
     // Each dialog set only its own switch: the other table names are the ones each one wrote.
     EXPECT_EQ(S(Key("bolletable")), "altro_bolle");
     EXPECT_EQ(S(Key("prodtable")), "altro_produttori");
-    EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+    EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>(3, kNotSwitched));
+}
+
+TEST_F(ArchiveMenus, ASwitchThatCannotOpenTheDatabaseLeavesTheLotsInTheFile)
+{
+    NoServer();
+    StoreLots(1);
+    const QString retry = QStringLiteral("Server MYSQL non pronto! premere OK per riprovare");
+    struct Case {
+        const char* way;
+        QString told;
+    };
+    const Case cases[] = {
+        {"options", kNotSwitched},
+        {"restore", QStringLiteral("Collegamento al database MySQL non riuscito: gli archivi restano come erano.\n"
+                                   "La configurazione ripristinata sarà usata dal prossimo avvio.")},
+    };
+    TempDir medium;
+    ASSERT_TRUE(medium.Write(QStringLiteral("qz8l.ini"), QByteArray(kIni).replace("enabled=0", "enabled=1")));
+    Choose(medium.File("qz8l.ini"));
+    int lots = 1;
+    for (const Case& c : cases) {
+        Working(kProgram, {42 + lots});
+        messages.Clear();
+        messages.AnswerNext(true);   // qz8l.ini replaced (restore); OK: try again (options)
+        messages.AnswerNext(true);   // OK: try again
+        messages.AnswerNext(false);  // Annulla
+        if (std::string(c.way) == "options")
+            LotsSwitch(true);
+        else
+            Trigger("RipristinadaCDROM1");
+        int retries = 0;
+        for (const QString& t : messages.Texts(MessageKind::Information))
+            retries += t == retry;
+        EXPECT_GE(retries, 1) << c.way;
+        EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{c.told}) << c.way;
+        EXPECT_FALSE(main->Settings().LotsInMySQL) << c.way;
+        EXPECT_EQ(main->Archives().Tablebolle, nullptr) << c.way;
+        // The end of the lot stores it in bolle.dat, as before.
+        messages.Clear();
+        EndOfLot();
+        ++lots;
+        EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{}) << c.way;
+        const QByteArray file = dir.Read(QStringLiteral("bolle.dat"));
+        ASSERT_EQ(file.size(), lots * kShort) << c.way;
+        EXPECT_EQ(file.mid((lots - 1) * kShort + 83, 8).trimmed().toLong(), 41 + lots) << c.way;
+        EXPECT_EQ(Count("v1"), 1u) << c.way;
+    }
+    // The options wrote the switch as it stays; the restored file keeps its own.
+    EXPECT_EQ(S(Key("enabled")), "1");
+}
+
+TEST_F(ArchiveMenus, TheLotsArchiveIsNotSwitchedWhileAResumedLotRuns)
+{
+    NoServer();
+    main->SetResumeLot(true, 2);
+    LotsSwitch(true);
+    EXPECT_EQ(messages.Entries(),
+              (std::vector<RecordingMessages::Entry>{
+                  {MessageKind::Information,
+                   QStringLiteral("Cambio archivio Bolle non possibile, Bolla precedente in corso.")}}));
+    EXPECT_FALSE(main->Settings().LotsInMySQL);
+    EXPECT_EQ(S(Key("enabled")), "0");
 }
 
 TEST_F(ArchiveMenus, EmptyingTheLotFileAsksFirstAndRemovesOnlyIt)
@@ -246,6 +327,70 @@ TEST_F(ArchiveMenus, BackupAndRestoreThroughTheChosenFolder)
     Trigger("Salvasu1");
     Trigger("RipristinadaCDROM1");
     EXPECT_EQ(messages.Entries().size(), 0u);
+}
+
+TEST_F(ArchiveMenus, ARestoreOfADamagedFileReplacesNothingAndTheUnitIsStillPolled)
+{
+    TempDir medium;
+    Choose(medium.File("scelto.qz8"));
+    Trigger("Salvasu1");
+    const QString cfg = QStringLiteral("c31.cfg");
+    const QString programs = QStringLiteral("programmi.qz7");
+    const QString ini = QStringLiteral("qz8l.ini");
+    const std::map<QString, QByteArray> before = {
+        {cfg, dir.Read(cfg)}, {programs, dir.Read(programs)}, {ini, dir.Read(ini)}};
+    const QString configString = main->State().Machine.MachineConfigString;
+    const int programCount = main->State().Programs.ProgramCount;
+    struct Case {
+        QString file;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {cfg, before.at(cfg).left(100)},
+        {cfg, QByteArray(before.at(cfg)).replace(40, 4, QByteArray("\0\0\0\0", 4))},
+        {programs, QByteArray("\x7f"
+                              "ELF\x02\x01\x01\0\0\0",
+                              10)
+                       .repeated(40)},
+        {ini, QByteArray("PK\x03\x04\0\0", 6)},
+    };
+    for (const Case& c : cases) {
+        // The other files of the backup are sound.
+        for (const auto& [name, bytes] : before)
+            ASSERT_TRUE(medium.Write(name, bytes));
+        ASSERT_TRUE(medium.Write(c.file, c.bytes));
+        ASSERT_TRUE(dir.Write(ini, QByteArray(before.at(ini)).replace("autorefresh=7", "autorefresh=3")));
+        main->LoadConfig();
+        messages.Clear();
+        for (int i = 0; i < 4; ++i)
+            messages.AnswerNext(true);
+        Trigger("RipristinadaCDROM1");
+        const auto errors = messages.Texts(MessageKind::Error);
+        ASSERT_EQ(errors.size(), 1u) << S(c.file);
+        EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Ripristino non eseguito: il file ") + medium.File(c.file) +
+                                         QStringLiteral(" non è valido: ")))
+            << S(errors[0]);
+        EXPECT_EQ(messages.Count(MessageKind::Confirmation), 0) << S(c.file);
+        EXPECT_EQ(messages.Count(MessageKind::Information), 0) << S(c.file);
+        EXPECT_EQ(dir.Read(cfg), before.at(cfg)) << S(c.file);
+        EXPECT_EQ(dir.Read(programs), before.at(programs)) << S(c.file);
+        // Not read again either.
+        EXPECT_EQ(forms->ParProg->AutoRefreshMinutes, 3) << S(c.file);
+        EXPECT_EQ(main->State().Machine.MachineConfigString, configString) << S(c.file);
+        EXPECT_EQ(main->State().Programs.ProgramCount, programCount) << S(c.file);
+        // The unit is polled and set up with the configuration in force.
+        sim.ClearLog();
+        main->IdentifyBoardAgain();
+        NextPoll();
+        NextPoll();
+        EXPECT_GE(Polls(), 1u) << S(c.file);
+        EXPECT_GE(Count("C" + configString.toStdString()), 1u) << S(c.file);
+        for (const std::string& l : sim.Lines()) {
+            if (l.rfind("C", 0) == 0) {
+                EXPECT_EQ(l, "C" + configString.toStdString());
+            }
+        }
+    }
 }
 
 TEST_F(ArchiveMenus, ARestoreThatWouldPointTheBarcodePollerAtASystemFolderIsRefused)

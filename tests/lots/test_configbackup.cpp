@@ -22,6 +22,26 @@ bool WindowsForm(const QString& f)
     return f.size() >= 2 && f.at(1) == QLatin1Char(':');
 }
 
+// A whole c31.cfg record as the program writes it: 6 lines (167 characters) or 4 (151), with the
+// given number of exits; the field at a 1-based position can be put in place of its characters.
+QByteArray MachineRecord(int exits, bool sixLines = true)
+{
+    const int lines = sixLines ? 6 : 4;
+    QByteArray r = "1190" + QByteArray::number(lines) + QByteArray::number(exits).rightJustified(2, '0') + "0100" +
+                   "11SSSS" + "00";
+    r += QByteArray("2060").repeated(lines) + QByteArray("1000").repeated(lines);
+    r += QByteArray("1000").repeated(8) + "000000" + "10" + QByteArray("02").repeated(30);
+    return r;
+}
+
+QByteArray With(QByteArray record, int position, const QByteArray& field)
+{
+    return record.replace(position - 1, field.size(), field);
+}
+
+// A programs file with one program; bytes above 127 in its name.
+const QByteArray kPrograms = "[lista]\r\nprog3=MELE \xe0\r\n[prog3]\r\npeso_cal1=80\r\npeso_cal2=90\r\n";
+
 class ConfigBackupTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -30,14 +50,14 @@ protected:
         places.SystemFolder = system.Path();
         places.ProgramsInFile = true;
     }
-    // Every file of the set, with contents that tell them apart (CR LF, a NUL, bytes above 127).
+    // Every file of the set, sound, with contents that tell them apart (CR LF, bytes above 127).
     void FillProgramPlaces()
     {
-        ASSERT_TRUE(system.Write(QStringLiteral("qz8.ini"), "[mysql]\r\nuser=sys\r\n"));
+        ASSERT_TRUE(system.Write(QStringLiteral("qz8.ini"), "[mysql]\r\nuser=sys\xe8\r\n"));
         ASSERT_TRUE(program.Write(QStringLiteral("qz8l.ini"), "[mysql]\r\nuser=local\r\npassw=sealed\r\n"));
         ASSERT_TRUE(program.Write(QStringLiteral("qz8l.key"), QByteArray(32, '\x7f')));
-        ASSERT_TRUE(program.Write(QStringLiteral("c31.cfg"), QByteArray("14115100", 8) + '\0' + "\xe0\xff"));
-        ASSERT_TRUE(program.Write(QStringLiteral("programmi.qz7"), QByteArray(3000, 'p')));
+        ASSERT_TRUE(program.Write(QStringLiteral("c31.cfg"), MachineRecord(15)));
+        ASSERT_TRUE(program.Write(QStringLiteral("programmi.qz7"), kPrograms));
     }
     QStringList Names(const TempDir& d) const { return QDir(d.Path()).entryList(QDir::Files, QDir::Name); }
 
@@ -80,8 +100,9 @@ TEST_F(ConfigBackupTest, BackupThenRestoreGivesBackEveryFileByteForByte)
     EXPECT_EQ(messages.Texts(MessageKind::Confirmation),
               (std::vector<QString>{"Sovrascrivere configurazione!", "Sovrascrivere configurazione!",
                                     "Sovrascrivere configurazione!", "Sovrascrivere File programmi!"}));
-    // No temporary file is left behind.
-    EXPECT_EQ(Names(program), (QStringList{"c31.cfg", "programmi.qz7", "qz8l.ini", "qz8l.key"}));
+    // No temporary file is left behind; the files replaced are kept beside them.
+    EXPECT_EQ(Names(program), (QStringList{"c31.cfg", "c31.cfg.bak", "programmi.qz7", "programmi.qz7.bak", "qz8l.ini",
+                                           "qz8l.ini.bak", "qz8l.key"}));
 }
 
 TEST_F(ConfigBackupTest, EachQuestionAnsweredNoSkipsOnlyItsFile)
@@ -123,7 +144,7 @@ TEST_F(ConfigBackupTest, ProgramsInTheDatabaseLeaveTheProgramsFileOut)
     messages.AnswerNext(true);
     messages.AnswerNext(true);
     EXPECT_EQ(ConfigBackup::Restore(places, medium.Path(), WindowsForm).Copied, 3);
-    EXPECT_EQ(program.Read(QStringLiteral("programmi.qz7")), QByteArray(3000, 'p'));
+    EXPECT_EQ(program.Read(QStringLiteral("programmi.qz7")), kPrograms);
 }
 
 TEST_F(ConfigBackupTest, MissingSourcesAreNamedAndNoTargetIsEmptied)
@@ -147,12 +168,12 @@ TEST_F(ConfigBackupTest, MissingSourcesAreNamedAndNoTargetIsEmptied)
 
     // A restore from a folder holding only c31.cfg copies only it, without naming the others.
     TempDir only;
-    ASSERT_TRUE(only.Write(QStringLiteral("c31.cfg"), "only this"));
+    ASSERT_TRUE(only.Write(QStringLiteral("c31.cfg"), MachineRecord(7)));
     const ConfigBackup::Outcome r = ConfigBackup::Restore(places, only.Path(), WindowsForm);
     EXPECT_EQ(r.Copied, 1);
     EXPECT_TRUE(r.Found);
     EXPECT_TRUE(r.Missing.isEmpty());
-    EXPECT_EQ(program.Read(QStringLiteral("c31.cfg")), "only this");
+    EXPECT_EQ(program.Read(QStringLiteral("c31.cfg")), MachineRecord(7));
     EXPECT_EQ(program.Read(QStringLiteral("qz8l.ini")), "local");
 
     TempDir empty;
@@ -178,7 +199,7 @@ TEST_F(ConfigBackupTest, ASourceThatIsItsOwnTargetIsNotCopied)
         EXPECT_EQ(o.SameFile.size(), 3) << S(folder);
         EXPECT_TRUE(o.Error.isEmpty());
         EXPECT_EQ(program.Read(QStringLiteral("c31.cfg")), cfg);
-        EXPECT_EQ(program.Read(QStringLiteral("programmi.qz7")), QByteArray(3000, 'p'));
+        EXPECT_EQ(program.Read(QStringLiteral("programmi.qz7")), kPrograms);
         EXPECT_EQ(program.Read(QStringLiteral("qz8l.ini")), "[mysql]\r\nuser=local\r\npassw=sealed\r\n");
     }
     const ConfigBackup::Outcome r = ConfigBackup::Restore(places, program.Path(), WindowsForm);
@@ -225,8 +246,8 @@ TEST_F(ConfigBackupTest, ARestoredFolderSettingMustNameAFolderOfThisPc)
             TempDir backup;
             const QByteArray ini = QByteArray("[custom]\r\n") + key + "=" + c.value.toUtf8() + "\r\n";
             ASSERT_TRUE(backup.Write(QStringLiteral("qz8l.ini"), ini));
-            ASSERT_TRUE(backup.Write(QStringLiteral("c31.cfg"), "from the backup"));
-            ASSERT_TRUE(program.Write(QStringLiteral("c31.cfg"), "in use"));
+            ASSERT_TRUE(backup.Write(QStringLiteral("c31.cfg"), MachineRecord(20)));
+            ASSERT_TRUE(program.Write(QStringLiteral("c31.cfg"), MachineRecord(15)));
             ASSERT_TRUE(program.Write(QStringLiteral("qz8l.ini"), "in use"));
             messages.Clear();
             messages.AnswerNext(true);
@@ -234,12 +255,12 @@ TEST_F(ConfigBackupTest, ARestoredFolderSettingMustNameAFolderOfThisPc)
             const ConfigBackup::Outcome o = ConfigBackup::Restore(places, backup.Path(), WindowsForm);
             EXPECT_EQ(o.Refused.isEmpty(), c.accepted) << key << " " << S(c.value) << " " << S(o.Refused);
             if (c.accepted) {
-                EXPECT_EQ(program.Read(QStringLiteral("c31.cfg")), "from the backup") << key << " " << S(c.value);
+                EXPECT_EQ(program.Read(QStringLiteral("c31.cfg")), MachineRecord(20)) << key << " " << S(c.value);
             } else {
                 EXPECT_TRUE(o.Refused.contains(QString::fromLatin1(key)));
                 EXPECT_EQ(o.Copied, 0);
                 EXPECT_EQ(messages.Count(MessageKind::Confirmation), 0);
-                EXPECT_EQ(program.Read(QStringLiteral("c31.cfg")), "in use");
+                EXPECT_EQ(program.Read(QStringLiteral("c31.cfg")), MachineRecord(15));
                 EXPECT_EQ(program.Read(QStringLiteral("qz8l.ini")), "in use");
             }
         }
@@ -254,6 +275,141 @@ TEST_F(ConfigBackupTest, ARestoreMakesTheSystemFolderOfAPcThatNeverUsedIt)
     EXPECT_TRUE(o.Error.isEmpty()) << S(o.Error);
     EXPECT_EQ(o.Copied, 1);
     EXPECT_EQ(system.Read(QStringLiteral("orvane/qz8.ini")), "[mysql]\r\nuser=sys\r\n");
+}
+
+TEST_F(ConfigBackupTest, EachFileIsCheckedAndADamagedOneRefusesTheWholeRestore)
+{
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        bool accepted;
+    };
+    const QByteArray good = MachineRecord(15);
+    const Case cases[] = {
+        // c31.cfg: a whole record in either layout, at most one line end after it.
+        {"c31.cfg", MachineRecord(9), true},
+        {"c31.cfg", MachineRecord(9) + "\r\n", true},
+        {"c31.cfg", MachineRecord(9, false), true},
+        {"c31.cfg", MachineRecord(9) + "\r\n\r\n", false},
+        {"c31.cfg", good.left(80), false},
+        {"c31.cfg", good + "0", false},
+        {"c31.cfg", QByteArray(), false},
+        {"c31.cfg", With(good, 30, QByteArray(1, '\0')), false},
+        {"c31.cfg", With(good, 8, "01x0"), false},
+        {"c31.cfg", With(good, 44, "-100"), false},
+        {"c31.cfg", With(good, 120, "  "), false},
+        {"c31.cfg", With(good, 5, "0"), false},
+        {"c31.cfg", With(good, 5, "7"), false},
+        {"c31.cfg", With(good, 6, "31"), false},
+        {"c31.cfg", With(good, 12, " "), false},
+        {"c31.cfg", With(good, 13, "2"), false},
+        {"c31.cfg", With(good, 15, "s"), false},
+        {"c31.cfg", With(good, 1, "0"), false},
+        {"c31.cfg", With(good, 3, "8"), false},
+        // A field with leading blanks reads as the reader takes it.
+        {"c31.cfg", With(good, 8, "  50"), true},
+        // programmi.qz7: an INI file with its list of programs.
+        {"programmi.qz7", "[lista]\r\n", true},
+        {"programmi.qz7", "; programmi\r\n[LISTA]\r\nprog1 = UVA\r\n\r\n[prog1]\r\nnome_cal1=A\tB\r\n", true},
+        {"programmi.qz7", QByteArray(3000, 'p'), false},
+        {"programmi.qz7", kPrograms + QByteArray(1, '\0') + "\x01\x02", false},
+        {"programmi.qz7", "[prog3]\r\npeso_cal1=80\r\n", false},
+        {"programmi.qz7", "[lista]\r\nprog3\r\n", false},
+        {"programmi.qz7", "[lista\r\nprog3=MELE\r\n", false},
+        {"programmi.qz7", QByteArray(), false},
+        // The configuration files.
+        {"qz8l.ini", "# locale\r\n[custom]\r\nautorefresh=5\r\n", true},
+        {"qz8l.ini", "autorefresh=5\r\n[custom]\r\n", false},
+        {"qz8l.ini", "[custom]\r\n=5\r\n", false},
+        {"qz8l.ini",
+         "\x7f"
+         "ELF\x02\x01\x01",
+         false},
+        {"qz8l.ini", QByteArray(), false},
+        {"qz8.ini", "[mysql]\r\nuser=\x1a\r\n", false},
+        {"qz8.ini", "[mysql]\ruser=root\r", true},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.file);
+        for (const QString& f :
+             {QStringLiteral("c31.cfg"), QStringLiteral("programmi.qz7"), QStringLiteral("qz8l.ini"),
+              QStringLiteral("qz8l.ini.bak"), QStringLiteral("c31.cfg.bak"), QStringLiteral("programmi.qz7.bak")})
+            QFile::remove(program.File(f));
+        QFile::remove(system.File(QStringLiteral("qz8.ini.bak")));
+        FillProgramPlaces();
+        TempDir backup;
+        // Every other file of the set sound on the medium, after the one in question in the order.
+        ASSERT_TRUE(backup.Write(QStringLiteral("qz8.ini"), "[mysql]\r\nuser=medium\r\n"));
+        ASSERT_TRUE(backup.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nautorefresh=4\r\n"));
+        ASSERT_TRUE(backup.Write(QStringLiteral("c31.cfg"), MachineRecord(20)));
+        ASSERT_TRUE(backup.Write(QStringLiteral("programmi.qz7"), "[lista]\r\nprog5=PERE\r\n"));
+        ASSERT_TRUE(backup.Write(name, c.bytes));
+        messages.Clear();
+        for (int i = 0; i < 4; ++i)
+            messages.AnswerNext(true);
+        const ConfigBackup::Outcome o = ConfigBackup::Restore(places, backup.Path(), WindowsForm);
+        const std::string what = std::string(c.file) + " " + c.bytes.left(40).toHex().toStdString();
+        EXPECT_EQ(o.Refused.isEmpty(), c.accepted) << what << " " << S(o.Refused);
+        if (c.accepted) {
+            EXPECT_EQ(o.Copied, 4) << what;
+            EXPECT_EQ((name == "qz8.ini" ? system : program).Read(name), c.bytes) << what;
+            continue;
+        }
+        // Named, and nothing replaced, asked or kept.
+        EXPECT_TRUE(o.Refused.startsWith(QStringLiteral("Ripristino non eseguito: il file ") + backup.File(name) +
+                                         QStringLiteral(" non è valido: ")))
+            << what << " " << S(o.Refused);
+        EXPECT_TRUE(o.Refused.endsWith(QStringLiteral("Nessun file è stato ripristinato."))) << what;
+        EXPECT_EQ(o.Copied, 0) << what;
+        EXPECT_EQ(messages.Count(MessageKind::Confirmation), 0) << what;
+        EXPECT_EQ(system.Read(QStringLiteral("qz8.ini")), "[mysql]\r\nuser=sys\xe8\r\n") << what;
+        EXPECT_EQ(program.Read(QStringLiteral("qz8l.ini")), "[mysql]\r\nuser=local\r\npassw=sealed\r\n") << what;
+        EXPECT_EQ(program.Read(QStringLiteral("c31.cfg")), MachineRecord(15)) << what;
+        EXPECT_EQ(program.Read(QStringLiteral("programmi.qz7")), kPrograms) << what;
+        EXPECT_EQ(Names(program), (QStringList{"c31.cfg", "programmi.qz7", "qz8l.ini", "qz8l.key"})) << what;
+    }
+}
+
+TEST_F(ConfigBackupTest, ARestoreKeepsTheFilesItReplacesUntilTheNextRestore)
+{
+    FillProgramPlaces();
+    TempDir first;
+    ASSERT_TRUE(first.Write(QStringLiteral("qz8.ini"), "[mysql]\r\nuser=first\r\n"));
+    ASSERT_TRUE(first.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nautorefresh=1\r\n"));
+    ASSERT_TRUE(first.Write(QStringLiteral("c31.cfg"), MachineRecord(1)));
+    ASSERT_TRUE(first.Write(QStringLiteral("programmi.qz7"), "[lista]\r\nprog1=UNO\r\n"));
+    // qz8.ini replaced, qz8l.ini kept by No, c31.cfg and programmi.qz7 replaced.
+    messages.AnswerNext(true);
+    messages.AnswerNext(false);
+    messages.AnswerNext(true);
+    messages.AnswerNext(true);
+    const ConfigBackup::Outcome o = ConfigBackup::Restore(places, first.Path(), WindowsForm);
+    EXPECT_EQ(o.Copied, 3);
+    EXPECT_EQ(o.Kept, (QStringList{system.File("qz8.ini.bak"), program.File("c31.cfg.bak"),
+                                   program.File("programmi.qz7.bak")}));
+    EXPECT_EQ(system.Read(QStringLiteral("qz8.ini.bak")), "[mysql]\r\nuser=sys\xe8\r\n");
+    EXPECT_EQ(program.Read(QStringLiteral("c31.cfg.bak")), MachineRecord(15));
+    EXPECT_EQ(program.Read(QStringLiteral("programmi.qz7.bak")), kPrograms);
+    EXPECT_FALSE(program.Exists(QStringLiteral("qz8l.ini.bak")));
+    EXPECT_EQ(program.Read(QStringLiteral("c31.cfg")), MachineRecord(1));
+    // The backup keeps nothing on the medium.
+    messages.Clear();
+    TempDir medium;
+    ASSERT_TRUE(medium.Write(QStringLiteral("c31.cfg"), MachineRecord(30)));
+    messages.AnswerNext(true);
+    EXPECT_EQ(ConfigBackup::Backup(places, medium.Path()).Kept, QStringList());
+    EXPECT_EQ(QDir(medium.Path()).entryList(QDir::Files).filter(QStringLiteral(".bak")), QStringList());
+
+    // The next restore keeps what it replaces in place of what the first one kept.
+    TempDir second;
+    ASSERT_TRUE(second.Write(QStringLiteral("c31.cfg"), MachineRecord(2)));
+    messages.AnswerNext(true);
+    const ConfigBackup::Outcome again = ConfigBackup::Restore(places, second.Path(), WindowsForm);
+    EXPECT_EQ(again.Copied, 1);
+    EXPECT_EQ(again.Kept, QStringList{program.File("c31.cfg.bak")});
+    EXPECT_EQ(program.Read(QStringLiteral("c31.cfg.bak")), MachineRecord(1));
+    EXPECT_EQ(program.Read(QStringLiteral("c31.cfg")), MachineRecord(2));
+    EXPECT_EQ(program.Read(QStringLiteral("programmi.qz7.bak")), kPrograms);
 }
 
 TEST(ConfigBackupFolder, TheFolderOfTheChosenFile)
