@@ -1,8 +1,8 @@
 // The MariaDB server stopped before, during and after an end of lot, with the lots in the table
 // bolle: no lot is lost, the unit's counters are zeroed only once its lot is stored, and the console
 // carries on when the server is back; killed, with nobody at the PC, its boxes hold no poll. The
-// server is a throwaway one of this test's own, in its own
-// folder, so that stopping it disturbs no other test.
+// server is a throwaway one of this test's own, in its own folder, so that stopping it disturbs no
+// other test.
 #include "storage/ArchiveTables.h"
 #include "platform/Dataset.h"
 #include "LotRoadFixture.h"
