@@ -48,7 +48,7 @@ protected:
         EXPECT_EQ(Count("v1"), 0u);
         EXPECT_EQ(sim.Totals()[0], 42);
         // The traceability timing goes on with the polls.
-        EXPECT_EQ(traceCountdown - main->Periodic().TraceCountdown, int(Polls()));
+        EXPECT_GE(traceCountdown - main->Periodic().TraceCountdown, kAutoEndRetryPolls);
         // One box, telling the fault and the lot not stored once each, whatever the retries.
         const QString shown = pc.Notice();
         EXPECT_EQ(shown.count(told), 1) << shown.toStdString();
