@@ -378,6 +378,9 @@ void TMain::FinishEndOfLot(bool automatic)
                 BarcodeThread()->TakeNextCodeC(dropped);
         }
         endOfLot_.AutoEndOfLot = false;
+    } else if (link_.StateRecord.State == QLatin1String("5")) {
+        // The end state the unit shows belongs to the lot the operator has just ended.
+        endOfLot_.EndStateSeen = true;
     }
     endOfLot_.AutoEndFailed = false;
     endOfLot_.AutoEndRetryPolls = 0;

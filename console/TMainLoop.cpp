@@ -123,8 +123,13 @@ void TMain::Timer1Timer()
         }
     }
 
-    // An end that could not complete waits for its retry, counted in polls in the end state.
-    if (endOfLot_.AutoEndOfLot && !endOfLot_.EndOfLotBusy && endOfLot_.AutoEndRetryPolls == 0) {
+    // An end that could not complete waits for its retry, counted in polls in the end state. None
+    // starts while another end of lot runs: the operator's waits in its boxes while the ticks go on.
+    if (endOfLot_.AutoEndOfLot && !endOfLot_.EndOfLotBusy && !endOfLot_.EndOfLotRunning &&
+        endOfLot_.AutoEndRetryPolls == 0) {
+        // Its boxes, the link's, the files' or the archive's, do not hold the loop either: a lot
+        // that could not be stored is stored by a later tick once the fault clears, box or not.
+        BoxesDoNotWait endOfLotBoxes;
         FlagScope busy(endOfLot_.EndOfLotBusy);
         Partita1Click();
     }
@@ -191,7 +196,8 @@ void TMain::AnsweredPoll()
 
     const QChar state = s.State.isEmpty() ? QChar() : s.State.at(0);
     // A lot stored before a restart still owes its zeroing: done before its end state is seen again.
-    if (!State().Run.PendingZeroing.isEmpty())
+    // An end of lot that runs owes its own zeroing, and does it itself.
+    if (!State().Run.PendingZeroing.isEmpty() && !endOfLot_.EndOfLotRunning)
         FinishPendingZeroing();
     static const char* const kStateTexts[] = {"0 - Accesa    ", "1 - Stand By", "2 - Attesa Encoder",
                                               "3 - Tara iniziale", "4 - Lavorazione", "5 - Fine partita"};
@@ -213,7 +219,9 @@ void TMain::AnsweredPoll()
         endOfLot_.EndStateSeen = false;
         ForgetStoredEndState();
     }
-    if (state == QLatin1Char('5')) {
+    // The end state seen while an end of lot runs (the operator's, waiting in one of its boxes) is
+    // left to the first poll after it: that end keeps its own way of reading and zeroing.
+    if (state == QLatin1Char('5') && !endOfLot_.EndOfLotRunning) {
         if (!endOfLot_.EndStateSeen) {
             endOfLot_.EndStateSeen = true;
             endOfLot_.AutoEndOfLot = true;

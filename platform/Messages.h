@@ -16,8 +16,8 @@ public:
     // An information box with OK and Annulla; true for OK.
     virtual bool OkCancel(const QString& text) = 0;
     // An error, warning or information box that does not wait for the operator: the caller goes
-    // on while it is shown. One such box at a time; a new text replaces the one shown.
-    // By default the box of its kind.
+    // on while it is shown. One such box at a time, with the texts told since it was opened, each
+    // once: a fault told again while its text is up shows nothing more. By default the box of its kind.
     virtual void Notify(MessageKind kind, const QString& text);
 };
 

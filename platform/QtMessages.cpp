@@ -95,16 +95,34 @@ void QtMessages::Notify(MessageKind kind, const QString& text)
                         : kind == MessageKind::Warning   ? "Attenzione"
                                                          : "Errore",
                         text);
-    const QMessageBox::Icon icon = kind == MessageKind::Information ? QMessageBox::Information
-                                   : kind == MessageKind::Warning   ? QMessageBox::Warning
-                                                                    : QMessageBox::Critical;
+    // A box the operator has closed is gone with its texts, even before it is deleted.
+    if (notice_ && !notice_->isVisible())
+        notice_ = nullptr;
+    if (!notice_)
+        noticeTexts_.clear();
+    for (const auto& told : noticeTexts_)
+        if (told.second == text)
+            return;
+    noticeTexts_.emplace_back(kind, text);
+    if (noticeTexts_.size() > size_t(kNoticeTexts))
+        noticeTexts_.erase(noticeTexts_.begin());
+    // The icon of the gravest text shown.
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QStringList texts;
+    for (const auto& told : noticeTexts_) {
+        if (told.first == MessageKind::Warning && icon == QMessageBox::Information)
+            icon = QMessageBox::Warning;
+        else if (told.first != MessageKind::Warning && told.first != MessageKind::Information)
+            icon = QMessageBox::Critical;
+        texts << told.second;
+    }
     if (!notice_) {
         notice_ = new QMessageBox(icon, Title(), text, QMessageBox::Ok, NoticeParent());
         notice_->setAttribute(Qt::WA_DeleteOnClose);
         notice_->setWindowModality(Qt::NonModal);
     }
     notice_->setIcon(icon);
-    notice_->setText(text);
+    notice_->setText(texts.join(QStringLiteral("\n\n")));
     notice_->show();
     notice_->raise();
 }

@@ -2,6 +2,8 @@
 #include "platform/Messages.h"
 
 #include <QPointer>
+#include <utility>
+#include <vector>
 
 class QMessageBox;
 
@@ -15,11 +17,16 @@ public:
     void Information(const QString& text) override;
     bool YesNo(const QString& text) override;
     bool OkCancel(const QString& text) override;
-    // A box without modality: the program goes on behind it; a later text replaces the shown one.
+    // A box without modality: the program goes on behind it. A later text is added below the
+    // shown ones, the oldest dropped beyond kNoticeTexts; a text already shown adds nothing, so a
+    // fault met at every retry is shown once until the operator closes the box.
     void Notify(MessageKind kind, const QString& text) override;
     // The box Notify keeps on screen, nullptr while none is shown.
     QMessageBox* NoticeBox() const;
 
+    static constexpr int kNoticeTexts = 8;
+
 private:
     QPointer<QMessageBox> notice_;
+    std::vector<std::pair<MessageKind, QString>> noticeTexts_;
 };

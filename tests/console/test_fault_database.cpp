@@ -1,16 +1,19 @@
 // The MariaDB server stopped before, during and after an end of lot, with the lots in the table
 // bolle: no lot is lost, the unit's counters are zeroed only once its lot is stored, and the console
-// carries on when the server is back. The server is a throwaway one of this test's own, in its own
-// folder, so that stopping it disturbs no other test.
+// carries on when the server is back; killed, with nobody at the PC, its boxes hold no poll. The
+// server is a throwaway one of this test's own, in its own folder, so that stopping it disturbs no
+// other test.
 #include "storage/ArchiveTables.h"
 #include "platform/Dataset.h"
 #include "LotRoadFixture.h"
 #include "lots/TModDati.h"
 #include "TestDb.h"
 #include "ArchiveDb.h"
+#include "NobodyAtThePc.h"
 
 #include <QLineEdit>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
 #include <csignal>
@@ -81,11 +84,11 @@ protected:
 
     static bool ServerUp() { return TestDb::Connection()->Connect(); }
     static pid_t ServerPid() { return pid_t(serverDir_->Read(QStringLiteral("pid")).trimmed().toLong()); }
-    // The server shut down as an administrator stops it; its data stays.
-    static bool StopServer()
+    // The server shut down as an administrator stops it (or killed, with SIGKILL); its data stays.
+    static bool StopServer(int signal = SIGTERM)
     {
         const pid_t pid = ServerPid();
-        if (pid <= 0 || ::kill(pid, SIGTERM) != 0)
+        if (pid <= 0 || ::kill(pid, signal) != 0)
             return false;
         for (int i = 0; i < 600 && ::kill(pid, 0) == 0; ++i)
             QThread::msleep(50);
@@ -227,6 +230,40 @@ TEST_F(FaultDatabase, ServerStoppedAfterTheEndOfLotKeepsTheLotAndTheNextOneIsSto
     PollsUntil([&] { return Count("v1") > 0; }, 40);
     EXPECT_EQ(sim.Totals()[0], 0);
     EXPECT_EQ(Rows(), 3);
+}
+
+TEST_F(FaultDatabase, ServerKilledDuringTheLotHoldsNoPollAtItsEndAndTheLotIsStoredWhenItIsBack)
+{
+    // Nobody at the PC: the archive's boxes stay up unanswered while the polls go on.
+    Running({42, 7});
+    NobodyAtThePc pc(*main, messages);
+    ASSERT_TRUE(StopServer(SIGKILL));
+    sim.ClearLog();
+    sim.SetState(5);
+    EXPECT_TRUE(pc.RunUntil([&] { return Count("v2") >= 2 && Polls() >= size_t(kAutoEndRetryPolls) + 3; }))
+        << "polls " << Polls() << ", v2 " << Count("v2");
+    EXPECT_EQ(Count("v1"), 0u);
+    EXPECT_EQ(sim.Totals()[0], 42);
+    // One box; each fault in it once, however many retries met it.
+    const QString shown = pc.Notice();
+    const QStringList told = shown.split(QStringLiteral("\n\n"));
+    EXPECT_EQ(QSet<QString>(told.begin(), told.end()).size(), told.size()) << shown.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("La bolla non è stata archiviata e i totali della centralina non "
+                                             "sono stati azzerati.")))
+        << shown.toStdString();
+
+    // The server back; nobody has pressed OK: the pending lot is stored once, the unit zeroed.
+    ASSERT_TRUE(StartServer());
+    EXPECT_TRUE(pc.RunUntil([&] { return Count("v1") > 0; }));
+    EXPECT_EQ(Count("v1"), 1u);
+    EXPECT_EQ(sim.Totals()[0], 0);
+    EXPECT_EQ(Rows(), 2);
+    QSqlQuery q(main->Archives().DatabaseBolle->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT totcal1, totcal2 FROM bolle WHERE num_bolla = 2")) && q.next());
+    EXPECT_EQ(q.value(0).toLongLong(), 42);
+    EXPECT_EQ(q.value(1).toLongLong(), 7);
+    EXPECT_TRUE(pc.Notice().startsWith(shown)) << "the box is still up";
+    EXPECT_TRUE(pc.waitingBoxes.empty()) << pc.waitingBoxes.front().toStdString();
 }
 
 }  // namespace

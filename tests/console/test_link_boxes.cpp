@@ -104,7 +104,7 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
     EXPECT_FALSE(real.NoticeBox()->isModal());
     EXPECT_EQ(real.NoticeBox()->text(), kTotalsFailed);
 
-    // A second failure: still one box, with the newest text.
+    // A second failure: still one box, the newest text below the first.
     sim.SetLineHandler(nullptr);
     main->QueueKappaValues(kKappa);
     sim.DropEchoAt(1, 5);
@@ -116,7 +116,7 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
     for (QWidget* w : QApplication::topLevelWidgets())
         shown += qobject_cast<QMessageBox*>(w) && w->isVisible();
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(real.NoticeBox()->text(), kKappaFailed);
+    EXPECT_EQ(real.NoticeBox()->text(), kTotalsFailed + QStringLiteral("\n\n") + kKappaFailed);
 
     // Nobody answers the box; the unit ends the lot and the loop sees it.
     const size_t polls = Polls();
