@@ -107,19 +107,20 @@ void TMain::Timer1Timer()
         if (link_.KappaSendPending && UnitLink()->SendKappaValues(kKappaTimeout, link_.KappaString))
             link_.KappaSendPending = false;
 
-        if (transfer_.SendMode != SendMode::None) {
+        // The transfer has the port only from the status poll: while a tool or a handler holds the
+        // port it waits at its next line, and while the unit gives its lines no echo the polls run
+        // until one is answered.
+        if (transfer_.SendMode != SendMode::None && link_.LoopMode == LoopMode::Poll && !transfer_.WaitsForUnit) {
             TransferStep();
-        } else {
-            if (link_.LoopMode == LoopMode::Poll) {
-                if (link_.PollTick < kPollTicks) {
-                    ++link_.PollTick;
-                } else {
-                    link_.PollTick = 1;
-                    PollStatus();
-                }
-            } else if (link_.LoopMode != LoopMode::Hold) {
-                TestDisplayTick();
+        } else if (link_.LoopMode == LoopMode::Poll) {
+            if (link_.PollTick < kPollTicks) {
+                ++link_.PollTick;
+            } else {
+                link_.PollTick = 1;
+                PollStatus();
             }
+        } else if (link_.LoopMode != LoopMode::Hold) {
+            TestDisplayTick();
         }
     }
 
@@ -140,6 +141,7 @@ void TMain::PollStatus()
         UnansweredPoll();
         return;
     }
+    transfer_.WaitsForUnit = false;  // the unit answers: a waiting transfer goes on at its line
     if (!UnitLink()->StateWellFormed) {
         // A damaged reply says nothing about the machine: this poll is ignored, logged once
         // until a good reply comes.
