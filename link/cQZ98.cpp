@@ -67,9 +67,9 @@ bool cQZ98::SendCommand(const QString& text, int echoMode)
 cQZ98::LineResult cQZ98::SendLine(const QString& text)
 {
     bool noEcho = false;
-    if (Send(text, 0, unitSilent_ ? kSilentEcho : kEcho, true, &noEcho))
-        return noEcho ? LineResult::NoEcho : LineResult::Sent;
-    return noEcho ? LineResult::NoEcho : LineResult::Failed;
+    if (!Send(text, 0, unitSilent_ ? kSilentEcho : kEcho, true, &noEcho))
+        return LineResult::Failed;
+    return noEcho ? LineResult::NoEcho : LineResult::Sent;
 }
 
 bool cQZ98::AwaitEcho(char c, quint16 wait)
