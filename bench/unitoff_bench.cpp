@@ -14,10 +14,10 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
 #include <mutex>
@@ -313,12 +313,7 @@ void BM_ConsoleSteps(benchmark::State& state)
         c.main->close();
     }
 }
-BENCHMARK(BM_ConsoleSteps)
-    ->Args({0, 30})
-    ->Args({1, 30})
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1);
+BENCHMARK(BM_ConsoleSteps)->Args({0, 30})->Args({1, 30})->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
