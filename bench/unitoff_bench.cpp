@@ -7,6 +7,8 @@
 #include "console/TMain.h"
 #include "link/cQZ98.h"
 #include "platform/Clock.h"
+#include "storage/ProgramsFile.h"
+#include "storage/SharedState.h"
 #include "tools/unitsim/UnitSim.h"
 
 #include <QApplication>
@@ -314,6 +316,74 @@ void BM_ConsoleSteps(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ConsoleSteps)->Args({0, 30})->Args({1, 30})->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// A program transfer to a unit that stops answering after the F line and G1 to G3, and comes back
+// after 20 s: the step that sends the first line it does not echo, the longest step while the
+// transfer waits for the unit, and the lines that follow once it answers.
+void BM_TransferToAUnitThatStops(benchmark::State& state)
+{
+    constexpr int kProgram = 7;
+    for (auto _ : state) {
+        Console c;
+        if (!c.Start()) {
+            state.SkipWithError("no pseudo-terminal");
+            return;
+        }
+        TProgramRecord p;
+        p.ProgramName = QStringLiteral("MELE");
+        for (int i = 0; i <= 15; ++i)
+            p.GradeWeights[size_t(i)] = i < 15 ? 80 + 10 * i : 999;
+        for (int g = 1; g <= 15; ++g) {
+            p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
+            for (int a = 1; a <= 16; ++a)
+                p.GradeExits[size_t(g)][size_t(a)] = QStringLiteral("00");
+            p.PackWeights[size_t(g)] = p.PackCounts[size_t(g)] = QStringLiteral("000000");
+            p.PackTypes[size_t(g)] = QStringLiteral("Peso");
+        }
+        QString error;
+        if (!SaveProgramToFile(c.dir.path(), kProgram, p, &error)) {
+            state.SkipWithError("program not stored");
+            return;
+        }
+        UnitSim::Machine m;
+        m.state = 2;
+        c.sim.SetMachine(m);
+        c.main->show();
+        RunUntil([&] { return Polls(c.sim) >= 2; }, 20000);
+        c.sim.ClearLog();
+        c.main->SendProgram(kProgram);
+        const auto transferLines = [&] {
+            size_t n = 0;
+            for (const auto& l : c.sim.Lines())
+                n += l.size() > 1 && (l[0] == 'F' || l[0] == 'G' || l[0] == 'H');
+            return n;
+        };
+        RunUntil([&] { return transferLines() >= 4; }, 10000, 1);
+        c.sim.SetSilent(true);
+        StepWatch watch;
+        watch.Restart();
+        RunUntil([&] { return c.main->Transfer().WaitsForUnit; }, 20000, 1);
+        const double firstSilent = watch.Longest();
+        const size_t polls0 = Polls(c.sim);
+        watch.Restart();
+        RunUntil(nullptr, 20000);
+        const double waiting = watch.Longest();
+        const size_t polls = Polls(c.sim) - polls0;
+        const size_t before = transferLines();
+        c.sim.SetSilent(false);
+        const auto back = Steady::now();
+        RunUntil([&] { return c.main->Transfer().SendMode == SendMode::None; }, 30000, 1);
+        state.SetIterationTime(std::chrono::duration<double>(Steady::now() - back).count());
+        state.counters["first_unechoed_line_step_ms"] = firstSilent;
+        state.counters["longest_step_while_waiting_ms"] = waiting;
+        state.counters["polls_in_20_s"] = double(polls);
+        state.counters["lines_before"] = double(before);
+        state.counters["lines_in_all"] = double(transferLines());
+        state.counters["transfer_ended"] = c.main->Transfer().SendMode == SendMode::None ? 1 : 0;
+        c.main->close();
+    }
+}
+BENCHMARK(BM_TransferToAUnitThatStops)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

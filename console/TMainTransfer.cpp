@@ -25,13 +25,14 @@
 
 namespace {
 constexpr int kPreloadGrades = 12;
+constexpr int kPreloadDigits = 8;
 constexpr int kProgramLines = 31;  // F, G1 to G15, H1 to H15
 
+// The progress figure: the per cent of a phase's lines sent.
 int Percent(int done, int of)
 {
     return done * 100 / of;
 }
-constexpr int kPreloadDigits = 8;
 
 // The counter value of a preload payload ("8C" + grade + value) is blanks then at most eight
 // digits; eight blanks go out as 0.
