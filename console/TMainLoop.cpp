@@ -104,7 +104,10 @@ void TMain::Timer1Timer()
         // A failed command's box must not hold the loop: the polls go on behind it, so that the
         // machine is still followed (an end of lot still seen) while nobody is there to answer.
         BoxesDoNotWait linkBoxes;
-        if (link_.KappaSendPending && UnitLink()->SendKappaValues(kKappaTimeout, link_.KappaString))
+        // While the unit is off the line factors wait for it: each try would hold the window for
+        // five echo waits.
+        if (link_.KappaSendPending && !UnitLink()->UnitSilent() &&
+            UnitLink()->SendKappaValues(kKappaTimeout, link_.KappaString))
             link_.KappaSendPending = false;
 
         // The transfer has the port only from the status poll: while a tool or a handler holds the

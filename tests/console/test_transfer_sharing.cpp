@@ -1,6 +1,7 @@
 // The program transfer shares the port with everything else that talks to the unit: it waits at
 // its next line while a service tool or a handler holds the port, and at a line the unit did not
 // echo while the unit is off; every line and every preload goes out once the port is its own again.
+// With the unit off the loop's ticks stay short and its polls keep coming.
 #include "ConsoleFixture.h"
 #include "LineMarker.h"
 #include "SwitchableClock.h"
@@ -322,6 +323,42 @@ TEST_F(TransferSharing, UnitOffKeepsEveryTickShortAndThePollsComing)
     NextPoll();
     EXPECT_TRUE(main->Link().ControlUnitOn);
     EXPECT_EQ(Panel(3), QStringLiteral("2 - Attesa Encoder"));
+}
+
+// Line factors left to send when the unit goes off wait for it, and go out once it answers.
+TEST_F(TransferSharing, LineFactorsWaitWhileTheUnitIsOff)
+{
+    SwitchableClock clock;
+    UnitSim::Machine m;
+    m.state = 2;
+    sim.SetMachine(m);
+    Start();
+    NextPoll();
+    sim.SetSilent(true);
+    clock.SetFactor(50);  // the poll that finds the unit off waits out its echo
+    NextPoll();
+    clock.SetFactor(1);
+    ASSERT_FALSE(main->Link().ControlUnitOn);
+    const QString kappa = QStringLiteral("100010001000100010001000");
+    main->QueueKappaValues(kappa);
+    Ticks(3);
+    Settle();
+    for (const std::string& l : sim.Lines())
+        EXPECT_NE(l.rfind("(", 0), 0u) << l;
+    EXPECT_TRUE(main->Link().KappaSendPending);
+    EXPECT_TRUE(Errors().empty());
+
+    sim.SetSilent(false);
+    Settle();
+    NextPoll();
+    ASSERT_TRUE(main->Link().ControlUnitOn);
+    Ticks(1);
+    EXPECT_FALSE(main->Link().KappaSendPending);
+    ASSERT_TRUE(sim.WaitForLines(1, 5000));
+    Settle();
+    EXPECT_EQ(Count("(" + kappa.toStdString()), 1u);
+    EXPECT_EQ(sim.KappaData(), kappa.toStdString());
+    EXPECT_TRUE(Errors().empty());
 }
 
 }  // namespace
