@@ -143,7 +143,8 @@ public:
     // The F, G and H payloads of CurrentProgramNumber from the editor; false after an error box.
     bool BuildProgramCommands();
     void SendProgram(int number);
-    // One line of a program or lot transfer per tick.
+    // One line of a program or lot transfer per tick. A line the unit gives no echo at all is not
+    // passed: the transfer waits at it (WaitsForUnit) until a status poll is answered.
     void TransferStep();
     // Resends the program of a lot (0: the run state's program) and preloads its counters.
     void StartLot(int lotNumber);
@@ -161,6 +162,7 @@ private:
     bool BuildCommands(QString* error);
     void TellStartLot(const QString& text);
     void ArmProgramTransfer();
+    // False when the unit gave the line no echo at all: the transfer then waits at it.
     bool SendProgramLine(const QString& letter, const QString& payload);
     bool ShowEditor();
     // The first free program number; 0 after a box, also when 1 to 99 are all taken.

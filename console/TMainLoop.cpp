@@ -104,22 +104,26 @@ void TMain::Timer1Timer()
         // A failed command's box must not hold the loop: the polls go on behind it, so that the
         // machine is still followed (an end of lot still seen) while nobody is there to answer.
         BoxesDoNotWait linkBoxes;
-        if (link_.KappaSendPending && UnitLink()->SendKappaValues(kKappaTimeout, link_.KappaString))
+        // While the unit is off the line factors wait for it: each try would hold the window for
+        // five echo waits.
+        if (link_.KappaSendPending && !UnitLink()->UnitSilent() &&
+            UnitLink()->SendKappaValues(kKappaTimeout, link_.KappaString))
             link_.KappaSendPending = false;
 
-        if (transfer_.SendMode != SendMode::None) {
+        // The transfer has the port only from the status poll: while a tool or a handler holds the
+        // port it waits at its next line, and while the unit gives its lines no echo the polls run
+        // until one is answered.
+        if (transfer_.SendMode != SendMode::None && link_.LoopMode == LoopMode::Poll && !transfer_.WaitsForUnit) {
             TransferStep();
-        } else {
-            if (link_.LoopMode == LoopMode::Poll) {
-                if (link_.PollTick < kPollTicks) {
-                    ++link_.PollTick;
-                } else {
-                    link_.PollTick = 1;
-                    PollStatus();
-                }
-            } else if (link_.LoopMode != LoopMode::Hold) {
-                TestDisplayTick();
+        } else if (link_.LoopMode == LoopMode::Poll) {
+            if (link_.PollTick < kPollTicks) {
+                ++link_.PollTick;
+            } else {
+                link_.PollTick = 1;
+                PollStatus();
             }
+        } else if (link_.LoopMode != LoopMode::Hold) {
+            TestDisplayTick();
         }
     }
 
@@ -145,6 +149,7 @@ void TMain::PollStatus()
         UnansweredPoll();
         return;
     }
+    transfer_.WaitsForUnit = false;  // the unit answers: a waiting transfer goes on at its line
     if (!UnitLink()->StateWellFormed) {
         // A damaged reply says nothing about the machine: this poll is ignored, logged once
         // until a good reply comes.

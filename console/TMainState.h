@@ -100,8 +100,11 @@ struct TransferState {
     ::SendMode SendMode = ::SendMode::None;
     int SendStep = 0;
     int SendIndex = 0;
-    int SendProgress = 0;
+    int SendProgress = 0;  // per cent of the phase's lines sent
     QString SendLabel;
+    // A line got no echo at all (the unit is off): the transfer waits at that line, and the loop
+    // polls, until a poll is answered.
+    bool WaitsForUnit = false;
     QString ProgramHeaderCmd;
     std::array<QString, 16> ProgramExitCmds;  // [1..15]
     std::array<QString, 16> ProgramPackCmds;  // [1..15]

@@ -24,9 +24,15 @@
 #include <QStringList>
 
 namespace {
-constexpr quint16 kPreloadTimeout = 500;
 constexpr int kPreloadGrades = 12;
 constexpr int kPreloadDigits = 8;
+constexpr int kProgramLines = 31;  // F, G1 to G15, H1 to H15
+
+// The progress figure: the per cent of a phase's lines sent.
+int Percent(int done, int of)
+{
+    return done * 100 / of;
+}
 
 // The counter value of a preload payload ("8C" + grade + value) is blanks then at most eight
 // digits; eight blanks go out as 0.
@@ -87,6 +93,7 @@ void TMain::ArmProgramTransfer()
     transfer_.SendStep = 1;
     transfer_.SendIndex = 1;
     transfer_.SendProgress = 0;
+    transfer_.WaitsForUnit = false;
     transfer_.SendMode = SendMode::Program;
 }
 
@@ -107,12 +114,19 @@ void TMain::SendProgram(int number)
 
 bool TMain::SendProgramLine(const QString& letter, const QString& payload)
 {
-    if (UnitLink()->SendCommand(letter + payload + QLatin1Char('\r'), 0))
+    switch (UnitLink()->SendLine(letter + payload + QLatin1Char('\r'))) {
+    case cQZ98::LineResult::Sent:
         return true;
+    case cQZ98::LineResult::NoEcho:
+        transfer_.WaitsForUnit = true;
+        return false;
+    case cQZ98::LineResult::Failed:
+        break;
+    }
     Messages().Beep();
     Messages().Error(QStringLiteral("Il comando %1 non è andato a buon fine").arg(letter));
     LogLine(QStringLiteral("transfer line failed: ") + letter + payload.left(2));
-    return false;
+    return true;
 }
 
 void TMain::TransferStep()
@@ -120,20 +134,27 @@ void TMain::TransferStep()
     if (!UnitLink())
         return;
     // A line that fails is reported by its send and not repeated; the transfer goes on with the
-    // next line, so that the preloads of a lot go out whatever became of the program lines.
+    // next line, so that the preloads of a lot go out whatever became of the program lines. A line
+    // the unit did not echo at all leaves the transfer where it is, to be sent again.
+    const auto showProgress = [this] {
+        SetStatusText(2, QStringLiteral("Trasf. ") + transfer_.SendLabel + QStringLiteral("Qz4 = ") +
+                             PadLeft(QString::number(transfer_.SendProgress), 3) + QStringLiteral(" %"));
+    };
     if (transfer_.SendMode == SendMode::Program || transfer_.SendMode == SendMode::ProgramThenPreloads) {
         switch (transfer_.SendStep) {
         case 1:
             transfer_.SendLabel = QStringLiteral(" Programma ");
-            SendProgramLine(QStringLiteral("F"), transfer_.ProgramHeaderCmd);
-            transfer_.SendProgress += 4;
+            if (!SendProgramLine(QStringLiteral("F"), transfer_.ProgramHeaderCmd))
+                return showProgress();
+            transfer_.SendProgress = Percent(1, kProgramLines);
             transfer_.SendIndex = 0;
             transfer_.SendStep = 2;
             break;
         case 2:
             if (transfer_.SendIndex > 0) {
-                SendProgramLine(QStringLiteral("G"), transfer_.ProgramExitCmds[size_t(transfer_.SendIndex)]);
-                transfer_.SendProgress += 4;
+                if (!SendProgramLine(QStringLiteral("G"), transfer_.ProgramExitCmds[size_t(transfer_.SendIndex)]))
+                    return showProgress();
+                transfer_.SendProgress = Percent(1 + transfer_.SendIndex, kProgramLines);
             }
             if (++transfer_.SendIndex == 16) {
                 transfer_.SendIndex = 1;
@@ -141,8 +162,9 @@ void TMain::TransferStep()
             }
             break;
         case 3:
-            SendProgramLine(QStringLiteral("H"), transfer_.ProgramPackCmds[size_t(transfer_.SendIndex)]);
-            transfer_.SendProgress += 4;
+            if (!SendProgramLine(QStringLiteral("H"), transfer_.ProgramPackCmds[size_t(transfer_.SendIndex)]))
+                return showProgress();
+            transfer_.SendProgress = Percent(16 + transfer_.SendIndex, kProgramLines);
             if (++transfer_.SendIndex == 16) {
                 transfer_.SendIndex = 1;
                 transfer_.SendStep = 4;
@@ -163,12 +185,19 @@ void TMain::TransferStep()
     }
     if (transfer_.SendMode == SendMode::Preloads) {
         transfer_.SendLabel = QStringLiteral(" Bolla ");
-        if (transfer_.SendStep >= 1 && transfer_.SendStep <= 12) {
+        if (transfer_.SendStep >= 1 && transfer_.SendStep <= kPreloadGrades) {
             // An empty payload is a total that could not be sent (the operator was told).
             const QString& payload = transfer_.PreloadCmds[size_t(transfer_.SendStep)];
-            if (!payload.isEmpty() && !UnitLink()->SetTotalsCounter(kPreloadTimeout, payload))
-                LogLine(QStringLiteral("transfer line failed: V") + payload.left(4));
-            transfer_.SendProgress += 8;
+            if (!payload.isEmpty()) {
+                const cQZ98::LineResult sent = UnitLink()->SetTotalsCounterLine(payload);
+                if (sent == cQZ98::LineResult::NoEcho) {
+                    transfer_.WaitsForUnit = true;
+                    return showProgress();
+                }
+                if (sent == cQZ98::LineResult::Failed)
+                    LogLine(QStringLiteral("transfer line failed: V") + payload.left(4));
+            }
+            transfer_.SendProgress = Percent(transfer_.SendStep, kPreloadGrades);
             ++transfer_.SendStep;
         } else if (transfer_.SendStep < 15) {
             ++transfer_.SendStep;
@@ -178,8 +207,7 @@ void TMain::TransferStep()
             transfer_.SendStep = transfer_.SendIndex = transfer_.SendProgress = 0;
         }
     }
-    SetStatusText(2, QStringLiteral("Trasf. ") + transfer_.SendLabel + QStringLiteral("Qz4 = ") +
-                         PadLeft(QString::number(transfer_.SendProgress), 3) + QStringLiteral(" %"));
+    showProgress();
 }
 
 void TMain::Programma1Click()
@@ -252,6 +280,7 @@ void TMain::StartLot(int lotNumber)
         transfer_.StartLotTold.clear();
     endOfLot_.ResumeLotPending = true;
     transfer_.SendProgress = 0;
+    transfer_.WaitsForUnit = false;
     transfer_.SendStep = 1;
     transfer_.SendIndex = 1;
     transfer_.SendMode = SendMode::ProgramThenPreloads;

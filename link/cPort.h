@@ -22,6 +22,8 @@ public:
     bool Write(const QByteArray& text);
     // One read of at most count bytes (1 to 600); true when at least one byte came.
     bool Read(QByteArray& text, int count);
+    // Sleeps until a byte has come or the seconds have passed; true when one is there to read.
+    bool WaitReadable(double seconds) { return serial_.WaitReadable(seconds); }
 
     QString DeviceName() const;  // "COM3:"
     bool IsOpen() const { return serial_.IsOpen(); }

@@ -61,6 +61,35 @@ void cQZ98::Fail(const QString& text)
 
 bool cQZ98::SendCommand(const QString& text, int echoMode)
 {
+    return Send(text, echoMode, kEcho, false, nullptr);
+}
+
+cQZ98::LineResult cQZ98::SendLine(const QString& text)
+{
+    bool noEcho = false;
+    if (!Send(text, 0, unitSilent_ ? kSilentEcho : kEcho, true, &noEcho))
+        return LineResult::Failed;
+    return noEcho ? LineResult::NoEcho : LineResult::Sent;
+}
+
+bool cQZ98::AwaitEcho(char c, quint16 wait)
+{
+    // The wait sleeps in poll() on the port and wakes only for a byte (or at its deadline).
+    const double deadline = DeadlineAfter(wait);
+    while (Clock::Now() <= deadline) {
+        if (!Port->WaitReadable(Clock::SecondsToSleep(deadline)))
+            continue;
+        QByteArray b;
+        if (Port->Read(b, 1) && b.at(0) == c)
+            return true;
+    }
+    return false;
+}
+
+bool cQZ98::Send(const QString& text, int echoMode, quint16 firstEcho, bool stopWhenSilent, bool* noEcho)
+{
+    if (noEcho)
+        *noEcho = false;
     if (ReaderRunning())
         return false;
     const QByteArray bytes = Ansi::Encode(text);
@@ -97,21 +126,20 @@ bool cQZ98::SendCommand(const QString& text, int echoMode)
                 break;
             }
             if (echoMode == 0) {
-                bool echoed = false;
-                const double deadline = DeadlineAfter(kEcho);
-                while (Clock::Now() <= deadline) {
-                    QByteArray b;
-                    if (Port->Read(b, 1) && b.at(0) == c) {
-                        echoed = true;
-                        break;
-                    }
-                }
-                if (!echoed) {
+                const bool first = attempt == 1 && i == 0;
+                if (!AwaitEcho(c, first ? firstEcho : kEcho)) {
                     Port->Write(QByteArray(1, kCR));
+                    if (first && noEcho)
+                        *noEcho = true;
+                    if (first && stopWhenSilent) {
+                        unitSilent_ = true;
+                        return true;
+                    }
                     ++attempt;
                     stop = i + 1;
                     break;
                 }
+                unitSilent_ = false;
             }
         }
         if (stop < n - 1)
@@ -205,7 +233,15 @@ bool cQZ98::ParseTotals(const QString& reply, rcRichiestaTotali& totals)
 
 bool cQZ98::ReadState(quint16 timeout)
 {
-    if (!SendCommand(QStringLiteral("A\r"), 0)) {
+    // While the unit is taken to be off the poll waits only briefly for its echo, and one that
+    // does not come ends it: no reply follows a command the unit has not seen.
+    const bool silent = unitSilent_;
+    bool noEcho = false;
+    if (!Send(QStringLiteral("A\r"), 0, silent ? kSilentEcho : kEcho, true, &noEcho)) {
+        LastStatusReply.clear();
+        return false;
+    }
+    if (noEcho && silent) {
         LastStatusReply.clear();
         return false;
     }
@@ -384,6 +420,16 @@ bool cQZ98::SetTotalsCounter(quint16 timeout, const QString& data)
         return false;
     }
     return true;
+}
+
+cQZ98::LineResult cQZ98::SetTotalsCounterLine(const QString& data)
+{
+    QString d = data;
+    d.replace(QLatin1Char(' '), QLatin1Char('0'));
+    const LineResult result = SendLine(QStringLiteral("V") + d + QChar(kCR));
+    if (result == LineResult::Failed)
+        Fail(QStringLiteral("Il comando V non è stato trasmesso correttamente"));
+    return result;
 }
 
 bool cQZ98::SendKappaValues(quint16 timeout, const QString& data)

@@ -25,6 +25,13 @@ public:
     static constexpr quint16 kCellReply = 1500;
     static constexpr quint16 kStoredTestReply = 1500;
     static constexpr quint16 kEncoderReply = 500;
+    // The first echo of a status poll or a transfer line while the unit is taken to be off (26 ms):
+    // a unit that answers echoes within a few milliseconds.
+    static constexpr quint16 kSilentEcho = 30;
+
+    // How a transfer line went: taken, failed after its attempts (the unit echoed some of it), or
+    // not echoed at all (the unit is off; the line was not repeated).
+    enum class LineResult { Sent, Failed, NoEcho };
 
     cQZ98(quint8 portNumber, int baudRate);
     ~cQZ98();
@@ -45,6 +52,12 @@ public:
     // While a test procedure's reader runs, nothing is written and the result is false: the
     // procedure's stop ends the reader before it sends.
     bool SendCommand(const QString& text, int echoMode);
+    // A line of a program transfer, as SendCommand in echo mode 0, except that a line whose first
+    // character gets no echo at all ends there, after its cancelling CR, and is not repeated.
+    LineResult SendLine(const QString& text);
+    // The last status poll or transfer line got no echo at all, and no echo has come since: the
+    // unit is taken to be off, and the next poll or line waits only kSilentEcho for its first echo.
+    bool UnitSilent() const { return unitSilent_; }
     // letter + argument + CR in echo mode 0, no reply; a failure beeps, shows an error box and
     // gives false.
     bool SendSimple(const QString& letter, const QString& argument);
@@ -68,6 +81,8 @@ public:
     bool RequestTotals2(quint16 timeout, const QString& argument);
     void GetTotals2(rcRichiestaTotali& out) const { out = Totals2; }
     bool SetTotalsCounter(quint16 timeout, const QString& data);
+    // The same as a transfer line (SendLine): a line that gets no echo at all shows nothing.
+    LineResult SetTotalsCounterLine(const QString& data);
     bool SendKappaValues(quint16 timeout, const QString& data);
 
     // The tare-delay command's fields, "-3" + delay (3) + FC distance (3) + third value (2).
@@ -152,6 +167,12 @@ public:
     std::unique_ptr<tTestEncoder> EncoderThread;
 
 private:
+    // The framing of SendCommand. firstEcho: the wait for the first character's echo in the first
+    // attempt; stopWhenSilent: a command whose first character gets no echo at all in that attempt
+    // ends there. *noEcho (when given) tells whether that happened.
+    bool Send(const QString& text, int echoMode, quint16 firstEcho, bool stopWhenSilent, bool* noEcho);
+    // Waits for one byte equal to c, dropping any other, until wait units have passed.
+    bool AwaitEcho(char c, quint16 wait);
     // Collects a reply line into reply (appending) until its last byte is CR or the time-out passes.
     bool CollectReply(QByteArray& reply, quint16 timeout);
     bool PauseAndCollect(quint16 pause, quint16 timeout, QString& reply);
@@ -164,4 +185,5 @@ private:
 
     QByteArray cupCountPending_;  // bytes of a count line not yet ended by CR
     double lastOpen_ = 0;  // Clock::Now() of the last opening attempt; 0 before the first
+    bool unitSilent_ = false;
 };

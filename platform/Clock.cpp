@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <ctime>
@@ -75,6 +76,15 @@ void SleepUntil(double deadline)
         ts.tv_nsec = static_cast<long>((secs - double(ts.tv_sec)) * 1e9);
         nanosleep(&ts, nullptr);
     }
+}
+
+double SecondsToSleep(double deadline)
+{
+    const double rest = (deadline - Now()) * kSecondsPerDay;
+    if (rest <= 0)
+        return 0;
+    constexpr double kTestClockSlice = 0.005;
+    return g_source.load() ? std::min(rest, kTestClockSlice) : rest;
 }
 
 }  // namespace Clock

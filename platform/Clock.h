@@ -28,6 +28,10 @@ double Now();
 void SetSource(ClockSource* source);
 // Sleeps in the kernel until Now() is past the deadline.
 void SleepUntil(double deadline);
+// Seconds a wait may sleep in the kernel before it looks at Now() again on its way to the deadline:
+// the whole rest on the real clock; at most a few milliseconds on a test clock, which may run fast
+// or jump. 0 once the deadline has passed.
+double SecondsToSleep(double deadline);
 // Seconds of the monotonic counter, for measuring only.
 double MonotonicSeconds();
 }  // namespace Clock

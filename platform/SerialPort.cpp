@@ -149,6 +149,28 @@ long SerialPort::Write(const char* data, long count)
     return done;
 }
 
+bool SerialPort::WaitReadable(double seconds)
+{
+    const double until = Clock::MonotonicSeconds() + seconds;
+    while (fd_ >= 0 && !lost_) {
+        const double left = until - Clock::MonotonicSeconds();
+        pollfd p{fd_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, Millis(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+            lost_ = true;
+            break;
+        }
+        if (p.revents & POLLIN)
+            return true;
+        if (left <= 0)
+            return false;
+    }
+    SleepUntilSeconds(until);
+    return false;
+}
+
 long SerialPort::Read(char* buffer, int count)
 {
     if (count <= 0)

@@ -27,6 +27,9 @@ public:
     long Write(const char* data, long count);
     // One read with the time-outs above; the count read (0 when none came), or -1 on an error.
     long Read(char* buffer, int count);
+    // Sleeps in poll() until a byte can be read or the seconds have passed; true when one can.
+    // A lost device waits out the seconds and gives false.
+    bool WaitReadable(double seconds);
 
     // The device path of port "COM n": $ORVANE_COM<n> when set, else /dev/ttyS<n-1>;
     // empty for a number below 1, which names no port.

@@ -94,10 +94,11 @@ TEST_F(Programs, ProgramTransferSendsOneLinePerTickWithItsProgress)
         progress.push_back(text.mid(24, 3).trimmed().toInt());
         EXPECT_TRUE(text.endsWith(QStringLiteral(" %")));
     }
-    std::vector<int> expected = {4, 4};
-    for (int p = 8; p <= 124; p += 4)
-        expected.push_back(p);
-    expected.push_back(124);
+    // The per cent of the 31 lines sent, from the F line to the closing tick, never above 100.
+    std::vector<int> expected = {100 / 31, 100 / 31};
+    for (int line = 2; line <= 31; ++line)
+        expected.push_back(line * 100 / 31);
+    expected.push_back(100);
     EXPECT_EQ(progress, expected);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
 

@@ -7,6 +7,7 @@
 #include "link/cQZ98.h"
 
 #include <atomic>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -28,8 +29,15 @@ TEST_F(FramingTest, SilentUnitStatusPollCostsOneEchoWait)
 {
     sim.SetSilent(true);
     const double t0 = Clock::MonotonicSeconds();
+    rusage before{};
+    getrusage(RUSAGE_THREAD, &before);
     EXPECT_TRUE(link->SendCommand(QStringLiteral("A\r"), 0));
+    rusage after{};
+    getrusage(RUSAGE_THREAD, &after);
     EXPECT_GE(Clock::MonotonicSeconds() - t0, 4.32);
+    // The wait sleeps on the port until its deadline: a wait that read a byte at a time woke up
+    // every few milliseconds, a thousand times.
+    EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 20);
     // The cancelling CR; the command's own CR is never written. Each echo wait follows a character
     // written, so one character on the line is one wait: the poll cost a single echo wait.
     EXPECT_EQ(Settled(), "A\r");
@@ -46,6 +54,56 @@ TEST_F(FramingTest, SilentUnitLongCommandFailsAfterFiveAttempts)
     ASSERT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Il comando di Set Delay Tara non è stato trasmesso correttamente")});
     EXPECT_EQ(messages.Count(MessageKind::Beep), 1);
+}
+
+// Once a poll got no echo, the next ones wait only briefly for it and collect no reply; the first
+// echo that comes makes the poll whole again. The unit receives the bytes of every poll.
+TEST_F(FramingTest, PollsOfAnUnansweredUnitWaitOnlyBrieflyForTheEcho)
+{
+    SwitchableClock clock;
+    sim.SetSilent(true);
+    clock.SetFactor(50);  // the first poll's waits are meant to run out
+    EXPECT_FALSE(link->ReadState(cQZ98::kShortReply));
+    EXPECT_TRUE(link->UnitSilent());
+    // Slowed tenfold, an echo wait of 4.32 s would last 43 s: only the short wait ends within 0.1 s.
+    clock.SetFactor(0.1);
+    for (int i = 0; i < 3; ++i) {
+        const double t0 = Clock::Now();
+        EXPECT_FALSE(link->ReadState(cQZ98::kShortReply));
+        EXPECT_LT((Clock::Now() - t0) * Clock::kSecondsPerDay, 0.1);
+        EXPECT_TRUE(link->LastStatusReply.isEmpty());
+    }
+    sim.SetSilent(false);
+    sim.SetStatusLine("40512300170002");
+    EXPECT_TRUE(link->ReadState(cQZ98::kShortReply));
+    EXPECT_FALSE(link->UnitSilent());
+    EXPECT_EQ(link->State.Program, QStringLiteral("05"));
+    clock.SetFactor(1);
+    EXPECT_EQ(Settled(), "A\rA\rA\rA\rA\r");
+}
+
+// A transfer line that gets no echo at all is not repeated: the unit is off. One echoed in part
+// is repeated as every command is; one echoed whole goes out as it is.
+TEST_F(FramingTest, TransferLineWithoutAnyEchoIsNotRepeated)
+{
+    SimClock clock{sim};  // the waits for the withheld echoes end at once
+    const QString line = QStringLiteral("G0105") + QString(30, QLatin1Char('0')) + QLatin1Char('\r');
+    sim.SetSilent(true);
+    EXPECT_EQ(link->SendLine(line), cQZ98::LineResult::NoEcho);
+    EXPECT_TRUE(link->UnitSilent());
+    sim.SetSilent(false);
+    EXPECT_EQ(Settled(), "G\r");
+
+    sim.ClearLog();
+    sim.DropEchoAt(4, 5);
+    EXPECT_EQ(link->SendLine(line), cQZ98::LineResult::Failed);
+    EXPECT_FALSE(link->UnitSilent());
+    EXPECT_EQ(Settled(), "G010\rG010\rG010\rG010\rG010\r");
+
+    sim.ClearLog();
+    EXPECT_EQ(link->SendLine(line), cQZ98::LineResult::Sent);
+    EXPECT_EQ(Settled(), line.toStdString());
+    EXPECT_TRUE(messages.Entries().empty());
 }
 
 TEST_F(FramingTest, EchoFailureRepeatsOnlyWithTwoCharactersBehind)
