@@ -276,7 +276,7 @@ TEST_F(RemoteCommands, TraceLinesGoToTheLoggedInClientThatStartedTheTrace)
     ASSERT_EQ(other.Say(QStringLiteral("exit")), L{QStringLiteral("OK")});
     EXPECT_FALSE(main->SendRemoteTraceLines(record));
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::Oscilloscope);
-    EXPECT_EQ(stranger.Say(QStringLiteral("stop")), L{QStringLiteral("accesso da remoto non autorizzato")});
+    EXPECT_EQ(SayRefused(stranger, QStringLiteral("stop")), L{QStringLiteral("accesso da remoto non autorizzato")});
     EXPECT_FALSE(stranger.Bytes().contains("ON1"));
 }
 
