@@ -216,6 +216,12 @@ void TMain::ServerSocket1ClientConnect(QTcpSocket* socket)
                     RemoteLog(c ? c->Peer : QString(), QStringLiteral("socket error Connect : %1").arg(code));
                 }
             });
+    // What came while it waited to be taken.
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        QMetaObject::invokeMethod(
+            ServerSocket1, [this, socket] { ServerSocket1ClientDisconnect(socket); }, Qt::QueuedConnection);
+    else if (socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(ServerSocket1, [this, socket] { ServerSocket1ClientRead(socket); }, Qt::QueuedConnection);
 }
 
 void TMain::ServerSocket1ClientRead(QTcpSocket* socket)
