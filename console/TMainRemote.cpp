@@ -36,10 +36,7 @@ constexpr int kWatchMs = 250;
 // it (an orderly end or a reset) can still be read.
 class SocketCopy : public QObject {
 public:
-    SocketCopy(int descriptor, QObject* parent) : QObject(parent), descriptor_(descriptor)
-    {
-        setObjectName(Name());
-    }
+    SocketCopy(int descriptor, QObject* parent) : QObject(parent), descriptor_(descriptor) { setObjectName(Name()); }
     ~SocketCopy() override { Close(); }
     SocketCopy(const SocketCopy&) = delete;
     SocketCopy& operator=(const SocketCopy&) = delete;
@@ -167,13 +164,15 @@ void TMain::TakeRemoteConnections()
 {
     while (ServerSocket1 && ServerSocket1->hasPendingConnections()) {
         if (remote_.Connections.size() >= RemoteGuard::kMaxConnections) {
-            RemoteLog(QString(), QStringLiteral("Remoto: %1 connessioni aperte, le altre attendono")
-                                     .arg(RemoteGuard::kMaxConnections));
+            RemoteLog(
+                QString(),
+                QStringLiteral("Remoto: %1 connessioni aperte, le altre attendono").arg(RemoteGuard::kMaxConnections));
             return;
         }
         // The connection's second descriptor comes out of what is left above the reserve.
         if (RemoteGuard::FreeDescriptors() < RemoteGuard::kDescriptorReserve + 1) {
-            RemoteLog(QString(), QStringLiteral("Remoto: descrittori di file in esaurimento, le connessioni attendono"));
+            RemoteLog(QString(),
+                      QStringLiteral("Remoto: descrittori di file in esaurimento, le connessioni attendono"));
             return;
         }
         ServerSocket1ClientConnect(ServerSocket1->nextPendingConnection());
@@ -195,33 +194,33 @@ void TMain::ServerSocket1ClientConnect(QTcpSocket* socket)
     connect(socket, &QTcpSocket::readyRead, ServerSocket1, [this, socket] { ServerSocket1ClientRead(socket); });
     connect(socket, &QTcpSocket::disconnected, ServerSocket1,
             [this, socket] { ServerSocket1ClientDisconnect(socket); });
-    connect(socket, &QTcpSocket::errorOccurred, ServerSocket1,
-            [this, socket](QAbstractSocket::SocketError error) {
-                // A client that ends its connection in order has disconnected: that is no error. One
-                // that resets it (a client that crashed) has failed while the server received.
-                if (error == QAbstractSocket::RemoteHostClosedError) {
-                    const SocketCopy* copy = SocketCopy::Of(socket);
-                    if (copy && RemoteGuard::WasReset(copy->Descriptor())) {
-                        int code = ECONNRESET;
-                        ServerSocket1ClientError(socket, SocketErrorEvent::Receive, code);
-                    }
-                    return;
-                }
-                int code = ErrorNumber(error);
-                const SocketErrorEvent kind = ErrorKind(error, *socket);
-                ServerSocket1ClientError(socket, kind, code);
-                // Not handled: reported in the log, never in a box.
-                if (code != 0) {
-                    const RemoteConnection* c = FindRemote(socket);
-                    RemoteLog(c ? c->Peer : QString(), QStringLiteral("socket error Connect : %1").arg(code));
-                }
-            });
+    connect(socket, &QTcpSocket::errorOccurred, ServerSocket1, [this, socket](QAbstractSocket::SocketError error) {
+        // A client that ends its connection in order has disconnected: that is no error. One
+        // that resets it (a client that crashed) has failed while the server received.
+        if (error == QAbstractSocket::RemoteHostClosedError) {
+            const SocketCopy* copy = SocketCopy::Of(socket);
+            if (copy && RemoteGuard::WasReset(copy->Descriptor())) {
+                int code = ECONNRESET;
+                ServerSocket1ClientError(socket, SocketErrorEvent::Receive, code);
+            }
+            return;
+        }
+        int code = ErrorNumber(error);
+        const SocketErrorEvent kind = ErrorKind(error, *socket);
+        ServerSocket1ClientError(socket, kind, code);
+        // Not handled: reported in the log, never in a box.
+        if (code != 0) {
+            const RemoteConnection* c = FindRemote(socket);
+            RemoteLog(c ? c->Peer : QString(), QStringLiteral("socket error Connect : %1").arg(code));
+        }
+    });
     // What came while it waited to be taken.
     if (socket->state() != QAbstractSocket::ConnectedState)
         QMetaObject::invokeMethod(
             ServerSocket1, [this, socket] { ServerSocket1ClientDisconnect(socket); }, Qt::QueuedConnection);
     else if (socket->bytesAvailable() > 0)
-        QMetaObject::invokeMethod(ServerSocket1, [this, socket] { ServerSocket1ClientRead(socket); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            ServerSocket1, [this, socket] { ServerSocket1ClientRead(socket); }, Qt::QueuedConnection);
 }
 
 void TMain::ServerSocket1ClientRead(QTcpSocket* socket)
@@ -262,7 +261,8 @@ void TMain::ServerSocket1ClientDisconnect(QTcpSocket* socket)
     socket->deleteLater();
     // A place is free for a connection that waits; taken once the caller is done with the list.
     if (ServerSocket1)
-        QMetaObject::invokeMethod(ServerSocket1, [this] { TakeRemoteConnections(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            ServerSocket1, [this] { TakeRemoteConnections(); }, Qt::QueuedConnection);
 }
 
 void TMain::DropRemote(QTcpSocket* socket)

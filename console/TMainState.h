@@ -187,8 +187,10 @@ struct RemoteConnection {
     bool RemoteLoggedIn = false;
     int UnendedBytes = 0;  // bytes received since the last line end
     QString Peer;          // the client's address, for the log
-    double NotLoggedInSince = 0;  // clock seconds: since it connected or logged out
-    int Refusals = 0;             // identification lines refused
+    // Clock seconds since it connected or logged out.
+    double NotLoggedInSince = 0;
+    // Identification lines refused.
+    int Refusals = 0;
     // A refused login's reply waits for its delay; lines that come meanwhile are dropped.
     bool Held = false;
     double HeldSince = 0;

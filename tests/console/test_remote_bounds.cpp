@@ -178,9 +178,8 @@ TEST_F(RemoteBounds, AClientThatDoesNotReadIsDisconnectedOnceItsRepliesPassTheBo
     ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
     const QByteArray id = kRemoteId.toLatin1() + "\r\n";
     ASSERT_EQ(::write(fd, id.constData(), size_t(id.size())), id.size());
-    ASSERT_TRUE(PumpUntil([&] {
-        return !main->Remote().Connections.empty() && main->Remote().Connections.front().RemoteLoggedIn;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return !main->Remote().Connections.empty() && main->Remote().Connections.front().RemoteLoggedIn; }));
 
     rcTracciaGrafica record;
     for (size_t i = 1; i <= 100; ++i)
@@ -194,7 +193,8 @@ TEST_F(RemoteBounds, AClientThatDoesNotReadIsDisconnectedOnceItsRepliesPassTheBo
     }
     EXPECT_TRUE(main->Remote().Connections.empty());
     EXPECT_LE(most, RemoteGuard::kMaxOutputBytes);
-    EXPECT_EQ(LogTexts().last(), QStringLiteral("Remoto: il client non legge le risposte, connessione chiusa: 127.0.0.1"));
+    EXPECT_EQ(LogTexts().last(),
+              QStringLiteral("Remoto: il client non legge le risposte, connessione chiusa: 127.0.0.1"));
     ::close(fd);
     // The server serves the next client.
     EXPECT_EQ(LoggedIn().Say(QStringLiteral("rundir")).last(), QStringLiteral("OK"));
