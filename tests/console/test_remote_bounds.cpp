@@ -2,6 +2,8 @@
 // connections, the login time-out, the delayed refusals and their log lines, resets, half-closed
 // and non-reading clients, the memo. The clock is skipped, never waited on.
 #include "RemoteFixture.h"
+#include "TempDir.h"
+#include "storage/EventLog.h"
 
 #include <QTextDocument>
 #include <QTextEdit>
@@ -211,6 +213,38 @@ TEST_F(RemoteBounds, Memo1KeepsTheLastLines)
     EXPECT_EQ(lines.size(), RemoteGuard::kMemoLines);
     EXPECT_EQ(lines.first(), QStringLiteral("riga %1").arg(count - RemoteGuard::kMemoLines + 1));
     EXPECT_EQ(lines.last(), QStringLiteral("riga %1").arg(count));
+}
+
+// Many addresses at once: a bounded number of them is followed, the rest are counted together;
+// no more than one line a minute for each.
+TEST(RemoteLogLimiter, FollowsABoundedNumberOfAddressesAndCountsTheRest)
+{
+    TempDir dir;
+    SetEventLogFolder(dir.Path());
+    const auto lines = [&] {
+        QStringList texts;
+        for (const QByteArray& line : dir.Read(QStringLiteral("qz8_6l.log")).split('\n'))
+            if (line.contains(" | "))
+                texts << QString::fromLatin1(line.mid(line.indexOf(" | ") + 3)).trimmed();
+        return texts;
+    };
+    RemoteGuard::LogLimiter log;
+    double now = 1000;
+    for (int minute = 0; minute < 3; ++minute) {
+        for (int round = 0; round < 5; ++round)
+            for (int a = 1; a <= 40; ++a)
+                log.Log(QStringLiteral("10.0.0.%1").arg(a), QStringLiteral("rifiutato da 10.0.0.%1").arg(a), now);
+        now += 60;
+        log.Flush(now);
+    }
+    const QStringList written = lines();
+    // Sixteen addresses and the others: a line each at the start and at the end of every minute.
+    EXPECT_LE(written.size(), 17 * (3 + 1));
+    EXPECT_EQ(written.first(), QStringLiteral("rifiutato da 10.0.0.1"));
+    EXPECT_TRUE(written.contains(QStringLiteral("rifiutato da 10.0.0.16 (altre 4 volte)")));
+    EXPECT_FALSE(written.join(QLatin1Char('\n')).contains(QStringLiteral("10.0.0.17")));
+    EXPECT_TRUE(written.contains(QStringLiteral("Remoto: altri 120 eventi non scritti")));
+    SetEventLogFolder(QString());
 }
 
 }  // namespace
