@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -44,6 +45,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), state_(std::make_unique<TSh
     cntfinlav->hide();
     Memo1 = NamedControl<QTextEdit>(central, QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
+    Memo1->document()->setMaximumBlockCount(RemoteGuard::kMemoLines);
     Memo1->hide();
     column->addWidget(Frame11, 1);
     column->addWidget(Blocco_tracc);

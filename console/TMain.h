@@ -363,6 +363,9 @@ public:
     // The two oscilloscope lines of a trace record to the remote client that follows the trace;
     // false when no logged-in client takes them.
     bool SendRemoteTraceLines(const rcTracciaGrafica& record);
+    // Runs every quarter of a second: the delayed replies of refused logins, the connections that
+    // have not logged in in time, the waiting connections, the counts of the log.
+    void RemoteWatch();
 
     // --- components ---
     TFrame1* Frame11;
@@ -483,6 +486,12 @@ private:
     RemoteConnection* FindRemote(const QTcpSocket* socket);
     RemoteConnection* FindRemote(quint64 id);
     void SendRemote(QTcpSocket* socket, const QString& text);
+    // A log line of the server, at most one a minute for the same address and text.
+    void RemoteLog(const QString& peer, const QString& text);
+    // Takes the connections waiting to be accepted while there is room for them.
+    void TakeRemoteConnections();
+    // Closes a connection at once.
+    void DropRemote(QTcpSocket* socket);
     // A plain-text line at the end of Memo1.
     void MemoLine(const QString& text);
     // Ends the remote test in progress as the command "stop" does.

@@ -98,12 +98,13 @@ private:
         // The tick's automatic end of lot runs inside Partita1Click, which marks it running.
         return main_.transfer_.SendMode != SendMode::None || main_.endOfLot_.EndOfLotRunning;
     }
-    // A remote test takes the port only from the status poll, with no procedure running.
-    bool TestAllowed() const
+    // The port is the status poll's, with no test or procedure running on it.
+    bool PortFree() const
     {
-        return !Busy() && main_.link_.LoopMode == LoopMode::Poll &&
-               !(main_.UnitLink() && main_.UnitLink()->ReaderRunning());
+        return main_.link_.LoopMode == LoopMode::Poll && !(main_.UnitLink() && main_.UnitLink()->ReaderRunning());
     }
+    // A remote test takes the port only from the status poll, with no procedure running.
+    bool TestAllowed() const { return !Busy() && PortFree(); }
     void EnableMenus(bool on)
     {
         main_.Lavorazione->menuAction()->setEnabled(on);
@@ -116,8 +117,10 @@ private:
     }
     Outcome Exit()
     {
-        if (RemoteConnection* c = main_.FindRemote(id_))
+        if (RemoteConnection* c = main_.FindRemote(id_)) {
             c->RemoteLoggedIn = false;
+            c->NotLoggedInSince = RemoteGuard::Now();
+        }
         main_.Memo1->hide();
         return Outcome::Done;
     }
@@ -156,7 +159,8 @@ private:
 
     Outcome Reload()
     {
-        if (Busy())
+        // The unit takes no program line while a test holds the port: the program could not go.
+        if (Busy() || main_.remote_.RemoteMode != RemoteTest::None || !PortFree())
             return Outcome::Refused;
         Send(QStringLiteral("RELOAD OK"));
         const int number = main_.link_.CurrentProgramNumber;
@@ -385,14 +389,21 @@ void TMain::HandleRemoteLine(quint64 id, const QString& line)
     const QString& expected = settings_.RemoteClientId;
     if (!expected.isEmpty() && SameText(line, expected)) {
         c->RemoteLoggedIn = true;
+        c->Refusals = 0;
+        remote_.Delays.LoggedIn(c->Peer);
         LogLine(QStringLiteral("Login remoto da ") + c->Peer);
         SendRemote(c->Socket, QStringLiteral("accesso da remoto autorizzato"));
         Memo1->show();
         Memo1->clear();
         MemoLine(QStringLiteral("Login from Remote"));
     } else {
-        LogLine(QStringLiteral("Login remoto non autorizzato da ") + c->Peer);
-        SendRemote(c->Socket, QStringLiteral("accesso da remoto non autorizzato"));
+        // Answered after a delay that grows with the refusals from the address (RemoteWatch).
+        const double now = RemoteGuard::Now();
+        ++c->Refusals;
+        c->Held = true;
+        c->HeldSince = now;
+        c->HeldFor = remote_.Delays.Refused(c->Peer, now);
+        RemoteLog(c->Peer, QStringLiteral("Login remoto non autorizzato da ") + c->Peer);
     }
 }
 

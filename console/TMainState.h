@@ -3,6 +3,7 @@
 // configuration, the unit's link state, the program and lot transfer, the run figures, the end of
 // lot, the periodic reads and the barcode reader's watch. The archives' connection and tables are
 // held beside them. The members keep the original names.
+#include "console/RemoteGuard.h"
 #include "link/Global.h"
 #include "setup/TInstallSettings.h"
 #include "storage/TLotRecord.h"
@@ -189,6 +190,14 @@ struct RemoteConnection {
     bool RemoteLoggedIn = false;
     int UnendedBytes = 0;  // bytes received since the last line end
     QString Peer;          // the client's address, for the log
+    // Clock seconds since it connected or logged out.
+    double NotLoggedInSince = 0;
+    // Identification lines refused.
+    int Refusals = 0;
+    // A refused login's reply waits for its delay; lines that come meanwhile are dropped.
+    bool Held = false;
+    double HeldSince = 0;
+    double HeldFor = 0;
 };
 
 // The remote-control server's connections and the remote test in progress.
@@ -197,6 +206,8 @@ struct RemoteState {
     std::vector<RemoteConnection> Connections;
     quint64 NextId = 1;
     quint64 TraceClientId = 0;  // the connection that started the remote oscilloscope
+    RemoteGuard::LogLimiter Log;
+    RemoteGuard::RefusalDelays Delays;
 };
 
 // The archives in MySQL: the connection and the lot, producer and program tables.

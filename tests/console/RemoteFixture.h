@@ -1,6 +1,7 @@
 #pragma once
 // A fixture: the console started against the simulator with the remote-control server on a free
 // port of this machine, and a TCP client that speaks to it from the same thread.
+#include "AdvancedClock.h"
 #include "ConsoleFixture.h"
 #include "platform/ModalForm.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sys/socket.h>
 #include <utility>
 
 // Texts and lines as text in the failure messages.
@@ -100,6 +102,15 @@ public:
     }
     // Everything received so far as it came, for checks of the bytes.
     QByteArray Bytes() const { return all_; }
+    // Ends the connection with a reset, as a client that crashes with lines unread.
+    void Reset()
+    {
+        struct linger hard {
+            1, 0
+        };
+        ::setsockopt(int(socket_.socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        socket_.abort();
+    }
     bool WaitDisconnected()
     {
         return PumpUntil([this] { return socket_.state() == QAbstractSocket::UnconnectedState; });
@@ -177,9 +188,31 @@ protected:
         EXPECT_EQ(c.Say(kRemoteId), QStringList{QStringLiteral("accesso da remoto autorizzato")});
         return c;
     }
+    // The server's side of a client.
+    const RemoteConnection* ServerSide(RemoteClient& c) const
+    {
+        for (const RemoteConnection& r : main->Remote().Connections)
+            if (r.Socket->peerPort() == c.Socket().localPort())
+                return &r;
+        return nullptr;
+    }
+    // A line whose login is refused: its reply comes after the refusal's delay, which the clock
+    // skips.
+    QStringList SayRefused(RemoteClient& c, const QString& line)
+    {
+        c.Write(line.toLatin1() + "\r\n");
+        const RemoteConnection* r = nullptr;
+        if (!PumpUntil([&] { return (r = ServerSide(c)) && r->Held; }))
+            return {QStringLiteral("<not held>")};
+        clock.Skip(r->HeldFor);
+        main->RemoteWatch();
+        return c.Replies();
+    }
     // The last paragraph of Memo1.
     QString MemoLast() const { return main->Memo1->toPlainText().split(QLatin1Char('\n')).last(); }
     QStringList MemoLines() const { return main->Memo1->toPlainText().split(QLatin1Char('\n')); }
 
     std::vector<std::unique_ptr<RemoteClient>> clients_;
+    // The real clock, moved on by the tests past the server's delays and time-outs.
+    AdvancedClock clock{Clock::Now()};
 };

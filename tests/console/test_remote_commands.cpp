@@ -276,7 +276,7 @@ TEST_F(RemoteCommands, TraceLinesGoToTheLoggedInClientThatStartedTheTrace)
     ASSERT_EQ(other.Say(QStringLiteral("exit")), L{QStringLiteral("OK")});
     EXPECT_FALSE(main->SendRemoteTraceLines(record));
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::Oscilloscope);
-    EXPECT_EQ(stranger.Say(QStringLiteral("stop")), L{QStringLiteral("accesso da remoto non autorizzato")});
+    EXPECT_EQ(SayRefused(stranger, QStringLiteral("stop")), L{QStringLiteral("accesso da remoto non autorizzato")});
     EXPECT_FALSE(stranger.Bytes().contains("ON1"));
 }
 
@@ -428,6 +428,37 @@ TEST_F(RemoteCommands, ReloadSendsTheRunningProgramAgainOnlyWhenItCanBeLoaded)
     EXPECT_EQ(c.Say(QStringLiteral("reload")), (L{QStringLiteral("RELOAD OK"), QStringLiteral("OK")}));
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     EXPECT_EQ(LogTexts().last(), QStringLiteral("Ricarico remoto: programma 9999 non caricato, non trasmesso"));
+    EXPECT_TRUE(messages.Entries().empty());
+}
+
+TEST_F(RemoteCommands, ReloadWhileARemoteTestHoldsThePortIsRefusedAndGoesOnceItEnds)
+{
+    UnitSim::Machine machine;
+    machine.state = 4;
+    machine.program = 7;
+    sim.SetMachine(machine);
+    StartServer();
+    StoreProgram(7);
+    RemoteClient& c = LoggedIn();
+    for (const QString& start :
+         {QStringLiteral("test_celle"), QStringLiteral("test_netto"), QStringLiteral("test_osc 1300")}) {
+        SCOPED_TRACE(start.toStdString());
+        ASSERT_EQ(c.Say(start).last(), QStringLiteral("OK"));
+        ASSERT_NE(main->Remote().RemoteMode, RemoteTest::None);
+        const QString memo = main->Memo1->toPlainText();
+        EXPECT_EQ(c.Say(QStringLiteral("reload")), L{QStringLiteral("ERRORE")});
+        EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
+        EXPECT_EQ(main->Memo1->toPlainText(), memo);
+        ASSERT_EQ(c.Say(QStringLiteral("stop")).last(), QStringLiteral("OK"));
+        ASSERT_EQ(main->Remote().RemoteMode, RemoteTest::None);
+
+        // The test over, the program goes out whole.
+        sim.ClearLog();
+        EXPECT_EQ(c.Say(QStringLiteral("reload")), (L{QStringLiteral("RELOAD OK"), QStringLiteral("OK")}));
+        ASSERT_TRUE(TickUntil([&] { return main->Transfer().SendMode == SendMode::None; }));
+        EXPECT_EQ(sim.Lines().size(), 31u);
+        EXPECT_EQ(sim.Lines().front().substr(0, 3), "F07");
+    }
     EXPECT_TRUE(messages.Entries().empty());
 }
 

@@ -15,20 +15,30 @@ TEST_F(RemoteServer, LoginTakesTheWholeIdentificationLineAndLogsOnlyTheAddress)
 {
     StartServer();
     main->Memo1->setPlainText(QStringLiteral("riga di prima"));
-    RemoteClient& c = Connect();
+    RemoteClient* c = &Connect();
     const L refused{QStringLiteral("accesso da remoto non autorizzato")};
+    int onThisConnection = 0;
     for (const QString& wrong : {QStringLiteral("status"), QStringLiteral("exit"), QString(), kRemoteId.left(21),
-                                 kRemoteId + QLatin1Char('x'), kRemoteId.toUpper(), QLatin1Char(' ') + kRemoteId})
-        EXPECT_EQ(c.Say(wrong), refused) << wrong.toStdString();
+                                 kRemoteId + QLatin1Char('x'), kRemoteId.toUpper(), QLatin1Char(' ') + kRemoteId}) {
+        // Three refused lines close a connection; the next one is refused the same way.
+        if (onThisConnection == 3) {
+            EXPECT_TRUE(c->WaitDisconnected());
+            c = &Connect();
+            onThisConnection = 0;
+        }
+        EXPECT_EQ(SayRefused(*c, wrong), refused) << wrong.toStdString();
+        ++onThisConnection;
+    }
     EXPECT_FALSE(main->Memo1->isVisibleTo(main.get()));
-    EXPECT_EQ(c.Say(kRemoteId), L{QStringLiteral("accesso da remoto autorizzato")});
+    EXPECT_EQ(c->Say(kRemoteId), L{QStringLiteral("accesso da remoto autorizzato")});
     EXPECT_TRUE(main->Memo1->isVisibleTo(main.get()));
     EXPECT_EQ(main->Memo1->toPlainText(), QStringLiteral("Login from Remote"));
     // Logged in, the identification line is a command like any other.
-    EXPECT_EQ(c.Say(kRemoteId), L{QStringLiteral("Unknown command..")});
+    EXPECT_EQ(c->Say(kRemoteId), L{QStringLiteral("Unknown command..")});
 
+    // The seven refusals came within a minute: one line.
     const QStringList log = LogTexts();
-    EXPECT_EQ(log.count(QStringLiteral("Login remoto non autorizzato da 127.0.0.1")), 7);
+    EXPECT_EQ(log.count(QStringLiteral("Login remoto non autorizzato da 127.0.0.1")), 1);
     EXPECT_EQ(log.count(QStringLiteral("Login remoto da 127.0.0.1")), 1);
     EXPECT_FALSE(File(QStringLiteral("qz8_6l.log")).contains("OrvaneRemote"));
     EXPECT_FALSE(main->Memo1->toPlainText().contains(QStringLiteral("OrvaneRemote")));
@@ -39,9 +49,12 @@ TEST_F(RemoteServer, WithoutAnIdentificationTextNoLoginSucceeds)
 {
     StartServer(QString());
     RemoteClient& c = Connect();
-    for (const QString& line : {QString(), kRemoteId, QStringLiteral("remote-id")})
-        EXPECT_EQ(c.Say(line), L{QStringLiteral("accesso da remoto non autorizzato")});
-    EXPECT_FALSE(main->Remote().Connections.front().RemoteLoggedIn);
+    for (const QString& line : {QString(), kRemoteId, QStringLiteral("remote-id")}) {
+        ASSERT_FALSE(main->Remote().Connections.front().RemoteLoggedIn);
+        EXPECT_EQ(SayRefused(c, line), L{QStringLiteral("accesso da remoto non autorizzato")});
+    }
+    // Refused three times, the connection is closed.
+    EXPECT_TRUE(c.WaitDisconnected());
 }
 
 TEST_F(RemoteServer, ReadOnlyCommandsReplyByteForByte)
@@ -98,7 +111,7 @@ TEST_F(RemoteServer, PrintShowsTheTextAsItCameAndExitLogsOut)
     EXPECT_EQ(MemoLast(), QStringLiteral("r"));
     EXPECT_EQ(c.Say(QStringLiteral("exit")), L{QStringLiteral("OK")});
     EXPECT_FALSE(main->Memo1->isVisibleTo(main.get()));
-    EXPECT_EQ(c.Say(QStringLiteral("status")), L{QStringLiteral("accesso da remoto non autorizzato")});
+    EXPECT_EQ(SayRefused(c, QStringLiteral("status")), L{QStringLiteral("accesso da remoto non autorizzato")});
     EXPECT_EQ(c.Say(kRemoteId), L{QStringLiteral("accesso da remoto autorizzato")});
 }
 
@@ -147,20 +160,24 @@ TEST_F(RemoteServer, ConnectionsLogInEachByItselfAndADisconnectEndsOnlyItsLogin)
     StartServer();
     RemoteClient& first = LoggedIn();
     RemoteClient& second = Connect();
-    EXPECT_EQ(second.Say(QStringLiteral("status")), L{QStringLiteral("accesso da remoto non autorizzato")});
+    EXPECT_EQ(SayRefused(second, QStringLiteral("status")), L{QStringLiteral("accesso da remoto non autorizzato")});
     EXPECT_EQ(first.Say(QStringLiteral("stop")).last(), QStringLiteral("OK"));
     EXPECT_EQ(second.Say(kRemoteId), L{QStringLiteral("accesso da remoto autorizzato")});
 
-    // A client that resets its connection has disconnected; nothing is logged as an error.
-    struct linger hard {
-        1, 0
-    };
-    ASSERT_EQ(::setsockopt(int(second.Socket().socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard), 0);
-    second.Socket().abort();
-    ASSERT_TRUE(PumpUntil([&] { return main->Remote().Connections.size() == 1; }));
+    // A client that ends its connection in order has disconnected; nothing is logged as an error.
+    RemoteClient& third = LoggedIn();
+    third.Socket().disconnectFromHost();
+    ASSERT_TRUE(PumpUntil([&] { return main->Remote().Connections.size() == 2; }));
     EXPECT_FALSE(main->Memo1->isVisibleTo(main.get()));
     for (const QString& line : LogTexts())
         EXPECT_FALSE(line.startsWith(QStringLiteral("socket error"))) << line.toStdString();
+    // One that resets it has failed: an error while receiving.
+    main->Memo1->show();
+    second.Reset();
+    ASSERT_TRUE(PumpUntil([&] { return main->Remote().Connections.size() == 1; }));
+    EXPECT_EQ(LogTexts().last(), QStringLiteral("socket error rx : 104"));
+    EXPECT_TRUE(main->Memo1->toPlainText().endsWith(QStringLiteral("Socket error ricezione")));
+    EXPECT_FALSE(main->Memo1->isVisibleTo(main.get()));
     EXPECT_EQ(first.Say(QStringLiteral("rundir")).last(), QStringLiteral("OK"));
 }
 
@@ -201,7 +218,7 @@ TEST_F(RemoteServer, SocketErrorsFollowTheirTableAndEndTheRemoteTest)
         EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::None);
         EXPECT_EQ(main->Remote().Connections.front().RemoteLoggedIn, !k.loginEnds);
     }
-    EXPECT_EQ(c.Say(QStringLiteral("rundir")), L{QStringLiteral("accesso da remoto non autorizzato")});
+    EXPECT_EQ(SayRefused(c, QStringLiteral("rundir")), L{QStringLiteral("accesso da remoto non autorizzato")});
     // A connect error is not handled: its code stays, the test goes on.
     ASSERT_EQ(c.Say(kRemoteId).last(), QStringLiteral("accesso da remoto autorizzato"));
     ASSERT_EQ(c.Say(QStringLiteral("test_celle")).last(), QStringLiteral("OK"));
