@@ -5,7 +5,7 @@
 #include "console/TMain.h"
 #include "console/TMainState.h"
 #include "platform/Clock.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "storage/ProgramsFile.h"
 #include "storage/RunStateFile.h"
 #include "storage/SharedState.h"

@@ -13,7 +13,7 @@
 #include "setup/TTestTazzeVuote.h"
 #include "setup/Tcalimgplani.h"
 
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "TempDir.h"
 
 #include <QCheckBox>

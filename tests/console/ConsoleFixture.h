@@ -4,7 +4,7 @@
 #include "EditSettings.h"
 #include "storage/EventLog.h"
 #include "platform/ModalForm.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "storage/SharedState.h"
 #include "StoreCalls.h"
 #include "console/TMain.h"

@@ -4,7 +4,7 @@
 #include "storage/SharedState.h"
 #include "console/TMain.h"
 
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "TempDir.h"
 
 #include <QFile>

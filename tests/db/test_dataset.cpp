@@ -1,7 +1,7 @@
 // The database layer (MySqlConnection, Dataset, DatasetField) against the throwaway MariaDB server.
 #include "platform/Dataset.h"
 #include "platform/MySqlConnection.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "platform/SqlName.h"
 #include "TestDb.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // COM 1 is a symbolic link to the simulator's terminal, as a udev name is to an adapter: the
 // device can go away and come back under the same name.
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "TempDir.h"
 #include "tools/unitsim/UnitSim.h"
 #include "link/cQZ98.h"

@@ -3,7 +3,7 @@
 #include "AdvancedClock.h"
 #include "LostPortTest.h"
 #include "platform/Clock.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "platform/SerialPort.h"
 #include "TempDir.h"
 #include "tools/unitsim/UnitSim.h"

@@ -4,7 +4,7 @@
 #include "storage/ArchiveTables.h"
 #include "platform/Dataset.h"
 #include "platform/MySqlConnection.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "storage/TLotList.h"
 #include "storage/TProgramList.h"
 #include "TestDb.h"

@@ -4,7 +4,7 @@
 #include "lots/TNewBolla.h"
 #include "platform/Dataset.h"
 #include "platform/MySqlConnection.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "storage/ArchiveTables.h"
 #include "storage/SharedState.h"
 #include "TableQuery.h"

@@ -6,7 +6,7 @@
 #include "lots/LotStore.h"
 #include "platform/MySqlConnection.h"
 #include "lots/ProducerTable.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "storage/SharedState.h"
 #include "lots/TModDati.h"
 #include "lots/TNewBolla.h"

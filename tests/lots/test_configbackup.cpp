@@ -3,7 +3,7 @@
 // written, and the folder settings a restored configuration may name.
 #include "TempDir.h"
 #include "lots/ConfigBackup.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 
 #include <QDir>
 #include <QFile>

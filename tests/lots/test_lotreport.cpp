@@ -3,7 +3,7 @@
 #include "lots/LotReport.h"
 #include "PdfText.h"
 #include "platform/PrinterCanvas.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "TempDir.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 // counter preloads, the missing-program pick, and the resumed lot found again after a delete.
 #include "storage/LotFile.h"
 #include "lots/LotStore.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "lots/ResumedLotRecords.h"
 #include "storage/SharedState.h"
 #include "lots/TNewBolla.h"

@@ -3,7 +3,7 @@
 // rejects as they were.
 #include "lots/LotStore.h"
 #include "lots/TNewBolla.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "storage/SharedState.h"
 #include "TempDir.h"
 

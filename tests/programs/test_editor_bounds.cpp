@@ -1,7 +1,7 @@
 // Bounds that the editor is filled with come back and go out as they were stored, with any
 // multiplier; leaving an untouched bound raises no conversion error.
 #include "programs/ProgramCommands.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "programs/TNewProgram.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // The plant-map calibration: corners clicked on the picture, edits taken on "Salva".
 #include "platform/ModalForm.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "setup/Tcalimgplani.h"
 #include "TempDir.h"
 

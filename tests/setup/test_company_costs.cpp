@@ -2,7 +2,7 @@
 #include "storage/CompanyHeaderFile.h"
 #include "storage/CostFile.h"
 #include "platform/ModalForm.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "setup/TImpAzienda.h"
 #include "setup/TImpCosti.h"
 #include "TempDir.h"

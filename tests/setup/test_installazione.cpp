@@ -1,7 +1,7 @@
 // The installation settings dialog and its password prompt.
 #include "storage/MachineConfigFile.h"
 #include "platform/ModalForm.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "setup/TInstallazione.h"
 #include "TempDir.h"
 #include "setup/Tpasswd.h"

@@ -1,7 +1,7 @@
 // "Stampa" of the installation dialog: the sheet of the controls as they stand, nothing changed.
 #include "FileSizeLimit.h"
 #include "PdfText.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "platform/PrinterCanvas.h"
 #include "setup/TInstallazione.h"
 #include "TempDir.h"

@@ -12,7 +12,7 @@
 #include "storage/RunStateFile.h"
 #include "storage/SharedState.h"
 
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "TempDir.h"
 
 #include <QFile>

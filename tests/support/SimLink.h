@@ -1,7 +1,7 @@
 #pragma once
 // A fixture: the control-unit simulator on a pseudo-terminal that COM 1 points at,
 // and the message boxes recorded.
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "tools/unitsim/UnitSim.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #pragma once
-// Test double: records every box and beep and answers questions from a script.
+// Test double of the messages seam: records every box and beep and answers questions from a script.
 #include "platform/Messages.h"
 
 #include <deque>

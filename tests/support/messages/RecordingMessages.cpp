@@ -1,4 +1,4 @@
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 
 RecordingMessages::RecordingMessages()
 {
