@@ -29,7 +29,7 @@ QString ProgramVersion()
 }
 
 // Whole and case-sensitive, in a time that does not tell how much of the text matched.
-bool SameText(const QString& a, const QString& b)
+bool EqualInConstantTime(const QString& a, const QString& b)
 {
     const QByteArray x = a.toUtf8();
     const QByteArray y = b.toUtf8();
@@ -387,7 +387,7 @@ void TMain::HandleRemoteLine(quint64 id, const QString& line)
     }
     // The identification line itself is never logged or shown.
     const QString& expected = settings_.RemoteClientId;
-    if (!expected.isEmpty() && SameText(line, expected)) {
+    if (!expected.isEmpty() && EqualInConstantTime(line, expected)) {
         c->RemoteLoggedIn = true;
         c->Refusals = 0;
         remote_.Delays.LoggedIn(c->Peer);
