@@ -8,7 +8,6 @@
 #include "storage/SharedState.h"
 #include "console/StateFiles.h"
 #include "console/TFrame1.h"
-#include "setup/Tpasswd.h"
 #include "link/cQZ98.h"
 #include "link/tPolling.h"
 
@@ -170,9 +169,4 @@ void TMain::keyPressEvent(QKeyEvent* event)
         }
     }
     QMainWindow::keyPressEvent(event);
-}
-
-bool TMain::InstallPasswordMatches(const QString& entry) const
-{
-    return settings_.InstallPassword.has_value() && Tpasswd::PasswordMatches(entry, *settings_.InstallPassword);
 }

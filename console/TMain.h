@@ -61,9 +61,6 @@ public:
     // c31.cfg in the layout of the board in use; the configuration string is then whole again,
     // with the suffix the 6-line string carries.
     bool SaveMachineConfig();
-    // True when the entry is the installation password (in clear or as an Argon2id hash); with no
-    // password configured nothing matches.
-    bool InstallPasswordMatches(const QString& entry) const;
     // The configuration file LoadConfig reads and SaveConfig writes.
     QString ConfigFileName() const;
 

@@ -36,13 +36,6 @@ std::atomic<ClockSource*> g_source{nullptr};
 
 }  // namespace
 
-OffsetClock::OffsetClock(double startDay) : start_(startDay), origin_(Clock::MonotonicSeconds()) {}
-
-double OffsetClock::Now()
-{
-    return start_ + (Clock::MonotonicSeconds() - origin_) / Clock::kSecondsPerDay;
-}
-
 namespace Clock {
 
 double MonotonicSeconds()

@@ -8,23 +8,13 @@ public:
     virtual double Now() = 0;
 };
 
-// A clock that starts at a chosen day value and then runs at the real rate (tests: a wait across midnight).
-class OffsetClock : public ClockSource {
-public:
-    explicit OffsetClock(double startDay);
-    double Now() override;
-
-private:
-    double start_;
-    double origin_;
-};
-
 namespace Clock {
 constexpr double kLinkUnit = 1e-8;  // 0.864 ms
 constexpr double kSecondsPerDay = 86400.0;
 
 double Now();
-// Replaces the clock; nullptr restores the real one. The caller keeps ownership.
+// The seam of the test clocks (tests/support): replaces the clock; nullptr restores the real one.
+// The caller keeps ownership.
 void SetSource(ClockSource* source);
 // Sleeps in the kernel until Now() is past the deadline.
 void SleepUntil(double deadline);

@@ -2,6 +2,7 @@
 
 #include "platform/IniFile.h"
 #include "console/TFrame1.h"
+#include "setup/Tpasswd.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +32,14 @@ protected:
         for (QWidget* w : mw)
             visible += w->isVisibleTo(&main) ? 1 : 0;
         return visible;
+    }
+
+    // The installation password the settings hold, checked as the password form checks it: with no
+    // password configured nothing matches.
+    bool InstallPasswordMatches(const QString& entry) const
+    {
+        const std::optional<QString>& stored = main.Settings().InstallPassword;
+        return stored && Tpasswd::PasswordMatches(entry, *stored);
     }
 };
 
@@ -89,17 +98,17 @@ TEST_F(LoadConfig, InstallationPasswordHasNoBuiltInDefault)
 {
     main.LoadConfig();
     EXPECT_FALSE(main.Settings().InstallPassword.has_value());
-    EXPECT_FALSE(main.InstallPasswordMatches(QString()));
-    EXPECT_FALSE(main.InstallPasswordMatches(QStringLiteral("0")));
+    EXPECT_FALSE(InstallPasswordMatches(QString()));
+    EXPECT_FALSE(InstallPasswordMatches(QStringLiteral("0")));
 
     qputenv("ORVANE_INSTALL_PASSWORD", "7");
     main.LoadConfig();
-    EXPECT_TRUE(main.InstallPasswordMatches(QStringLiteral("7")));
-    EXPECT_FALSE(main.InstallPasswordMatches(QStringLiteral("8")));
+    EXPECT_TRUE(InstallPasswordMatches(QStringLiteral("7")));
+    EXPECT_FALSE(InstallPasswordMatches(QStringLiteral("8")));
 
     Load("[password]\ninstallazione=Q\n");  // the file's own wins over the deployment's
-    EXPECT_TRUE(main.InstallPasswordMatches(QStringLiteral("Q")));
-    EXPECT_FALSE(main.InstallPasswordMatches(QStringLiteral("7")));
+    EXPECT_TRUE(InstallPasswordMatches(QStringLiteral("Q")));
+    EXPECT_FALSE(InstallPasswordMatches(QStringLiteral("7")));
 }
 
 TEST_F(LoadConfig, FallsBackToQz8IniInTheSystemFolder)
@@ -150,7 +159,7 @@ TEST_F(LoadConfig, FullFile)
     EXPECT_EQ(parProg.SecondTraceDir, QStringLiteral("E:\\vk"));
     EXPECT_EQ(main.State().TraceabilityDir, QStringLiteral("E:\\trace"));
     EXPECT_EQ(main.State().SecondTraceabilityDir, QStringLiteral("E:\\vk"));
-    EXPECT_TRUE(main.InstallPasswordMatches(QStringLiteral("Z")));
+    EXPECT_TRUE(InstallPasswordMatches(QStringLiteral("Z")));
     EXPECT_EQ(main.Settings().AboutNotice, QStringLiteral("Copyright Rossi & C."));
     EXPECT_EQ(main.Settings().EncoderDirection, 1);
     EXPECT_EQ(main.Settings().TareDelay, 12);
