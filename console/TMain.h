@@ -283,7 +283,6 @@ public:
     void SetSettings(const TMainSettings& settings) { settings_ = settings; }
     // The operator has given the installation password in this session.
     bool InstallLoggedIn() const { return installLoggedIn_; }
-    void SetInstallLoggedIn(bool in) { installLoggedIn_ = in; }
 
     // --- the unit's link state ---
     const UnitLinkState& Link() const { return link_; }

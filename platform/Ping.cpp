@@ -170,7 +170,7 @@ void Ping::Send()
         return;
     }
     waiting_ = true;
-    timer_->start(timeoutMs_);
+    timer_->start(kDefaultTimeoutMs);
 }
 
 int Ping::Match(const unsigned char* data, qsizetype size) const

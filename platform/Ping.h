@@ -22,8 +22,7 @@ public:
     // Dotted IPv4 address of the host.
     void SetTarget(const QString& address) { target_ = address; }
     const QString& Target() const { return target_; }
-    void SetTimeoutMs(int ms) { timeoutMs_ = ms; }
-    // Which sockets may be tried; Any tries the datagram socket first.
+    // Which sockets may be tried; Any, the program's, tries the datagram socket first. Tests choose one.
     void SetSocketKind(SocketKind kind);
 
     // Sends one echo. An echo still waiting for its reply is given up first, without a reply event.
@@ -51,7 +50,6 @@ private:
     int Match(const unsigned char* data, qsizetype size) const;
 
     QString target_;
-    int timeoutMs_ = kDefaultTimeoutMs;
     SocketKind allowed_ = SocketKind::Any;
     SocketKind openKind_ = SocketKind::Any;
     QString openError_;
