@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
@@ -335,6 +336,28 @@ int Hung()
     c.sim.SetTotals({42, 7});
     nextPoll(&longestTick);
 
+    // The lot list opened from the menu once the server has stopped answering; the ticks while it
+    // is open.
+    ::kill(server, SIGSTOP);
+    qint64 firstList = 0;
+    QElapsedTimer list;
+    SetModalHandler([&](QDialog&) {
+        firstList = list.elapsed();
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            nextPoll(&longestTick);
+        }
+        return int(QDialog::Rejected);
+    });
+    list.start();
+    c.main->Modifica2Click();
+    SetModalHandler({});
+    ::kill(server, SIGCONT);
+    // A new session once the pause after a hung server has passed.
+    QThread::msleep(MySqlConnection::HungHoldoffMilliseconds + 100);
+    c.main->FillLotList();
+    const size_t listBoxes = c.messages.Texts(MessageKind::Error).size();
+
     ::kill(server, SIGSTOP);
     c.sim.ClearLog();
     c.sim.SetState(5);
@@ -345,19 +368,19 @@ int Hung()
         nextPoll(&longestTick);
     const size_t pollsHung = polls();
     const size_t endsTried = c.Count("v2");
-    // The lot list opened from the menu while the server is hung; the ticks while it is open.
+    // The lot list opened again while the server is still hung.
     qint64 longestList = 0;
+    QElapsedTimer t;
     SetModalHandler([&](QDialog&) {
+        longestList = t.elapsed();
         for (int i = 0; i < 5; ++i) {
             QCoreApplication::processEvents();
             nextPoll(&longestTick);
         }
         return int(QDialog::Rejected);
     });
-    QElapsedTimer t;
     t.start();
     c.main->Modifica2Click();
-    longestList = t.elapsed();
     SetModalHandler({});
     const auto errors = c.messages.Texts(MessageKind::Error);
     ::kill(server, SIGCONT);
@@ -366,10 +389,13 @@ int Hung()
         nextPoll(&longestTick);
     std::printf("server stopped (SIGSTOP) during an end of lot; read and write time-outs %d s, reconnect %d s\n",
                 MySqlConnection::ReadTimeoutSeconds, MySqlConnection::ReconnectTimeoutSeconds);
+    std::printf("  lot list command up to the window shown, the server stopped just before: %lld ms, "
+                "%zu error box\n",
+                firstList, listBoxes);
     std::printf("  tick of the end of lot: %lld ms\n", longestEnd);
     std::printf("  longest other tick (31 polls while hung, the retries of the end among them, and after): %lld ms\n",
                 longestTick);
-    std::printf("  lot list command, server hung (the window's own turns excluded): %lld ms\n", longestList);
+    std::printf("  the same again, the server still hung: %lld ms\n", longestList);
     std::printf("  polls while hung: %zu, ends tried: %zu, lot stored and zeroed after SIGCONT: %s\n", pollsHung,
                 endsTried, c.Count("v1") == 1 ? "yes" : "no");
     std::printf("  error boxes while hung: %zu\n", errors.size());
