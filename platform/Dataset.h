@@ -13,7 +13,8 @@
 // Open reads the whole table, in the order of its key, into memory; every cursor operation works on
 // that copy, and Post, Delete and EmptyTable write through to the server at once (each statement with
 // bound values; table and field names come only from the code and are checked by SqlName). Refresh
-// reads the table again. Opening while the connection is closed connects it first.
+// reads the table again. Opening while the connection is closed connects it first. A table read on
+// demand (SetRowsOnDemand) holds one row at most instead.
 //
 // Fields. With a field list (the persistent fields) the table must have those columns (any order, more
 // allowed); their declared types decide the conversions (DatasetField.h). Without one, every column of
@@ -26,7 +27,7 @@
 // Exclusive mode: Open takes LOCK TABLES ... WRITE for the table, kept by the connection together with
 // the other tables opened exclusively on it; Close releases it. While any table is locked the session
 // can use only the locked tables (MySQL rule): open all tables of a connection exclusively, or none, and
-// create tables before. A lock that another client holds is waited for (MySqlConnection::SetLockWaitSeconds, 10 s), then Open fails.
+// create tables before. A lock that another client holds is waited for (MySqlConnection::SetLockWaitSeconds, 1 s), then Open fails.
 //
 // Errors. Nothing is thrown. Every operation clears LastError() when it starts and returns false when it
 // fails (Locate: false also when nothing matches; Failed() tells an error from "not found"), keeping the

@@ -1,6 +1,7 @@
 #pragma once
 // The connection to the MySQL archives (in place of the Windows MySQL connection component):
-// database qz9, port 3306, 30 s connection time-out, user and password from the caller (the INI).
+// database qz9, port 3306, 30 s connection time-out, user and password from the caller (the INI); a
+// server that stops answering costs a statement its read or write time-out, and the session is lost.
 // ORVANE_MYSQL_HOST, ORVANE_MYSQL_PORT and ORVANE_MYSQL_SOCKET override host, port and socket; with a
 // socket and no ORVANE_MYSQL_HOST the host is "localhost", so that the client library uses the socket.
 //
