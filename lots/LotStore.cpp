@@ -19,7 +19,6 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSet>
 #include <QTimeEdit>
 #include <cmath>
 #include <optional>

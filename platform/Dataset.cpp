@@ -1023,9 +1023,11 @@ bool Dataset::LocateOnServer(int index, const QVariant& key, int options)
             return false;  // a key is never null
         return HoldRow(key.toLongLong());
     }
-    if (c.type != DbType::Text)
+    // Texts, and integers, which the server writes in decimal as the field gives them as text.
+    if (c.type != DbType::Text && c.type != DbType::Integer)
         return Fail(QStringLiteral("%1: Field '%2' cannot be located in a table read on demand").arg(table_, c.name));
-    // The first row in key order whose text matches, as Locate compares in memory.
+    const bool textual = c.type == DbType::Text || (options & PartialKey);
+    // The first row in key order whose value matches, as Locate compares in memory.
     const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const QString wanted = IsNull(key) ? QString() : key.toString();
     constexpr int kSlice = 20000;
@@ -1042,6 +1044,8 @@ bool Dataset::LocateOnServer(int index, const QVariant& key, int options)
             bool match;
             if (IsNull(key))
                 match = v[1].isNull();
+            else if (!textual)
+                match = !v[1].isNull() && v[1].toLongLong() == key.toLongLong();
             else if (options & PartialKey)
                 match = v[1].startsWith(wanted, cs);
             else

@@ -812,6 +812,7 @@ TEST_F(DatasetTest, TableReadOnDemandLocatesAsTheWholeTableAndHoldsOneRow)
         {"num_prod", "4", Dataset::NoLocateOptions},
         {"num_prod", 2, Dataset::NoLocateOptions},
         {"num_prod", "abc", Dataset::NoLocateOptions},
+        {"num_prod", "1", Dataset::PartialKey},
         {"num_prod", 99, Dataset::NoLocateOptions},
     };
     for (const Case& c : cases) {
