@@ -174,8 +174,13 @@ bool LotStore::LoadLot(const QString& numberText, int weightMultiplier, std::arr
     if (inTable_) {
         if (!Table())
             return false;
-        if (!ReadFromTable(numberText))
-            Messages().Information(QStringLiteral("bolla not located") + numberText);
+        if (!ReadFromTable(numberText)) {
+            // A table that does not answer is told as such, not as a lot it lacks.
+            if (lots_->Failed())
+                lots_->ShowError();
+            else
+                Messages().Information(QStringLiteral("bolla not located") + numberText);
+        }
     } else {
         QString error;
         if (!Archive().ReadLotRecord(WholeNumber(numberText).value_or(0), lot, &error) && !error.isEmpty())

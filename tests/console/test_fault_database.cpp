@@ -8,6 +8,7 @@
 #include "lots/LotListFill.h"
 #include "lots/TListaBolle.h"
 #include "lots/TModDati.h"
+#include "lots/TNewBolla.h"
 #include "platform/ListBox.h"
 #include "TestDb.h"
 #include "ArchiveDb.h"
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
@@ -410,6 +412,24 @@ TEST_F(FaultDatabase, ServerStoppedAfterTheEndOfLotKeepsTheLotAndTheNextOneIsSto
     PollsUntil([&] { return Count("v1") > 0; }, 40);
     EXPECT_EQ(sim.Totals()[0], 0);
     EXPECT_EQ(Rows(), 3);
+}
+
+TEST_F(FaultDatabase, ALotLoadedWhileTheServerIsDownIsToldAsAnErrorNotAsAMissingLot)
+{
+    Running({42, 7});
+    ASSERT_TRUE(StopServer());
+    main->LoadLot(1);
+    EXPECT_FALSE(messages.Texts(MessageKind::Error).empty());
+    const auto information = messages.Texts(MessageKind::Information);
+    EXPECT_EQ(std::count(information.begin(), information.end(), QStringLiteral("bolla not located1")), 0);
+
+    ASSERT_TRUE(StartServer());
+    messages.Clear();
+    main->LoadLot(1);
+    EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
+    EXPECT_EQ(forms->NewBolla->Numero->text(), QStringLiteral("A"));
+    main->LoadLot(5);
+    EXPECT_EQ(messages.Texts(MessageKind::Information), std::vector<QString>{QStringLiteral("bolla not located5")});
 }
 
 TEST_F(FaultDatabase, ServerHungDuringTheEndOfLotCostsBoundedTimeAndTheLotIsStoredOnceItAnswers)
