@@ -158,6 +158,16 @@ void TMain::FillLotList()
         Messages().Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
+bool TMain::CountStoredLots()
+{
+    Dataset* lots = OpenOrNull(archives_.Tablebolle);
+    const auto rows = lots ? lots->CountRows() : std::nullopt;
+    if (!rows)
+        return false;
+    State().Lots.LotCount = int(*rows);
+    return true;
+}
+
 int TMain::NextFreeLotNumber()
 {
     return StoreOf(*this).NextFreeLotNumber();

@@ -5,6 +5,7 @@
 #include "platform/MySqlConnection.h"
 #include "platform/SqlName.h"
 
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -209,23 +210,45 @@ bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64>
     // The rows come as the text protocol gives them, through the client library on the driver's own
     // session: no value goes through a QVariant. Every row is fetched before returning, so the session
     // is free again for the next statement.
-    const QSqlDatabase db = connection_->Database();
-    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
-    const bool clientHandle = handle.isValid() && (qstrcmp(handle.typeName(), "MYSQL*") == 0 ||
-                                                   qstrcmp(handle.typeName(), "st_mysql*") == 0);
-    MYSQL* mysql = clientHandle ? *static_cast<MYSQL* const*>(handle.constData()) : nullptr;
+    // A session the server dropped, or one found lost before, is opened again first.
+    if (!connection_->IsConnected() && !connection_->Reconnect())
+        return Fail(connection_->LastError());
+    auto clientOf = [this]() -> MYSQL* {
+        const QSqlDatabase db = connection_->Database();
+        const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+        const bool clientHandle = handle.isValid() && (qstrcmp(handle.typeName(), "MYSQL*") == 0 ||
+                                                       qstrcmp(handle.typeName(), "st_mysql*") == 0);
+        return clientHandle ? *static_cast<MYSQL* const*>(handle.constData()) : nullptr;
+    };
+    MYSQL* mysql = clientOf();
     if (!mysql) {
-        QSqlQuery q(db);
+        QSqlQuery q(connection_->Database());
         q.exec(sql);
         return Fail(q.lastError().isValid() ? MySqlConnection::ErrorText(q.lastError()) : QStringLiteral("MySQL error"));
     }
-    auto serverError = [this, mysql] {
+    QElapsedTimer took;
+    took.start();
+    // The error of the session; a lost session is closed, and one that stopped answering holds
+    // reconnects off.
+    auto serverError = [this, &mysql, &took] {
         const QString text = QString::fromUtf8(mysql_error(mysql)).trimmed();
-        return Fail(text.isEmpty() ? QStringLiteral("MySQL error") : text);
+        const QString error = text.isEmpty() ? QStringLiteral("MySQL error") : text;
+        if (MySqlConnection::IsConnectionLostCode(QString::number(mysql_errno(mysql))))
+            connection_->SessionLost(error, took.elapsed());
+        return Fail(error);
     };
     const QByteArray statement = sql.toUtf8();
-    if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0)
-        return serverError();
+    if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0) {
+        // Nothing was read yet: on a session the server dropped the statement is sent once more.
+        const bool lost = MySqlConnection::IsConnectionLostCode(QString::number(mysql_errno(mysql)));
+        serverError();
+        if (!lost || !connection_->Reconnect() || !(mysql = clientOf()))
+            return false;
+        Begin();
+        took.restart();
+        if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0)
+            return serverError();
+    }
     MYSQL_RES* result = mysql_use_result(mysql);
     if (!result)
         return serverError();
@@ -273,8 +296,10 @@ bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64>
     }
     const bool failed = mysql_errno(mysql) != 0;
     mysql_free_result(result);
-    if (failed)
+    if (failed) {
+        // The error is the fetch's, kept by the session after the result is freed.
         return serverError();
+    }
     return true;
 }
 
@@ -294,7 +319,7 @@ bool Dataset::ReadColumns()
         "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
         "ORDER BY ORDINAL_POSITION"));
     q.addBindValue(table_);
-    if (!q.exec())
+    if (!connection_->Exec(q))
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     QList<Column> server;
     while (q.next()) {
@@ -412,14 +437,26 @@ bool Dataset::SessionRestored(const QSqlError& error)
 
 bool Dataset::LoadRows()
 {
+    if (onDemand_) {
+        // The row held is read again; no other.
+        QVariantList row;
+        const bool held = current_ >= 0 && current_ < rows_.size() && KeysAreIntegers();
+        const bool found = held && ReReadRow(rows_[current_], &row);
+        if (held && !found && Failed())
+            return false;
+        rows_.clear();
+        if (found)
+            rows_ << row;
+        return true;
+    }
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(SelectList(), SqlName::Quote(table_), OrderBy());
     QSqlQuery q(connection_->Database());
     q.setForwardOnly(true);
     // A session the server dropped is opened again and the read repeated once.
-    if (!q.exec(sql) && SessionRestored(q.lastError())) {
+    if (!connection_->Exec(q, sql) && SessionRestored(q.lastError())) {
         q = QSqlQuery(connection_->Database());
         q.setForwardOnly(true);
-        q.exec(sql);
+        connection_->Exec(q, sql);
     }
     if (q.lastError().isValid())
         return Fail(MySqlConnection::ErrorText(q.lastError()));
@@ -596,6 +633,8 @@ bool Dataset::Locate(const QString& field, const QVariant& value, int options)
     } else if (!DatasetField::Convert(c.type, value, &key, &error)) {
         return false;  // a value that the field cannot hold matches no row
     }
+    if (onDemand_)
+        return LocateOnServer(index, key, options);
     const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int r = 0; r < rows_.size(); ++r) {
         const QVariant& v = rows_[r][index];
@@ -745,11 +784,11 @@ bool Dataset::ReReadRow(const QVariantList& keyRow, QVariantList* row)
         return false;
     QSqlQuery q(connection_->Database());
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(SelectList(), SqlName::Quote(table_), where)))
+    if (!Prepare(q, QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(SelectList(), SqlName::Quote(table_), where)))
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     for (const QVariant& b : binds)
         q.addBindValue(b);
-    if (!q.exec())
+    if (!connection_->Exec(q))
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     if (!q.next())
         return false;
@@ -794,8 +833,11 @@ int Dataset::SortedPosition(const QVariantList& row) const
 bool Dataset::Prepare(QSqlQuery& q, const QString& sql)
 {
     // Nothing has run when the prepare fails: on a session the server dropped it is tried again.
+    QElapsedTimer took;
+    took.start();
     if (q.prepare(sql))
         return true;
+    connection_->StatementFailed(q.lastError(), took.elapsed());
     if (!SessionRestored(q.lastError()))
         return false;
     q = QSqlQuery(connection_->Database());
@@ -836,7 +878,7 @@ bool Dataset::Post()
             return abandon(MySqlConnection::ErrorText(q.lastError()));
         for (const QVariant& v : values)
             q.addBindValue(v);
-        if (!q.exec())
+        if (!connection_->Exec(q))
             return abandon(MySqlConnection::ErrorText(q.lastError()));
         QVariantList row = pending_;
         for (int i = 0; i < columns_.size(); ++i) {
@@ -847,6 +889,8 @@ bool Dataset::Post()
         if (KeysAreIntegers() && ReReadRow(row, &stored))
             row = stored;
         error_.clear();
+        if (onDemand_)
+            rows_.clear();
         const int pos = SortedPosition(row);
         rows_.insert(pos, row);
         DropPending();
@@ -874,7 +918,7 @@ bool Dataset::Post()
         q.addBindValue(v);
     for (const QVariant& v : binds)
         q.addBindValue(v);
-    if (!q.exec())
+    if (!connection_->Exec(q))
         return abandon(MySqlConnection::ErrorText(q.lastError()));
     if (q.numRowsAffected() < 1)
         return abandon(kChanged);
@@ -905,11 +949,11 @@ bool Dataset::Delete()
     if (!Identity(rows_[current_], &where, &binds))
         return false;
     QSqlQuery q(connection_->Database());
-    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 LIMIT 1").arg(SqlName::Quote(table_), where)))
+    if (!Prepare(q, QStringLiteral("DELETE FROM %1 WHERE %2 LIMIT 1").arg(SqlName::Quote(table_), where)))
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     for (const QVariant& v : binds)
         q.addBindValue(v);
-    if (!q.exec())
+    if (!connection_->Exec(q))
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     if (q.numRowsAffected() < 1)
         return Fail(kChanged);
@@ -929,14 +973,109 @@ bool Dataset::EmptyTable()
         return Fail(QStringLiteral("The table has no connection"));
     if (!SqlName::IsValid(table_))
         return Fail(QStringLiteral("Invalid table name '%1'").arg(table_));
-    if (!connection_->IsConnected() && !connection_->Connect())
+    if (!connection_->IsConnected() && !connection_->Reconnect())
         return Fail(connection_->LastError());
     DropPending();
     QSqlQuery q(connection_->Database());
-    if (!q.exec(QStringLiteral("DELETE FROM %1").arg(SqlName::Quote(table_))))
+    if (!connection_->Exec(q, QStringLiteral("DELETE FROM %1").arg(SqlName::Quote(table_))))
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     rows_.clear();
     current_ = -1;
     eof_ = bof_ = true;
     return true;
+}
+
+int Dataset::KeyIndex() const
+{
+    int key = -1;
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (!columns_[i].key)
+            continue;
+        if (key >= 0)
+            return -1;
+        key = i;
+    }
+    return key >= 0 && columns_[key].type == DbType::Integer ? key : -1;
+}
+
+bool Dataset::HoldRow(qint64 key)
+{
+    const int k = KeyIndex();
+    QVariantList keyRow(columns_.size());
+    keyRow[k] = QVariant::fromValue<qlonglong>(key);
+    QVariantList row;
+    if (!ReReadRow(keyRow, &row))
+        return false;
+    rows_ = {row};
+    current_ = 0;
+    eof_ = bof_ = false;
+    return true;
+}
+
+bool Dataset::LocateOnServer(int index, const QVariant& key, int options)
+{
+    const int k = KeyIndex();
+    if (k < 0)
+        return Fail(QStringLiteral("%1: a table read on demand needs one integer key field").arg(table_));
+    const Column& c = columns_[index];
+    if (index == k && !(options & PartialKey)) {
+        if (IsNull(key))
+            return false;  // a key is never null
+        return HoldRow(key.toLongLong());
+    }
+    // Texts, and integers, which the server writes in decimal as the field gives them as text.
+    if (c.type != DbType::Text && c.type != DbType::Integer)
+        return Fail(QStringLiteral("%1: Field '%2' cannot be located in a table read on demand").arg(table_, c.name));
+    const bool textual = c.type == DbType::Text || (options & PartialKey);
+    // The first row in key order whose value matches, as Locate compares in memory.
+    const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const QString wanted = IsNull(key) ? QString() : key.toString();
+    constexpr int kSlice = 20000;
+    std::optional<qint64> after;
+    std::optional<qint64> found;
+    for (;;) {
+        int rows = 0;
+        qint64 last = 0;
+        const bool read = ReadKeyRangeTexts({columns_[k].name, c.name}, after, kSlice, [&](const QStringView* v) {
+            ++rows;
+            last = v[0].toLongLong();
+            if (found)
+                return;
+            bool match;
+            if (IsNull(key))
+                match = v[1].isNull();
+            else if (!textual)
+                match = !v[1].isNull() && v[1].toLongLong() == key.toLongLong();
+            else if (options & PartialKey)
+                match = v[1].startsWith(wanted, cs);
+            else
+                match = v[1].compare(wanted, cs) == 0;
+            if (match)
+                found = last;
+        });
+        if (!read)
+            return false;
+        if (found || rows < kSlice)
+            break;
+        after = last;
+    }
+    return found && HoldRow(*found);
+}
+
+std::optional<qint64> Dataset::CountRows()
+{
+    Begin();
+    if (!CheckActive())
+        return std::nullopt;
+    QSqlQuery q(connection_->Database());
+    q.setForwardOnly(true);
+    if (!Prepare(q, QStringLiteral("SELECT COUNT(*) FROM %1").arg(SqlName::Quote(table_)))) {
+        Fail(MySqlConnection::ErrorText(q.lastError()));
+        return std::nullopt;
+    }
+    if (!connection_->Exec(q) || !q.next()) {
+        Fail(MySqlConnection::ErrorText(q.lastError()));
+        return std::nullopt;
+    }
+    return q.value(0).toLongLong();
 }

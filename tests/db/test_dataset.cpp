@@ -781,3 +781,74 @@ TEST_F(DatasetTest, KeepsAWallClockTimeThatTheLocalZoneSkips)
     EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT DATE_FORMAT(data_bolla, '%Y-%m-%d %H:%i:%s') FROM %1").arg(table_)),
               "2024-04-02 14:15:00");
 }
+
+TEST_F(DatasetTest, TableReadOnDemandLocatesAsTheWholeTableAndHoldsOneRow)
+{
+    MakeProducers({{"Ab1", "Rossi"}, {"cd2", "Bianchi"}, {"AB1", "Verdi"}, {"x", "Neri"}, {"", "Vuoto"}});
+    QSqlQuery q(conn_->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 (nome_prod) VALUES ('Nullo')").arg(table_)));
+    Dataset whole(*conn_, table_, kProducers);
+    Dataset rows(*conn_, table_, kProducers);
+    rows.SetRowsOnDemand(true);
+    ASSERT_TRUE(whole.Open());
+    ASSERT_TRUE(rows.Open());
+    EXPECT_EQ(rows.RecordCount(), 0);
+    EXPECT_TRUE(rows.Eof());
+    EXPECT_EQ(rows.CountRows(), 6);
+    struct Case {
+        const char* field;
+        QVariant value;
+        int options;
+    };
+    const Case cases[] = {
+        {"cod_prod", "ab1", Dataset::CaseInsensitive},
+        {"cod_prod", "AB1", Dataset::NoLocateOptions},
+        {"cod_prod", "aB1", Dataset::NoLocateOptions},
+        {"cod_prod", "CD2", Dataset::CaseInsensitive},
+        {"cod_prod", "cd", Dataset::CaseInsensitive},
+        {"cod_prod", "a", Dataset::CaseInsensitive | Dataset::PartialKey},
+        {"cod_prod", "", Dataset::CaseInsensitive},
+        {"cod_prod", QVariant(QMetaType::fromType<QString>()), Dataset::NoLocateOptions},
+        {"num_prod", "4", Dataset::NoLocateOptions},
+        {"num_prod", 2, Dataset::NoLocateOptions},
+        {"num_prod", "abc", Dataset::NoLocateOptions},
+        {"num_prod", "1", Dataset::PartialKey},
+        {"num_prod", 99, Dataset::NoLocateOptions},
+    };
+    for (const Case& c : cases) {
+        whole.First();
+        rows.First();
+        const bool found = whole.Locate(c.field, c.value, c.options);
+        EXPECT_EQ(rows.Locate(c.field, c.value, c.options), found) << c.field << " " << c.value.toString().toStdString();
+        EXPECT_FALSE(rows.Failed()) << rows.LastError().toStdString();
+        if (found) {
+            EXPECT_EQ(rows.FieldByName("nome_prod").AsString(), whole.FieldByName("nome_prod").AsString())
+                << c.field << " " << c.value.toString().toStdString();
+        }
+        EXPECT_LE(rows.RecordCount(), 1);
+    }
+    // Not found: the row held stays.
+    ASSERT_TRUE(rows.Locate("num_prod", 2));
+    EXPECT_FALSE(rows.Locate("cod_prod", "zz"));
+    EXPECT_EQ(rows.FieldByName("nome_prod").AsString(), "Bianchi");
+
+    // The row held changed by another client: Refresh reads it again, and no other.
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE %1 SET nome_prod = 'BIANCHI' WHERE num_prod = 2").arg(table_)));
+    ASSERT_TRUE(rows.Refresh());
+    EXPECT_EQ(rows.RecordCount(), 1);
+    EXPECT_EQ(rows.FieldByName("nome_prod").AsString(), "BIANCHI");
+    // Edit, append and delete write through as the whole table does; the cursor keeps the one row.
+    ASSERT_TRUE(rows.Edit());
+    ASSERT_TRUE(rows.FieldByName("nome_prod").SetAsString("Bianco"));
+    ASSERT_TRUE(rows.Post()) << rows.LastError().toStdString();
+    EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT nome_prod FROM %1 WHERE num_prod = 2").arg(table_)), "Bianco");
+    ASSERT_TRUE(rows.Append());
+    ASSERT_TRUE(rows.FieldByName("cod_prod").SetAsString("new"));
+    ASSERT_TRUE(rows.Post()) << rows.LastError().toStdString();
+    EXPECT_EQ(rows.RecordCount(), 1);
+    EXPECT_EQ(rows.FieldByName("num_prod").AsInteger(), 7);
+    ASSERT_TRUE(rows.Locate("cod_prod", "x"));
+    ASSERT_TRUE(rows.Delete());
+    EXPECT_EQ(rows.CountRows(), 6);
+    EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE cod_prod = 'x'").arg(table_)), "0");
+}
