@@ -22,7 +22,7 @@
 #include <QLineEdit>
 
 namespace {
-const QString kClosedTable = QStringLiteral("Cannot perform this operation on a closed dataset");
+const QString kClosedTable = QStringLiteral("Archivio non disponibile: il database MySQL non è collegato.");
 // Rows of the table bolle read by one statement.
 constexpr int kLotSliceRows = 20000;
 }  // namespace

@@ -62,7 +62,7 @@ std::optional<qint64> Whole(const QString& text, bool weight = true)
     }
     const auto grams = GramsField(text);
     if (!grams)
-        Messages().Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        Messages().Error(QStringLiteral("'%1' non è un numero intero valido").arg(text));
     return grams;
 }
 
@@ -74,7 +74,7 @@ std::optional<QString> GramsFromDisplay(const QString& text, bool inGrams)
         return text;
     const auto grams = LotFigures::KilogramsToGrams(text);
     if (!grams) {
-        Messages().Error(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        Messages().Error(QStringLiteral("'%1' non è un numero valido").arg(text));
         return std::nullopt;
     }
     return QString::number(*grams);
@@ -95,7 +95,7 @@ LotArchiveFile LotStore::Archive() const
 Dataset* LotStore::Table() const
 {
     if (!lots_)
-        Messages().Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        Messages().Error(QStringLiteral("Archivio non disponibile: il database MySQL non è collegato."));
     return lots_;
 }
 

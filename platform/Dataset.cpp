@@ -15,11 +15,11 @@
 #include <optional>
 
 namespace {
-const QString kClosed = QStringLiteral("Cannot perform this operation on a closed dataset");
-const QString kNotEditing = QStringLiteral("Dataset not in edit or insert mode");
-const QString kReadOnly = QStringLiteral("Cannot modify a read-only dataset");
-const QString kEmpty = QStringLiteral("Cannot perform this operation on an empty dataset");
-const QString kChanged = QStringLiteral("Record not found or changed by another user");
+const QString kClosed = QStringLiteral("Archivio non disponibile: il database MySQL non è collegato.");
+const QString kNotEditing = QStringLiteral("La tabella non è in modifica né in inserimento");
+const QString kReadOnly = QStringLiteral("Archivio in sola lettura: modifica non possibile");
+const QString kEmpty = QStringLiteral("Operazione non possibile: l'archivio è vuoto");
+const QString kChanged = QStringLiteral("Riga non trovata o modificata da un altro utente");
 
 QVariant NullOf(DbType type)
 {
@@ -196,9 +196,9 @@ bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64>
     for (const QString& name : fields) {
         const int index = IndexOf(name);
         if (index < 0)
-            return Fail(QStringLiteral("%1: Field '%2' not found").arg(table_, name));
+            return Fail(QStringLiteral("%1: campo '%2' non trovato").arg(table_, name));
         if (columns_[index].type == DbType::Float)
-            return Fail(QStringLiteral("%1: Field '%2' is not read as text").arg(table_, name));
+            return Fail(QStringLiteral("%1: il campo '%2' non è letto come testo").arg(table_, name));
         select << SelectExpression(columns_[index]);
     }
     const QString keyName = SqlName::Quote(columns_[key].name);
@@ -224,7 +224,7 @@ bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64>
     if (!mysql) {
         QSqlQuery q(connection_->Database());
         q.exec(sql);
-        return Fail(q.lastError().isValid() ? MySqlConnection::ErrorText(q.lastError()) : QStringLiteral("MySQL error"));
+        return Fail(q.lastError().isValid() ? MySqlConnection::ErrorText(q.lastError()) : QStringLiteral("Errore MySQL"));
     }
     QElapsedTimer took;
     took.start();
@@ -232,7 +232,7 @@ bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64>
     // reconnects off.
     auto serverError = [this, &mysql, &took] {
         const QString text = QString::fromUtf8(mysql_error(mysql)).trimmed();
-        const QString error = text.isEmpty() ? QStringLiteral("MySQL error") : text;
+        const QString error = text.isEmpty() ? QStringLiteral("Errore MySQL") : text;
         if (MySqlConnection::IsConnectionLostCode(QString::number(mysql_errno(mysql))))
             connection_->SessionLost(error, took.elapsed());
         return Fail(error);
@@ -257,7 +257,7 @@ bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64>
         while (mysql_fetch_row(result)) {
         }
         mysql_free_result(result);
-        return Fail(QStringLiteral("MySQL error"));
+        return Fail(QStringLiteral("Errore MySQL"));
     }
     // The session speaks UTF-8. One buffer per field, kept from row to row: a text in ASCII is
     // widened into it without a new allocation.
@@ -351,13 +351,13 @@ bool Dataset::ReadColumns()
         declaredKey = declaredKey || d.primaryKey || d.autoIncrement;
     for (const DbColumn& d : declared_) {
         if (!SqlName::IsValid(d.name))
-            return Fail(QStringLiteral("Invalid field name '%1'").arg(d.name));
+            return Fail(QStringLiteral("Nome di campo non valido '%1'").arg(d.name));
         const Column* found = nullptr;
         for (const Column& s : server)
             if (s.name.compare(d.name, Qt::CaseInsensitive) == 0)
                 found = &s;
         if (!found)
-            return Fail(QStringLiteral("%1: Field '%2' not found").arg(table_, d.name));
+            return Fail(QStringLiteral("%1: campo '%2' non trovato").arg(table_, d.name));
         for (const Column& c : columns_)
             if (c.name.compare(d.name, Qt::CaseInsensitive) == 0)
                 return Fail(QStringLiteral("%1: Duplicate field name '%2'").arg(table_, d.name));
@@ -475,9 +475,9 @@ bool Dataset::Open()
     if (Active())
         return true;
     if (!connection_)
-        return Fail(QStringLiteral("The table has no connection"));
+        return Fail(QStringLiteral("La tabella non è collegata al database"));
     if (!SqlName::IsValid(table_))
-        return Fail(QStringLiteral("Invalid table name '%1'").arg(table_));
+        return Fail(QStringLiteral("Nome di tabella non valido '%1'").arg(table_));
     if (persistent_ && declared_.isEmpty())
         return Fail(QStringLiteral("%1: no fields").arg(table_));
     if (!connection_->IsConnected() && !connection_->Connect())
@@ -622,7 +622,7 @@ bool Dataset::Locate(const QString& field, const QVariant& value, int options)
         return false;
     const int index = IndexOf(field);
     if (index < 0)
-        return Fail(QStringLiteral("%1: Field '%2' not found").arg(table_, field));
+        return Fail(QStringLiteral("%1: campo '%2' non trovato").arg(table_, field));
     DropPending();
     const Column& c = columns_[index];
     const bool textual = c.type == DbType::Text || (options & PartialKey);
@@ -747,7 +747,7 @@ DatasetField Dataset::FieldByName(const QString& name)
     }
     const int index = IndexOf(name);
     if (index < 0) {
-        const QString error = QStringLiteral("%1: Field '%2' not found").arg(table_, name);
+        const QString error = QStringLiteral("%1: campo '%2' non trovato").arg(table_, name);
         if ((state_ == State::Edit || state_ == State::Insert) && pendingError_.isEmpty())
             pendingError_ = error;
         Fail(error);
@@ -970,9 +970,9 @@ bool Dataset::EmptyTable()
     if (readOnly_)
         return Fail(kReadOnly);
     if (!connection_)
-        return Fail(QStringLiteral("The table has no connection"));
+        return Fail(QStringLiteral("La tabella non è collegata al database"));
     if (!SqlName::IsValid(table_))
-        return Fail(QStringLiteral("Invalid table name '%1'").arg(table_));
+        return Fail(QStringLiteral("Nome di tabella non valido '%1'").arg(table_));
     if (!connection_->IsConnected() && !connection_->Reconnect())
         return Fail(connection_->LastError());
     DropPending();
@@ -1025,7 +1025,7 @@ bool Dataset::LocateOnServer(int index, const QVariant& key, int options)
     }
     // Texts, and integers, which the server writes in decimal as the field gives them as text.
     if (c.type != DbType::Text && c.type != DbType::Integer)
-        return Fail(QStringLiteral("%1: Field '%2' cannot be located in a table read on demand").arg(table_, c.name));
+        return Fail(QStringLiteral("%1: il campo '%2' non si può cercare in una tabella letta a richiesta").arg(table_, c.name));
     const bool textual = c.type == DbType::Text || (options & PartialKey);
     // The first row in key order whose value matches, as Locate compares in memory.
     const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;

@@ -16,7 +16,7 @@ QString ColumnSql(const DbColumn& c, QString* error)
     switch (c.type) {
     case DbType::Text:
         if (c.length < 0 || c.length > 16383) {
-            *error = QStringLiteral("Invalid size %1 of field '%2'").arg(c.length).arg(c.name);
+            *error = QStringLiteral("Dimensione %1 non valida del campo '%2'").arg(c.length).arg(c.name);
             return {};
         }
         type = c.length > 0 ? QStringLiteral("VARCHAR(%1)").arg(c.length) : QStringLiteral("TEXT");
@@ -28,7 +28,7 @@ QString ColumnSql(const DbColumn& c, QString* error)
     }
     if (c.autoIncrement) {
         if (c.type != DbType::Integer) {
-            *error = QStringLiteral("Auto-increment field '%1' is not an integer").arg(c.name);
+            *error = QStringLiteral("Il campo a incremento automatico '%1' non è intero").arg(c.name);
             return {};
         }
         type += QStringLiteral(" NOT NULL AUTO_INCREMENT");
@@ -46,7 +46,7 @@ QString MySqlConnection::ErrorText(const QSqlError& error)
     QString t = error.databaseText().trimmed();
     if (t.isEmpty())
         t = error.text().trimmed();
-    return t.isEmpty() ? QStringLiteral("MySQL error") : t;
+    return t.isEmpty() ? QStringLiteral("Errore MySQL") : t;
 }
 
 MySqlConnection::MySqlConnection(const QString& host)
@@ -112,7 +112,7 @@ bool MySqlConnection::Open(int timeoutSeconds)
     if (IsConnected())
         return true;
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL"))) {
-        SetError(QStringLiteral("The QMYSQL driver is not installed (libqt6sql6-mysql)"));
+        SetError(QStringLiteral("Il driver QMYSQL non è installato (libqt6sql6-mysql)"));
         return false;
     }
     QSqlDatabase db = Database();
@@ -129,7 +129,7 @@ bool MySqlConnection::Open(int timeoutSeconds)
     const QString socket = EffectiveSocket();
     if (!socket.isEmpty()) {
         if (socket.contains(QLatin1Char(';')) || socket.contains(QLatin1Char('='))) {
-            SetError(QStringLiteral("Invalid socket path in ORVANE_MYSQL_SOCKET"));
+            SetError(QStringLiteral("Percorso del socket non valido in ORVANE_MYSQL_SOCKET"));
             return false;
         }
         options += QStringLiteral(";UNIX_SOCKET=") + socket;
@@ -241,7 +241,7 @@ bool MySqlConnection::CreateTable(const QString& table, const QList<DbColumn>& c
 {
     error_.clear();
     if (!SqlName::IsValid(table)) {
-        SetError(QStringLiteral("Invalid table name '%1'").arg(table));
+        SetError(QStringLiteral("Nome di tabella non valido '%1'").arg(table));
         return false;
     }
     if (columns.isEmpty()) {
@@ -253,11 +253,11 @@ bool MySqlConnection::CreateTable(const QString& table, const QList<DbColumn>& c
     QStringList seen;
     for (const DbColumn& c : columns) {
         if (!SqlName::IsValid(c.name)) {
-            SetError(QStringLiteral("Invalid field name '%1'").arg(c.name));
+            SetError(QStringLiteral("Nome di campo non valido '%1'").arg(c.name));
             return false;
         }
         if (seen.contains(c.name, Qt::CaseInsensitive)) {
-            SetError(QStringLiteral("Duplicate field name '%1'").arg(c.name));
+            SetError(QStringLiteral("Nome di campo ripetuto '%1'").arg(c.name));
             return false;
         }
         seen << c.name;
@@ -289,7 +289,7 @@ bool MySqlConnection::TableExists(const QString& table)
 {
     error_.clear();
     if (!SqlName::IsValid(table)) {
-        SetError(QStringLiteral("Invalid table name '%1'").arg(table));
+        SetError(QStringLiteral("Nome di tabella non valido '%1'").arg(table));
         return false;
     }
     if (!IsConnected() && !Connect())

@@ -220,32 +220,32 @@ TEST_F(DatasetTest, CreatesATableFromAColumnList)
 TEST_F(DatasetTest, RefusesInvalidTableAndFieldNames)
 {
     EXPECT_FALSE(conn_->CreateTable("bad name", {DbColumn::Integer("a")}));
-    EXPECT_TRUE(conn_->LastError().contains("Invalid table name"));
+    EXPECT_TRUE(conn_->LastError().contains("Nome di tabella non valido"));
     EXPECT_FALSE(conn_->CreateTable("x; DROP TABLE mysql.user", {DbColumn::Integer("a")}));
     EXPECT_FALSE(conn_->CreateTable(table_, {DbColumn::Integer("a`) , b INT, (`c")}));
-    EXPECT_TRUE(conn_->LastError().contains("Invalid field name"));
+    EXPECT_TRUE(conn_->LastError().contains("Nome di campo non valido"));
     EXPECT_FALSE(conn_->CreateTable(table_, {DbColumn::Integer("a"), DbColumn::Text("A", 5)}));
     EXPECT_FALSE(conn_->CreateTable(table_, {}));
     EXPECT_FALSE(conn_->TableExists(table_));
 
     Dataset bad(*conn_, "produttori`; DROP TABLE x; --");
     EXPECT_FALSE(bad.Open());
-    EXPECT_TRUE(bad.LastError().contains("Invalid table name"));
+    EXPECT_TRUE(bad.LastError().contains("Nome di tabella non valido"));
     EXPECT_FALSE(bad.Active());
 
     MakeProducers({{"A1", "Rossi"}});
     Dataset badField(*conn_, table_, {DbColumn::Integer("num_prod"), DbColumn::Text("cod_prod`=1 OR 1=1 -- ", 6)});
     EXPECT_FALSE(badField.Open());
-    EXPECT_TRUE(badField.LastError().contains("Invalid field name"));
+    EXPECT_TRUE(badField.LastError().contains("Nome di campo non valido"));
 
     Dataset missing(*conn_, table_, {DbColumn::Integer("num_prod"), DbColumn::Text("nome_produttore", 6)});
     EXPECT_FALSE(missing.Open());
-    EXPECT_EQ(missing.LastError(), table_ + ": Field 'nome_produttore' not found");
+    EXPECT_EQ(missing.LastError(), table_ + ": campo 'nome_produttore' non trovato");
 
     Dataset t(*conn_, table_, kProducers);
     ASSERT_TRUE(t.Open());
     EXPECT_FALSE(t.FieldByName("nope").IsValid());
-    EXPECT_EQ(t.LastError(), table_ + ": Field 'nope' not found");
+    EXPECT_EQ(t.LastError(), table_ + ": campo 'nope' non trovato");
     EXPECT_FALSE(t.Locate("nope", "x"));
     EXPECT_TRUE(t.Failed());
     EXPECT_FALSE(t.Locate("cod_prod", "zz"));
@@ -385,7 +385,7 @@ TEST_F(DatasetTest, EditsAndPostsTheCurrentRow)
 
     // A field is assigned only while a row is pending.
     EXPECT_FALSE(t.FieldByName("nome_prod").SetAsString("x"));
-    EXPECT_EQ(t.LastError(), "Dataset not in edit or insert mode");
+    EXPECT_EQ(t.LastError(), "La tabella non è in modifica né in inserimento");
 }
 
 TEST_F(DatasetTest, DeletesTheCurrentRow)
@@ -403,7 +403,7 @@ TEST_F(DatasetTest, DeletesTheCurrentRow)
     EXPECT_EQ(t.RecordCount(), 0);
     EXPECT_TRUE(t.Eof());
     EXPECT_FALSE(t.Delete());
-    EXPECT_EQ(t.LastError(), "Cannot perform this operation on an empty dataset");
+    EXPECT_EQ(t.LastError(), "Operazione non possibile: l'archivio è vuoto");
     EXPECT_EQ(TestDb::Exec(QStringLiteral("SELECT 1 FROM %1").arg(table_)), "");
     Dataset u(*conn_, table_);
     ASSERT_TRUE(u.Open());
@@ -507,7 +507,7 @@ TEST_F(DatasetTest, ReportsTheErrorOfAClosedTable)
     MakeProducers({{"A1", "Rossi"}});
     RecordingMessages messages;
     Dataset t(*conn_, table_, kProducers);
-    const QString closed = "Cannot perform this operation on a closed dataset";
+    const QString closed = "Archivio non disponibile: il database MySQL non è collegato.";
     EXPECT_FALSE(t.Active());
     EXPECT_FALSE(t.First());
     EXPECT_EQ(t.LastError(), closed);
@@ -616,11 +616,11 @@ TEST_F(DatasetTest, ConvertsAssignedTextsAndRefusesAHalfFilledRow)
     ASSERT_TRUE(t.Edit());
     EXPECT_TRUE(t.FieldByName("note").SetAsString("half"));
     EXPECT_FALSE(t.FieldByName("totcalscarto").SetAsString("12,5"));
-    EXPECT_EQ(t.LastError(), "'12,5' is not a valid floating point value");
+    EXPECT_EQ(t.LastError(), "'12,5' non è un numero valido");
     EXPECT_FALSE(t.FieldByName("totpartita").SetAsString("12.5"));
-    EXPECT_EQ(t.LastError(), "'12.5' is not a valid integer value");
+    EXPECT_EQ(t.LastError(), "'12.5' non è un numero intero valido");
     EXPECT_FALSE(t.Post());
-    EXPECT_EQ(t.LastError(), "'12,5' is not a valid floating point value");
+    EXPECT_EQ(t.LastError(), "'12,5' non è un numero valido");
     EXPECT_EQ(t.GetState(), Dataset::State::Browse);
     EXPECT_TRUE(t.FieldByName("note").IsNull());
     EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE note IS NULL").arg(table_)), "1");
@@ -629,7 +629,7 @@ TEST_F(DatasetTest, ConvertsAssignedTextsAndRefusesAHalfFilledRow)
     t.FieldByName("note").SetAsString("half");
     EXPECT_FALSE(t.FieldByName("totcal99").SetAsString("1"));
     EXPECT_FALSE(t.Post());
-    EXPECT_EQ(t.LastError(), table_ + ": Field 'totcal99' not found");
+    EXPECT_EQ(t.LastError(), table_ + ": campo 'totcal99' non trovato");
     EXPECT_EQ(t.GetState(), Dataset::State::Browse);
     EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE note IS NULL").arg(table_)), "1");
 
@@ -638,7 +638,7 @@ TEST_F(DatasetTest, ConvertsAssignedTextsAndRefusesAHalfFilledRow)
     t.FieldByName("note").SetAsString("abc");
     ASSERT_TRUE(t.Post());
     EXPECT_EQ(t.FieldByName("note").AsInteger(), 0);
-    EXPECT_EQ(t.LastError(), "'abc' is not a valid integer value");
+    EXPECT_EQ(t.LastError(), "'abc' non è un numero intero valido");
     EXPECT_EQ(t.FieldByName("totcalscarto").AsInteger(), 1250);
     EXPECT_DOUBLE_EQ(t.FieldByName("totpartita").AsFloat(), -12.0);
 }
@@ -674,7 +674,7 @@ TEST_F(DatasetTest, ARowThatAnotherClientDeletedIsNeitherUpdatedNorDeleted)
     Dataset t(*conn_, table_, kProducers);
     ASSERT_TRUE(t.Open());
     ASSERT_EQ(TestDb::Exec(QStringLiteral("DELETE FROM %1 WHERE cod_prod = 'A1'").arg(table_)), "");
-    const QString changed = "Record not found or changed by another user";
+    const QString changed = "Riga non trovata o modificata da un altro utente";
 
     ASSERT_TRUE(t.Locate("cod_prod", "A1"));
     ASSERT_TRUE(t.Edit());
@@ -719,7 +719,7 @@ TEST_F(DatasetTest, EmptiesTheTableAndRespectsReadOnly)
     ASSERT_TRUE(t.Open());
     EXPECT_FALSE(t.CanModify());
     EXPECT_FALSE(t.Edit());
-    EXPECT_EQ(t.LastError(), "Cannot modify a read-only dataset");
+    EXPECT_EQ(t.LastError(), "Archivio in sola lettura: modifica non possibile");
     EXPECT_FALSE(t.Append());
     EXPECT_FALSE(t.Delete());
     EXPECT_FALSE(t.EmptyTable());

@@ -161,7 +161,7 @@ TEST_F(LotListText, ReadErrorsAreTold)
 {
     QStringList texts;
     EXPECT_FALSE(lots->ReadKeyRangeTexts({QStringLiteral("nope")}, std::nullopt, 2, &texts));
-    EXPECT_EQ(S(lots->LastError()), "bolle: Field 'nope' not found");
+    EXPECT_EQ(S(lots->LastError()), "bolle: campo 'nope' non trovato");
     EXPECT_FALSE(lots->ReadKeyRangeTexts({QStringLiteral("totpartita")}, std::nullopt, 2, &texts));
     EXPECT_FALSE(lots->LastError().isEmpty());
 
@@ -184,7 +184,7 @@ TEST_F(LotListText, ReadErrorsAreTold)
 
     lots->Close();
     EXPECT_FALSE(lots->ReadKeyRangeTexts(kFields, std::nullopt, 2, &texts));
-    EXPECT_EQ(S(lots->LastError()), "Cannot perform this operation on a closed dataset");
+    EXPECT_EQ(S(lots->LastError()), "Archivio non disponibile: il database MySQL non è collegato.");
 }
 
 }  // namespace
