@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 
 class cPort {
 public:
@@ -22,6 +23,8 @@ public:
     bool Write(const QByteArray& text);
     // One read of at most count bytes (1 to 600); true when at least one byte came.
     bool Read(QByteArray& text, int count);
+    // The count the last read asked for, after its bounds (how long it may wait on a silent line).
+    int LastReadCount() const { return lastReadCount_; }
 
     QString DeviceName() const;  // "COM3:"
     bool IsOpen() const { return serial_.IsOpen(); }
@@ -34,4 +37,5 @@ private:
     SerialPort serial_;
     quint8 portNumber_;
     int baudRate_;
+    std::atomic<int> lastReadCount_{0};
 };

@@ -111,6 +111,15 @@ public:
     // fills Cells. A reply of any other length beeps, leaves Cells as it was and gives false.
     bool RequestCells(const QString& command, quint16 timeout);
     void GetCells(rcTestCelle& out) const { out = Cells; }
+    // The same request taken in steps, for the main loop's cell test: each call goes on with it for
+    // about `step` link units (one short read more at most) and comes back, the request's own waits
+    // (each echo, the reply's time-out) running on across calls. A call after a finished request
+    // starts the next one.
+    enum class CellStep { Waiting, Replied, Failed };
+    CellStep StepCells(const QString& command, quint16 timeout, quint16 step);
+    // Leaves a stepped request unfinished: a command whose echo is still awaited gets the CR that
+    // cancels it.
+    void CancelCells();
     // "R" + argument + CR: asks for the cup tare table; the caller collects the reply with ReadReply.
     bool RequestCupTares(const QString& argument);
     // Reads until the text collected ends with CR, the time-out passes or the device is gone;
@@ -162,6 +171,17 @@ private:
     // Ends and releases every reader, sending nothing.
     void EndReaders();
 
+    // The stepped cell request: the text with its CR, the next character to be echoed, the wait in
+    // progress (0 while the next character is still to be written), the reply so far.
+    struct CellRequest {
+        enum class Phase { Idle, Echo, Reply } phase = Phase::Idle;
+        QByteArray text;
+        qsizetype next = 0;
+        int attempt = 0;
+        double deadline = 0;
+        QByteArray reply;
+    };
+    CellRequest cells_;
     QByteArray cupCountPending_;  // bytes of a count line not yet ended by CR
     double lastOpen_ = 0;  // Clock::Now() of the last opening attempt; 0 before the first
 };

@@ -6,13 +6,59 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 
+#include <algorithm>
+
 namespace {
 const char kCR = '\r';
 const QChar kESC(27);
+// A cell reply: six 4-character fields and the CR.
+constexpr int kCellReplySize = 6 * 4 + 1;
 
 QString Line(const QString& text)
 {
     return text + QChar(kCR);
+}
+
+double DeadlineAfter(quint16 count)
+{
+    return Clock::Now() + count * Clock::kLinkUnit;
+}
+
+// The most bytes one read may ask for so that, on a silent line (2 ms + 1 ms per byte), it ends
+// by the deadline; at least one.
+int ReadSizeBefore(double deadline)
+{
+    const double ms = (deadline - Clock::Now()) * Clock::kSecondsPerDay * 1000.0;
+    return int(std::clamp(ms - 2.0, 1.0, double(cPort::kBufferSize)));
+}
+
+// The trace start: its characters written one by one, then the whole line awaited as echo for
+// 4.32 s. Bytes that follow the echo at once are the first frames: they go to `after`. When the
+// echo does not come, the CR that cancels the line is written and the start has failed.
+bool SendWholeLine(cQZ98& link, const QByteArray& line, QByteArray& after)
+{
+    if (link.ReaderRunning())
+        return false;
+    for (const char c : line)
+        if (!link.Port->Write(QByteArray(1, c)))
+            return false;
+    QByteArray echo;
+    const double deadline = DeadlineAfter(cQZ98::kEcho);
+    while (Clock::Now() <= deadline) {
+        QByteArray chunk;
+        link.Port->Read(chunk, int(line.size()) + 5);
+        echo += chunk;
+        // A stray byte before the echo is dropped, as the other commands' echo waits drop it.
+        const qsizetype at = echo.indexOf(line);
+        if (at >= 0) {
+            after = echo.sliced(at + line.size());
+            return true;
+        }
+        if (!link.Port->IsUsable())
+            return false;
+    }
+    link.Port->Write(QByteArray(1, kCR));
+    return false;
 }
 }  // namespace
 
@@ -35,11 +81,14 @@ void cQZ98::EndReaders()
 
 bool cQZ98::StartTrace(const QString& argument)
 {
-    if (!SendCommand(Line(QStringLiteral("O") + argument), 1)) {
+    QByteArray after;
+    if (!SendWholeLine(*this, Ansi::Encode(Line(QStringLiteral("O") + argument)), after)) {
         Fail(QStringLiteral("Il comando di traccia grafica non è stato inviato correttamente"));
         return false;
     }
     TraceThread = std::make_unique<tTracciaGrafica>(*Port);
+    // Frames that came with the echo are the reader's first.
+    TraceThread->Feed(after);
     TraceThread->Begin();
     return true;
 }
@@ -201,6 +250,7 @@ void cQZ98::GetEncoderValues(rcTestEncoder& out) const
 
 bool cQZ98::RequestCells(const QString& command, quint16 timeout)
 {
+    CancelCells();
     if (!SendCommand(Line(command), 0)) {
         Fail(QStringLiteral("Il comando %1 non è andato a buon fine").arg(command));
         return false;
@@ -215,6 +265,96 @@ bool cQZ98::RequestCells(const QString& command, quint16 timeout)
         return false;
     }
     return true;
+}
+
+cQZ98::CellStep cQZ98::StepCells(const QString& command, quint16 timeout, quint16 step)
+{
+    const double stepEnd = DeadlineAfter(step);
+    const QString failed = QStringLiteral("Il comando %1 non è andato a buon fine").arg(command);
+    if (cells_.phase == CellRequest::Phase::Idle) {
+        if (ReaderRunning()) {
+            Fail(failed);
+            return CellStep::Failed;
+        }
+        cells_ = CellRequest();
+        cells_.text = Ansi::Encode(Line(command));
+        cells_.attempt = 1;
+        cells_.phase = CellRequest::Phase::Echo;
+        cells_.deadline = 0;  // the next character is still to be written
+    }
+    // The framing of every command, one character's echo at a time, the waits kept across steps.
+    while (cells_.phase == CellRequest::Phase::Echo) {
+        const qsizetype n = cells_.text.size();
+        const char c = cells_.text.at(cells_.next);
+        if (cells_.deadline == 0) {
+            if (!Port->Write(QByteArray(1, c))) {
+                cells_ = CellRequest();
+                Fail(failed);
+                return CellStep::Failed;
+            }
+            if (c == kCR) {
+                cells_.phase = CellRequest::Phase::Reply;
+                cells_.deadline = DeadlineAfter(timeout);
+                break;
+            }
+            cells_.deadline = DeadlineAfter(kEcho);
+        }
+        bool echoed = false;
+        while (!echoed && Clock::Now() <= cells_.deadline) {
+            if (Clock::Now() > stepEnd)
+                return CellStep::Waiting;
+            QByteArray b;
+            echoed = Port->Read(b, 1) && b.at(0) == c;
+        }
+        if (echoed) {
+            ++cells_.next;
+            cells_.deadline = 0;
+            continue;
+        }
+        // No echo: the CR that cancels the command; repeated only when two characters or more follow.
+        Port->Write(QByteArray(1, kCR));
+        if (cells_.next + 1 < n - 1) {
+            if (++cells_.attempt > 5) {
+                cells_ = CellRequest();
+                Fail(failed);
+                return CellStep::Failed;
+            }
+            cells_.next = 0;
+            cells_.deadline = 0;
+            continue;
+        }
+        cells_.phase = CellRequest::Phase::Reply;
+        cells_.deadline = DeadlineAfter(timeout);
+    }
+    while (Clock::Now() <= cells_.deadline) {
+        if (Clock::Now() > stepEnd)
+            return CellStep::Waiting;
+        QByteArray chunk;
+        Port->Read(chunk, std::min(kCellReplySize, ReadSizeBefore(stepEnd)));
+        cells_.reply += chunk;
+        if (cells_.reply.endsWith(kCR)) {
+            const bool parsed = ParseCells(cells_.reply, Cells);
+            cells_ = CellRequest();
+            if (!parsed) {
+                Messages().Beep();
+                return CellStep::Failed;
+            }
+            return CellStep::Replied;
+        }
+        if (!Port->IsUsable())
+            break;
+    }
+    cells_ = CellRequest();
+    Messages().Beep();
+    return CellStep::Failed;
+}
+
+void cQZ98::CancelCells()
+{
+    // A character written and its command not yet ended: the unit is told to drop it.
+    if (cells_.phase == CellRequest::Phase::Echo)
+        Port->Write(QByteArray(1, kCR));
+    cells_ = CellRequest();
 }
 
 bool cQZ98::ParseCells(const QByteArray& reply, rcTestCelle& cells)
@@ -257,10 +397,10 @@ bool cQZ98::StopCupCount()
 
 QString cQZ98::ReadCupCountLine(quint16 timeout)
 {
-    const double deadline = Clock::Now() + timeout * Clock::kLinkUnit;
+    const double deadline = DeadlineAfter(timeout);
     while (!cupCountPending_.contains(kCR) && Clock::Now() <= deadline) {
         QByteArray chunk;
-        Port->Read(chunk, cPort::kBufferSize);
+        Port->Read(chunk, ReadSizeBefore(deadline));
         cupCountPending_ += chunk;
         if (!Port->IsUsable())
             break;
@@ -284,7 +424,16 @@ bool cQZ98::RequestCupTares(const QString& argument)
 
 void cQZ98::ReadReply(quint16 timeout, QString& out)
 {
+    // Called again and again from the dialogs' idle handlers: no read outlasts the time-out, and
+    // bytes already waiting are taken at once whatever the read size.
     QByteArray bytes;
-    CollectReply(bytes, timeout);
+    const double deadline = DeadlineAfter(timeout);
+    while (Clock::Now() <= deadline) {
+        QByteArray chunk;
+        Port->Read(chunk, ReadSizeBefore(deadline));
+        bytes += chunk;
+        if (bytes.endsWith(kCR) || !Port->IsUsable())
+            break;
+    }
     out = Ansi::Decode(bytes);
 }
