@@ -1,0 +1,117 @@
+// The service tools when the unit goes silent under them: every turn of the window's loop comes back
+// without waiting out the unit, Escape closes the tool, the unit is left with no half command, and
+// the polling comes back once the tool is closed.
+#include "SimClock.h"
+#include "SimLink.h"
+#include "UnitOnFixture.h"
+#include "platform/ModalForm.h"
+#include "setup/TConteggioTaz.h"
+#include "setup/TTestCelle.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using SilentTools = UnitOnFixture;
+
+// Escape as the operator presses it on the dialog.
+void PressEscape(QDialog& dialog)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog, &press);
+}
+
+TEST_F(SilentTools, CellTestGoesOnTickingAndClosesOnEscapeWhenTheUnitFallsSilent)
+{
+    TTestCelle& form = *forms->TestCelle;
+    bool closedByEscape = false;
+    SetModalHandler([&](QDialog& dialog) {
+        EXPECT_EQ(&dialog, &form);
+        dialog.setResult(-1);
+        // The unit answers: the values come within a few ticks, one "Q" per reply.
+        EXPECT_TRUE(TickUntil([&] { return form.Cella[1]->text() != QLatin1String("0000"); }));
+        const std::string answered = SettledBytes(sim);
+        EXPECT_EQ(answered.find_first_not_of("Q\r"), std::string::npos) << answered;
+
+        // Silent: each tick comes back while the echo of the next "Q" is awaited; nothing else is sent.
+        sim.ClearLog();
+        sim.SetSilent(true);
+        for (int tick = 0; tick < 5; ++tick) {
+            main->Timer1Timer();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(SettledBytes(sim), "Q");
+        PressEscape(dialog);
+        closedByEscape = dialog.result() == QDialog::Rejected;
+        return dialog.result();
+    });
+    main->ControlloCELLE1Click();
+    SetModalHandler({});
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+    // The half command is cancelled with its CR; no box.
+    EXPECT_EQ(SettledBytes(sim), "Q\r");
+    EXPECT_TRUE(messages.Entries().empty());
+
+    // The polling comes back with the unit.
+    sim.SetSilent(false);
+    sim.ClearLog();
+    NextPoll();
+    EXPECT_EQ(Polls(), 1u);
+    EXPECT_TRUE(main->Link().ControlUnitOn);
+}
+
+TEST_F(SilentTools, CellTestOnASilentUnitTriesAgainAfterEachTimeOut)
+{
+    TTestCelle& form = *forms->TestCelle;
+    SimClock clock(sim);
+    sim.SetSilent(true);
+    SetModalHandler([&](QDialog&) {
+        // Each echo wait runs out (the clock skips it), its CR cancels the "Q", the reply's 1.3 s
+        // pass over several ticks, a beep, and the next tick sends "Q" again.
+        EXPECT_TRUE(TickUntil([&] { return messages.Count(MessageKind::Beep) >= 2; }));
+        return int(QDialog::Rejected);
+    });
+    main->ControlloCELLE1Click();
+    SetModalHandler({});
+    const std::string sent = SettledBytes(sim);
+    EXPECT_EQ(sent.substr(0, 4), "Q\rQ\r") << sent;
+    EXPECT_EQ(sent.find_first_not_of("Q\r"), std::string::npos) << sent;
+    EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
+    EXPECT_EQ(form.Cella[1]->text(), QStringLiteral("0000"));
+}
+
+// The cup count dialog reads the unit's count lines from a short idle timer: on a silent line each of
+// its reads asks for no more bytes than its 8.64 ms allow.
+TEST_F(SilentTools, CupCountIdleReadsFitTheirTimeOutOnASilentLine)
+{
+    TConteggioTaz& form = *forms->ConteggioTaz;
+    SimClock clock(sim);
+    sim.CupCount().SetCups(50);
+    SetModalHandler([&](QDialog& dialog) -> int {
+        form.Button1->click();
+        EXPECT_TRUE(form.Counting());
+        sim.SetSilent(true);
+        for (int i = 0; i < 5; ++i) {
+            form.ApplicationEvents1Idle();
+            if (!main->UnitLink())
+                return QDialog::Rejected;
+            EXPECT_LE(main->UnitLink()->Port->LastReadCount(), 7);
+        }
+        EXPECT_EQ(form.Edit1->text(), QStringLiteral("000"));
+        PressEscape(dialog);
+        return dialog.result();
+    });
+    main->ConteggioTazze1Click();
+    SetModalHandler({});
+    // The count is stopped; nothing is stored.
+    EXPECT_EQ(SettledBytes(sim), "y100\r\x1b\r");
+    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+    EXPECT_EQ(main->State().Machine.CupsPerLine, 100);
+}
+
+}  // namespace
