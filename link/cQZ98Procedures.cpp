@@ -60,6 +60,36 @@ bool SendWholeLine(cQZ98& link, const QByteArray& line, QByteArray& after)
     link.Port->Write(QByteArray(1, kCR));
     return false;
 }
+// How long a stop waits for the echo of its ESC (link units, 34.6 ms): a tool closes on its stop,
+// and a unit that has gone silent must not hold the window for the 4.32 s of a command's echo.
+constexpr quint16 kStopEcho = 40;
+
+// A stop, ESC or ESC CR, framed as every command (each character's echo awaited, the CR's not),
+// but with the short echo wait above. A command of one or two characters is never repeated: an
+// echo that does not come ends it with the cancelling CR, and it still counts as sent. False only
+// when a reader runs or the port cannot be written.
+bool SendStop(cQZ98& link, const QString& text)
+{
+    if (link.ReaderRunning())
+        return false;
+    for (const char c : Ansi::Encode(text)) {
+        if (!link.Port->Write(QByteArray(1, c)))
+            return false;
+        if (c == kCR)
+            return true;
+        bool echoed = false;
+        const double deadline = DeadlineAfter(kStopEcho);
+        while (!echoed && Clock::Now() <= deadline) {
+            QByteArray b;
+            echoed = link.Port->Read(b, 1) && b.at(0) == c;
+        }
+        if (!echoed) {
+            link.Port->Write(QByteArray(1, kCR));
+            return true;
+        }
+    }
+    return true;
+}
 }  // namespace
 
 bool cQZ98::ReaderRunning() const
@@ -97,7 +127,7 @@ bool cQZ98::StopTrace()
 {
     const bool present = TraceThread != nullptr;
     TraceThread.reset();
-    if (!SendCommand(QString(kESC), 0) && present)
+    if (!SendStop(*this, QString(kESC)) && present)
         Messages().Error(QStringLiteral("Termina Oscilloscopio non eseguito..."));
     return present;
 }
@@ -135,7 +165,7 @@ void cQZ98::StopEmptyCups()
     if (!EmptyCupsThread)
         return;
     EmptyCupsThread.reset();
-    if (!SendCommand(QString(kESC), 0))
+    if (!SendStop(*this, QString(kESC)))
         Messages().Error(QStringLiteral("Il comando di termina tazze vuote non eseguito"));
 }
 
@@ -160,7 +190,7 @@ void cQZ98::StopLineCalibration()
     if (!CalibrationThread)
         return;
     CalibrationThread.reset();
-    if (!SendCommand(QString(kESC), 0))
+    if (!SendStop(*this, QString(kESC)))
         Messages().Error(QStringLiteral("Il comando di termina calibrazione linee non è stato inviato correttamente"));
 }
 
@@ -191,7 +221,7 @@ bool cQZ98::StopStoredTest()
     if (!StoredTestThread)
         return false;
     StoredTestThread.reset();
-    SendCommand(QString(kESC) + QChar(kCR), 0);
+    SendStop(*this, QString(kESC) + QChar(kCR));
     return true;
 }
 
@@ -236,7 +266,7 @@ bool cQZ98::StopEncoderTest()
     if (!EncoderThread)
         return false;
     EncoderThread.reset();
-    SendCommand(QString(kESC), 0);
+    SendStop(*this, QString(kESC));
     return true;
 }
 
@@ -390,7 +420,7 @@ bool cQZ98::StartCupCount(qint32 count, quint16 timeout)
 
 bool cQZ98::StopCupCount()
 {
-    SendCommand(Line(QString(kESC)), 0);
+    SendStop(*this, Line(QString(kESC)));
     cupCountPending_.clear();
     return true;
 }

@@ -184,4 +184,48 @@ TEST_F(SilentLineTest, ShortReadsFitTheirTimeOut)
     EXPECT_EQ(got, QString::fromStdString(line + "\r"));
 }
 
+// A unit that falls silent under a running procedure: its reader ends soon after it is asked (no
+// read of it asks for more than 60 bytes, 62 ms on a silent line), and the stop still goes out as
+// ESC (ESC CR for the stored test and the cup count) followed by the CR that cancels it.
+TEST_F(SilentLineTest, StopsOnASilentLine)
+{
+    struct Case {
+        const char* name;
+        std::function<bool()> start;
+        std::function<void()> stop;
+        std::string stopBytes;
+    };
+    const std::vector<Case> cases = {
+        {"trace", [&] { return link->StartTrace(QStringLiteral("1300")); }, [&] { link->StopTrace(); }, "\x1b\r"},
+        {"empty cups", [&] { return link->StartEmptyCups(QStringLiteral("050")); }, [&] { link->StopEmptyCups(); },
+         "\x1b\r"},
+        {"line calibration", [&] { return link->StartLineCalibration(QStringLiteral("0200")); },
+         [&] { link->StopLineCalibration(); }, "\x1b\r"},
+        {"stored test", [&] { return link->StartStoredTest(cQZ98::kStoredTestReply); },
+         [&] { link->StopStoredTest(); }, "\x1b\r"},
+        {"encoder test", [&] { return link->StartEncoderTest(cQZ98::kEncoderReply); },
+         [&] { link->StopEncoderTest(); }, "\x1b\r"},
+        {"cup count", [&] { return link->StartCupCount(100, 10000); }, [&] { link->StopCupCount(); }, "\x1b\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.SetSilent(false);
+        ASSERT_TRUE(c.start());
+        const std::string started = Settled();
+        sim.SetSilent(true);
+        if (link->ReaderRunning()) {
+            EXPECT_TRUE(WaitUntil([&] { return link->Port->LastReadCount() > 1; }));
+            EXPECT_LE(link->Port->LastReadCount(), 60);
+        }
+        c.stop();
+        EXPECT_FALSE(link->ReaderRunning());
+        EXPECT_EQ(Settled(), started + c.stopBytes);
+        EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
+        sim.ClearLog();
+    }
+    // The unit back: the next command goes out whole and is answered.
+    sim.SetSilent(false);
+    EXPECT_TRUE(link->ReadState(cQZ98::kShortReply));
+}
+
 }  // namespace
