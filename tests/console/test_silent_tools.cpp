@@ -5,8 +5,11 @@
 #include "SimLink.h"
 #include "UnitOnFixture.h"
 #include "platform/ModalForm.h"
+#include "setup/TCalibrazione_Linee.h"
 #include "setup/TConteggioTaz.h"
 #include "setup/TTestCelle.h"
+#include "setup/TTestOscilloscopio.h"
+#include "setup/TTestTazzeVuote.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -112,6 +115,60 @@ TEST_F(SilentTools, CupCountIdleReadsFitTheirTimeOutOnASilentLine)
     EXPECT_EQ(SettledBytes(sim), "y100\r\x1b\r");
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     EXPECT_EQ(main->State().Machine.CupsPerLine, 100);
+}
+
+// The tools whose procedure reports through a reader: started with the unit answering, then the unit
+// falls silent. Escape closes the tool; its stop goes out (ESC and the cancelling CR) and no box
+// comes up; the polling comes back with the unit.
+TEST_F(SilentTools, ProcedureToolsCloseOnEscapeWhenTheUnitFallsSilent)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<QPushButton*()> start;
+    };
+    const std::vector<Case> cases = {
+        {"oscilloscope", [&] { main->Oscilloscopio1Click(); },
+         [&] { return forms->TestOscilloscopio->Capture; }},
+        {"empty cups", [&] { main->ControlloTazze1Click(); }, [&] { return forms->TestTazzeVuote->Button1; }},
+        {"line calibration", [&] { main->Calibrazione1Click(); },
+         [&] { return forms->Calibrazione_Linee->Button1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.SetSilent(false);
+        NextPoll();
+        ASSERT_TRUE(main->Link().ControlUnitOn);
+        sim.ClearLog();
+        messages.Clear();
+        messages.AnswerNext(true);
+        std::string started;
+        bool closedByEscape = false;
+        SetModalHandler([&](QDialog& dialog) {
+            dialog.setResult(-1);
+            c.start()->click();
+            EXPECT_TRUE(main->UnitLink() && main->UnitLink()->ReaderRunning());
+            started = SettledBytes(sim);
+            sim.SetSilent(true);
+            for (int tick = 0; tick < 3; ++tick)
+                main->Timer1Timer();
+            PressEscape(dialog);
+            closedByEscape = dialog.result() == QDialog::Rejected;
+            return dialog.result();
+        });
+        c.open();
+        SetModalHandler({});
+        EXPECT_TRUE(closedByEscape);
+        EXPECT_FALSE(started.empty());
+        EXPECT_EQ(SettledBytes(sim), started + "\x1b\r");
+        EXPECT_FALSE(main->UnitLink()->ReaderRunning());
+        EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+        EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
+    }
+    sim.SetSilent(false);
+    sim.ClearLog();
+    NextPoll();
+    EXPECT_EQ(Polls(), 1u);
 }
 
 }  // namespace
