@@ -60,6 +60,7 @@ bool SendWholeLine(cQZ98& link, const QByteArray& line, QByteArray& after)
     link.Port->Write(QByteArray(1, kCR));
     return false;
 }
+
 // How long a stop waits for the echo of its ESC (link units, 34.6 ms): a tool closes on its stop,
 // and a unit that has gone silent must not hold the window for the 4.32 s of a command's echo.
 constexpr quint16 kStopEcho = 40;

@@ -128,11 +128,9 @@ TEST_F(SilentTools, ProcedureToolsCloseOnEscapeWhenTheUnitFallsSilent)
         std::function<QPushButton*()> start;
     };
     const std::vector<Case> cases = {
-        {"oscilloscope", [&] { main->Oscilloscopio1Click(); },
-         [&] { return forms->TestOscilloscopio->Capture; }},
+        {"oscilloscope", [&] { main->Oscilloscopio1Click(); }, [&] { return forms->TestOscilloscopio->Capture; }},
         {"empty cups", [&] { main->ControlloTazze1Click(); }, [&] { return forms->TestTazzeVuote->Button1; }},
-        {"line calibration", [&] { main->Calibrazione1Click(); },
-         [&] { return forms->Calibrazione_Linee->Button1; }},
+        {"line calibration", [&] { main->Calibrazione1Click(); }, [&] { return forms->Calibrazione_Linee->Button1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

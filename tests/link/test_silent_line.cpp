@@ -21,10 +21,11 @@ TEST_F(SilentLineTest, TraceStartWithoutItsEchoFails)
     EXPECT_FALSE(link->ReaderRunning());
     // The line, then the CR that cancels it.
     EXPECT_EQ(Settled(), "O1300\r\r");
-    EXPECT_EQ(messages.Entries(),
-              (std::vector<RecordingMessages::Entry>{
-                  {MessageKind::Beep, QString()},
-                  {MessageKind::Error, QStringLiteral("Il comando di traccia grafica non è stato inviato correttamente")}}));
+    EXPECT_EQ(
+        messages.Entries(),
+        (std::vector<RecordingMessages::Entry>{
+            {MessageKind::Beep, QString()},
+            {MessageKind::Error, QStringLiteral("Il comando di traccia grafica non è stato inviato correttamente")}}));
 
     // A garbled echo fails the same way.
     sim.SetSilent(false);
@@ -201,10 +202,10 @@ TEST_F(SilentLineTest, StopsOnASilentLine)
          "\x1b\r"},
         {"line calibration", [&] { return link->StartLineCalibration(QStringLiteral("0200")); },
          [&] { link->StopLineCalibration(); }, "\x1b\r"},
-        {"stored test", [&] { return link->StartStoredTest(cQZ98::kStoredTestReply); },
-         [&] { link->StopStoredTest(); }, "\x1b\r"},
-        {"encoder test", [&] { return link->StartEncoderTest(cQZ98::kEncoderReply); },
-         [&] { link->StopEncoderTest(); }, "\x1b\r"},
+        {"stored test", [&] { return link->StartStoredTest(cQZ98::kStoredTestReply); }, [&] { link->StopStoredTest(); },
+         "\x1b\r"},
+        {"encoder test", [&] { return link->StartEncoderTest(cQZ98::kEncoderReply); }, [&] { link->StopEncoderTest(); },
+         "\x1b\r"},
         {"cup count", [&] { return link->StartCupCount(100, 10000); }, [&] { link->StopCupCount(); }, "\x1b\r"},
     };
     for (const Case& c : cases) {
