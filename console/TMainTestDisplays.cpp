@@ -29,7 +29,7 @@ namespace {
 const QString kUnitOff = QStringLiteral("La centralina è spenta, accenderla per favore!");
 // How long one tick of the cell test goes on with its request before the window has its turn
 // (link units, 43 ms).
-constexpr quint16 kCellStep = 50;
+constexpr quint16 kStepResult = 50;
 
 }  // namespace
 
@@ -262,7 +262,7 @@ void TMain::TestDisplayTick()
     case LoopMode::CellTest:
         // In steps: a unit that has gone silent keeps the window and its Escape answering.
         if (Forms.TestCelle &&
-            unit->StepCells(QStringLiteral("Q"), cQZ98::kCellReply, kCellStep) == cQZ98::CellStep::Replied) {
+            unit->StepCells(QStringLiteral("Q"), cQZ98::kCellReply, kStepResult) == cQZ98::StepResult::Replied) {
             unit->GetCells(CellValues);
             Forms.TestCelle->ShowCells(CellValues, multiplier);
         }

@@ -298,94 +298,107 @@ bool cQZ98::RequestCells(const QString& command, quint16 timeout)
     return true;
 }
 
-cQZ98::CellStep cQZ98::StepCells(const QString& command, quint16 timeout, quint16 step)
+cQZ98::StepResult cQZ98::StepEcho(SteppedCommand& c, double stepEnd)
 {
-    const double stepEnd = DeadlineAfter(step);
-    const QString failed = QStringLiteral("Il comando %1 non è andato a buon fine").arg(command);
-    if (cells_.phase == CellRequest::Phase::Idle) {
-        if (ReaderRunning()) {
-            Fail(failed);
-            return CellStep::Failed;
-        }
-        cells_ = CellRequest();
-        cells_.text = Ansi::Encode(Line(command));
-        cells_.attempt = 1;
-        cells_.phase = CellRequest::Phase::Echo;
-        cells_.deadline = 0;  // the next character is still to be written
-    }
-    // The framing of every command, one character's echo at a time, the waits kept across steps.
-    while (cells_.phase == CellRequest::Phase::Echo) {
-        const qsizetype n = cells_.text.size();
-        const char c = cells_.text.at(cells_.next);
-        if (cells_.deadline == 0) {
-            if (!Port->Write(QByteArray(1, c))) {
-                cells_ = CellRequest();
-                Fail(failed);
-                return CellStep::Failed;
-            }
-            if (c == kCR) {
-                cells_.phase = CellRequest::Phase::Reply;
-                cells_.deadline = DeadlineAfter(timeout);
-                break;
-            }
-            cells_.deadline = DeadlineAfter(kEcho);
+    while (c.phase == SteppedCommand::Phase::Echo) {
+        const qsizetype n = c.text.size();
+        const char ch = c.text.at(c.next);
+        if (c.deadline == 0) {
+            if (!Port->Write(QByteArray(1, ch)))
+                return StepResult::Failed;
+            if (ch == kCR)
+                return StepResult::Replied;
+            c.deadline = DeadlineAfter(kEcho);
         }
         bool echoed = false;
-        while (!echoed && Clock::Now() <= cells_.deadline) {
+        while (!echoed && Clock::Now() <= c.deadline) {
             if (Clock::Now() > stepEnd)
-                return CellStep::Waiting;
+                return StepResult::Waiting;
             QByteArray b;
-            echoed = Port->Read(b, 1) && b.at(0) == c;
+            echoed = Port->Read(b, 1) && b.at(0) == ch;
         }
         if (echoed) {
-            ++cells_.next;
-            cells_.deadline = 0;
+            ++c.next;
+            c.deadline = 0;
             continue;
         }
         // No echo: the CR that cancels the command; repeated only when two characters or more follow.
         Port->Write(QByteArray(1, kCR));
-        if (cells_.next + 1 < n - 1) {
-            if (++cells_.attempt > 5) {
-                cells_ = CellRequest();
-                Fail(failed);
-                return CellStep::Failed;
-            }
-            cells_.next = 0;
-            cells_.deadline = 0;
-            continue;
+        if (c.next + 1 >= n - 1)
+            return StepResult::Replied;
+        if (++c.attempt > 5)
+            return StepResult::Failed;
+        c.next = 0;
+        c.deadline = 0;
+    }
+    return StepResult::Replied;
+}
+
+namespace {
+template <class Command>
+Command Begun(const QByteArray& text)
+{
+    Command c;
+    c.phase = Command::Phase::Echo;
+    c.text = text;
+    c.attempt = 1;
+    return c;
+}
+}  // namespace
+
+cQZ98::StepResult cQZ98::StepCells(const QString& command, quint16 timeout, quint16 step)
+{
+    const double stepEnd = DeadlineAfter(step);
+    const QString failed = QStringLiteral("Il comando %1 non è andato a buon fine").arg(command);
+    if (cells_.phase == SteppedCommand::Phase::Idle) {
+        if (ReaderRunning()) {
+            Fail(failed);
+            return StepResult::Failed;
         }
-        cells_.phase = CellRequest::Phase::Reply;
+        cells_ = Begun<SteppedCommand>(Ansi::Encode(Line(command)));
+    }
+    if (cells_.phase == SteppedCommand::Phase::Echo) {
+        const StepResult sent = StepEcho(cells_, stepEnd);
+        if (sent == StepResult::Waiting)
+            return sent;
+        if (sent == StepResult::Failed) {
+            cells_ = SteppedCommand();
+            Fail(failed);
+            return sent;
+        }
+        // Without a pause.
+        cells_.phase = SteppedCommand::Phase::Reply;
         cells_.deadline = DeadlineAfter(timeout);
     }
     while (Clock::Now() <= cells_.deadline) {
         if (Clock::Now() > stepEnd)
-            return CellStep::Waiting;
+            return StepResult::Waiting;
         QByteArray chunk;
         Port->Read(chunk, std::min(kCellReplySize, ReadSizeBefore(stepEnd)));
         cells_.reply += chunk;
         if (cells_.reply.endsWith(kCR)) {
             const bool parsed = ParseCells(cells_.reply, Cells);
-            cells_ = CellRequest();
+            cells_ = SteppedCommand();
             if (!parsed) {
                 Messages().Beep();
-                return CellStep::Failed;
+                return StepResult::Failed;
             }
-            return CellStep::Replied;
+            return StepResult::Replied;
         }
         if (!Port->IsUsable())
             break;
     }
-    cells_ = CellRequest();
+    cells_ = SteppedCommand();
     Messages().Beep();
-    return CellStep::Failed;
+    return StepResult::Failed;
 }
 
 void cQZ98::CancelCells()
 {
     // A character written and its command not yet ended: the unit is told to drop it.
-    if (cells_.phase == CellRequest::Phase::Echo)
+    if (cells_.phase == SteppedCommand::Phase::Echo)
         Port->Write(QByteArray(1, kCR));
-    cells_ = CellRequest();
+    cells_ = SteppedCommand();
 }
 
 bool cQZ98::ParseCells(const QByteArray& reply, rcTestCelle& cells)
@@ -417,6 +430,65 @@ bool cQZ98::StartCupCount(qint32 count, quint16 timeout)
     }
     Fail(QStringLiteral("Il comando y non ha ricevuto una risposta corretta"));
     return false;
+}
+
+cQZ98::StepResult cQZ98::StepCupCountStart(qint32 count, quint16 timeout, quint16 step)
+{
+    const double stepEnd = DeadlineAfter(step);
+    const QString notSent = QStringLiteral("Il comando y non è stato trasmesso correttamente");
+    if (cupStart_.phase == SteppedCommand::Phase::Idle) {
+        if (ReaderRunning()) {
+            Fail(notSent);
+            return StepResult::Failed;
+        }
+        cupCountPending_.clear();
+        const QString digits = QString::number(count).rightJustified(3, QLatin1Char('0'));
+        cupStart_ = Begun<SteppedCommand>(Ansi::Encode(Line(QStringLiteral("y") + digits)));
+    }
+    if (cupStart_.phase == SteppedCommand::Phase::Echo) {
+        const StepResult sent = StepEcho(cupStart_, stepEnd);
+        if (sent == StepResult::Waiting)
+            return sent;
+        if (sent == StepResult::Failed) {
+            cupStart_ = SteppedCommand();
+            Fail(notSent);
+            return sent;
+        }
+        cupStart_.phase = SteppedCommand::Phase::Pause;
+        cupStart_.deadline = DeadlineAfter(kPause);
+    }
+    if (cupStart_.phase == SteppedCommand::Phase::Pause) {
+        Clock::SleepUntil(std::min(cupStart_.deadline, stepEnd));
+        if (Clock::Now() <= cupStart_.deadline)
+            return StepResult::Waiting;
+        cupStart_.phase = SteppedCommand::Phase::Reply;
+        cupStart_.deadline = DeadlineAfter(timeout);
+    }
+    // The unit's CR, one byte at a time; the bytes before it are dropped.
+    while (Clock::Now() <= cupStart_.deadline) {
+        if (Clock::Now() > stepEnd)
+            return StepResult::Waiting;
+        QByteArray b;
+        if (Port->Read(b, 1) && b.at(0) == kCR) {
+            cupStart_ = SteppedCommand();
+            return StepResult::Replied;
+        }
+        if (!Port->IsUsable())
+            break;
+    }
+    cupStart_ = SteppedCommand();
+    Fail(QStringLiteral("Il comando y non ha ricevuto una risposta corretta"));
+    return StepResult::Failed;
+}
+
+void cQZ98::CancelCupCountStart()
+{
+    const SteppedCommand::Phase phase = cupStart_.phase;
+    cupStart_ = SteppedCommand();
+    if (phase == SteppedCommand::Phase::Echo)
+        Port->Write(QByteArray(1, kCR));
+    else if (phase != SteppedCommand::Phase::Idle)
+        StopCupCount();
 }
 
 bool cQZ98::StopCupCount()

@@ -169,4 +169,80 @@ TEST_F(SilentTools, ProcedureToolsCloseOnEscapeWhenTheUnitFallsSilent)
     EXPECT_EQ(Polls(), 1u);
 }
 
+// "Inizia" on a line that is silent, or whose unit never sends the CR that starts the count: the
+// start goes on from the dialog's idle timer, so the dialog answers and Escape closes it; the unit is
+// left with no half command (the cancelling CR) and not counting (ESC CR once "y100" has gone out).
+TEST_F(SilentTools, CupCountStartThatDoesNotCompleteKeepsTheDialogAnswering)
+{
+    TConteggioTaz& form = *forms->ConteggioTaz;
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        std::string sent;  // while the start waits
+        std::string afterEscape;
+    };
+    const std::vector<Case> cases = {
+        {"silent unit", [&] { sim.SetSilent(true); }, "y", "y\r"},
+        {"no CR after the echo", [&] { sim.LateReplyCR(-1); }, "y100\r", "y100\r\x1b\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.SetSilent(false);
+        NextPoll();
+        sim.ClearLog();
+        messages.Clear();
+        c.fault();
+        bool closedByEscape = false;
+        SetModalHandler([&](QDialog& dialog) {
+            dialog.setResult(-1);
+            form.Button1->click();
+            EXPECT_TRUE(form.Starting());
+            EXPECT_FALSE(form.Button1->isEnabled());
+            EXPECT_FALSE(form.Counting());
+            for (int i = 0; i < 5; ++i)
+                form.ApplicationEvents1Idle();
+            EXPECT_TRUE(form.Starting());
+            EXPECT_EQ(SettledBytes(sim), c.sent);
+            PressEscape(dialog);
+            closedByEscape = dialog.result() == QDialog::Rejected;
+            return dialog.result();
+        });
+        main->ConteggioTazze1Click();
+        SetModalHandler({});
+        EXPECT_TRUE(closedByEscape);
+        EXPECT_FALSE(form.Starting());
+        EXPECT_EQ(SettledBytes(sim), c.afterEscape);
+        EXPECT_TRUE(messages.Entries().empty());
+        EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+        EXPECT_FALSE(sim.CupCount().Running());
+    }
+    sim.SetSilent(false);
+    sim.ClearLog();
+    NextPoll();
+    EXPECT_EQ(Polls(), 1u);
+}
+
+// Left open on a silent line, the start runs out its five attempts as the blocking start did: the
+// link's box, and "Inizia" can be pressed again.
+TEST_F(SilentTools, CupCountStartOnASilentLineFailsAfterFiveAttempts)
+{
+    TConteggioTaz& form = *forms->ConteggioTaz;
+    SimClock clock(sim);
+    sim.SetSilent(true);
+    SetModalHandler([&](QDialog&) {
+        form.Button1->click();
+        for (int i = 0; i < 1000 && form.Starting(); ++i)
+            form.ApplicationEvents1Idle();
+        EXPECT_FALSE(form.Starting());
+        EXPECT_TRUE(form.Button1->isEnabled());
+        EXPECT_FALSE(form.Counting());
+        return int(QDialog::Rejected);
+    });
+    main->ConteggioTazze1Click();
+    SetModalHandler({});
+    EXPECT_EQ(SettledBytes(sim), "y\ry\ry\ry\ry\r");
+    EXPECT_EQ(messages.Texts(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Il comando y non è stato trasmesso correttamente")});
+}
+
 }  // namespace

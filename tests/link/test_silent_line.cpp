@@ -99,10 +99,10 @@ TEST_F(SilentLineTest, TraceStartKeepsTheFramesThatFollowItsEcho)
 TEST_F(SilentLineTest, SteppedCellRequest)
 {
     // A unit that answers: the reply within a few steps, the cells filled.
-    cQZ98::CellStep step = cQZ98::CellStep::Waiting;
-    for (int i = 0; i < 100 && step == cQZ98::CellStep::Waiting; ++i)
+    cQZ98::StepResult step = cQZ98::StepResult::Waiting;
+    for (int i = 0; i < 100 && step == cQZ98::StepResult::Waiting; ++i)
         step = link->StepCells(QStringLiteral("Q"), cQZ98::kCellReply, 50);
-    ASSERT_EQ(step, cQZ98::CellStep::Replied);
+    ASSERT_EQ(step, cQZ98::StepResult::Replied);
     rcTestCelle cells;
     link->GetCells(cells);
     EXPECT_EQ(cells.Celle[1], QStringLiteral("0512"));
@@ -113,7 +113,7 @@ TEST_F(SilentLineTest, SteppedCellRequest)
     sim.ClearLog();
     sim.SetSilent(true);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(link->StepCells(QStringLiteral("Q"), cQZ98::kCellReply, 10), cQZ98::CellStep::Waiting);
+        EXPECT_EQ(link->StepCells(QStringLiteral("Q"), cQZ98::kCellReply, 10), cQZ98::StepResult::Waiting);
         EXPECT_LE(link->Port->LastReadCount(), 25);
     }
     EXPECT_EQ(Settled(), "Q");
@@ -123,10 +123,10 @@ TEST_F(SilentLineTest, SteppedCellRequest)
     // The next request starts afresh.
     sim.SetSilent(false);
     sim.ClearLog();
-    step = cQZ98::CellStep::Waiting;
-    for (int i = 0; i < 100 && step == cQZ98::CellStep::Waiting; ++i)
+    step = cQZ98::StepResult::Waiting;
+    for (int i = 0; i < 100 && step == cQZ98::StepResult::Waiting; ++i)
         step = link->StepCells(QStringLiteral("Q"), cQZ98::kCellReply, 50);
-    EXPECT_EQ(step, cQZ98::CellStep::Replied);
+    EXPECT_EQ(step, cQZ98::StepResult::Replied);
     EXPECT_EQ(Settled(), "Q\r");
 }
 
@@ -134,11 +134,11 @@ TEST_F(SilentLineTest, SteppedCellRequestTimesOutAsTheBlockingOne)
 {
     SimClock clock(sim);
     sim.SetSilent(true);
-    cQZ98::CellStep step = cQZ98::CellStep::Waiting;
+    cQZ98::StepResult step = cQZ98::StepResult::Waiting;
     int steps = 0;
-    for (; steps < 1000 && step == cQZ98::CellStep::Waiting; ++steps)
+    for (; steps < 1000 && step == cQZ98::StepResult::Waiting; ++steps)
         step = link->StepCells(QStringLiteral("Q"), 50, 10);
-    EXPECT_EQ(step, cQZ98::CellStep::Failed);
+    EXPECT_EQ(step, cQZ98::StepResult::Failed);
     EXPECT_GT(steps, 1);
     // The echo's wait ran out: its cancelling CR, then the reply's wait; a beep and no box.
     EXPECT_EQ(Settled(), "Q\r");
@@ -149,10 +149,10 @@ TEST_F(SilentLineTest, SteppedCellRequestTimesOutAsTheBlockingOne)
     sim.SetSilent(false);
     sim.ClearLog();
     procedures().WrongLengthCellReply(28);
-    step = cQZ98::CellStep::Waiting;
-    for (int i = 0; i < 100 && step == cQZ98::CellStep::Waiting; ++i)
+    step = cQZ98::StepResult::Waiting;
+    for (int i = 0; i < 100 && step == cQZ98::StepResult::Waiting; ++i)
         step = link->StepCells(QStringLiteral("Q"), cQZ98::kCellReply, 50);
-    EXPECT_EQ(step, cQZ98::CellStep::Failed);
+    EXPECT_EQ(step, cQZ98::StepResult::Failed);
     rcTestCelle cells;
     link->GetCells(cells);
     EXPECT_TRUE(cells.Celle[1].isEmpty());
