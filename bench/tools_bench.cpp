@@ -42,6 +42,7 @@ struct Tool {
     std::function<QDialog*(AppForms&)> dialog;
     std::function<QPushButton*(AppForms&)> start;  // the button that starts its procedure, if any
     std::function<void(UnitSim&)> before;          // the unit's set-up before the tool opens
+    bool silentFirst = false;                      // the unit is silent already when the start button is pressed
 };
 
 struct Figures {
@@ -101,7 +102,13 @@ Figures Measure(QApplication& app, TMain& main, AppForms& forms, UnitSim& sim, R
         const qint64 gap = sinceTurn.restart();
         switch (phase) {
         case Phase::Opening:
-            if (dialog->isVisible()) {
+            if (dialog->isVisible() && tool.silentFirst) {
+                // The click is inside the step the next call measures.
+                sim.SetSilent(true);
+                phase = Phase::Silent;
+                phaseClock.start();
+                tool.start(forms)->click();
+            } else if (dialog->isVisible()) {
                 if (tool.start)
                     tool.start(forms)->click();
                 phase = Phase::Started;
@@ -210,6 +217,12 @@ int main(int argc, char** argv)
          [](AppForms& a) { return a.ConteggioTaz.get(); },
          [](AppForms& a) { return a.ConteggioTaz->Button1; },
          {}},
+        {"Conteggio Tazze, Inizia on a silent line",
+         [](TMain& m) { m.ConteggioTazze1Click(); },
+         [](AppForms& a) { return a.ConteggioTaz.get(); },
+         [](AppForms& a) { return a.ConteggioTaz->Button1; },
+         {},
+         true},
         {"Tabella Tara (the transfer, no reply)",
          [](TMain& m) { m.TabellaTara1Click(); },
          [](AppForms& a) { return a.TrasfView.get(); },
