@@ -175,6 +175,9 @@ public:
     void FillProducerList();
     void FillProducerComboData();
     void FillLotList();
+    // LotCount := the lots the table holds, read as a count alone (lots in MySQL); false when the
+    // table does not answer, LotCount then as it was.
+    bool CountStoredLots();
     int NextFreeLotNumber();
     bool SaveLot(int number);
     // The printed lot report from the lot form, the program editor, the current lot and the cost texts;

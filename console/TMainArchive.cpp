@@ -44,12 +44,13 @@ std::optional<int> Rows(Dataset* table)
         Messages().Error(kClosed);
         return std::nullopt;
     }
-    const int rows = table->RecordCount();
-    if (table->Failed()) {
+    // Counted on the server: a table read on demand holds one row at most.
+    const auto rows = table->CountRows();
+    if (!rows) {
         table->ShowError();
         return std::nullopt;
     }
-    return rows;
+    return int(*rows);
 }
 
 // Every row of the table deleted, the table read again; false after the error box.

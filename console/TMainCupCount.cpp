@@ -16,6 +16,7 @@ void TMain::ConteggioTazze1Click()
     form.UnitLinkRef = &unitLink_;
     const bool saved = ShowModal(form) == QDialog::Accepted;
     // The unit is not left counting behind a closed dialog, whichever way it closed.
+    form.CancelStart();
     if (form.Counting())
         form.Button2Click();
     form.UnitLinkRef = nullptr;

@@ -304,7 +304,11 @@ std::optional<int> TMain::StoreEndedLot()
             lotForm->TotalePart->setText(declared);
         stored = SaveLot(n);
     } else {
-        FillLotList();
+        // The table is asked for its count and its numbers only, never for the whole list.
+        if (settings_.LotsInMySQL)
+            CountStoredLots();
+        else
+            FillLotList();
         n = settings_.LotsInMySQL ? NextFreeLotNumber() : State().Lots.LotCount + 1;
         // Only bolle.dat: in a shared table another station may take the number while this one is down.
         if (n > 0 && !settings_.LotsInMySQL)

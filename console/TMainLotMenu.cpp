@@ -90,7 +90,7 @@ void TMain::FillLotListFiltered(const QString& producerCode, const QString& prog
         return;
     }
     if (!OpenOrNull(archives_.Tablebolle)) {
-        Messages().Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        Messages().Error(QStringLiteral("Archivio non disponibile: il database MySQL non è collegato."));
         return;
     }
     // The window's list fills in slices, the first one now and the others on the next turns.
@@ -212,7 +212,7 @@ void TMain::Cancella2Click()
     if (settings_.LotsInMySQL) {
         Dataset* table = OpenOrNull(archives_.Tablebolle);
         if (!table) {
-            Messages().Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+            Messages().Error(QStringLiteral("Archivio non disponibile: il database MySQL non è collegato."));
             return;
         }
         if (!table->Refresh() || !table->First()) {
@@ -318,7 +318,7 @@ bool TMain::SaveProducer(const QString& code)
         return false;
     Dataset* producers = OpenOrNull(archives_.tableprod);
     if (!producers) {
-        Messages().Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        Messages().Error(QStringLiteral("Archivio non disponibile: il database MySQL non è collegato."));
         return false;
     }
     TNewProduttore& form = *Forms.NewProduttore;
@@ -436,7 +436,7 @@ void TMain::cancella3Click()
     Dataset* lots = OpenOrNull(archives_.Tablebolle);
     Dataset* producers = OpenOrNull(archives_.tableprod);
     if (!lots || !producers) {
-        Messages().Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        Messages().Error(QStringLiteral("Archivio non disponibile: il database MySQL non è collegato."));
         return;
     }
     if (!lots->Refresh() || !lots->First()) {

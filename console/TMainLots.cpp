@@ -155,7 +155,17 @@ void TMain::FillLotList()
         FillLotListFromTable(*lots, State().Programs, State().Lots, *Forms.ListaBolle->ListaBox,
                              *Forms.ListaBolle->NumMax);
     else
-        Messages().Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        Messages().Error(QStringLiteral("Archivio non disponibile: il database MySQL non è collegato."));
+}
+
+bool TMain::CountStoredLots()
+{
+    Dataset* lots = OpenOrNull(archives_.Tablebolle);
+    const auto rows = lots ? lots->CountRows() : std::nullopt;
+    if (!rows)
+        return false;
+    State().Lots.LotCount = int(*rows);
+    return true;
 }
 
 int TMain::NextFreeLotNumber()

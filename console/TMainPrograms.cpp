@@ -18,10 +18,13 @@
 #include "platform/ListBox.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace {
-const QString kClosedTable = QStringLiteral("Cannot perform this operation on a closed dataset");
+const QString kClosedTable = QStringLiteral("Archivio non disponibile: il database MySQL non è collegato.");
+// Rows of the table bolle read by one statement.
+constexpr int kLotSliceRows = 20000;
 }  // namespace
 
 Dataset* TMain::OpenTable(const std::unique_ptr<Dataset>& table)
@@ -195,7 +198,7 @@ bool TMain::ProgramUsedByLots(int number, bool* failed)
     if (failed)
         *failed = false;
     // A lot names its program in two digits ("07"); older records may hold " 7" or "7".
-    auto names = [number](const QString& code) { return WholeNumber(code.trimmed()) == number; };
+    auto names = [number](QStringView code) { return WholeNumber(code.trimmed().toString()) == number; };
     if (settings_.LotsInMySQL) {
         Dataset* t = OpenTable(archives_.Tablebolle);
         if (!t) {
@@ -203,24 +206,41 @@ bool TMain::ProgramUsedByLots(int number, bool* failed)
                 *failed = true;
             return true;
         }
-        for (t->First(); !t->Eof(); t->Next())
-            if (names(LotStore::RowProgramCode(*t)))
+        // Only the program codes, a slice of rows at a time.
+        bool used = false;
+        std::optional<qint64> after;
+        for (;;) {
+            int rows = 0;
+            qint64 last = 0;
+            const bool read = t->ReadKeyRangeTexts(
+                {QStringLiteral("num_bolla"), QStringLiteral("cod_program")}, after, kLotSliceRows,
+                [&](const QStringView* values) {
+                    ++rows;
+                    last = values[0].toLongLong();
+                    used = used || names(values[1]);
+                });
+            if (!read) {
+                t->ShowError();
+                if (failed)
+                    *failed = true;
                 return true;
-        return false;
+            }
+            if (used || rows < kLotSliceRows)
+                return used;
+            after = last;
+        }
     }
-    // The lot file is read record by record; the current lot and the lot list stay as they are.
+    // One reading of the lot file; the current lot and the lot list stay as they are.
     const LotArchiveFile archive = LotArchive(State());
-    TLotList lots = State().Lots;
+    if (!QFileInfo::exists(archive.Path()))
+        return false;
     bool used = false;
     QString error;
-    if (archive.LoadLotList(lots, &error)) {
-        TLotRecord lot = State().Lot;
-        for (int n = 1; n <= lots.LotCount && !used; ++n) {
-            used = archive.ReadLotRecord(n, lot, &error) && names(lot.LotProgramCode);
-            ShowFileError(error);
-            error.clear();
-        }
-    } else {
+    const bool read = archive.ReadLotRecordTexts(State().Lot, [&](int, const TLotRecord& lot, const QString&) {
+        used = names(lot.LotProgramCode);
+        return !used;
+    }, &error);
+    if (!read) {
         ShowFileError(error);
         if (failed)
             *failed = true;

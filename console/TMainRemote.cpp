@@ -359,7 +359,11 @@ void TMain::EndRemoteTest()
     };
     switch (remote_.RemoteMode) {
     case RemoteTest::None: return;
-    case RemoteTest::CellTest: stopped(); break;
+    case RemoteTest::CellTest:
+        if (UnitLink())
+            UnitLink()->CancelCells();
+        stopped();
+        break;
     case RemoteTest::StoredTest:
         if (UnitLink() && UnitLink()->StopStoredTest())
             stopped();

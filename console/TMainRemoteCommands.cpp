@@ -304,13 +304,13 @@ private:
         }
         main_.link_.LoopMode = LoopMode::Oscilloscope;
         EnableMenus(false);
-        if (main_.UnitLink()->StartTrace(argument)) {
-            main_.SetTraceCapture(1);
-            main_.remote_.RemoteMode = RemoteTest::Oscilloscope;
-            main_.remote_.TraceClientId = id_;
-        } else {
+        if (!main_.UnitLink()->StartTrace(argument)) {
             TestsEnded();
+            return Outcome::Refused;
         }
+        main_.SetTraceCapture(1);
+        main_.remote_.RemoteMode = RemoteTest::Oscilloscope;
+        main_.remote_.TraceClientId = id_;
         return Outcome::Done;
     }
 

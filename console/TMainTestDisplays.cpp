@@ -27,6 +27,9 @@
 namespace {
 
 const QString kUnitOff = QStringLiteral("La centralina è spenta, accenderla per favore!");
+// How long one tick of the cell test goes on with its request before the window has its turn
+// (link units, 43 ms).
+constexpr quint16 kStepResult = 50;
 
 }  // namespace
 
@@ -36,6 +39,8 @@ void TMain::ControlloCELLE1Click()
         return;
     link_.LoopMode = LoopMode::CellTest;
     ShowModal(*Forms.TestCelle);
+    if (UnitLink())
+        UnitLink()->CancelCells();
     link_.LoopMode = LoopMode::Poll;
 }
 
@@ -259,7 +264,9 @@ void TMain::TestDisplayTick()
     const int multiplier = settings_.WeightMultiplier;
     switch (link_.LoopMode) {
     case LoopMode::CellTest:
-        if (Forms.TestCelle && unit->RequestCells(QStringLiteral("Q"), cQZ98::kCellReply)) {
+        // In steps: a unit that has gone silent keeps the window and its Escape answering.
+        if (Forms.TestCelle &&
+            unit->StepCells(QStringLiteral("Q"), cQZ98::kCellReply, kStepResult) == cQZ98::StepResult::Replied) {
             unit->GetCells(CellValues);
             Forms.TestCelle->ShowCells(CellValues, multiplier);
         }

@@ -39,6 +39,7 @@ bool cPort::Read(QByteArray& text, int count)
         count = 1;
     if (count > kBufferSize)
         count = kBufferSize;
+    lastReadCount_ = count;
     char buffer[kBufferSize];
     const long n = serial_.Read(buffer, count);
     if (n <= 0)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 
 class cPort {
 public:
@@ -24,6 +25,8 @@ public:
     bool Read(QByteArray& text, int count);
     // Sleeps until a byte has come or the seconds have passed; true when one is there to read.
     bool WaitReadable(double seconds) { return serial_.WaitReadable(seconds); }
+    // The count the last read asked for, after its bounds (how long it may wait on a silent line).
+    int LastReadCount() const { return lastReadCount_; }
 
     QString DeviceName() const;  // "COM3:"
     bool IsOpen() const { return serial_.IsOpen(); }
@@ -36,4 +39,5 @@ private:
     SerialPort serial_;
     quint8 portNumber_;
     int baudRate_;
+    std::atomic<int> lastReadCount_{0};
 };

@@ -126,6 +126,15 @@ public:
     // fills Cells. A reply of any other length beeps, leaves Cells as it was and gives false.
     bool RequestCells(const QString& command, quint16 timeout);
     void GetCells(rcTestCelle& out) const { out = Cells; }
+    // The same request taken in steps, for the main loop's cell test: each call goes on with it for
+    // about `step` link units (one short read more at most) and comes back, the request's own waits
+    // (each echo, the reply's time-out) running on across calls. A call after a finished request
+    // starts the next one.
+    enum class StepResult { Waiting, Replied, Failed };
+    StepResult StepCells(const QString& command, quint16 timeout, quint16 step);
+    // Leaves a stepped request unfinished: a command whose echo is still awaited gets the CR that
+    // cancels it.
+    void CancelCells();
     // "R" + argument + CR: asks for the cup tare table; the caller collects the reply with ReadReply.
     bool RequestCupTares(const QString& argument);
     // Reads until the text collected ends with CR, the time-out passes or the device is gone;
@@ -134,6 +143,14 @@ public:
     // A test procedure's reader is running: the port is its.
     // Cup count: "y" + the count (at least 3 digits) + CR, then waits for the unit's CR.
     bool StartCupCount(qint32 count, quint16 timeout);
+    // The same start taken in steps, for the dialog: each call goes on with it for about `step` link
+    // units and comes back; Replied once the unit's CR has come. A call after a finished start
+    // starts a new one.
+    StepResult StepCupCountStart(qint32 count, quint16 timeout, quint16 step);
+    bool CupCountStarting() const { return cupStart_.phase != SteppedCommand::Phase::Idle; }
+    // Leaves a stepped start unfinished: a command whose echo is still awaited gets its cancelling
+    // CR; one that has gone out is stopped (ESC CR), as the unit may be counting.
+    void CancelCupCountStart();
     // ESC CR; always true.
     bool StopCupCount();
     // The next whole count line (CR included) that the unit has sent, reading for up to timeout;
@@ -183,6 +200,23 @@ private:
     // Ends and releases every reader, sending nothing.
     void EndReaders();
 
+    // A command taken in steps: the text with its CR, the next character to be echoed, the wait in
+    // progress (0 while the next character is still to be written), the reply so far.
+    struct SteppedCommand {
+        enum class Phase { Idle, Echo, Pause, Reply } phase = Phase::Idle;
+        QByteArray text;
+        qsizetype next = 0;
+        int attempt = 0;
+        double deadline = 0;
+        QByteArray reply;
+    };
+    // Goes on writing the command's characters and awaiting their echoes, as SendCommand does, until
+    // stepEnd: Waiting while an echo is awaited, Replied once the command has gone out (its CR, or
+    // the CR that cancels it where SendCommand would give true), Failed after five attempts or a
+    // character that could not be written. Shows nothing.
+    StepResult StepEcho(SteppedCommand& command, double stepEnd);
+    SteppedCommand cells_;
+    SteppedCommand cupStart_;
     QByteArray cupCountPending_;  // bytes of a count line not yet ended by CR
     double lastOpen_ = 0;  // Clock::Now() of the last opening attempt; 0 before the first
     bool unitSilent_ = false;

@@ -6,13 +6,90 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 
+#include <algorithm>
+
 namespace {
 const char kCR = '\r';
 const QChar kESC(27);
+// A cell reply: six 4-character fields and the CR.
+constexpr int kCellReplySize = 6 * 4 + 1;
 
 QString Line(const QString& text)
 {
     return text + QChar(kCR);
+}
+
+double DeadlineAfter(quint16 count)
+{
+    return Clock::Now() + count * Clock::kLinkUnit;
+}
+
+// The most bytes one read may ask for so that, on a silent line (2 ms + 1 ms per byte), it ends
+// by the deadline; at least one.
+int ReadSizeBefore(double deadline)
+{
+    const double ms = (deadline - Clock::Now()) * Clock::kSecondsPerDay * 1000.0;
+    return int(std::clamp(ms - 2.0, 1.0, double(cPort::kBufferSize)));
+}
+
+// The trace start: its characters written one by one, then the whole line awaited as echo for
+// 4.32 s. Bytes that follow the echo at once are the first frames: they go to `after`. When the
+// echo does not come, the CR that cancels the line is written and the start has failed.
+bool SendWholeLine(cQZ98& link, const QByteArray& line, QByteArray& after)
+{
+    if (link.ReaderRunning())
+        return false;
+    for (const char c : line)
+        if (!link.Port->Write(QByteArray(1, c)))
+            return false;
+    QByteArray echo;
+    const double deadline = DeadlineAfter(cQZ98::kEcho);
+    while (Clock::Now() <= deadline) {
+        QByteArray chunk;
+        link.Port->Read(chunk, int(line.size()) + 5);
+        echo += chunk;
+        // A stray byte before the echo is dropped, as the other commands' echo waits drop it.
+        const qsizetype at = echo.indexOf(line);
+        if (at >= 0) {
+            after = echo.sliced(at + line.size());
+            return true;
+        }
+        if (!link.Port->IsUsable())
+            return false;
+    }
+    link.Port->Write(QByteArray(1, kCR));
+    return false;
+}
+
+// How long a stop waits for the echo of its ESC (link units, 34.6 ms): a tool closes on its stop,
+// and a unit that has gone silent must not hold the window for the 4.32 s of a command's echo.
+constexpr quint16 kStopEcho = 40;
+
+// A stop, ESC or ESC CR, framed as every command (each character's echo awaited, the CR's not),
+// but with the short echo wait above. A command of one or two characters is never repeated: an
+// echo that does not come ends it with the cancelling CR, and it still counts as sent. False only
+// when a reader runs or the port cannot be written.
+bool SendStop(cQZ98& link, const QString& text)
+{
+    if (link.ReaderRunning())
+        return false;
+    for (const char c : Ansi::Encode(text)) {
+        if (!link.Port->Write(QByteArray(1, c)))
+            return false;
+        if (c == kCR)
+            return true;
+        bool echoed = false;
+        const double deadline = DeadlineAfter(kStopEcho);
+        while (!echoed && Clock::Now() <= deadline) {
+            QByteArray b;
+            echoed = link.Port->Read(b, 1) && b.at(0) == c;
+        }
+        if (!echoed) {
+            link.Port->Write(QByteArray(1, kCR));
+            return true;
+        }
+    }
+    return true;
 }
 }  // namespace
 
@@ -35,11 +112,14 @@ void cQZ98::EndReaders()
 
 bool cQZ98::StartTrace(const QString& argument)
 {
-    if (!SendCommand(Line(QStringLiteral("O") + argument), 1)) {
+    QByteArray after;
+    if (!SendWholeLine(*this, Ansi::Encode(Line(QStringLiteral("O") + argument)), after)) {
         Fail(QStringLiteral("Il comando di traccia grafica non è stato inviato correttamente"));
         return false;
     }
     TraceThread = std::make_unique<tTracciaGrafica>(*Port);
+    // Frames that came with the echo are the reader's first.
+    TraceThread->Feed(after);
     TraceThread->Begin();
     return true;
 }
@@ -48,7 +128,7 @@ bool cQZ98::StopTrace()
 {
     const bool present = TraceThread != nullptr;
     TraceThread.reset();
-    if (!SendCommand(QString(kESC), 0) && present)
+    if (!SendStop(*this, QString(kESC)) && present)
         Messages().Error(QStringLiteral("Termina Oscilloscopio non eseguito..."));
     return present;
 }
@@ -86,7 +166,7 @@ void cQZ98::StopEmptyCups()
     if (!EmptyCupsThread)
         return;
     EmptyCupsThread.reset();
-    if (!SendCommand(QString(kESC), 0))
+    if (!SendStop(*this, QString(kESC)))
         Messages().Error(QStringLiteral("Il comando di termina tazze vuote non eseguito"));
 }
 
@@ -111,7 +191,7 @@ void cQZ98::StopLineCalibration()
     if (!CalibrationThread)
         return;
     CalibrationThread.reset();
-    if (!SendCommand(QString(kESC), 0))
+    if (!SendStop(*this, QString(kESC)))
         Messages().Error(QStringLiteral("Il comando di termina calibrazione linee non è stato inviato correttamente"));
 }
 
@@ -142,7 +222,7 @@ bool cQZ98::StopStoredTest()
     if (!StoredTestThread)
         return false;
     StoredTestThread.reset();
-    SendCommand(QString(kESC) + QChar(kCR), 0);
+    SendStop(*this, QString(kESC) + QChar(kCR));
     return true;
 }
 
@@ -187,7 +267,7 @@ bool cQZ98::StopEncoderTest()
     if (!EncoderThread)
         return false;
     EncoderThread.reset();
-    SendCommand(QString(kESC), 0);
+    SendStop(*this, QString(kESC));
     return true;
 }
 
@@ -201,6 +281,7 @@ void cQZ98::GetEncoderValues(rcTestEncoder& out) const
 
 bool cQZ98::RequestCells(const QString& command, quint16 timeout)
 {
+    CancelCells();
     if (!SendCommand(Line(command), 0)) {
         Fail(QStringLiteral("Il comando %1 non è andato a buon fine").arg(command));
         return false;
@@ -215,6 +296,109 @@ bool cQZ98::RequestCells(const QString& command, quint16 timeout)
         return false;
     }
     return true;
+}
+
+cQZ98::StepResult cQZ98::StepEcho(SteppedCommand& c, double stepEnd)
+{
+    while (c.phase == SteppedCommand::Phase::Echo) {
+        const qsizetype n = c.text.size();
+        const char ch = c.text.at(c.next);
+        if (c.deadline == 0) {
+            if (!Port->Write(QByteArray(1, ch)))
+                return StepResult::Failed;
+            if (ch == kCR)
+                return StepResult::Replied;
+            c.deadline = DeadlineAfter(kEcho);
+        }
+        bool echoed = false;
+        while (!echoed && Clock::Now() <= c.deadline) {
+            if (Clock::Now() > stepEnd)
+                return StepResult::Waiting;
+            QByteArray b;
+            echoed = Port->Read(b, 1) && b.at(0) == ch;
+        }
+        if (echoed) {
+            ++c.next;
+            c.deadline = 0;
+            continue;
+        }
+        // No echo: the CR that cancels the command; repeated only when two characters or more follow.
+        Port->Write(QByteArray(1, kCR));
+        if (c.next + 1 >= n - 1)
+            return StepResult::Replied;
+        if (++c.attempt > 5)
+            return StepResult::Failed;
+        c.next = 0;
+        c.deadline = 0;
+    }
+    return StepResult::Replied;
+}
+
+namespace {
+template <class Command>
+Command Begun(const QByteArray& text)
+{
+    Command c;
+    c.phase = Command::Phase::Echo;
+    c.text = text;
+    c.attempt = 1;
+    return c;
+}
+}  // namespace
+
+cQZ98::StepResult cQZ98::StepCells(const QString& command, quint16 timeout, quint16 step)
+{
+    const double stepEnd = DeadlineAfter(step);
+    const QString failed = QStringLiteral("Il comando %1 non è andato a buon fine").arg(command);
+    if (cells_.phase == SteppedCommand::Phase::Idle) {
+        if (ReaderRunning()) {
+            Fail(failed);
+            return StepResult::Failed;
+        }
+        cells_ = Begun<SteppedCommand>(Ansi::Encode(Line(command)));
+    }
+    if (cells_.phase == SteppedCommand::Phase::Echo) {
+        const StepResult sent = StepEcho(cells_, stepEnd);
+        if (sent == StepResult::Waiting)
+            return sent;
+        if (sent == StepResult::Failed) {
+            cells_ = SteppedCommand();
+            Fail(failed);
+            return sent;
+        }
+        // Without a pause.
+        cells_.phase = SteppedCommand::Phase::Reply;
+        cells_.deadline = DeadlineAfter(timeout);
+    }
+    while (Clock::Now() <= cells_.deadline) {
+        if (Clock::Now() > stepEnd)
+            return StepResult::Waiting;
+        QByteArray chunk;
+        Port->Read(chunk, std::min(kCellReplySize, ReadSizeBefore(stepEnd)));
+        cells_.reply += chunk;
+        if (cells_.reply.endsWith(kCR)) {
+            const bool parsed = ParseCells(cells_.reply, Cells);
+            cells_ = SteppedCommand();
+            if (!parsed) {
+                Messages().Beep();
+                return StepResult::Failed;
+            }
+            return StepResult::Replied;
+        }
+        if (!Port->IsUsable())
+            break;
+    }
+    cells_ = SteppedCommand();
+    Messages().Beep();
+    return StepResult::Failed;
+}
+
+void cQZ98::CancelCells()
+{
+    // A character written and its command not yet ended: the unit is told to drop it.
+    if (cells_.phase == SteppedCommand::Phase::Echo)
+        Port->Write(QByteArray(1, kCR));
+    cells_ = SteppedCommand();
 }
 
 bool cQZ98::ParseCells(const QByteArray& reply, rcTestCelle& cells)
@@ -248,19 +432,78 @@ bool cQZ98::StartCupCount(qint32 count, quint16 timeout)
     return false;
 }
 
+cQZ98::StepResult cQZ98::StepCupCountStart(qint32 count, quint16 timeout, quint16 step)
+{
+    const double stepEnd = DeadlineAfter(step);
+    const QString notSent = QStringLiteral("Il comando y non è stato trasmesso correttamente");
+    if (cupStart_.phase == SteppedCommand::Phase::Idle) {
+        if (ReaderRunning()) {
+            Fail(notSent);
+            return StepResult::Failed;
+        }
+        cupCountPending_.clear();
+        const QString digits = QString::number(count).rightJustified(3, QLatin1Char('0'));
+        cupStart_ = Begun<SteppedCommand>(Ansi::Encode(Line(QStringLiteral("y") + digits)));
+    }
+    if (cupStart_.phase == SteppedCommand::Phase::Echo) {
+        const StepResult sent = StepEcho(cupStart_, stepEnd);
+        if (sent == StepResult::Waiting)
+            return sent;
+        if (sent == StepResult::Failed) {
+            cupStart_ = SteppedCommand();
+            Fail(notSent);
+            return sent;
+        }
+        cupStart_.phase = SteppedCommand::Phase::Pause;
+        cupStart_.deadline = DeadlineAfter(kPause);
+    }
+    if (cupStart_.phase == SteppedCommand::Phase::Pause) {
+        Clock::SleepUntil(std::min(cupStart_.deadline, stepEnd));
+        if (Clock::Now() <= cupStart_.deadline)
+            return StepResult::Waiting;
+        cupStart_.phase = SteppedCommand::Phase::Reply;
+        cupStart_.deadline = DeadlineAfter(timeout);
+    }
+    // The unit's CR, one byte at a time; the bytes before it are dropped.
+    while (Clock::Now() <= cupStart_.deadline) {
+        if (Clock::Now() > stepEnd)
+            return StepResult::Waiting;
+        QByteArray b;
+        if (Port->Read(b, 1) && b.at(0) == kCR) {
+            cupStart_ = SteppedCommand();
+            return StepResult::Replied;
+        }
+        if (!Port->IsUsable())
+            break;
+    }
+    cupStart_ = SteppedCommand();
+    Fail(QStringLiteral("Il comando y non ha ricevuto una risposta corretta"));
+    return StepResult::Failed;
+}
+
+void cQZ98::CancelCupCountStart()
+{
+    const SteppedCommand::Phase phase = cupStart_.phase;
+    cupStart_ = SteppedCommand();
+    if (phase == SteppedCommand::Phase::Echo)
+        Port->Write(QByteArray(1, kCR));
+    else if (phase != SteppedCommand::Phase::Idle)
+        StopCupCount();
+}
+
 bool cQZ98::StopCupCount()
 {
-    SendCommand(Line(QString(kESC)), 0);
+    SendStop(*this, Line(QString(kESC)));
     cupCountPending_.clear();
     return true;
 }
 
 QString cQZ98::ReadCupCountLine(quint16 timeout)
 {
-    const double deadline = Clock::Now() + timeout * Clock::kLinkUnit;
+    const double deadline = DeadlineAfter(timeout);
     while (!cupCountPending_.contains(kCR) && Clock::Now() <= deadline) {
         QByteArray chunk;
-        Port->Read(chunk, cPort::kBufferSize);
+        Port->Read(chunk, ReadSizeBefore(deadline));
         cupCountPending_ += chunk;
         if (!Port->IsUsable())
             break;
@@ -284,7 +527,16 @@ bool cQZ98::RequestCupTares(const QString& argument)
 
 void cQZ98::ReadReply(quint16 timeout, QString& out)
 {
+    // Called again and again from the dialogs' idle handlers: no read outlasts the time-out, and
+    // bytes already waiting are taken at once whatever the read size.
     QByteArray bytes;
-    CollectReply(bytes, timeout);
+    const double deadline = DeadlineAfter(timeout);
+    while (Clock::Now() <= deadline) {
+        QByteArray chunk;
+        Port->Read(chunk, ReadSizeBefore(deadline));
+        bytes += chunk;
+        if (bytes.endsWith(kCR) || !Port->IsUsable())
+            break;
+    }
     out = Ansi::Decode(bytes);
 }

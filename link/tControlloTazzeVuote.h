@@ -1,12 +1,13 @@
 #pragma once
 // Reader of the empty-cup check: frames "N", line (1), cup (4), the value up to the CR, read
-// 600 bytes at a time. It runs at normal priority.
+// 60 bytes at a time, so that on a silent line it ends within 62 ms of being asked (a tool's stop
+// waits for it). It runs at normal priority.
 #include "link/Global.h"
 #include "link/tReaderThread.h"
 
 class tControlloTazzeVuote final : public tReaderThread {
 public:
-    static constexpr int kReadSize = 600;
+    static constexpr int kReadSize = 60;
 
     explicit tControlloTazzeVuote(cPort& port);
     ~tControlloTazzeVuote() override;

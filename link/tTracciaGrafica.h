@@ -1,12 +1,13 @@
 #pragma once
 // Reader of the oscilloscope trace: frames "O", cup (4), minimum (4), maximum (4), 101 samples of
-// four characters, CR (418 characters in all), read 128 bytes at a time.
+// four characters, CR (418 characters in all), read 60 bytes at a time, so that on a silent line it
+// ends within 62 ms of being asked (the oscilloscope's stop waits for it).
 #include "link/Global.h"
 #include "link/tReaderThread.h"
 
 class tTracciaGrafica final : public tReaderThread {
 public:
-    static constexpr int kReadSize = 128;
+    static constexpr int kReadSize = 60;
     static constexpr int kSamples = 101;
 
     explicit tTracciaGrafica(cPort& port);

@@ -355,7 +355,7 @@ LotConversion::Result LotConversion::Run(const TLotRecord& start)
     if (lots.empty())
         return result;
     if (!connection_.IsConnected()) {
-        result.DatabaseError = QStringLiteral("Cannot perform this operation on a closed dataset");
+        result.DatabaseError = QStringLiteral("Archivio non disponibile: il database MySQL non è collegato.");
         return result;
     }
 

@@ -49,7 +49,7 @@ std::optional<QDateTime> Read(const QString& date, const QString& time, QString*
     const QDate day = Day(date);
     const QTime clock = TimeOfDay(time);
     if (!day.isValid() || !clock.isValid()) {
-        *error = QStringLiteral("'%1 %2' is not a valid date and time").arg(date, time);
+        *error = QStringLiteral("'%1 %2' non è una data e ora valida").arg(date, time);
         return std::nullopt;
     }
     return QDateTime(day, clock);

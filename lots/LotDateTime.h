@@ -16,7 +16,7 @@ std::optional<std::array<int, 3>> ThreeNumbers(const QString& text, QChar separa
 QTime TimeOfDay(QString text);
 
 // The lot's date, "dd-mm-yy" or "dd/mm/yy" in the years from 2000 or "dd/mm/yyyy" as it stands,
-// and its time (TimeOfDay); none with "'date time' is not a valid date and time" in *error.
+// and its time (TimeOfDay); none with "'date time' non è una data e ora valida" in *error.
 std::optional<QDateTime> Read(const QString& date, const QString& time, QString* error);
 
 }  // namespace LotDateTime

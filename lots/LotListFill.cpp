@@ -20,7 +20,7 @@ const QStringList kColumns = {QStringLiteral("num_bolla"), QStringLiteral("data_
                               QStringLiteral("cod_program"), QStringLiteral("codice_bolla"),
                               QStringLiteral("cod_prod"), QStringLiteral("note")};
 
-const QString kClosed = QStringLiteral("Cannot perform this operation on a closed dataset");
+const QString kClosed = QStringLiteral("Archivio non disponibile: il database MySQL non è collegato.");
 
 QList<QPointer<LotListFill>>& Fills()
 {

@@ -19,7 +19,6 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSet>
 #include <QTimeEdit>
 #include <cmath>
 #include <optional>
@@ -27,6 +26,8 @@
 namespace {
 
 constexpr int kLastLotNumber = 99999;
+// Lot numbers read by one statement.
+constexpr int kNumberSliceRows = 20000;
 
 qint64 Rounded(double value)
 {
@@ -61,7 +62,7 @@ std::optional<qint64> Whole(const QString& text, bool weight = true)
     }
     const auto grams = GramsField(text);
     if (!grams)
-        Messages().Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        Messages().Error(QStringLiteral("'%1' non è un numero intero valido").arg(text));
     return grams;
 }
 
@@ -73,7 +74,7 @@ std::optional<QString> GramsFromDisplay(const QString& text, bool inGrams)
         return text;
     const auto grams = LotFigures::KilogramsToGrams(text);
     if (!grams) {
-        Messages().Error(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        Messages().Error(QStringLiteral("'%1' non è un numero valido").arg(text));
         return std::nullopt;
     }
     return QString::number(*grams);
@@ -94,7 +95,7 @@ LotArchiveFile LotStore::Archive() const
 Dataset* LotStore::Table() const
 {
     if (!lots_)
-        Messages().Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        Messages().Error(QStringLiteral("Archivio non disponibile: il database MySQL non è collegato."));
     return lots_;
 }
 
@@ -178,8 +179,13 @@ bool LotStore::LoadLot(const QString& numberText, int weightMultiplier, std::arr
     if (inTable_) {
         if (!Table())
             return false;
-        if (!ReadFromTable(numberText))
-            Messages().Information(QStringLiteral("bolla not located") + numberText);
+        if (!ReadFromTable(numberText)) {
+            // A table that does not answer is told as such, not as a lot it lacks.
+            if (lots_->Failed())
+                lots_->ShowError();
+            else
+                Messages().Information(QStringLiteral("bolla not located") + numberText);
+        }
     } else {
         QString error;
         if (!Archive().ReadLotRecord(WholeNumber(numberText).value_or(0), lot, &error) && !error.isEmpty())
@@ -351,7 +357,10 @@ QString LotStore::CounterPreload(int grade, const LotWeight& grams, int weightMu
 
 std::unique_ptr<Dataset> LotStore::MakeTable(MySqlConnection& connection)
 {
-    return std::make_unique<Dataset>(connection, QString::fromLatin1(LotTableName), LotTableColumns());
+    // The table is reached a row at a time: the cursor never holds the whole archive.
+    auto table = std::make_unique<Dataset>(connection, QString::fromLatin1(LotTableName), LotTableColumns());
+    table->SetRowsOnDemand(true);
+    return table;
 }
 
 bool LotStore::LocateLot(Dataset& t, int n)
@@ -383,15 +392,31 @@ int LotStore::NextFreeLotNumber()
     if (!table)
         return 0;
     Dataset& t = *table;
-    QSet<int> taken;
-    for (bool ok = t.First(); ok && !t.Eof(); ok = t.Next())
-        taken.insert(t.FieldByName(QStringLiteral("num_bolla")).AsInteger());
-    if (t.Failed()) {
-        t.ShowError();
-        return 0;
+    // The lot numbers only, in their order, a slice at a time: the first one missing from 1 on.
+    int next = 1;
+    bool gap = false;
+    std::optional<qint64> after;
+    for (;;) {
+        int rows = 0;
+        qint64 last = 0;
+        const bool read = t.ReadKeyRangeTexts({QStringLiteral("num_bolla")}, after, kNumberSliceRows,
+                                              [&](const QStringView* values) {
+                                                  ++rows;
+                                                  last = values[0].toLongLong();
+                                                  if (gap || last < next)
+                                                      return;
+                                                  if (last == next && next <= kLastLotNumber)
+                                                      ++next;
+                                                  else
+                                                      gap = true;
+                                              });
+        if (!read) {
+            t.ShowError();
+            return 0;
+        }
+        if (gap || next > kLastLotNumber || rows < kNumberSliceRows)
+            break;
+        after = last;
     }
-    for (int i = 1; i <= kLastLotNumber; ++i)
-        if (!taken.contains(i))
-            return i;
-    return kLastLotNumber + 1;
+    return next;
 }

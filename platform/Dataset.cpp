@@ -5,6 +5,7 @@
 #include "platform/MySqlConnection.h"
 #include "platform/SqlName.h"
 
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,11 +15,11 @@
 #include <optional>
 
 namespace {
-const QString kClosed = QStringLiteral("Cannot perform this operation on a closed dataset");
-const QString kNotEditing = QStringLiteral("Dataset not in edit or insert mode");
-const QString kReadOnly = QStringLiteral("Cannot modify a read-only dataset");
-const QString kEmpty = QStringLiteral("Cannot perform this operation on an empty dataset");
-const QString kChanged = QStringLiteral("Record not found or changed by another user");
+const QString kClosed = QStringLiteral("Archivio non disponibile: il database MySQL non è collegato.");
+const QString kNotEditing = QStringLiteral("La tabella non è in modifica né in inserimento");
+const QString kReadOnly = QStringLiteral("Archivio in sola lettura: modifica non possibile");
+const QString kEmpty = QStringLiteral("Operazione non possibile: l'archivio è vuoto");
+const QString kChanged = QStringLiteral("Riga non trovata o modificata da un altro utente");
 
 QVariant NullOf(DbType type)
 {
@@ -195,9 +196,9 @@ bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64>
     for (const QString& name : fields) {
         const int index = IndexOf(name);
         if (index < 0)
-            return Fail(QStringLiteral("%1: Field '%2' not found").arg(table_, name));
+            return Fail(QStringLiteral("%1: campo '%2' non trovato").arg(table_, name));
         if (columns_[index].type == DbType::Float)
-            return Fail(QStringLiteral("%1: Field '%2' is not read as text").arg(table_, name));
+            return Fail(QStringLiteral("%1: il campo '%2' non è letto come testo").arg(table_, name));
         select << SelectExpression(columns_[index]);
     }
     const QString keyName = SqlName::Quote(columns_[key].name);
@@ -209,23 +210,45 @@ bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64>
     // The rows come as the text protocol gives them, through the client library on the driver's own
     // session: no value goes through a QVariant. Every row is fetched before returning, so the session
     // is free again for the next statement.
-    const QSqlDatabase db = connection_->Database();
-    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
-    const bool clientHandle = handle.isValid() && (qstrcmp(handle.typeName(), "MYSQL*") == 0 ||
-                                                   qstrcmp(handle.typeName(), "st_mysql*") == 0);
-    MYSQL* mysql = clientHandle ? *static_cast<MYSQL* const*>(handle.constData()) : nullptr;
+    // A session the server dropped, or one found lost before, is opened again first.
+    if (!connection_->IsConnected() && !connection_->Reconnect())
+        return Fail(connection_->LastError());
+    auto clientOf = [this]() -> MYSQL* {
+        const QSqlDatabase db = connection_->Database();
+        const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+        const bool clientHandle = handle.isValid() && (qstrcmp(handle.typeName(), "MYSQL*") == 0 ||
+                                                       qstrcmp(handle.typeName(), "st_mysql*") == 0);
+        return clientHandle ? *static_cast<MYSQL* const*>(handle.constData()) : nullptr;
+    };
+    MYSQL* mysql = clientOf();
     if (!mysql) {
-        QSqlQuery q(db);
+        QSqlQuery q(connection_->Database());
         q.exec(sql);
-        return Fail(q.lastError().isValid() ? MySqlConnection::ErrorText(q.lastError()) : QStringLiteral("MySQL error"));
+        return Fail(q.lastError().isValid() ? MySqlConnection::ErrorText(q.lastError()) : QStringLiteral("Errore MySQL"));
     }
-    auto serverError = [this, mysql] {
+    QElapsedTimer took;
+    took.start();
+    // The error of the session; a lost session is closed, and one that stopped answering holds
+    // reconnects off.
+    auto serverError = [this, &mysql, &took] {
         const QString text = QString::fromUtf8(mysql_error(mysql)).trimmed();
-        return Fail(text.isEmpty() ? QStringLiteral("MySQL error") : text);
+        const QString error = text.isEmpty() ? QStringLiteral("Errore MySQL") : text;
+        if (MySqlConnection::IsConnectionLostCode(QString::number(mysql_errno(mysql))))
+            connection_->SessionLost(error, took.elapsed());
+        return Fail(error);
     };
     const QByteArray statement = sql.toUtf8();
-    if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0)
-        return serverError();
+    if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0) {
+        // Nothing was read yet: on a session the server dropped the statement is sent once more.
+        const bool lost = MySqlConnection::IsConnectionLostCode(QString::number(mysql_errno(mysql)));
+        serverError();
+        if (!lost || !connection_->Reconnect() || !(mysql = clientOf()))
+            return false;
+        Begin();
+        took.restart();
+        if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0)
+            return serverError();
+    }
     MYSQL_RES* result = mysql_use_result(mysql);
     if (!result)
         return serverError();
@@ -234,7 +257,7 @@ bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64>
         while (mysql_fetch_row(result)) {
         }
         mysql_free_result(result);
-        return Fail(QStringLiteral("MySQL error"));
+        return Fail(QStringLiteral("Errore MySQL"));
     }
     // The session speaks UTF-8. One buffer per field, kept from row to row: a text in ASCII is
     // widened into it without a new allocation.
@@ -273,8 +296,10 @@ bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64>
     }
     const bool failed = mysql_errno(mysql) != 0;
     mysql_free_result(result);
-    if (failed)
+    if (failed) {
+        // The error is the fetch's, kept by the session after the result is freed.
         return serverError();
+    }
     return true;
 }
 
@@ -294,7 +319,7 @@ bool Dataset::ReadColumns()
         "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
         "ORDER BY ORDINAL_POSITION"));
     q.addBindValue(table_);
-    if (!q.exec())
+    if (!connection_->Exec(q))
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     QList<Column> server;
     while (q.next()) {
@@ -326,13 +351,13 @@ bool Dataset::ReadColumns()
         declaredKey = declaredKey || d.primaryKey || d.autoIncrement;
     for (const DbColumn& d : declared_) {
         if (!SqlName::IsValid(d.name))
-            return Fail(QStringLiteral("Invalid field name '%1'").arg(d.name));
+            return Fail(QStringLiteral("Nome di campo non valido '%1'").arg(d.name));
         const Column* found = nullptr;
         for (const Column& s : server)
             if (s.name.compare(d.name, Qt::CaseInsensitive) == 0)
                 found = &s;
         if (!found)
-            return Fail(QStringLiteral("%1: Field '%2' not found").arg(table_, d.name));
+            return Fail(QStringLiteral("%1: campo '%2' non trovato").arg(table_, d.name));
         for (const Column& c : columns_)
             if (c.name.compare(d.name, Qt::CaseInsensitive) == 0)
                 return Fail(QStringLiteral("%1: Duplicate field name '%2'").arg(table_, d.name));
@@ -412,14 +437,26 @@ bool Dataset::SessionRestored(const QSqlError& error)
 
 bool Dataset::LoadRows()
 {
+    if (onDemand_) {
+        // The row held is read again; no other.
+        QVariantList row;
+        const bool held = current_ >= 0 && current_ < rows_.size() && KeysAreIntegers();
+        const bool found = held && ReReadRow(rows_[current_], &row);
+        if (held && !found && Failed())
+            return false;
+        rows_.clear();
+        if (found)
+            rows_ << row;
+        return true;
+    }
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(SelectList(), SqlName::Quote(table_), OrderBy());
     QSqlQuery q(connection_->Database());
     q.setForwardOnly(true);
     // A session the server dropped is opened again and the read repeated once.
-    if (!q.exec(sql) && SessionRestored(q.lastError())) {
+    if (!connection_->Exec(q, sql) && SessionRestored(q.lastError())) {
         q = QSqlQuery(connection_->Database());
         q.setForwardOnly(true);
-        q.exec(sql);
+        connection_->Exec(q, sql);
     }
     if (q.lastError().isValid())
         return Fail(MySqlConnection::ErrorText(q.lastError()));
@@ -438,9 +475,9 @@ bool Dataset::Open()
     if (Active())
         return true;
     if (!connection_)
-        return Fail(QStringLiteral("The table has no connection"));
+        return Fail(QStringLiteral("La tabella non è collegata al database"));
     if (!SqlName::IsValid(table_))
-        return Fail(QStringLiteral("Invalid table name '%1'").arg(table_));
+        return Fail(QStringLiteral("Nome di tabella non valido '%1'").arg(table_));
     if (persistent_ && declared_.isEmpty())
         return Fail(QStringLiteral("%1: no fields").arg(table_));
     if (!connection_->IsConnected() && !connection_->Connect())
@@ -585,7 +622,7 @@ bool Dataset::Locate(const QString& field, const QVariant& value, int options)
         return false;
     const int index = IndexOf(field);
     if (index < 0)
-        return Fail(QStringLiteral("%1: Field '%2' not found").arg(table_, field));
+        return Fail(QStringLiteral("%1: campo '%2' non trovato").arg(table_, field));
     DropPending();
     const Column& c = columns_[index];
     const bool textual = c.type == DbType::Text || (options & PartialKey);
@@ -596,6 +633,8 @@ bool Dataset::Locate(const QString& field, const QVariant& value, int options)
     } else if (!DatasetField::Convert(c.type, value, &key, &error)) {
         return false;  // a value that the field cannot hold matches no row
     }
+    if (onDemand_)
+        return LocateOnServer(index, key, options);
     const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int r = 0; r < rows_.size(); ++r) {
         const QVariant& v = rows_[r][index];
@@ -708,7 +747,7 @@ DatasetField Dataset::FieldByName(const QString& name)
     }
     const int index = IndexOf(name);
     if (index < 0) {
-        const QString error = QStringLiteral("%1: Field '%2' not found").arg(table_, name);
+        const QString error = QStringLiteral("%1: campo '%2' non trovato").arg(table_, name);
         if ((state_ == State::Edit || state_ == State::Insert) && pendingError_.isEmpty())
             pendingError_ = error;
         Fail(error);
@@ -745,11 +784,11 @@ bool Dataset::ReReadRow(const QVariantList& keyRow, QVariantList* row)
         return false;
     QSqlQuery q(connection_->Database());
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(SelectList(), SqlName::Quote(table_), where)))
+    if (!Prepare(q, QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(SelectList(), SqlName::Quote(table_), where)))
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     for (const QVariant& b : binds)
         q.addBindValue(b);
-    if (!q.exec())
+    if (!connection_->Exec(q))
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     if (!q.next())
         return false;
@@ -794,8 +833,11 @@ int Dataset::SortedPosition(const QVariantList& row) const
 bool Dataset::Prepare(QSqlQuery& q, const QString& sql)
 {
     // Nothing has run when the prepare fails: on a session the server dropped it is tried again.
+    QElapsedTimer took;
+    took.start();
     if (q.prepare(sql))
         return true;
+    connection_->StatementFailed(q.lastError(), took.elapsed());
     if (!SessionRestored(q.lastError()))
         return false;
     q = QSqlQuery(connection_->Database());
@@ -836,7 +878,7 @@ bool Dataset::Post()
             return abandon(MySqlConnection::ErrorText(q.lastError()));
         for (const QVariant& v : values)
             q.addBindValue(v);
-        if (!q.exec())
+        if (!connection_->Exec(q))
             return abandon(MySqlConnection::ErrorText(q.lastError()));
         QVariantList row = pending_;
         for (int i = 0; i < columns_.size(); ++i) {
@@ -847,6 +889,8 @@ bool Dataset::Post()
         if (KeysAreIntegers() && ReReadRow(row, &stored))
             row = stored;
         error_.clear();
+        if (onDemand_)
+            rows_.clear();
         const int pos = SortedPosition(row);
         rows_.insert(pos, row);
         DropPending();
@@ -874,7 +918,7 @@ bool Dataset::Post()
         q.addBindValue(v);
     for (const QVariant& v : binds)
         q.addBindValue(v);
-    if (!q.exec())
+    if (!connection_->Exec(q))
         return abandon(MySqlConnection::ErrorText(q.lastError()));
     if (q.numRowsAffected() < 1)
         return abandon(kChanged);
@@ -905,11 +949,11 @@ bool Dataset::Delete()
     if (!Identity(rows_[current_], &where, &binds))
         return false;
     QSqlQuery q(connection_->Database());
-    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 LIMIT 1").arg(SqlName::Quote(table_), where)))
+    if (!Prepare(q, QStringLiteral("DELETE FROM %1 WHERE %2 LIMIT 1").arg(SqlName::Quote(table_), where)))
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     for (const QVariant& v : binds)
         q.addBindValue(v);
-    if (!q.exec())
+    if (!connection_->Exec(q))
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     if (q.numRowsAffected() < 1)
         return Fail(kChanged);
@@ -926,17 +970,112 @@ bool Dataset::EmptyTable()
     if (readOnly_)
         return Fail(kReadOnly);
     if (!connection_)
-        return Fail(QStringLiteral("The table has no connection"));
+        return Fail(QStringLiteral("La tabella non è collegata al database"));
     if (!SqlName::IsValid(table_))
-        return Fail(QStringLiteral("Invalid table name '%1'").arg(table_));
-    if (!connection_->IsConnected() && !connection_->Connect())
+        return Fail(QStringLiteral("Nome di tabella non valido '%1'").arg(table_));
+    if (!connection_->IsConnected() && !connection_->Reconnect())
         return Fail(connection_->LastError());
     DropPending();
     QSqlQuery q(connection_->Database());
-    if (!q.exec(QStringLiteral("DELETE FROM %1").arg(SqlName::Quote(table_))))
+    if (!connection_->Exec(q, QStringLiteral("DELETE FROM %1").arg(SqlName::Quote(table_))))
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     rows_.clear();
     current_ = -1;
     eof_ = bof_ = true;
     return true;
+}
+
+int Dataset::KeyIndex() const
+{
+    int key = -1;
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (!columns_[i].key)
+            continue;
+        if (key >= 0)
+            return -1;
+        key = i;
+    }
+    return key >= 0 && columns_[key].type == DbType::Integer ? key : -1;
+}
+
+bool Dataset::HoldRow(qint64 key)
+{
+    const int k = KeyIndex();
+    QVariantList keyRow(columns_.size());
+    keyRow[k] = QVariant::fromValue<qlonglong>(key);
+    QVariantList row;
+    if (!ReReadRow(keyRow, &row))
+        return false;
+    rows_ = {row};
+    current_ = 0;
+    eof_ = bof_ = false;
+    return true;
+}
+
+bool Dataset::LocateOnServer(int index, const QVariant& key, int options)
+{
+    const int k = KeyIndex();
+    if (k < 0)
+        return Fail(QStringLiteral("%1: a table read on demand needs one integer key field").arg(table_));
+    const Column& c = columns_[index];
+    if (index == k && !(options & PartialKey)) {
+        if (IsNull(key))
+            return false;  // a key is never null
+        return HoldRow(key.toLongLong());
+    }
+    // Texts, and integers, which the server writes in decimal as the field gives them as text.
+    if (c.type != DbType::Text && c.type != DbType::Integer)
+        return Fail(QStringLiteral("%1: il campo '%2' non si può cercare in una tabella letta a richiesta").arg(table_, c.name));
+    const bool textual = c.type == DbType::Text || (options & PartialKey);
+    // The first row in key order whose value matches, as Locate compares in memory.
+    const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const QString wanted = IsNull(key) ? QString() : key.toString();
+    constexpr int kSlice = 20000;
+    std::optional<qint64> after;
+    std::optional<qint64> found;
+    for (;;) {
+        int rows = 0;
+        qint64 last = 0;
+        const bool read = ReadKeyRangeTexts({columns_[k].name, c.name}, after, kSlice, [&](const QStringView* v) {
+            ++rows;
+            last = v[0].toLongLong();
+            if (found)
+                return;
+            bool match;
+            if (IsNull(key))
+                match = v[1].isNull();
+            else if (!textual)
+                match = !v[1].isNull() && v[1].toLongLong() == key.toLongLong();
+            else if (options & PartialKey)
+                match = v[1].startsWith(wanted, cs);
+            else
+                match = v[1].compare(wanted, cs) == 0;
+            if (match)
+                found = last;
+        });
+        if (!read)
+            return false;
+        if (found || rows < kSlice)
+            break;
+        after = last;
+    }
+    return found && HoldRow(*found);
+}
+
+std::optional<qint64> Dataset::CountRows()
+{
+    Begin();
+    if (!CheckActive())
+        return std::nullopt;
+    QSqlQuery q(connection_->Database());
+    q.setForwardOnly(true);
+    if (!Prepare(q, QStringLiteral("SELECT COUNT(*) FROM %1").arg(SqlName::Quote(table_)))) {
+        Fail(MySqlConnection::ErrorText(q.lastError()));
+        return std::nullopt;
+    }
+    if (!connection_->Exec(q) || !q.next()) {
+        Fail(MySqlConnection::ErrorText(q.lastError()));
+        return std::nullopt;
+    }
+    return q.value(0).toLongLong();
 }

@@ -13,7 +13,8 @@
 // Open reads the whole table, in the order of its key, into memory; every cursor operation works on
 // that copy, and Post, Delete and EmptyTable write through to the server at once (each statement with
 // bound values; table and field names come only from the code and are checked by SqlName). Refresh
-// reads the table again. Opening while the connection is closed connects it first.
+// reads the table again. Opening while the connection is closed connects it first. A table read on
+// demand (SetRowsOnDemand) holds one row at most instead.
 //
 // Fields. With a field list (the persistent fields) the table must have those columns (any order, more
 // allowed); their declared types decide the conversions (DatasetField.h). Without one, every column of
@@ -26,12 +27,12 @@
 // Exclusive mode: Open takes LOCK TABLES ... WRITE for the table, kept by the connection together with
 // the other tables opened exclusively on it; Close releases it. While any table is locked the session
 // can use only the locked tables (MySQL rule): open all tables of a connection exclusively, or none, and
-// create tables before. A lock that another client holds is waited for (MySqlConnection::SetLockWaitSeconds, 10 s), then Open fails.
+// create tables before. A lock that another client holds is waited for (MySqlConnection::SetLockWaitSeconds, 1 s), then Open fails.
 //
 // Errors. Nothing is thrown. Every operation clears LastError() when it starts and returns false when it
 // fails (Locate: false also when nothing matches; Failed() tells an error from "not found"), keeping the
 // text: the server's message or the Windows layer's ("Cannot perform this operation on a closed
-// dataset", "Dataset not in edit or insert mode", "<table>: Field 'x' not found", ...). The caller shows
+// dataset", "La tabella non è in modifica né in inserimento", "<table>: campo 'x' non trovato", ...). The caller shows
 // it with ShowError() (Messages().Error) and ends its command, as the Windows program's exception did.
 // A failed Post leaves the table unchanged and the cursor in browse state with the pending row dropped.
 // Moving (First, Next, Locate, Refresh, Close) while a row is pending drops it instead of posting it.
@@ -68,6 +69,16 @@ public:
     void SetExclusive(bool on) { exclusive_ = on; }
     // A read-only table refuses Edit, Append, Delete and EmptyTable.
     void SetReadOnly(bool on) { readOnly_ = on; }
+    // Rows on demand, for a large table reached one row at a time (takes effect at the next Open):
+    // Open and Refresh read no other row than the one held, and the cursor holds at most one row,
+    // the one the last Locate found or the last Post stored. Locate asks the server: on the integer
+    // key field with one statement, on a text field a slice of rows at a time with only the key and
+    // that field; the match is the one the whole table in memory would give. First, Next, Eof and
+    // RecordCount see the row held only; CountRows counts the table.
+    void SetRowsOnDemand(bool on) { onDemand_ = on; }
+    bool RowsOnDemand() const { return onDemand_; }
+    // The rows of the table on the server (open table); nothing on an error.
+    std::optional<qint64> CountRows();
     bool CanModify() const { return Active() && !readOnly_; }
 
     bool Open();
@@ -156,6 +167,11 @@ private:
     bool KeysAreIntegers() const;
     int SortedPosition(const QVariantList& row) const;
     bool LoadRows();
+    // Locate on the server, for a table read on demand.
+    bool LocateOnServer(int index, const QVariant& key, int options);
+    int KeyIndex() const;
+    // The row whose integer key is key, read into the cursor as its only row; false when none has it.
+    bool HoldRow(qint64 key);
     // The session opened again when the error says the server dropped it.
     bool SessionRestored(const QSqlError& error);
     // Prepares the statement, once more on a new session when the server dropped the old one.
@@ -168,6 +184,7 @@ private:
     bool persistent_;
     bool exclusive_ = false;
     bool readOnly_ = false;
+    bool onDemand_ = false;
     bool locked_ = false;
     State state_ = State::Inactive;
     QList<Column> columns_;

@@ -9,11 +9,11 @@ namespace {
 QString TypeName(DbType type)
 {
     switch (type) {
-    case DbType::Text: return QStringLiteral("String");
-    case DbType::Integer: return QStringLiteral("Integer");
-    case DbType::Float: return QStringLiteral("Float");
-    case DbType::DateTime: return QStringLiteral("DateTime");
-    case DbType::Date: return QStringLiteral("Date");
+    case DbType::Text: return QStringLiteral("testo");
+    case DbType::Integer: return QStringLiteral("numero intero");
+    case DbType::Float: return QStringLiteral("numero");
+    case DbType::DateTime: return QStringLiteral("data e ora");
+    case DbType::Date: return QStringLiteral("data");
     }
     return {};
 }
@@ -137,7 +137,7 @@ bool DatasetField::Convert(DbType type, const QVariant& in, QVariant* out, QStri
             }
             qint64 v = 0;
             if (!ParseInteger(text, &v))
-                return refuse(QStringLiteral("'%1' is not a valid integer value").arg(text));
+                return refuse(QStringLiteral("'%1' non è un numero intero valido").arg(text));
             *out = QVariant::fromValue<qlonglong>(v);
             return true;
         }
@@ -148,11 +148,11 @@ bool DatasetField::Convert(DbType type, const QVariant& in, QVariant* out, QStri
         if (isFloat) {
             const double d = in.toDouble();
             if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-                return refuse(QStringLiteral("'%1' is not a valid integer value").arg(FloatText(d)));
+                return refuse(QStringLiteral("'%1' non è un numero intero valido").arg(FloatText(d)));
             *out = QVariant::fromValue<qlonglong>(std::llround(d));
             return true;
         }
-        return refuse(QStringLiteral("Cannot access a %1 value as Integer").arg(TypeName(isDate ? DbType::Date : DbType::DateTime)));
+        return refuse(QStringLiteral("Un valore di tipo %1 non si può leggere come numero intero").arg(TypeName(isDate ? DbType::Date : DbType::DateTime)));
     case DbType::Float:
         if (isText) {
             if (text.isEmpty()) {
@@ -161,7 +161,7 @@ bool DatasetField::Convert(DbType type, const QVariant& in, QVariant* out, QStri
             }
             double v = 0;
             if (!ParseFloat(text, &v))
-                return refuse(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+                return refuse(QStringLiteral("'%1' non è un numero valido").arg(text));
             *out = v;
             return true;
         }
@@ -169,7 +169,7 @@ bool DatasetField::Convert(DbType type, const QVariant& in, QVariant* out, QStri
             *out = in.toDouble();
             return true;
         }
-        return refuse(QStringLiteral("Cannot access a %1 value as Float").arg(TypeName(isDate ? DbType::Date : DbType::DateTime)));
+        return refuse(QStringLiteral("Un valore di tipo %1 non si può leggere come numero").arg(TypeName(isDate ? DbType::Date : DbType::DateTime)));
     case DbType::DateTime:
     case DbType::Date: {
         QDateTime dt;
@@ -186,10 +186,10 @@ bool DatasetField::Convert(DbType type, const QVariant& in, QVariant* out, QStri
             }
             dt = ParseDateTime(text);
             if (!dt.isValid())
-                return refuse(type == DbType::Date ? QStringLiteral("'%1' is not a valid date").arg(text)
-                                                   : QStringLiteral("'%1' is not a valid date and time").arg(text));
+                return refuse(type == DbType::Date ? QStringLiteral("'%1' non è una data valida").arg(text)
+                                                   : QStringLiteral("'%1' non è una data e ora valida").arg(text));
         } else {
-            return refuse(QStringLiteral("Cannot access a number as %1").arg(TypeName(type)));
+            return refuse(QStringLiteral("Un numero non si può leggere come %1").arg(TypeName(type)));
         }
         if (!dt.isValid()) {
             *out = QVariant();
@@ -202,7 +202,7 @@ bool DatasetField::Convert(DbType type, const QVariant& in, QVariant* out, QStri
         return true;
     }
     }
-    return refuse(QStringLiteral("Unknown field type"));
+    return refuse(QStringLiteral("Tipo di campo sconosciuto"));
 }
 
 DbType DatasetField::DataType() const

@@ -5,7 +5,7 @@
 //
 // Conversions follow the field's declared type, as the Windows fields did:
 //  - a text assigned to a number or date field is converted; an empty text stores null; a text that is
-//    not a number ("'x' is not a valid integer value", "... floating point value") or not a date
+//    not a number ("'x' non è un numero intero valido", "... floating point value") or not a date
 //    ("... date and time") is refused: the setter returns false, the table's LastError() tells it and
 //    the pending row can no longer be posted (Post returns false and drops it), so a row is never
 //    stored half-filled. Numbers are read in the C form: leading blanks and a sign allowed, '.' as the

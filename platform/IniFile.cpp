@@ -253,19 +253,19 @@ bool IniFile::UpdateFile()
     error_.clear();
     const QFileInfo info(fileName_);
     if (unreadable_) {
-        error_ = QStringLiteral("the file could not be read");  // writing would lose its keys
+        error_ = QStringLiteral("il file non si può leggere");  // writing would lose its keys
         return false;
     }
     if (!refused_.isEmpty()) {
-        error_ = QStringLiteral("a line end in the value of %1").arg(refused_);
+        error_ = QStringLiteral("un a capo nel valore di %1").arg(refused_);
         return false;
     }
     if (info.exists() && (!info.isFile() || !info.isWritable())) {
-        error_ = QStringLiteral("the file is not writable");
+        error_ = QStringLiteral("il file non si può scrivere");
         return false;
     }
     if (!QDir().mkpath(info.absolutePath())) {
-        error_ = QStringLiteral("cannot create the folder");
+        error_ = QStringLiteral("impossibile creare la cartella");
         return false;
     }
     QSaveFile file(fileName_);

@@ -16,7 +16,7 @@ QString ColumnSql(const DbColumn& c, QString* error)
     switch (c.type) {
     case DbType::Text:
         if (c.length < 0 || c.length > 16383) {
-            *error = QStringLiteral("Invalid size %1 of field '%2'").arg(c.length).arg(c.name);
+            *error = QStringLiteral("Dimensione %1 non valida del campo '%2'").arg(c.length).arg(c.name);
             return {};
         }
         type = c.length > 0 ? QStringLiteral("VARCHAR(%1)").arg(c.length) : QStringLiteral("TEXT");
@@ -28,7 +28,7 @@ QString ColumnSql(const DbColumn& c, QString* error)
     }
     if (c.autoIncrement) {
         if (c.type != DbType::Integer) {
-            *error = QStringLiteral("Auto-increment field '%1' is not an integer").arg(c.name);
+            *error = QStringLiteral("Il campo a incremento automatico '%1' non è intero").arg(c.name);
             return {};
         }
         type += QStringLiteral(" NOT NULL AUTO_INCREMENT");
@@ -46,7 +46,7 @@ QString MySqlConnection::ErrorText(const QSqlError& error)
     QString t = error.databaseText().trimmed();
     if (t.isEmpty())
         t = error.text().trimmed();
-    return t.isEmpty() ? QStringLiteral("MySQL error") : t;
+    return t.isEmpty() ? QStringLiteral("Errore MySQL") : t;
 }
 
 MySqlConnection::MySqlConnection(const QString& host)
@@ -103,11 +103,16 @@ bool MySqlConnection::IsConnected() const
 
 bool MySqlConnection::Connect()
 {
+    return Open(ConnectTimeoutSeconds);
+}
+
+bool MySqlConnection::Open(int timeoutSeconds)
+{
     error_.clear();
     if (IsConnected())
         return true;
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL"))) {
-        SetError(QStringLiteral("The QMYSQL driver is not installed (libqt6sql6-mysql)"));
+        SetError(QStringLiteral("Il driver QMYSQL non è installato (libqt6sql6-mysql)"));
         return false;
     }
     QSqlDatabase db = Database();
@@ -116,11 +121,15 @@ bool MySqlConnection::Connect()
     db.setPort(EffectivePort());
     db.setUserName(user_);
     db.setPassword(password_);
-    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;CLIENT_FOUND_ROWS=1").arg(ConnectTimeoutSeconds);
+    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
+                                     "MYSQL_OPT_WRITE_TIMEOUT=%3;CLIENT_FOUND_ROWS=1")
+                          .arg(timeoutSeconds)
+                          .arg(ReadTimeoutSeconds)
+                          .arg(WriteTimeoutSeconds);
     const QString socket = EffectiveSocket();
     if (!socket.isEmpty()) {
         if (socket.contains(QLatin1Char(';')) || socket.contains(QLatin1Char('='))) {
-            SetError(QStringLiteral("Invalid socket path in ORVANE_MYSQL_SOCKET"));
+            SetError(QStringLiteral("Percorso del socket non valido in ORVANE_MYSQL_SOCKET"));
             return false;
         }
         options += QStringLiteral(";UNIX_SOCKET=") + socket;
@@ -140,7 +149,7 @@ bool MySqlConnection::Connect()
         return false;
     }
     q.addBindValue(lockWaitSeconds_);
-    if (!q.exec()) {
+    if (!Exec(q)) {
         SetError(ErrorText(q.lastError()));
         db.close();
         return false;
@@ -150,11 +159,23 @@ bool MySqlConnection::Connect()
 
 bool MySqlConnection::Reconnect()
 {
+    if (hung_.isValid() && hung_.elapsed() < HungHoldoffMilliseconds) {
+        SetError(hungError_);
+        return false;
+    }
+    hung_.invalidate();
     QSqlDatabase db = Database();
     if (db.isOpen())
         db.close();
-    if (!Connect())
+    QElapsedTimer took;
+    took.start();
+    if (!Open(ReconnectTimeoutSeconds)) {
+        if (took.elapsed() >= HungMilliseconds) {
+            hung_.start();
+            hungError_ = error_;
+        }
         return false;
+    }
     QString error;
     if (!locked_.isEmpty() && !ApplyLocks(&error)) {
         SetError(error);
@@ -163,14 +184,46 @@ bool MySqlConnection::Reconnect()
     return true;
 }
 
+void MySqlConnection::SessionLost(const QString& error, qint64 waitedMs)
+{
+    if (waitedMs >= HungMilliseconds) {
+        hung_.start();
+        hungError_ = error;
+    }
+    QSqlDatabase db = Database();
+    if (db.isOpen())
+        db.close();
+}
+
+void MySqlConnection::StatementFailed(const QSqlError& error, qint64 waitedMs)
+{
+    if (IsConnectionLost(error))
+        SessionLost(ErrorText(error), waitedMs);
+}
+
+bool MySqlConnection::Exec(QSqlQuery& q, const QString& sql)
+{
+    QElapsedTimer took;
+    took.start();
+    const bool ok = sql.isNull() ? q.exec() : q.exec(sql);
+    if (!ok)
+        StatementFailed(q.lastError(), took.elapsed());
+    return ok;
+}
+
 bool MySqlConnection::IsConnectionLost(const QSqlError& error)
+{
+    return IsConnectionLostCode(error.nativeErrorCode());
+}
+
+bool MySqlConnection::IsConnectionLostCode(const QString& nativeCode)
 {
     // The client library's "server has gone away", "lost connection", "cannot connect" and the
     // server's "connection killed" (its shutdown) and "inactive too long".
     static const QStringList lost{QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2006"),
                                   QStringLiteral("2013"), QStringLiteral("2055"), QStringLiteral("1053"),
                                   QStringLiteral("1927"), QStringLiteral("4031")};
-    return lost.contains(error.nativeErrorCode());
+    return lost.contains(nativeCode);
 }
 
 void MySqlConnection::Disconnect()
@@ -188,7 +241,7 @@ bool MySqlConnection::CreateTable(const QString& table, const QList<DbColumn>& c
 {
     error_.clear();
     if (!SqlName::IsValid(table)) {
-        SetError(QStringLiteral("Invalid table name '%1'").arg(table));
+        SetError(QStringLiteral("Nome di tabella non valido '%1'").arg(table));
         return false;
     }
     if (columns.isEmpty()) {
@@ -200,11 +253,11 @@ bool MySqlConnection::CreateTable(const QString& table, const QList<DbColumn>& c
     QStringList seen;
     for (const DbColumn& c : columns) {
         if (!SqlName::IsValid(c.name)) {
-            SetError(QStringLiteral("Invalid field name '%1'").arg(c.name));
+            SetError(QStringLiteral("Nome di campo non valido '%1'").arg(c.name));
             return false;
         }
         if (seen.contains(c.name, Qt::CaseInsensitive)) {
-            SetError(QStringLiteral("Duplicate field name '%1'").arg(c.name));
+            SetError(QStringLiteral("Nome di campo ripetuto '%1'").arg(c.name));
             return false;
         }
         seen << c.name;
@@ -225,7 +278,7 @@ bool MySqlConnection::CreateTable(const QString& table, const QList<DbColumn>& c
     QSqlQuery q(Database());
     const QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2) ENGINE=InnoDB DEFAULT CHARSET=latin1")
                             .arg(SqlName::Quote(table), parts.join(QStringLiteral(", ")));
-    if (!q.exec(sql)) {
+    if (!Exec(q, sql)) {
         SetError(ErrorText(q.lastError()));
         return false;
     }
@@ -236,7 +289,7 @@ bool MySqlConnection::TableExists(const QString& table)
 {
     error_.clear();
     if (!SqlName::IsValid(table)) {
-        SetError(QStringLiteral("Invalid table name '%1'").arg(table));
+        SetError(QStringLiteral("Nome di tabella non valido '%1'").arg(table));
         return false;
     }
     if (!IsConnected() && !Connect())
@@ -245,7 +298,7 @@ bool MySqlConnection::TableExists(const QString& table)
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
                              "AND TABLE_NAME = ?"));
     q.addBindValue(table);
-    if (!q.exec() || !q.next()) {
+    if (!Exec(q) || !q.next()) {
         SetError(ErrorText(q.lastError()));
         return false;
     }
@@ -268,12 +321,12 @@ bool MySqlConnection::ApplyLocks(QString* error)
     QSqlQuery q(Database());
     bool ok;
     if (locked_.isEmpty()) {
-        ok = q.exec(QStringLiteral("UNLOCK TABLES"));
+        ok = Exec(q, QStringLiteral("UNLOCK TABLES"));
     } else {
         QStringList parts;
         for (const QString& t : locked_)
             parts << SqlName::Quote(t) + QStringLiteral(" WRITE");
-        ok = q.exec(QStringLiteral("LOCK TABLES ") + parts.join(QStringLiteral(", ")));
+        ok = Exec(q, QStringLiteral("LOCK TABLES ") + parts.join(QStringLiteral(", ")));
     }
     if (!ok && error)
         *error = ErrorText(q.lastError());

@@ -1,6 +1,7 @@
 #pragma once
 // The connection to the MySQL archives (in place of the Windows MySQL connection component):
-// database qz9, port 3306, 30 s connection time-out, user and password from the caller (the INI).
+// database qz9, port 3306, 30 s connection time-out, user and password from the caller (the INI); a
+// server that stops answering costs a statement its read or write time-out, and the session is lost.
 // ORVANE_MYSQL_HOST, ORVANE_MYSQL_PORT and ORVANE_MYSQL_SOCKET override host, port and socket; with a
 // socket and no ORVANE_MYSQL_HOST the host is "localhost", so that the client library uses the socket.
 //
@@ -9,6 +10,7 @@
 // GUI thread only.
 #include "platform/DbColumn.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -22,8 +24,20 @@ public:
     static constexpr const char* DatabaseName = "qz9";
     static constexpr int DefaultPort = 3306;
     static constexpr int ConnectTimeoutSeconds = 30;
-    // How long LOCK TABLES (exclusive open) and statements wait for another client's lock.
-    static constexpr int DefaultLockWaitSeconds = 10;
+    // A server that stops answering (stopped, hung, link cut) costs a statement this long: the client
+    // library gives up a read or a write after it (it may repeat a read once). The session then
+    // counts as lost, as when the server drops it.
+    static constexpr int ReadTimeoutSeconds = 2;
+    static constexpr int WriteTimeoutSeconds = 2;
+    // The connection time-out of a new session in place of a lost one.
+    static constexpr int ReconnectTimeoutSeconds = 2;
+    // A wait this long before a lost session or a failed reconnect means a server that does not
+    // answer: no new session is tried for HungHoldoffMilliseconds, so that one command waits once.
+    static constexpr int HungMilliseconds = 1500;
+    static constexpr int HungHoldoffMilliseconds = 3000;
+    // How long LOCK TABLES (exclusive open) and statements wait for another client's lock: within the
+    // read time-out, so that the server's own refusal comes first.
+    static constexpr int DefaultLockWaitSeconds = 1;
 
     explicit MySqlConnection(const QString& host = QStringLiteral("127.0.0.1"));
     ~MySqlConnection();
@@ -51,6 +65,13 @@ public:
     bool Reconnect();
     // Whether the error says that the session is gone, not that the statement was refused.
     static bool IsConnectionLost(const QSqlError& error);
+    static bool IsConnectionLostCode(const QString& nativeCode);
+    // A statement of the session failed after waiting waitedMs: a session found lost is closed (the
+    // next statement opens a new one), and a long wait holds reconnects off.
+    void StatementFailed(const QSqlError& error, qint64 waitedMs);
+    void SessionLost(const QString& error, qint64 waitedMs);
+    // q.exec(), or q.exec(sql) when sql is given, through StatementFailed.
+    bool Exec(QSqlQuery& q, const QString& sql = QString());
     QString LastError() const { return error_; }
 
     // CREATE TABLE IF NOT EXISTS from a column list of the code (names checked, latin1 = Windows-1252
@@ -73,6 +94,7 @@ public:
     void UnlockTable(const QString& table);
 
 private:
+    bool Open(int timeoutSeconds);
     bool ApplyLocks(QString* error);
     void SetError(const QString& text) { error_ = text; }
 
@@ -83,5 +105,7 @@ private:
     int lockWaitSeconds_ = DefaultLockWaitSeconds;
     QString error_;
     QList<Dataset*> datasets_;
+    QElapsedTimer hung_;  // running while reconnects are held off
+    QString hungError_;
     QStringList locked_;
 };

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Link units (43 ms) of the start's work per turn of the window's loop.
+constexpr quint16 kStartStep = 50;
+
 QLabel* Instruction(QWidget* parent, const QString& name, const QString& text, bool active)
 {
     auto* label = CaptionedControl<QLabel>(parent, name, text);
@@ -100,9 +103,32 @@ void TConteggioTaz::FormShow()
 
 void TConteggioTaz::Button1Click()
 {
+    if (!Link() || starting_)
+        return;
+    starting_ = true;
+    Button1->setEnabled(false);
+    ContinueStart();
+}
+
+void TConteggioTaz::ContinueStart()
+{
     cQZ98* link = Link();
-    if (link && link->StartCupCount(100, 10000))
-        SetStep(1);
+    const cQZ98::StepResult step = link ? link->StepCupCountStart(100, 10000, kStartStep) : cQZ98::StepResult::Failed;
+    if (step == cQZ98::StepResult::Waiting)
+        return;
+    // A start that failed has shown the link's message.
+    starting_ = false;
+    SetStep(step == cQZ98::StepResult::Replied ? 1 : 0);
+}
+
+void TConteggioTaz::CancelStart()
+{
+    if (!starting_)
+        return;
+    starting_ = false;
+    if (cQZ98* link = Link())
+        link->CancelCupCountStart();
+    SetStep(0);
 }
 
 void TConteggioTaz::Button2Click()
@@ -114,6 +140,10 @@ void TConteggioTaz::Button2Click()
 
 void TConteggioTaz::ApplicationEvents1Idle()
 {
+    if (starting_) {
+        ContinueStart();
+        return;
+    }
     cQZ98* link = Link();
     if (!link || !Counting())
         return;

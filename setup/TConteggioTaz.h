@@ -28,6 +28,10 @@ public:
     void ApplicationEvents1Idle();
     // Whether a count is running ("Fine" enabled).
     bool Counting() const;
+    // "Inizia" pressed and the unit's answer not yet in: the start goes on from the idle timer.
+    bool Starting() const { return starting_; }
+    // Leaves a start that is still going on; the unit is not left with half a command or counting.
+    void CancelStart();
 
     QLabel* Label1 = nullptr;
     QLabel* Label3 = nullptr;
@@ -43,6 +47,9 @@ protected:
 
 private:
     void SetStep(int step);
+    // One step of the start: the window has its turn again within about 43 ms.
+    void ContinueStart();
     cQZ98* Link() const;
     QTimer* idle_ = nullptr;
+    bool starting_ = false;
 };

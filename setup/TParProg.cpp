@@ -44,7 +44,7 @@ TParProg::TParProg(QWidget* parent) : QDialog(parent)
     auto check = [&](const char* name, const QString& caption) {
         auto* box = CaptionedControl<QCheckBox>(GroupBox1, QLatin1String(name), caption);
         box->setLayoutDirection(Qt::RightToLeft);  // caption on the left
-        flags->addWidget(box, 0, Qt::AlignLeft);
+        flags->addWidget(box, 0, Qt::AlignLeft | Qt::AlignAbsolute);
         return box;
     };
     Archiviazione = check("Archiviazione", QStringLiteral("Archiviazione"));

@@ -43,6 +43,6 @@ std::optional<int> IntegerValue(const QString& text, QString* error)
 {
     const auto value = WholeNumber(text);
     if (!value && error)
-        *error = QStringLiteral("'%1' is not a valid integer value").arg(text);
+        *error = QStringLiteral("'%1' non è un numero intero valido").arg(text);
     return value;
 }

@@ -13,5 +13,5 @@ QString ScaleValue(const QString& text, int factor);
 // itself for a divisor of 0 or less, "0" for a text that is not a number.
 QString DivideValue(const QString& text, int divisor);
 // The integer conversion of the stores and the editor: the whole number of the text (WholeNumber),
-// or none with "'text' is not a valid integer value" in *error.
+// or none with "'text' non è un numero intero valido" in *error.
 std::optional<int> IntegerValue(const QString& text, QString* error);

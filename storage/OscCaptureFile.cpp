@@ -16,7 +16,7 @@ bool AppendOscFile(const QString& lineText, const OscCaptureRecord* record, QStr
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         if (error)
-            *error = QStringLiteral("Cannot open file %1").arg(name);
+            *error = QStringLiteral("Impossibile aprire il file %1").arg(name);
         return false;
     }
     if (!record)
@@ -26,7 +26,7 @@ bool AppendOscFile(const QString& lineText, const OscCaptureRecord* record, QStr
     const QByteArray bytes = Ansi::Encode(text);
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         if (error)
-            *error = QStringLiteral("Cannot write file %1").arg(name);
+            *error = QStringLiteral("Impossibile scrivere il file %1").arg(name);
         return false;
     }
     return true;

@@ -13,7 +13,7 @@ namespace {
 bool Fail(const char* what, const QString& path, QString* error)
 {
     if (error)
-        *error = QStringLiteral("Cannot %1 file %2").arg(QLatin1String(what), path);
+        *error = QStringLiteral("Impossibile %1 il file %2").arg(QLatin1String(what), path);
     return false;
 }
 
@@ -69,7 +69,7 @@ bool ReadFileBytes(const QString& path, QByteArray& bytes, QString* error)
 {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        return Fail("open", path, error);
+        return Fail("aprire", path, error);
     bytes = file.readAll();
     return true;
 }
@@ -78,7 +78,7 @@ bool CreateEmptyFile(const QString& path, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return Fail("create", path, error);
+        return Fail("creare", path, error);
     return true;
 }
 
@@ -97,19 +97,19 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes, const QString& te
     }
     const QFileInfo old(target);
     if (old.isDir())
-        return Fail("write", path, error);
+        return Fail("scrivere", path, error);
     if (old.exists() && ReadOnly(target))
         return FailReadOnly(path, error);
     QFile file(temp);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Fail("create", temp, error);
+        return Fail("creare", temp, error);
     if (old.exists())
         file.setPermissions(old.permissions());
     const bool written = WriteAll(file, bytes);
     file.close();
     if (!written || ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(temp);
-        return Fail("write", path, error);
+        return Fail("scrivere", path, error);
     }
     SyncFolder(target);
     return true;
@@ -124,7 +124,7 @@ bool WriteFileStart(const QString& path, const QByteArray& bytes, bool create, Q
         if (!ReadFileBytes(path, data, error))
             return false;
     } else if (!create) {
-        return Fail("open", path, error);
+        return Fail("aprire", path, error);
     }
     return ReplaceFile(path, bytes + data.mid(bytes.size()), path + QStringLiteral(".new"), error);
 }
@@ -137,6 +137,6 @@ bool RemoveFile(const QString& path, QString* error)
         return FailReadOnly(path, error);
     if (QFile::remove(path))
         return true;
-    return Fail("delete", path, error);
+    return Fail("cancellare", path, error);
 }
 

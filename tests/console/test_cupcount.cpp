@@ -40,7 +40,8 @@ protected:
             EXPECT_EQ(&dialog, &form());
             EXPECT_EQ(main->Link().LoopMode, LoopMode::Hold);
             form().Button1->click();
-            EXPECT_TRUE(form().Button2->isEnabled());
+            // The start goes on from the idle timer when the unit's answer takes longer than a step.
+            EXPECT_TRUE(IdleUntil([&] { return form().Button2->isEnabled(); }));
             EXPECT_TRUE(form().Label3->isEnabled());
             sim.CupCount().Passage();
             EXPECT_TRUE(IdleUntil([&] { return form().Label4->isEnabled(); }));

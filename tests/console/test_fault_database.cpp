@@ -6,17 +6,27 @@
 #include "storage/ArchiveTables.h"
 #include "platform/Dataset.h"
 #include "LotRoadFixture.h"
+#include "lots/LotListFill.h"
+#include "lots/TListaBolle.h"
 #include "lots/TModDati.h"
+#include "lots/TNewBolla.h"
+#include "platform/ListBox.h"
 #include "TestDb.h"
 #include "ArchiveDb.h"
 #include "NobodyAtThePc.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <thread>
 #include <sys/types.h>
 
 namespace {
@@ -73,6 +83,7 @@ protected:
             LotRoadFixture::TearDown();
             return;
         }
+        Continue();
         if (!ServerUp())
             StartServer();
         LotRoadFixture::TearDown();
@@ -83,6 +94,180 @@ protected:
     }
 
     static bool ServerUp() { return TestDb::Connection()->Connect(); }
+
+    // How the server fails: it stops answering (SIGSTOP: its sockets stay open, nothing comes back),
+    // or it dies at once (SIGKILL).
+    enum class Fault { Hung, Killed };
+    // The fault on the server; a hung server is given SIGCONT again by Continue, or by a watchdog a
+    // minute later, so that a console that waits for it without end is caught by the assertions
+    // after its wait instead of hanging the test.
+    void Break(Fault fault)
+    {
+        const pid_t pid = ServerPid();
+        if (fault == Fault::Killed) {
+            ASSERT_EQ(::kill(pid, SIGKILL), 0);
+            for (int i = 0; i < 600 && ::kill(pid, 0) == 0; ++i)
+                QThread::msleep(50);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(watchMutex_);
+            ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+            hung_ = true;
+        }
+        watchdog_ = std::thread([this, pid] {
+            std::unique_lock<std::mutex> lock(watchMutex_);
+            if (!watchWake_.wait_for(lock, std::chrono::seconds(60), [this] { return !hung_; }))
+                ::kill(pid, SIGCONT);
+        });
+    }
+    // The server back: a hung one continued, a killed one started again on its data.
+    void Mend(Fault fault)
+    {
+        if (fault == Fault::Hung)
+            Continue();
+        else
+            ASSERT_TRUE(StartServer());
+        ASSERT_TRUE(ServerUp());
+    }
+    void Continue()
+    {
+        {
+            std::lock_guard<std::mutex> lock(watchMutex_);
+            if (hung_)
+                ::kill(ServerPid(), SIGCONT);
+            hung_ = false;
+        }
+        watchWake_.notify_all();
+        if (watchdog_.joinable())
+            watchdog_.join();
+    }
+    // The lots 2 to count + 1 in the table, on a session of the test's own (before start-up).
+    static void InsertLots(int count)
+    {
+        auto c = TestDb::Connection();
+        ASSERT_TRUE(c->Connect());
+        QSqlQuery q(c->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, "
+                                          "cod_prod, totpartita) SELECT seq + 1, 'X', '2007-03-05 10:00:00', '03', "
+                                          "'P1', 0 FROM seq_2_to_%1")
+                               .arg(count + 1)))
+            << q.lastError().text().toStdString();
+    }
+    // Polls while the server is broken: every one goes out, and the unit keeps its lot.
+    void PollsGoOn(int count)
+    {
+        const size_t before = Polls();
+        for (int i = 0; i < count; ++i)
+            NextPoll();
+        EXPECT_EQ(Polls(), before + size_t(count));
+        EXPECT_EQ(Count("v1"), 0u);
+    }
+    // The end of lot with the server broken once the unit has been asked for the final totals:
+    // nothing stored, nothing zeroed, the polls go on and the end is tried again; with the server
+    // back the lot is stored once, under the first free number, and the unit zeroed.
+    void EndOfLotWith(Fault fault)
+    {
+        Running({42, 7});
+        bool broken = false;
+        sim.SetLineHandler([&](const std::string& line) -> std::optional<std::string> {
+            if (line == "v2" && !broken) {
+                broken = true;
+                Break(fault);
+            }
+            return std::nullopt;
+        });
+        EndOfLot();
+        sim.SetLineHandler({});
+        ASSERT_TRUE(broken);
+        EXPECT_EQ(Count("v1"), 0u);
+        EXPECT_EQ(sim.Totals()[0], 42);
+        EXPECT_FALSE(messages.Texts(MessageKind::Error).empty());
+
+        // The pending end is tried again while the server is still down, and fails again.
+        sim.ClearLog();
+        PollsUntil([&] { return Count("v2") > 0; }, 15);
+        EXPECT_GT(Count("v2"), 0u);
+        PollsGoOn(3);
+        EXPECT_EQ(sim.Totals()[0], 42);
+
+        ASSERT_NO_FATAL_FAILURE(Mend(fault));
+        sim.ClearLog();
+        // A console that found the server hung tries a new session again after a short pause.
+        for (int i = 0; i < 3000 && Count("v1") == 0; ++i) {
+            NextPoll();
+            QThread::msleep(5);
+        }
+        EXPECT_EQ(Count("v1"), 1u);
+        EXPECT_EQ(sim.Totals()[0], 0);
+        EXPECT_EQ(Rows(), 2);
+        QSqlQuery q(main->Archives().DatabaseBolle->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT totcal1, totcal2 FROM bolle WHERE num_bolla = 2")) && q.next());
+        EXPECT_EQ(q.value(0).toLongLong(), 42);
+        EXPECT_EQ(q.value(1).toLongLong(), 7);
+    }
+    // The lot list opened with the server broken before it opens, or once its first slice is in:
+    // the list tells the error, the polls go on while it is open, and once the server is back the
+    // list shows every lot.
+    void LotListWith(Fault fault, bool duringTheFill)
+    {
+        constexpr int kMore = 6000;  // more rows than the first slice
+        ASSERT_NO_FATAL_FAILURE(InsertLots(kMore));
+        Running({42, 7});
+        if (!duringTheFill) {
+            ASSERT_NO_FATAL_FAILURE(Break(fault));
+        }
+        TListaBolle& list = *forms->ListaBolle;
+        int shown = 0;
+        size_t pollsWhileOpen = 0;
+        SetModalHandler([&](QDialog& form) {
+            if (&form != &list)
+                return int(QDialog::Rejected);
+            ++shown;
+            if (duringTheFill) {
+                EXPECT_GT(list.ListaBox->count(), 0);
+                Break(fault);
+            }
+            // The window's turns: the rest of the list is read, and the main loop ticks.
+            const size_t before = Polls();
+            for (int i = 0; i < 5; ++i) {
+                QCoreApplication::processEvents();
+                NextPoll();
+            }
+            pollsWhileOpen = Polls() - before;
+            return int(QDialog::Rejected);
+        });
+        main->Modifica2Click();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(pollsWhileOpen, 5u);
+        EXPECT_FALSE(messages.Texts(MessageKind::Error).empty());
+        EXPECT_LT(main->State().Lots.LotCount, kMore + 1);
+        EXPECT_EQ(Count("v1"), 0u);
+
+        ASSERT_NO_FATAL_FAILURE(Mend(fault));
+        messages.Clear();
+        int listed = 0;
+        SetModalHandler([&](QDialog& form) {
+            if (&form == &list) {
+                LotListFill::Of(*list.ListaBox).Finish();
+                listed = list.ListaBox->count();
+            }
+            return int(QDialog::Rejected);
+        });
+        // A console that found the server hung tries a new session again after a short pause.
+        for (int i = 0; i < 600 && listed != kMore + 1; ++i) {
+            if (i > 0)
+                QThread::msleep(10);
+            main->Modifica2Click();
+        }
+        EXPECT_EQ(listed, kMore + 1);
+        SetModalHandler({});
+    }
+
+    bool hung_ = false;
+    std::mutex watchMutex_;
+    std::condition_variable watchWake_;
+    std::thread watchdog_;
     static pid_t ServerPid() { return pid_t(serverDir_->Read(QStringLiteral("pid")).trimmed().toLong()); }
     // The server shut down as an administrator stops it (or killed, with SIGKILL); its data stays.
     static bool StopServer(int signal = SIGTERM)
@@ -264,6 +449,49 @@ TEST_F(FaultDatabase, ServerKilledDuringTheLotHoldsNoPollAtItsEndAndTheLotIsStor
     EXPECT_EQ(q.value(1).toLongLong(), 7);
     EXPECT_TRUE(pc.Notice().startsWith(shown)) << "the box is still up";
     EXPECT_TRUE(pc.waitingBoxes.empty()) << pc.waitingBoxes.front().toStdString();
+}
+
+TEST_F(FaultDatabase, ALotLoadedWhileTheServerIsDownIsToldAsAnErrorNotAsAMissingLot)
+{
+    Running({42, 7});
+    ASSERT_TRUE(StopServer());
+    main->LoadLot(1);
+    EXPECT_FALSE(messages.Texts(MessageKind::Error).empty());
+    const auto information = messages.Texts(MessageKind::Information);
+    EXPECT_EQ(std::count(information.begin(), information.end(), QStringLiteral("bolla not located1")), 0);
+
+    ASSERT_TRUE(StartServer());
+    messages.Clear();
+    main->LoadLot(1);
+    EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
+    EXPECT_EQ(forms->NewBolla->Numero->text(), QStringLiteral("A"));
+    main->LoadLot(5);
+    EXPECT_EQ(messages.Texts(MessageKind::Information), std::vector<QString>{QStringLiteral("bolla not located5")});
+}
+
+TEST_F(FaultDatabase, ServerHungDuringTheEndOfLotCostsBoundedTimeAndTheLotIsStoredOnceItAnswers)
+{
+    EndOfLotWith(Fault::Hung);
+}
+
+TEST_F(FaultDatabase, ServerKilledDuringTheEndOfLotLosesNoLotAndTheConsoleCarriesOn)
+{
+    EndOfLotWith(Fault::Killed);
+}
+
+TEST_F(FaultDatabase, ServerHungBeforeTheLotListTellsItAndThePollsGoOn)
+{
+    LotListWith(Fault::Hung, false);
+}
+
+TEST_F(FaultDatabase, ServerHungWhileTheLotListFillsTellsItAndThePollsGoOn)
+{
+    LotListWith(Fault::Hung, true);
+}
+
+TEST_F(FaultDatabase, ServerKilledWhileTheLotListFillsTellsItAndThePollsGoOn)
+{
+    LotListWith(Fault::Killed, true);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(FaultWrites, EndOfLotThatCannotStoreTheLotKeepsTheArchiveAndTheUnitsTotal
     EXPECT_EQ(File(QStringLiteral("bolle.dat")), before);
     EXPECT_EQ(Count("v1"), 0u);
     EXPECT_EQ(sim.Totals()[0], 42);
-    EXPECT_TRUE(Told(QStringLiteral("Cannot write file %1").arg(dir.File(QStringLiteral("bolle.dat")))))
+    EXPECT_TRUE(Told(QStringLiteral("Impossibile scrivere il file %1").arg(dir.File(QStringLiteral("bolle.dat")))))
         << ErrorList();
     EXPECT_TRUE(Told(QStringLiteral("La bolla non è stata archiviata e i totali della centralina non sono stati "
                                     "azzerati.")))
@@ -86,7 +86,7 @@ TEST_F(FaultWrites, EveryStoredFileKeepsItsPreviousContentsWhenItsWriteFails)
              main->State().Machine.PrintLotAtEnd = 1 - main->State().Machine.PrintLotAtEnd;
              return main->SaveMachineConfig();
          },
-         QStringLiteral("Cannot write file %1").arg(dir.File(QStringLiteral("c31.cfg")))},
+         QStringLiteral("Impossibile scrivere il file %1").arg(dir.File(QStringLiteral("c31.cfg")))},
         {"qz8l.ini",
          [&] {
              EditSettings(*main, [](TMainSettings& s) { s.TareDelay = s.TareDelay == 12 ? 13 : 12; });
@@ -107,7 +107,7 @@ TEST_F(FaultWrites, EveryStoredFileKeepsItsPreviousContentsWhenItsWriteFails)
              main->FineClick();
              return messages.Texts(MessageKind::Error).empty();
          },
-         QStringLiteral("Cannot write file %1").arg(dir.File(QStringLiteral("qz7.tmp")))},
+         QStringLiteral("Impossibile scrivere il file %1").arg(dir.File(QStringLiteral("qz7.tmp")))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -158,7 +158,7 @@ TEST_F(OscilloscopeDisplay, SavingOffWritesNoFileAndAFileThatCannotBeWrittenIsTo
         EXPECT_TRUE(TickUntil([&] { return form().Tazza->text() == Frame(3).mid(1, 4); }));
         return int(QDialog::Rejected);
     });
-    EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("Cannot open file ondal1.osc")});
+    EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("Impossibile aprire il file ondal1.osc")});
 }
 
 TEST_F(OscilloscopeDisplay, AggiornaStoresThePhaseAndTheBoardHearsItOnlyAfterTheFormCloses)

@@ -33,7 +33,7 @@ TEST_F(ProgramSaveBounds, BoundThatIsNoWholeNumberIsToldAndNothingIsWritten)
         const char* name;
         const char* error;
     } cases[] = {
-        {"PERE", "'1x0' is not a valid integer value"},
+        {"PERE", "'1x0' non è un numero intero valido"},
         {"", "Il programma deve avere un nome!"},  // the name is told first
     };
     Start();

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -403,6 +405,48 @@ TEST_F(Programs, ProgramUsedByAStoredLotOrRunningIsNotDeleted)
     EXPECT_TRUE(NameInFile(8).isEmpty());
     EXPECT_EQ(S(NameInFile(7)), "SETTE");
     EXPECT_EQ(S(main->State().Lot.LotProgramCode), " 7");  // the current lot is left as it was
+}
+
+TEST_F(Programs, UseByLotsReadsTheLotFileOnceWhereverTheLotStands)
+{
+    StartIn(0);
+    constexpr int kLots = 40;
+    // Every lot of program 5 but the one given, which is of program 7.
+    auto archive = [&](int seventh) {
+        for (int n = 1; n <= kLots; ++n) {
+            main->State().Lot = {};
+            main->State().Lot.LotProgramCode = n == seventh ? QStringLiteral(" 7") : QStringLiteral("05");
+            ASSERT_TRUE(WriteLotRecord(main->State(), n));
+        }
+    };
+    // The times bolle.dat is opened while the check runs, as the kernel counts them.
+    auto opens = [&](int program, bool* used) {
+        const int fd = inotify_init1(IN_NONBLOCK);
+        EXPECT_GE(fd, 0);
+        EXPECT_GE(inotify_add_watch(fd, QFile::encodeName(dir.File(QStringLiteral("bolle.dat"))).constData(), IN_OPEN),
+                  0);
+        bool failed = true;
+        *used = main->ProgramUsedByLots(program, &failed);
+        EXPECT_FALSE(failed);
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+            for (char* p = buffer; p < buffer + got; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+                count += (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) != 0;
+        ::close(fd);
+        return count;
+    };
+    struct Case {
+        int seventh;  // the lot of program 7, 0 for none
+        int program;
+        bool used;
+    };
+    for (const Case c : {Case{0, 7, false}, Case{kLots, 7, true}, Case{1, 7, true}, Case{0, 5, true}}) {
+        ASSERT_NO_FATAL_FAILURE(archive(c.seventh));
+        bool used = !c.used;
+        EXPECT_EQ(opens(c.program, &used), 1) << c.seventh << " " << c.program;
+        EXPECT_EQ(used, c.used) << c.seventh << " " << c.program;
+    }
 }
 
 TEST_F(Programs, WhileTheEditorIsOpenTheLoopDoesNotChangeWhatItShows)

@@ -186,6 +186,28 @@ TEST_F(RemoteCommands, AStoredTestThatDoesNotStartLeavesTheLoopPolling)
     EXPECT_TRUE(MenusEnabled());
 }
 
+// A trace start whose echo does not come is a failed start: the client is told, no reader runs and
+// the loop goes back to polling.
+TEST_F(RemoteCommands, ATraceThatDoesNotStartIsRefusedAndLeavesTheLoopPolling)
+{
+    SimClock clock(sim);
+    StartServer();
+    RemoteClient& c = LoggedIn();
+    sim.SetSilent(true);
+    EXPECT_EQ(c.Say(QStringLiteral("test_osc 1300")), (L{QStringLiteral("TEST OSC"), QStringLiteral("ERRORE")}));
+    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+    EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::None);
+    EXPECT_EQ(main->Forms.TestOscilloscopio->Running, 0);
+    EXPECT_FALSE(main->UnitLink()->ReaderRunning());
+    EXPECT_TRUE(Told(QStringLiteral("Il comando di traccia grafica non è stato inviato correttamente")));
+    EXPECT_EQ(SettledBytes(sim), "O1300\r\r");
+    sim.SetSilent(false);
+    sim.ClearLog();
+    NextPoll();
+    EXPECT_EQ(Count("A"), 1u);
+    EXPECT_TRUE(MenusEnabled());
+}
+
 TEST_F(RemoteCommands, RemoteTraceStartsWithACheckedArgumentAndStopsOnStop)
 {
     StartServer();

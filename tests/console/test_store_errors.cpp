@@ -21,7 +21,7 @@ TEST_F(StoreErrors, FileThatCannotBeReadAtStartUpIsNamedInAnErrorBox)
         // A folder where the file should be: it exists and cannot be opened.
         ASSERT_TRUE(QDir(dir.Path()).mkdir(name));
         Start();
-        const QString reason = QStringLiteral("Cannot open file %1").arg(dir.File(name));
+        const QString reason = QStringLiteral("Impossibile aprire il file %1").arg(dir.File(name));
         const auto errors = messages.Texts(MessageKind::Error);
         EXPECT_EQ(std::count(errors.begin(), errors.end(), reason), c.boxes);
         if (name == QLatin1String("qz7.tmp")) {

@@ -91,7 +91,7 @@ TEST_F(TickBoxes, AFileFaultInTheEndOfLotHoldsNoPollAndTheLotIsStoredOnceItClear
         QString told;  // the fault's own box
     } cases[] = {
         {"full disk", [&] { fullDisk = std::make_unique<FileSizeLimit>(rlim_t(3 * kShort + kShort / 2)); },
-         [&] { fullDisk.reset(); }, QStringLiteral("Cannot write file %1").arg(lots)},
+         [&] { fullDisk.reset(); }, QStringLiteral("Impossibile scrivere il file %1").arg(lots)},
         {"a folder named bolle.dat",
          [&] {
              ASSERT_TRUE(QFile::rename(lots, kept));
@@ -101,7 +101,7 @@ TEST_F(TickBoxes, AFileFaultInTheEndOfLotHoldsNoPollAndTheLotIsStoredOnceItClear
              ASSERT_TRUE(QDir(dir.Path()).rmdir(QStringLiteral("bolle.dat")));
              ASSERT_TRUE(QFile::rename(kept, lots));
          },
-         QStringLiteral("Cannot open file %1").arg(lots)},
+         QStringLiteral("Impossibile aprire il file %1").arg(lots)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);

@@ -220,32 +220,32 @@ TEST_F(DatasetTest, CreatesATableFromAColumnList)
 TEST_F(DatasetTest, RefusesInvalidTableAndFieldNames)
 {
     EXPECT_FALSE(conn_->CreateTable("bad name", {DbColumn::Integer("a")}));
-    EXPECT_TRUE(conn_->LastError().contains("Invalid table name"));
+    EXPECT_TRUE(conn_->LastError().contains("Nome di tabella non valido"));
     EXPECT_FALSE(conn_->CreateTable("x; DROP TABLE mysql.user", {DbColumn::Integer("a")}));
     EXPECT_FALSE(conn_->CreateTable(table_, {DbColumn::Integer("a`) , b INT, (`c")}));
-    EXPECT_TRUE(conn_->LastError().contains("Invalid field name"));
+    EXPECT_TRUE(conn_->LastError().contains("Nome di campo non valido"));
     EXPECT_FALSE(conn_->CreateTable(table_, {DbColumn::Integer("a"), DbColumn::Text("A", 5)}));
     EXPECT_FALSE(conn_->CreateTable(table_, {}));
     EXPECT_FALSE(conn_->TableExists(table_));
 
     Dataset bad(*conn_, "produttori`; DROP TABLE x; --");
     EXPECT_FALSE(bad.Open());
-    EXPECT_TRUE(bad.LastError().contains("Invalid table name"));
+    EXPECT_TRUE(bad.LastError().contains("Nome di tabella non valido"));
     EXPECT_FALSE(bad.Active());
 
     MakeProducers({{"A1", "Rossi"}});
     Dataset badField(*conn_, table_, {DbColumn::Integer("num_prod"), DbColumn::Text("cod_prod`=1 OR 1=1 -- ", 6)});
     EXPECT_FALSE(badField.Open());
-    EXPECT_TRUE(badField.LastError().contains("Invalid field name"));
+    EXPECT_TRUE(badField.LastError().contains("Nome di campo non valido"));
 
     Dataset missing(*conn_, table_, {DbColumn::Integer("num_prod"), DbColumn::Text("nome_produttore", 6)});
     EXPECT_FALSE(missing.Open());
-    EXPECT_EQ(missing.LastError(), table_ + ": Field 'nome_produttore' not found");
+    EXPECT_EQ(missing.LastError(), table_ + ": campo 'nome_produttore' non trovato");
 
     Dataset t(*conn_, table_, kProducers);
     ASSERT_TRUE(t.Open());
     EXPECT_FALSE(t.FieldByName("nope").IsValid());
-    EXPECT_EQ(t.LastError(), table_ + ": Field 'nope' not found");
+    EXPECT_EQ(t.LastError(), table_ + ": campo 'nope' non trovato");
     EXPECT_FALSE(t.Locate("nope", "x"));
     EXPECT_TRUE(t.Failed());
     EXPECT_FALSE(t.Locate("cod_prod", "zz"));
@@ -385,7 +385,7 @@ TEST_F(DatasetTest, EditsAndPostsTheCurrentRow)
 
     // A field is assigned only while a row is pending.
     EXPECT_FALSE(t.FieldByName("nome_prod").SetAsString("x"));
-    EXPECT_EQ(t.LastError(), "Dataset not in edit or insert mode");
+    EXPECT_EQ(t.LastError(), "La tabella non è in modifica né in inserimento");
 }
 
 TEST_F(DatasetTest, DeletesTheCurrentRow)
@@ -403,7 +403,7 @@ TEST_F(DatasetTest, DeletesTheCurrentRow)
     EXPECT_EQ(t.RecordCount(), 0);
     EXPECT_TRUE(t.Eof());
     EXPECT_FALSE(t.Delete());
-    EXPECT_EQ(t.LastError(), "Cannot perform this operation on an empty dataset");
+    EXPECT_EQ(t.LastError(), "Operazione non possibile: l'archivio è vuoto");
     EXPECT_EQ(TestDb::Exec(QStringLiteral("SELECT 1 FROM %1").arg(table_)), "");
     Dataset u(*conn_, table_);
     ASSERT_TRUE(u.Open());
@@ -507,7 +507,7 @@ TEST_F(DatasetTest, ReportsTheErrorOfAClosedTable)
     MakeProducers({{"A1", "Rossi"}});
     RecordingMessages messages;
     Dataset t(*conn_, table_, kProducers);
-    const QString closed = "Cannot perform this operation on a closed dataset";
+    const QString closed = "Archivio non disponibile: il database MySQL non è collegato.";
     EXPECT_FALSE(t.Active());
     EXPECT_FALSE(t.First());
     EXPECT_EQ(t.LastError(), closed);
@@ -616,11 +616,11 @@ TEST_F(DatasetTest, ConvertsAssignedTextsAndRefusesAHalfFilledRow)
     ASSERT_TRUE(t.Edit());
     EXPECT_TRUE(t.FieldByName("note").SetAsString("half"));
     EXPECT_FALSE(t.FieldByName("totcalscarto").SetAsString("12,5"));
-    EXPECT_EQ(t.LastError(), "'12,5' is not a valid floating point value");
+    EXPECT_EQ(t.LastError(), "'12,5' non è un numero valido");
     EXPECT_FALSE(t.FieldByName("totpartita").SetAsString("12.5"));
-    EXPECT_EQ(t.LastError(), "'12.5' is not a valid integer value");
+    EXPECT_EQ(t.LastError(), "'12.5' non è un numero intero valido");
     EXPECT_FALSE(t.Post());
-    EXPECT_EQ(t.LastError(), "'12,5' is not a valid floating point value");
+    EXPECT_EQ(t.LastError(), "'12,5' non è un numero valido");
     EXPECT_EQ(t.GetState(), Dataset::State::Browse);
     EXPECT_TRUE(t.FieldByName("note").IsNull());
     EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE note IS NULL").arg(table_)), "1");
@@ -629,7 +629,7 @@ TEST_F(DatasetTest, ConvertsAssignedTextsAndRefusesAHalfFilledRow)
     t.FieldByName("note").SetAsString("half");
     EXPECT_FALSE(t.FieldByName("totcal99").SetAsString("1"));
     EXPECT_FALSE(t.Post());
-    EXPECT_EQ(t.LastError(), table_ + ": Field 'totcal99' not found");
+    EXPECT_EQ(t.LastError(), table_ + ": campo 'totcal99' non trovato");
     EXPECT_EQ(t.GetState(), Dataset::State::Browse);
     EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE note IS NULL").arg(table_)), "1");
 
@@ -638,7 +638,7 @@ TEST_F(DatasetTest, ConvertsAssignedTextsAndRefusesAHalfFilledRow)
     t.FieldByName("note").SetAsString("abc");
     ASSERT_TRUE(t.Post());
     EXPECT_EQ(t.FieldByName("note").AsInteger(), 0);
-    EXPECT_EQ(t.LastError(), "'abc' is not a valid integer value");
+    EXPECT_EQ(t.LastError(), "'abc' non è un numero intero valido");
     EXPECT_EQ(t.FieldByName("totcalscarto").AsInteger(), 1250);
     EXPECT_DOUBLE_EQ(t.FieldByName("totpartita").AsFloat(), -12.0);
 }
@@ -674,7 +674,7 @@ TEST_F(DatasetTest, ARowThatAnotherClientDeletedIsNeitherUpdatedNorDeleted)
     Dataset t(*conn_, table_, kProducers);
     ASSERT_TRUE(t.Open());
     ASSERT_EQ(TestDb::Exec(QStringLiteral("DELETE FROM %1 WHERE cod_prod = 'A1'").arg(table_)), "");
-    const QString changed = "Record not found or changed by another user";
+    const QString changed = "Riga non trovata o modificata da un altro utente";
 
     ASSERT_TRUE(t.Locate("cod_prod", "A1"));
     ASSERT_TRUE(t.Edit());
@@ -719,7 +719,7 @@ TEST_F(DatasetTest, EmptiesTheTableAndRespectsReadOnly)
     ASSERT_TRUE(t.Open());
     EXPECT_FALSE(t.CanModify());
     EXPECT_FALSE(t.Edit());
-    EXPECT_EQ(t.LastError(), "Cannot modify a read-only dataset");
+    EXPECT_EQ(t.LastError(), "Archivio in sola lettura: modifica non possibile");
     EXPECT_FALSE(t.Append());
     EXPECT_FALSE(t.Delete());
     EXPECT_FALSE(t.EmptyTable());
@@ -780,4 +780,75 @@ TEST_F(DatasetTest, KeepsAWallClockTimeThatTheLocalZoneSkips)
     EXPECT_EQ(u.FieldByName("data_bolla").AsDateTime(), QDateTime(QDate(2024, 4, 2), QTime(14, 15)));
     EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT DATE_FORMAT(data_bolla, '%Y-%m-%d %H:%i:%s') FROM %1").arg(table_)),
               "2024-04-02 14:15:00");
+}
+
+TEST_F(DatasetTest, TableReadOnDemandLocatesAsTheWholeTableAndHoldsOneRow)
+{
+    MakeProducers({{"Ab1", "Rossi"}, {"cd2", "Bianchi"}, {"AB1", "Verdi"}, {"x", "Neri"}, {"", "Vuoto"}});
+    QSqlQuery q(conn_->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 (nome_prod) VALUES ('Nullo')").arg(table_)));
+    Dataset whole(*conn_, table_, kProducers);
+    Dataset rows(*conn_, table_, kProducers);
+    rows.SetRowsOnDemand(true);
+    ASSERT_TRUE(whole.Open());
+    ASSERT_TRUE(rows.Open());
+    EXPECT_EQ(rows.RecordCount(), 0);
+    EXPECT_TRUE(rows.Eof());
+    EXPECT_EQ(rows.CountRows(), 6);
+    struct Case {
+        const char* field;
+        QVariant value;
+        int options;
+    };
+    const Case cases[] = {
+        {"cod_prod", "ab1", Dataset::CaseInsensitive},
+        {"cod_prod", "AB1", Dataset::NoLocateOptions},
+        {"cod_prod", "aB1", Dataset::NoLocateOptions},
+        {"cod_prod", "CD2", Dataset::CaseInsensitive},
+        {"cod_prod", "cd", Dataset::CaseInsensitive},
+        {"cod_prod", "a", Dataset::CaseInsensitive | Dataset::PartialKey},
+        {"cod_prod", "", Dataset::CaseInsensitive},
+        {"cod_prod", QVariant(QMetaType::fromType<QString>()), Dataset::NoLocateOptions},
+        {"num_prod", "4", Dataset::NoLocateOptions},
+        {"num_prod", 2, Dataset::NoLocateOptions},
+        {"num_prod", "abc", Dataset::NoLocateOptions},
+        {"num_prod", "1", Dataset::PartialKey},
+        {"num_prod", 99, Dataset::NoLocateOptions},
+    };
+    for (const Case& c : cases) {
+        whole.First();
+        rows.First();
+        const bool found = whole.Locate(c.field, c.value, c.options);
+        EXPECT_EQ(rows.Locate(c.field, c.value, c.options), found) << c.field << " " << c.value.toString().toStdString();
+        EXPECT_FALSE(rows.Failed()) << rows.LastError().toStdString();
+        if (found) {
+            EXPECT_EQ(rows.FieldByName("nome_prod").AsString(), whole.FieldByName("nome_prod").AsString())
+                << c.field << " " << c.value.toString().toStdString();
+        }
+        EXPECT_LE(rows.RecordCount(), 1);
+    }
+    // Not found: the row held stays.
+    ASSERT_TRUE(rows.Locate("num_prod", 2));
+    EXPECT_FALSE(rows.Locate("cod_prod", "zz"));
+    EXPECT_EQ(rows.FieldByName("nome_prod").AsString(), "Bianchi");
+
+    // The row held changed by another client: Refresh reads it again, and no other.
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE %1 SET nome_prod = 'BIANCHI' WHERE num_prod = 2").arg(table_)));
+    ASSERT_TRUE(rows.Refresh());
+    EXPECT_EQ(rows.RecordCount(), 1);
+    EXPECT_EQ(rows.FieldByName("nome_prod").AsString(), "BIANCHI");
+    // Edit, append and delete write through as the whole table does; the cursor keeps the one row.
+    ASSERT_TRUE(rows.Edit());
+    ASSERT_TRUE(rows.FieldByName("nome_prod").SetAsString("Bianco"));
+    ASSERT_TRUE(rows.Post()) << rows.LastError().toStdString();
+    EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT nome_prod FROM %1 WHERE num_prod = 2").arg(table_)), "Bianco");
+    ASSERT_TRUE(rows.Append());
+    ASSERT_TRUE(rows.FieldByName("cod_prod").SetAsString("new"));
+    ASSERT_TRUE(rows.Post()) << rows.LastError().toStdString();
+    EXPECT_EQ(rows.RecordCount(), 1);
+    EXPECT_EQ(rows.FieldByName("num_prod").AsInteger(), 7);
+    ASSERT_TRUE(rows.Locate("cod_prod", "x"));
+    ASSERT_TRUE(rows.Delete());
+    EXPECT_EQ(rows.CountRows(), 6);
+    EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE cod_prod = 'x'").arg(table_)), "0");
 }

@@ -199,7 +199,7 @@ TEST_F(ProcedureTest, StreamFaults)
     EXPECT_EQ(procedures().FramesSent(), 21);
     link->StopEmptyCups();
 
-    // A trace frame in two writes through a reader that reads 128 bytes at a time.
+    // A trace frame in two writes through a reader that reads 60 bytes at a time.
     ASSERT_TRUE(link->StartTrace(QStringLiteral("1000")));
     ASSERT_TRUE(Running('O'));
     procedures().SplitNextFrame(300, 40);

@@ -189,7 +189,7 @@ TEST_P(Conversion, OneRowPerRecordWithTheSameTotalsAndEachProducerAddedOnce)
     EXPECT_EQ(S(forms->NewProduttore->num_prod->text()), "6");
     EXPECT_EQ(S(forms->NewProduttore->Cod_Prod->text()), "Q'X");
     // The console's own tables see the converted rows.
-    EXPECT_EQ(main->Archives().Tablebolle->RecordCount(), kCount + 1);
+    EXPECT_EQ(main->Archives().Tablebolle->CountRows(), kCount + 1);
     EXPECT_EQ(main->Archives().tableprod->RecordCount(), 6);
 }
 

@@ -161,7 +161,7 @@ TEST_F(LotListFillTable, TableClosedWhileTheListFillsEndsTheFillWithAnErrorBox)
     lots->Close();
     RunToEnd();
     EXPECT_EQ(messages.Texts(MessageKind::Error),
-              std::vector<QString>{QStringLiteral("Cannot perform this operation on a closed dataset")});
+              std::vector<QString>{QStringLiteral("Archivio non disponibile: il database MySQL non è collegato.")});
     // What was read stays, and stays pickable.
     EXPECT_EQ(list.count(), kSlice);
     EXPECT_EQ(lotList.LotCount, kSlice);

@@ -161,16 +161,22 @@ TEST_F(LotListText, ReadErrorsAreTold)
 {
     QStringList texts;
     EXPECT_FALSE(lots->ReadKeyRangeTexts({QStringLiteral("nope")}, std::nullopt, 2, &texts));
-    EXPECT_EQ(S(lots->LastError()), "bolle: Field 'nope' not found");
+    EXPECT_EQ(S(lots->LastError()), "bolle: campo 'nope' non trovato");
     EXPECT_FALSE(lots->ReadKeyRangeTexts({QStringLiteral("totpartita")}, std::nullopt, 2, &texts));
     EXPECT_FALSE(lots->LastError().isEmpty());
 
-    // The session dropped by the server: the read fails with the server's text, the list tells it once.
+    // The session dropped by the server: a new one is opened and the read goes through, as every
+    // other statement of the table does.
     QSqlQuery kill(conn->Database());
     kill.exec(QStringLiteral("KILL CONNECTION_ID()"));
-    EXPECT_FALSE(lots->ReadKeyRangeTexts(kFields, std::nullopt, 2, &texts));
-    EXPECT_FALSE(lots->LastError().isEmpty());
-    EXPECT_TRUE(texts.isEmpty());
+    EXPECT_TRUE(lots->ReadKeyRangeTexts(kFields, std::nullopt, 2, &texts)) << S(lots->LastError());
+    EXPECT_EQ(texts.size(), 2 * kFields.size());
+
+    // A read that fails is told once and ends the fill with nothing listed.
+    LotListFill::Of(list).Start([this] { return lots.get(); }, programs, lotList, count, std::nullopt);
+    LotListFill::Of(list).Finish();
+    list.clear();
+    TestDb::DropTable(QStringLiteral("bolle"));
     LotListFill::Of(list).Start([this] { return lots.get(); }, programs, lotList, count, std::nullopt);
     EXPECT_FALSE(LotListFill::Of(list).Running());
     EXPECT_EQ(messages.Count(MessageKind::Error), 1);
@@ -178,7 +184,7 @@ TEST_F(LotListText, ReadErrorsAreTold)
 
     lots->Close();
     EXPECT_FALSE(lots->ReadKeyRangeTexts(kFields, std::nullopt, 2, &texts));
-    EXPECT_EQ(S(lots->LastError()), "Cannot perform this operation on a closed dataset");
+    EXPECT_EQ(S(lots->LastError()), "Archivio non disponibile: il database MySQL non è collegato.");
 }
 
 }  // namespace

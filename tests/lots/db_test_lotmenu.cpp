@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QSqlQuery>
 
 namespace {
 
@@ -340,6 +341,48 @@ TEST_F(LotMenuTable, ProducerOfALotIsKeptAndAnUnusedOneDeleted)
     main->FillProducerList();
     EXPECT_EQ(main->State().Producers.ProducerCount, 3);
     EXPECT_EQ(List().Prodlist->count(), 3);
+}
+
+TEST_F(LotMenuTable, TheLotsCursorHoldsOneRowAtMostAndEachCommandFindsItsRows)
+{
+    Dataset& lots = *main->Archives().Tablebolle;
+    EXPECT_EQ(lots.RecordCount(), 0);
+    EXPECT_EQ(*lots.CountRows(), 7);
+    // The lot list: every lot, in number order.
+    SetModalHandler([](QDialog&) { return int(QDialog::Rejected); });
+    main->Modifica2Click();
+    SetModalHandler({});
+    EXPECT_EQ(Listed(), (QStringList{"1", "2", "3", "4", "6", "7", "8"}));
+    EXPECT_EQ(main->NextFreeLotNumber(), 5);
+    // A lot loaded and stored again: the cursor holds that row alone.
+    main->LoadLot(6);
+    EXPECT_EQ(S(forms->NewBolla->Numero->text()), "E");
+    EXPECT_EQ(lots.RecordCount(), 1);
+    forms->NewBolla->RecalcLot();
+    EXPECT_TRUE(main->SaveLot(9));
+    EXPECT_EQ(lots.RecordCount(), 1);
+    EXPECT_EQ(S(Producer(QStringLiteral("SELECT codice_bolla FROM bolle WHERE num_bolla = 9"))), "E");
+    EXPECT_EQ(main->NextFreeLotNumber(), 5);
+    // Programs named by lots, in either form of the number, found over every row.
+    bool failed = true;
+    EXPECT_TRUE(main->ProgramUsedByLots(7, &failed));
+    EXPECT_TRUE(main->ProgramUsedByLots(3, &failed));
+    EXPECT_FALSE(main->ProgramUsedByLots(4, &failed));
+    EXPECT_FALSE(failed);
+    // A producer named by a lot in other letter case is in use.
+    QSqlQuery update(Db());
+    ASSERT_TRUE(update.exec(QStringLiteral("UPDATE bolle SET cod_prod = 'p3' WHERE num_bolla = 8")));
+    main->FillProducerList();
+    SetModalHandler([this](QDialog&) {
+        forms->ListaProgrammi->ListaBox->setCurrentRow(2);  // P3
+        return int(QDialog::Accepted);
+    });
+    main->cancella3Click();
+    SetModalHandler({});
+    EXPECT_EQ(messages.Texts(MessageKind::Error),
+              (std::vector<QString>{QStringLiteral("Il produttore è usato da alcune bolle; non è possibile cancellarlo!")}));
+    EXPECT_EQ(Producers(), 4);
+    EXPECT_LE(lots.RecordCount(), 1);
 }
 
 }  // namespace

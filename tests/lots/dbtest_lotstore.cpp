@@ -165,9 +165,9 @@ TEST_F(LotStoreTable, FigureThatIsNotANumberPostsNoRow)
         const char* message;
     };
     const Case cases[] = {
-        {1, [](TNewBolla& f) { f.TotC[3]->setText(QStringLiteral("12x")); }, "'12x' is not a valid integer value"},
-        {1, [](TNewBolla& f) { f.TotalePart->setText(QStringLiteral("12.5")); }, "'12.5' is not a valid integer value"},
-        {0, [](TNewBolla& f) { f.Pesato->setText(QString()); }, "'' is not a valid floating point value"},
+        {1, [](TNewBolla& f) { f.TotC[3]->setText(QStringLiteral("12x")); }, "'12x' non è un numero intero valido"},
+        {1, [](TNewBolla& f) { f.TotalePart->setText(QStringLiteral("12.5")); }, "'12.5' non è un numero intero valido"},
+        {0, [](TNewBolla& f) { f.Pesato->setText(QString()); }, "'' non è un numero valido"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -35,7 +35,7 @@ TEST(LotDateTime, DateOrTimeThatDoesNotReadIsRefusedWithBothTexts)
         SCOPED_TRACE(std::string(date) + " " + time);
         QString error;
         EXPECT_FALSE(LotDateTime::Read(QString::fromLatin1(date), QString::fromLatin1(time), &error).has_value());
-        EXPECT_EQ(error.toStdString(), "'" + std::string(date) + " " + time + "' is not a valid date and time");
+        EXPECT_EQ(error.toStdString(), "'" + std::string(date) + " " + time + "' non è una data e ora valida");
     }
 }
 

@@ -190,14 +190,14 @@ TEST_F(LotStoreFile, TotalThatIsNotANumberStoresNothing)
     FillForm();
     form.TotC[4]->setText(QStringLiteral("abc"));
     EXPECT_FALSE(Store().SaveLot(1));
-    EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("'abc' is not a valid floating point value")});
+    EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("'abc' non è un numero valido")});
     EXPECT_FALSE(dir.Exists(QStringLiteral("bolle.dat")));
 }
 
 TEST_F(LotStoreFile, ClosedTableIsReportedAndTouchesNothing)
 {
     LotStore store(form, TestState(), true, nullptr, programs);
-    const QString closed = QStringLiteral("Cannot perform this operation on a closed dataset");
+    const QString closed = QStringLiteral("Archivio non disponibile: il database MySQL non è collegato.");
     EXPECT_EQ(store.NextFreeLotNumber(), 0);
     FillForm();
     EXPECT_FALSE(store.SaveLot(1));

@@ -90,7 +90,7 @@ TEST_F(LotStoreRejects, RefusedFormLeavesTheRejectsOfTheLot)
     FillForm(false, "12", "abc");
     EXPECT_FALSE(Store().SaveLot(1));
     EXPECT_EQ(messages.Texts(MessageKind::Error),
-              std::vector<QString>{QStringLiteral("'abc' is not a valid floating point value")});
+              std::vector<QString>{QStringLiteral("'abc' non è un numero valido")});
     EXPECT_EQ(RejectState().Lot.LotBenchRejects, 7);
     EXPECT_EQ(RejectState().Lot.LotSortingRejects, 9);
     EXPECT_FALSE(dir.Exists(QStringLiteral("bolle.dat")));

@@ -112,7 +112,7 @@ TEST_F(EditorBounds, LeavingAnUntouchedBoundRaisesNoConversionError)
     editor.LastEditName.clear();
     editor.PesoCalMin[14]->setText(QStringLiteral("1x"));
     editor.PesoCalMin1Exit(editor.PesoCalMin[14]);
-    EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("'01x' is not a valid integer value")});
+    EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("'01x' non è un numero intero valido")});
 }
 
 TEST_F(EditorBounds, BoundThatIsNoWholeNumberIsTakenAsNoneWithTheFirstConversionError)
@@ -125,10 +125,10 @@ TEST_F(EditorBounds, BoundThatIsNoWholeNumberIsTakenAsNoneWithTheFirstConversion
         std::optional<int> bound3;
         const char* error;
     } cases[] = {
-        {0, "1x0", "", std::nullopt, "'1x0' is not a valid integer value"},
-        {1, "090", "", 90, "'' is not a valid integer value"},
+        {0, "1x0", "", std::nullopt, "'1x0' non è un numero intero valido"},
+        {1, "090", "", 90, "'' non è un numero intero valido"},
         {10, "1x0", "9990", 0, ""},
-        {10, "", "9990", std::nullopt, "'' is not a valid integer value"},
+        {10, "", "9990", std::nullopt, "'' non è un numero intero valido"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.multiplier);

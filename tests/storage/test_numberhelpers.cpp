@@ -63,7 +63,7 @@ TEST(NumberHelpers, IntegerValueGivesTheNumberOrTheConversionError)
     EXPECT_EQ(error, QStringLiteral("untouched"));
     for (const char* text : {"1x0", "12 ", "", "12.5"}) {
         EXPECT_FALSE(IntegerValue(QString::fromLatin1(text), &error).has_value()) << text;
-        EXPECT_EQ(error, QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text)));
+        EXPECT_EQ(error, QStringLiteral("'%1' non è un numero intero valido").arg(QString::fromLatin1(text)));
     }
 }
 

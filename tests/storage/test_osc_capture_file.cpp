@@ -77,7 +77,7 @@ TEST_F(OscCaptureFile, AFileThatCannotBeOpenedIsAFailureWithItsName)
     const OscCaptureRecord r = Record(QStringLiteral("0001"), 0);
     QString error;
     EXPECT_FALSE(AppendOscFile(QStringLiteral("6"), &r, &error));
-    EXPECT_EQ(error, QStringLiteral("Cannot open file ondal6.osc"));
+    EXPECT_EQ(error, QStringLiteral("Impossibile aprire il file ondal6.osc"));
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST_F(ProgramsFile, ProgramWithoutNameOrWithABadBoundIsNotWrittenAtAll)
     S().Program = Peaches();
     S().Program.GradeWeights[9].reset();  // a bound the record has not got
     EXPECT_FALSE(SaveProgramToFile(3, &error));
-    EXPECT_EQ(error, QStringLiteral("'' is not a valid integer value"));
+    EXPECT_EQ(error, QStringLiteral("'' non è un numero intero valido"));
     EXPECT_FALSE(dir.Exists(QStringLiteral("programmi.qz7")));
 }
 

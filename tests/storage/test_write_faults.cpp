@@ -40,7 +40,7 @@ TEST(WriteFaults, AWriteCutShortLeavesTheOldFileWhole)
         }
         EXPECT_FALSE(written);
         EXPECT_EQ(dir.Read(QStringLiteral("c31.cst")), old);
-        EXPECT_EQ(error, QStringLiteral("Cannot write file %1").arg(path));
+        EXPECT_EQ(error, QStringLiteral("Impossibile scrivere il file %1").arg(path));
         EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList{QStringLiteral("c31.cst")});
     }
 }
@@ -58,7 +58,7 @@ TEST(WriteFaults, TheStartOfAFileIsWrittenAndWhatFollowsItKept)
     EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList{QStringLiteral("c31.cfg")});
     // A missing file is created only when asked.
     EXPECT_FALSE(WriteFileStart(dir.File(QStringLiteral("none")), "x", false, &error));
-    EXPECT_EQ(error, QStringLiteral("Cannot open file %1").arg(dir.File(QStringLiteral("none"))));
+    EXPECT_EQ(error, QStringLiteral("Impossibile aprire il file %1").arg(dir.File(QStringLiteral("none"))));
     EXPECT_TRUE(WriteFileStart(dir.File(QStringLiteral("made")), "x", true, &error));
     EXPECT_EQ(dir.Read(QStringLiteral("made")), QByteArray("x"));
 }
