@@ -12,7 +12,7 @@
 #include "platform/Dataset.h"
 #include "platform/ModalForm.h"
 #include "platform/MySqlConnection.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "storage/ArchiveTables.h"
 #include "storage/LotFile.h"
 #include "storage/ProgramsFile.h"

@@ -8,7 +8,7 @@
 #include "console/AppForms.h"
 #include "console/TMain.h"
 #include "link/cQZ98.h"
-#include "platform/RecordingMessages.h"
+#include "RecordingMessages.h"
 #include "setup/TCalibrazione_Linee.h"
 #include "setup/TConteggioTaz.h"
 #include "setup/TContrCal.h"
