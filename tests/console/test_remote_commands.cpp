@@ -46,6 +46,17 @@ protected:
             f += PadLeft(QString::number(e), 2);
         return f;
     }
+    // A logged-in client's command to a unit that has fallen silent: its reply, and the loop left
+    // polling with no remote test.
+    void ToASilentUnit(const QString& command, const L& reply)
+    {
+        StartServer();
+        RemoteClient& c = LoggedIn();
+        sim.SetSilent(true);
+        EXPECT_EQ(c.Say(command), reply);
+        EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+        EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::None);
+    }
     QString ConfigReply(RemoteClient& c) { return c.Say(QStringLiteral("req_cfg")).value(1); }
     void StoreProgram(int n)
     {
@@ -172,12 +183,7 @@ TEST_F(RemoteCommands, StoredTestRunsUntilStopAndReturnsTheNetValues)
 TEST_F(RemoteCommands, AStoredTestThatDoesNotStartLeavesTheLoopPolling)
 {
     SimClock clock(sim);
-    StartServer();
-    RemoteClient& c = LoggedIn();
-    sim.SetSilent(true);
-    EXPECT_EQ(c.Say(QStringLiteral("test_netto")), (L{QStringLiteral("TEST NETTO"), QStringLiteral("OK")}));
-    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-    EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::None);
+    ToASilentUnit(QStringLiteral("test_netto"), L{QStringLiteral("TEST NETTO"), QStringLiteral("OK")});
     // The link's own messages are on the PC, not at the client.
     EXPECT_FALSE(messages.Texts(MessageKind::Error).empty());
     sim.SetSilent(false);
@@ -191,12 +197,7 @@ TEST_F(RemoteCommands, AStoredTestThatDoesNotStartLeavesTheLoopPolling)
 TEST_F(RemoteCommands, ATraceThatDoesNotStartIsRefusedAndLeavesTheLoopPolling)
 {
     SimClock clock(sim);
-    StartServer();
-    RemoteClient& c = LoggedIn();
-    sim.SetSilent(true);
-    EXPECT_EQ(c.Say(QStringLiteral("test_osc 1300")), (L{QStringLiteral("TEST OSC"), QStringLiteral("ERRORE")}));
-    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-    EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::None);
+    ToASilentUnit(QStringLiteral("test_osc 1300"), L{QStringLiteral("TEST OSC"), QStringLiteral("ERRORE")});
     EXPECT_EQ(main->Forms.TestOscilloscopio->Running, 0);
     EXPECT_FALSE(main->UnitLink()->ReaderRunning());
     EXPECT_TRUE(Told(QStringLiteral("Il comando di traccia grafica non è stato inviato correttamente")));
