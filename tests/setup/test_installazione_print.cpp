@@ -16,11 +16,17 @@
 
 namespace {
 
-TEST(InstallazionePrint, StampaPrintsTheControlsAsTheyStandAndChangesNothing)
-{
+// A scratch folder whose installazione.pdf takes what is printed while it lives.
+struct PrintedSheet {
     TempDir dir;
     const QString pdf = dir.File(QStringLiteral("installazione.pdf"));
-    PdfText::PrintTo printTo(pdf);
+    PdfText::PrintTo printTo{pdf};
+};
+
+TEST(InstallazionePrint, StampaPrintsTheControlsAsTheyStandAndChangesNothing)
+{
+    const PrintedSheet sheet;
+    const QString& pdf = sheet.pdf;
     TMachineConfig config;
     config.ControlPortIndex = 2;
     config.LineCount = 3;
@@ -72,9 +78,8 @@ TEST(InstallazionePrint, TheDurationPrintsTheCharactersItsFieldShows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        TempDir dir;
-        const QString pdf = dir.File(QStringLiteral("installazione.pdf"));
-        PdfText::PrintTo printTo(pdf);
+        const PrintedSheet sheet;
+        const QString& pdf = sheet.pdf;
         TMachineConfig config;
         config.MagnetActivationType = 2;
         TInstallSettings settings;
@@ -91,9 +96,8 @@ TEST(InstallazionePrint, TheDurationPrintsTheCharactersItsFieldShows)
 
 TEST(InstallazionePrint, APrinterThatFailsOnThePageIsToldInABox)
 {
-    TempDir dir;
-    const QString pdf = dir.File(QStringLiteral("installazione.pdf"));
-    PdfText::PrintTo printTo(pdf);
+    const PrintedSheet sheet;
+    const QString& pdf = sheet.pdf;
     RecordingMessages messages;
     TMachineConfig config;
     TInstallSettings settings;
@@ -115,9 +119,8 @@ TEST(InstallazionePrint, APrinterThatFailsOnThePageIsToldInABox)
 
 TEST(InstallazionePrint, EnterInAFieldNeitherPrintsNorSaves)
 {
-    TempDir dir;
-    const QString pdf = dir.File(QStringLiteral("installazione.pdf"));
-    PdfText::PrintTo printTo(pdf);
+    const PrintedSheet sheet;
+    const QString& pdf = sheet.pdf;
     TMachineConfig config;
     config.MagnetActivationType = 2;
     config.LineCount = 4;
