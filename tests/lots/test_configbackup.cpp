@@ -59,6 +59,15 @@ protected:
         ASSERT_TRUE(program.Write(QStringLiteral("c31.cfg"), MachineRecord(15)));
         ASSERT_TRUE(program.Write(QStringLiteral("programmi.qz7"), kPrograms));
     }
+    // A whole set in the folder: qz8.ini, qz8l.ini, c31.cfg and programmi.qz7 with these bytes.
+    static void WriteSet(const TempDir& d, const QByteArray& qz8, const QByteArray& qz8l, const QByteArray& cfg,
+                         const QByteArray& programs)
+    {
+        ASSERT_TRUE(d.Write(QStringLiteral("qz8.ini"), qz8));
+        ASSERT_TRUE(d.Write(QStringLiteral("qz8l.ini"), qz8l));
+        ASSERT_TRUE(d.Write(QStringLiteral("c31.cfg"), cfg));
+        ASSERT_TRUE(d.Write(QStringLiteral("programmi.qz7"), programs));
+    }
     // The answers to the questions, in the order they come.
     void Answer(std::initializer_list<bool> answers)
     {
@@ -339,10 +348,8 @@ TEST_F(ConfigBackupTest, EachFileIsCheckedAndADamagedOneRefusesTheWholeRestore)
         FillProgramPlaces();
         TempDir backup;
         // Every other file of the set sound on the medium, after the one in question in the order.
-        ASSERT_TRUE(backup.Write(QStringLiteral("qz8.ini"), "[mysql]\r\nuser=medium\r\n"));
-        ASSERT_TRUE(backup.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nautorefresh=4\r\n"));
-        ASSERT_TRUE(backup.Write(QStringLiteral("c31.cfg"), MachineRecord(20)));
-        ASSERT_TRUE(backup.Write(QStringLiteral("programmi.qz7"), "[lista]\r\nprog5=PERE\r\n"));
+        ASSERT_NO_FATAL_FAILURE(WriteSet(backup, "[mysql]\r\nuser=medium\r\n", "[custom]\r\nautorefresh=4\r\n",
+                                         MachineRecord(20), "[lista]\r\nprog5=PERE\r\n"));
         ASSERT_TRUE(backup.Write(name, c.bytes));
         messages.Clear();
         Answer({true, true, true, true});
@@ -373,10 +380,8 @@ TEST_F(ConfigBackupTest, ARestoreKeepsTheFilesItReplacesUntilTheNextRestore)
 {
     FillProgramPlaces();
     TempDir first;
-    ASSERT_TRUE(first.Write(QStringLiteral("qz8.ini"), "[mysql]\r\nuser=first\r\n"));
-    ASSERT_TRUE(first.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nautorefresh=1\r\n"));
-    ASSERT_TRUE(first.Write(QStringLiteral("c31.cfg"), MachineRecord(1)));
-    ASSERT_TRUE(first.Write(QStringLiteral("programmi.qz7"), "[lista]\r\nprog1=UNO\r\n"));
+    ASSERT_NO_FATAL_FAILURE(WriteSet(first, "[mysql]\r\nuser=first\r\n", "[custom]\r\nautorefresh=1\r\n",
+                                     MachineRecord(1), "[lista]\r\nprog1=UNO\r\n"));
     // qz8.ini replaced, qz8l.ini kept by No, c31.cfg and programmi.qz7 replaced.
     Answer({true, false, true, true});
     const ConfigBackup::Outcome o = RestoreFrom(first);
