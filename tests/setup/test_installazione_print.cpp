@@ -1,5 +1,6 @@
 // "Stampa" of the installation dialog: the sheet of the controls as they stand, nothing changed.
 #include "FileSizeLimit.h"
+#include "InstallLayout.h"
 #include "PdfText.h"
 #include "platform/RecordingMessages.h"
 #include "platform/PrinterCanvas.h"
@@ -27,12 +28,7 @@ TEST(InstallazionePrint, StampaPrintsTheControlsAsTheyStandAndChangesNothing)
 {
     const PrintedSheet sheet;
     const QString& pdf = sheet.pdf;
-    TMachineConfig config;
-    config.ControlPortIndex = 2;
-    config.LineCount = 3;
-    config.ExitCount = 12;
-    config.CupsPerLine = 250;
-    config.MagnetActivationType = 2;
+    TMachineConfig config = InstallLayout(2, 3, 12, 250);
     for (int i = 1; i <= 6; ++i) {
         config.ReadWindowStart[size_t(i)] = 20 + i;
         config.ReadWindowEnd[size_t(i)] = 60 + i;
@@ -121,14 +117,8 @@ TEST(InstallazionePrint, EnterInAFieldNeitherPrintsNorSaves)
 {
     const PrintedSheet sheet;
     const QString& pdf = sheet.pdf;
-    TMachineConfig config;
-    config.MagnetActivationType = 2;
-    config.LineCount = 4;
-    config.ExitCount = 15;
-    config.CupsPerLine = 100;
-    config.ControlPortIndex = 1;
-    TInstallSettings settings;
-    settings.MagnetDuration = 50;
+    TMachineConfig config = InstallLayout(1, 4, 15, 100);
+    TInstallSettings settings = DefaultSettings();
     TInstallazione form;
     form.Fill(config, settings, 1);
     form.show();
