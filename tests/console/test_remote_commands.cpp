@@ -46,6 +46,17 @@ protected:
             f += PadLeft(QString::number(e), 2);
         return f;
     }
+    // The unit working program 7, which the store holds; the server on and a client logged in.
+    RemoteClient& LoggedInOnProgram7()
+    {
+        UnitSim::Machine machine;
+        machine.state = 4;
+        machine.program = 7;
+        sim.SetMachine(machine);
+        StartServer();
+        StoreProgram(7);
+        return LoggedIn();
+    }
     // A logged-in client's command to a unit that has fallen silent: its reply, and the loop left
     // polling with no remote test.
     void ToASilentUnit(const QString& command, const L& reply)
@@ -420,13 +431,7 @@ TEST_F(RemoteCommands, SetConfigStoresEveryFieldOnlyWhenEveryFieldIsGood)
 
 TEST_F(RemoteCommands, ReloadSendsTheRunningProgramAgainOnlyWhenItCanBeLoaded)
 {
-    UnitSim::Machine machine;
-    machine.state = 4;
-    machine.program = 7;
-    sim.SetMachine(machine);
-    StartServer();
-    StoreProgram(7);
-    RemoteClient& c = LoggedIn();
+    RemoteClient& c = LoggedInOnProgram7();
     ASSERT_EQ(main->Link().CurrentProgramNumber, 7);
     EXPECT_EQ(c.Say(QStringLiteral("reload")), (L{QStringLiteral("RELOAD OK"), QStringLiteral("OK")}));
     EXPECT_EQ(MemoLast(), QStringLiteral("Ricarico programma lavorazione... attendere"));
@@ -456,13 +461,7 @@ TEST_F(RemoteCommands, ReloadSendsTheRunningProgramAgainOnlyWhenItCanBeLoaded)
 
 TEST_F(RemoteCommands, ReloadWhileARemoteTestHoldsThePortIsRefusedAndGoesOnceItEnds)
 {
-    UnitSim::Machine machine;
-    machine.state = 4;
-    machine.program = 7;
-    sim.SetMachine(machine);
-    StartServer();
-    StoreProgram(7);
-    RemoteClient& c = LoggedIn();
+    RemoteClient& c = LoggedInOnProgram7();
     for (const QString& start :
          {QStringLiteral("test_celle"), QStringLiteral("test_netto"), QStringLiteral("test_osc 1300")}) {
         SCOPED_TRACE(start.toStdString());
