@@ -4,7 +4,7 @@
 // and the lot list. The last two need a MariaDB server started with tests/support/mariadb.sh and the
 // environment of the database tests (bench/README.md).
 #include "BenchDb.h"
-#include "console/AppForms.h"
+#include "bench/ConsoleBench.h"
 #include "console/TMain.h"
 #include "lots/LotListFill.h"
 #include "lots/TListaBolle.h"
@@ -12,14 +12,10 @@
 #include "platform/Dataset.h"
 #include "platform/ModalForm.h"
 #include "platform/MySqlConnection.h"
-#include "RecordingMessages.h"
 #include "storage/ArchiveTables.h"
 #include "storage/LotFile.h"
-#include "storage/ProgramsFile.h"
-#include "storage/RunStateFile.h"
 #include "storage/SharedState.h"
 #include "storage/TLotList.h"
-#include "tools/unitsim/UnitSim.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -28,13 +24,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -42,92 +36,13 @@ namespace {
 constexpr int kLots = 100000;
 constexpr int kProgram = 3;
 
-// Kilobytes of the process's resident set ("VmRSS") or of its peak ("VmHWM").
-long StatusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return 0;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using bench::StatusKb;
+using bench::WriteFile;
 
 // A program folder with program 3 in programmi.qz7, the run state of a lot of it and the given
 // configuration; the unit working program 3.
-struct Console {
-    QTemporaryDir dir;
-    UnitSim sim;
-    RecordingMessages messages;
-    std::unique_ptr<TMain> main;
-    std::unique_ptr<AppForms> forms;
-
-    bool Prepare(const QByteArray& ini)
-    {
-        qputenv("ORVANE_DIR", QFile::encodeName(dir.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/home")));
-        if (!sim.Start())
-            return false;
-        qputenv("ORVANE_COM1", QByteArray::fromStdString(sim.SlavePath()));
-        if (!WriteFile(dir.filePath(QStringLiteral("qz8l.ini")), ini))
-            return false;
-        TProgramRecord p;
-        p.ProgramName = QStringLiteral("MELE");
-        for (int i = 0; i <= 15; ++i)
-            p.GradeWeights[size_t(i)] = i < 15 ? 80 + 10 * i : 999;
-        for (int g = 1; g <= 15; ++g) {
-            p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
-            for (int a = 1; a <= 16; ++a)
-                p.GradeExits[size_t(g)][size_t(a)] = QStringLiteral("00");
-            p.GradeExits[size_t(g)][1] = QStringLiteral("%1").arg(g, 2, 10, QLatin1Char('0'));
-            p.PackWeights[size_t(g)] = p.PackCounts[size_t(g)] = QStringLiteral("000000");
-            p.PackTypes[size_t(g)] = QStringLiteral("Peso");
-        }
-        QString error;
-        if (!SaveProgramToFile(dir.path(), kProgram, p, &error))
-            return false;
-        TRunState run;
-        run.RunProgramNumber = kProgram;
-        if (!SaveRunState(dir.path(), run, TLotRecord{}, &error))
-            return false;
-        UnitSim::Machine m;
-        m.state = 4;
-        m.program = kProgram;
-        sim.SetMachine(m);
-        main = std::make_unique<TMain>();
-        forms = std::make_unique<AppForms>(*main);
-        return true;
-    }
-    void Start()
-    {
-        main->FormShow();
-        main->Timer1->stop();
-    }
-    size_t Count(const std::string& line) const
-    {
-        size_t n = 0;
-        for (const auto& l : sim.Lines())
-            n += l == line;
-        return n;
-    }
-    // Ticks of the main loop until the next status poll, each timed into *longest.
-    void NextPoll(qint64* longest)
-    {
-        const size_t before = Count("A");
-        for (int i = 0; i < 12 && Count("A") == before; ++i) {
-            QElapsedTimer t;
-            t.start();
-            main->Timer1Timer();
-            *longest = std::max(*longest, t.elapsed());
-        }
-    }
+struct Console : bench::RunningConsole {
+    Console() : RunningConsole(kProgram) {}
 };
 
 QByteArray MySqlIni()
@@ -335,23 +250,28 @@ int Hung()
         nextPoll(&longestTick);
     c.sim.SetTotals({42, 7});
     nextPoll(&longestTick);
+    // The lot list command from the menu: the time up to its window shown into *shown, then five
+    // ticks while it is open.
+    auto openList = [&](qint64* shown) {
+        QElapsedTimer t;
+        SetModalHandler([&](QDialog&) {
+            *shown = t.elapsed();
+            for (int i = 0; i < 5; ++i) {
+                QCoreApplication::processEvents();
+                nextPoll(&longestTick);
+            }
+            return int(QDialog::Rejected);
+        });
+        t.start();
+        c.main->Modifica2Click();
+        SetModalHandler({});
+    };
 
     // The lot list opened from the menu once the server has stopped answering; the ticks while it
     // is open.
     ::kill(server, SIGSTOP);
     qint64 firstList = 0;
-    QElapsedTimer list;
-    SetModalHandler([&](QDialog&) {
-        firstList = list.elapsed();
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            nextPoll(&longestTick);
-        }
-        return int(QDialog::Rejected);
-    });
-    list.start();
-    c.main->Modifica2Click();
-    SetModalHandler({});
+    openList(&firstList);
     ::kill(server, SIGCONT);
     // A new session once the pause after a hung server has passed.
     QThread::msleep(MySqlConnection::HungHoldoffMilliseconds + 100);
@@ -370,18 +290,7 @@ int Hung()
     const size_t endsTried = c.Count("v2");
     // The lot list opened again while the server is still hung.
     qint64 longestList = 0;
-    QElapsedTimer t;
-    SetModalHandler([&](QDialog&) {
-        longestList = t.elapsed();
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            nextPoll(&longestTick);
-        }
-        return int(QDialog::Rejected);
-    });
-    t.start();
-    c.main->Modifica2Click();
-    SetModalHandler({});
+    openList(&longestList);
     const auto errors = c.messages.Texts(MessageKind::Error);
     ::kill(server, SIGCONT);
     // The server back: the pending end stores the lot.
@@ -409,8 +318,7 @@ int Hung()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreen();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString mode = args.value(1);

@@ -1,14 +1,11 @@
 // The console against the simulated unit: start-up to the first poll on the wire, and the CPU an
 // idle console spends polling a healthy unit.
+#include "bench/BenchMain.h"
 #include "bench/EventLoopRun.h"
-#include "console/AppForms.h"
 #include "storage/SharedState.h"
 #include "console/TMain.h"
-#include "tools/unitsim/UnitSim.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -20,30 +17,7 @@ namespace {
 using bench::ProcessCpuSeconds;
 using bench::RunUntil;
 
-struct Console {
-    QTemporaryDir dir;
-    UnitSim sim;
-    std::unique_ptr<TMain> main;
-    std::unique_ptr<AppForms> forms;
-    QTimer closer;
-    bool Start()
-    {
-        qputenv("ORVANE_DIR", QFile::encodeName(dir.path()));
-        if (!sim.Start())
-            return false;
-        qputenv("ORVANE_COM1", QByteArray::fromStdString(sim.SlavePath()));
-        main = std::make_unique<TMain>();
-        forms = std::make_unique<AppForms>(*main);
-        // Answers the start-up box about the missing run state.
-        closer.setInterval(20);
-        QObject::connect(&closer, &QTimer::timeout, [] {
-            if (QWidget* box = QApplication::activeModalWidget())
-                box->close();
-        });
-        closer.start();
-        return true;
-    }
-};
+using Console = bench::BoxClosingConsole;
 
 void BM_StartUpToFirstPoll(benchmark::State& state)
 {
@@ -91,10 +65,7 @@ void BM_IdlePollingCpu(benchmark::State& state)
         const double cpu = ProcessCpuSeconds() - cpu0;
         state.SetIterationTime(wall);
         state.counters["cpu_pct_of_one_core"] = 100.0 * cpu / wall;
-        size_t polls = 0;
-        for (const auto& l : c.sim.Lines())
-            polls += l == "A";
-        state.counters["polls"] = double(polls);
+        state.counters["polls"] = double(bench::CountLines(c.sim, "A"));
         c.main->close();
     }
 }
@@ -104,11 +75,5 @@ BENCHMARK(BM_IdlePollingCpu)->Arg(60)->UseManualTime()->Unit(benchmark::kSecond)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithApplication(argc, argv);
 }

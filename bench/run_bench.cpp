@@ -1,42 +1,24 @@
 // The console at work against the simulated unit: the wall time of a program transfer on the real
 // 100 ms timer, and the memory of a whole simulated working day at 10 cups a second.
+#include "bench/BenchMain.h"
 #include "bench/EventLoopRun.h"
-#include "console/AppForms.h"
 #include "console/TMain.h"
 #include "console/TMainState.h"
 #include "platform/Clock.h"
-#include "RecordingMessages.h"
-#include "storage/ProgramsFile.h"
-#include "storage/RunStateFile.h"
 #include "storage/SharedState.h"
 #include "storage/TextHelpers.h"
-#include "tools/unitsim/UnitSim.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
 
-constexpr int kProgram = 3;
+using bench::StatusKb;
 
-// Kilobytes of the process's resident set ("VmRSS") or of its peak ("VmHWM").
-long StatusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return 0;
-}
+constexpr int kProgram = 3;
 
 // The link's waits ten times faster than real time (the unit answers well within them), and a day
 // clock that the run moves on by hand: each status poll stands for the 1.2 s between two polls.
@@ -57,59 +39,9 @@ private:
 
 // A program folder with program 3 (grades from 80 g up, grade g to exit g) and a console left with
 // lot 0 of it running, and the unit working it.
-struct Console {
-    QTemporaryDir dir;
-    UnitSim sim;
-    RecordingMessages messages;
-    std::unique_ptr<TMain> main;
-    std::unique_ptr<AppForms> forms;
-
-    bool Prepare()
-    {
-        qputenv("ORVANE_DIR", QFile::encodeName(dir.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/home")));
-        if (!sim.Start())
-            return false;
-        qputenv("ORVANE_COM1", QByteArray::fromStdString(sim.SlavePath()));
-        QFile ini(dir.filePath(QStringLiteral("qz8l.ini")));
-        if (!ini.open(QIODevice::WriteOnly) || ini.write("[custom]\r\nxmoltiply=0\r\n") < 0)
-            return false;
-        ini.close();
-        TProgramRecord p;
-        p.ProgramName = QStringLiteral("MELE");
-        for (int i = 0; i <= 15; ++i)
-            p.GradeWeights[size_t(i)] = i < 15 ? 80 + 10 * i : 999;
-        for (int g = 1; g <= 15; ++g) {
-            p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
-            for (int a = 1; a <= 16; ++a)
-                p.GradeExits[size_t(g)][size_t(a)] = QStringLiteral("00");
-            p.GradeExits[size_t(g)][1] = QStringLiteral("%1").arg(g, 2, 10, QLatin1Char('0'));
-            p.PackWeights[size_t(g)] = p.PackCounts[size_t(g)] = QStringLiteral("000000");
-            p.PackTypes[size_t(g)] = QStringLiteral("Peso");
-        }
-        QString error;
-        if (!SaveProgramToFile(dir.path(), kProgram, p, &error))
-            return false;
-        TRunState run;
-        run.RunProgramNumber = kProgram;
-        TLotRecord lot;
-        if (!SaveRunState(dir.path(), run, lot, &error))
-            return false;
-        UnitSim::Machine m;
-        m.state = 4;
-        m.program = kProgram;
-        sim.SetMachine(m);
-        main = std::make_unique<TMain>();
-        forms = std::make_unique<AppForms>(*main);
-        return true;
-    }
-    size_t Count(const std::string& line) const
-    {
-        size_t n = 0;
-        for (const auto& l : sim.Lines())
-            n += l == line;
-        return n;
-    }
+struct Console : bench::RunningConsole {
+    Console() : RunningConsole(kProgram) {}
+    bool Prepare() { return RunningConsole::Prepare("[custom]\r\nxmoltiply=0\r\n"); }
 };
 
 // A whole program transfer (the F line, one tick without a line, G1 to G15, H1 to H15 and the closing
@@ -164,8 +96,7 @@ void BM_DayRunResidentSet(benchmark::State& state)
             state.SkipWithError("no pseudo-terminal or folder");
             return;
         }
-        c.main->FormShow();
-        c.main->Timer1->stop();
+        c.Start();
         auto poll = [&] {
             c.sim.ClearLog();
             for (int i = 0; i < 12 && c.sim.Lines().empty(); ++i) {
@@ -210,11 +141,5 @@ BENCHMARK(BM_DayRunResidentSet)->Arg(24)->UseManualTime()->Unit(benchmark::kSeco
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithApplication(argc, argv);
 }

@@ -2,19 +2,14 @@
 // the same run: the longest step of the GUI thread and the remote-control server's reply time with
 // the unit off and with it on, and the CPU of an echo wait on a silent line against the same wait
 // made of one-byte reads.
+#include "bench/BenchMain.h"
 #include "bench/EventLoopRun.h"
-#include "console/AppForms.h"
 #include "console/TMain.h"
 #include "link/cQZ98.h"
 #include "platform/Clock.h"
-#include "storage/ProgramsFile.h"
 #include "storage/SharedState.h"
-#include "tools/unitsim/UnitSim.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <arpa/inet.h>
@@ -187,34 +182,12 @@ private:
     std::string received_;
 };
 
-struct Console {
-    QTemporaryDir dir;
-    UnitSim sim;
-    std::unique_ptr<TMain> main;
-    std::unique_ptr<AppForms> forms;
-    QTimer closer;
+// The console with its remote-control server on a free port, logging in kRemoteId.
+struct Console : bench::BoxClosingConsole {
     bool Start()
     {
-        qputenv("ORVANE_DIR", QFile::encodeName(dir.path()));
         qputenv("ORVANE_REMOTE_PORT", "0");
-        QFile ini(dir.filePath(QStringLiteral("qz8l.ini")));
-        if (!ini.open(QIODevice::WriteOnly))
-            return false;
-        ini.write("[custom]\r\nserver-on=si\r\nremote-id=" + kRemoteId + "\r\n");
-        ini.close();
-        if (!sim.Start())
-            return false;
-        qputenv("ORVANE_COM1", QByteArray::fromStdString(sim.SlavePath()));
-        main = std::make_unique<TMain>();
-        forms = std::make_unique<AppForms>(*main);
-        // Answers the start-up box about the missing run state.
-        closer.setInterval(20);
-        QObject::connect(&closer, &QTimer::timeout, [] {
-            if (QWidget* box = QApplication::activeModalWidget())
-                box->close();
-        });
-        closer.start();
-        return true;
+        return BoxClosingConsole::Start("[custom]\r\nserver-on=si\r\nremote-id=" + kRemoteId + "\r\n");
     }
 };
 
@@ -248,10 +221,7 @@ private:
 
 size_t Polls(const UnitSim& sim)
 {
-    size_t n = 0;
-    for (const auto& l : sim.Lines())
-        n += l == "A";
-    return n;
+    return bench::CountLines(sim, "A");
 }
 
 // The running console over the given seconds, its main window's timer at work. arg 0: the unit
@@ -330,16 +300,7 @@ void BM_TransferToAUnitThatStops(benchmark::State& state)
             return;
         }
         TProgramRecord p;
-        p.ProgramName = QStringLiteral("MELE");
-        for (int i = 0; i <= 15; ++i)
-            p.GradeWeights[size_t(i)] = i < 15 ? 80 + 10 * i : 999;
-        for (int g = 1; g <= 15; ++g) {
-            p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
-            for (int a = 1; a <= 16; ++a)
-                p.GradeExits[size_t(g)][size_t(a)] = QStringLiteral("00");
-            p.PackWeights[size_t(g)] = p.PackCounts[size_t(g)] = QStringLiteral("000000");
-            p.PackTypes[size_t(g)] = QStringLiteral("Peso");
-        }
+        FillSortingProgram(p, QStringLiteral("MELE"), 80, false);
         QString error;
         if (!SaveProgramToFile(c.dir.path(), kProgram, p, &error)) {
             state.SkipWithError("program not stored");
@@ -389,11 +350,5 @@ BENCHMARK(BM_TransferToAUnitThatStops)->UseManualTime()->Unit(benchmark::kSecond
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithApplication(argc, argv);
 }

@@ -44,6 +44,14 @@ protected:
         qunsetenv("ORVANE_DIR");
     }
 
+    // A console made anew and never started, the old one gone first.
+    void NewConsole()
+    {
+        forms.reset();
+        main.reset();
+        main = std::make_unique<TMain>();
+        forms = std::make_unique<AppForms>(*main);
+    }
     // Start-up as the window's first show runs it; the timer is stopped again so that the test
     // drives the ticks itself.
     void Start(const QStringList& arguments = {})

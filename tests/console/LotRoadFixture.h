@@ -7,6 +7,7 @@
 #include "storage/ProgramsFile.h"
 #include "storage/RunStateFile.h"
 #include "ScaledClock.h"
+#include "SortingProgram.h"
 #include "storage/TextHelpers.h"
 
 #include <string>
@@ -24,18 +25,7 @@ protected:
     void PrepareFolder(const QByteArray& ini)
     {
         main->State().DataDir = main->State().ProgramDir = dir.Path();
-        TProgramRecord& p = main->State().Program;
-        p.ProgramName = QStringLiteral("MELE");
-        for (int i = 0; i <= 15; ++i)
-            p.GradeWeights[size_t(i)] = i < 15 ? 80 + 10 * i : 999;
-        for (int g = 1; g <= 15; ++g) {
-            p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
-            for (int a = 1; a <= 16; ++a)
-                p.GradeExits[size_t(g)][size_t(a)] = QStringLiteral("00");
-            p.GradeExits[size_t(g)][1] = PadZeros(QString::number(g), 2);
-            p.PackWeights[size_t(g)] = p.PackCounts[size_t(g)] = QStringLiteral("000000");
-            p.PackTypes[size_t(g)] = QStringLiteral("Peso");
-        }
+        FillSortingProgram(main->State().Program, QStringLiteral("MELE"));
         QString error;
         ASSERT_TRUE(SaveProgramToFile(main->State(), kProgram, &error)) << error.toStdString();
         ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), ini));

@@ -198,13 +198,7 @@ protected:
             NextPoll();
             QThread::msleep(5);
         }
-        EXPECT_EQ(Count("v1"), 1u);
-        EXPECT_EQ(sim.Totals()[0], 0);
-        EXPECT_EQ(Rows(), 2);
-        QSqlQuery q(main->Archives().DatabaseBolle->Database());
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT totcal1, totcal2 FROM bolle WHERE num_bolla = 2")) && q.next());
-        EXPECT_EQ(q.value(0).toLongLong(), 42);
-        EXPECT_EQ(q.value(1).toLongLong(), 7);
+        ASSERT_NO_FATAL_FAILURE(ExpectStoredOnce());
     }
     // The lot list opened with the server broken before it opens, or once its first slice is in:
     // the list tells the error, the polls go on while it is open, and once the server is back the
@@ -322,6 +316,17 @@ protected:
         }
         return q.value(0).toInt();
     }
+    // The pending end has stored the lot of 42 and 7 once, as lot 2 beside lot 1, and zeroed the unit.
+    void ExpectStoredOnce()
+    {
+        EXPECT_EQ(Count("v1"), 1u);
+        EXPECT_EQ(sim.Totals()[0], 0);
+        EXPECT_EQ(Rows(), 2);
+        QSqlQuery q(main->Archives().DatabaseBolle->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT totcal1, totcal2 FROM bolle WHERE num_bolla = 2")) && q.next());
+        EXPECT_EQ(q.value(0).toLongLong(), 42);
+        EXPECT_EQ(q.value(1).toLongLong(), 7);
+    }
     // Polls in the end state until the postponed end has run again (at most the given number).
     void PollsUntil(const std::function<bool()>& done, int most)
     {
@@ -371,13 +376,7 @@ protected:
         ASSERT_TRUE(StartServer());
         sim.ClearLog();
         PollsUntil([&] { return Count("v1") > 0; }, 40);
-        EXPECT_EQ(Count("v1"), 1u);
-        EXPECT_EQ(sim.Totals()[0], 0);
-        EXPECT_EQ(Rows(), 2);
-        QSqlQuery q(main->Archives().DatabaseBolle->Database());
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT totcal1, totcal2 FROM bolle WHERE num_bolla = 2")) && q.next());
-        EXPECT_EQ(q.value(0).toLongLong(), 42);
-        EXPECT_EQ(q.value(1).toLongLong(), 7);
+        ASSERT_NO_FATAL_FAILURE(ExpectStoredOnce());
     }
 
     static inline TempDir* serverDir_ = nullptr;
@@ -440,13 +439,7 @@ TEST_F(FaultDatabase, ServerKilledDuringTheLotHoldsNoPollAtItsEndAndTheLotIsStor
     // The server back; nobody has pressed OK: the pending lot is stored once, the unit zeroed.
     ASSERT_TRUE(StartServer());
     EXPECT_TRUE(pc.RunUntil([&] { return Count("v1") > 0; }));
-    EXPECT_EQ(Count("v1"), 1u);
-    EXPECT_EQ(sim.Totals()[0], 0);
-    EXPECT_EQ(Rows(), 2);
-    QSqlQuery q(main->Archives().DatabaseBolle->Database());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT totcal1, totcal2 FROM bolle WHERE num_bolla = 2")) && q.next());
-    EXPECT_EQ(q.value(0).toLongLong(), 42);
-    EXPECT_EQ(q.value(1).toLongLong(), 7);
+    ASSERT_NO_FATAL_FAILURE(ExpectStoredOnce());
     EXPECT_TRUE(pc.Notice().startsWith(shown)) << "the box is still up";
     EXPECT_TRUE(pc.waitingBoxes.empty()) << pc.waitingBoxes.front().toStdString();
 }

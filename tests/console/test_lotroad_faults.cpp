@@ -36,10 +36,7 @@ protected:
     void Fresh()
     {
         sim.SetLineHandler({});
-        forms.reset();
-        main.reset();
-        main = std::make_unique<TMain>();
-        forms = std::make_unique<AppForms>(*main);
+        NewConsole();
         sim.SetSilent(false);
         sim.ClearLog();
         messages.Clear();

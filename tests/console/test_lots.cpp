@@ -28,10 +28,7 @@ protected:
     // A console never started, for the next case of a table.
     void Fresh()
     {
-        forms.reset();
-        main.reset();
-        main = std::make_unique<TMain>();
-        forms = std::make_unique<AppForms>(*main);
+        NewConsole();
         sim.SetSilent(false);
         sim.SetTotals({});
         sim.ClearLog();

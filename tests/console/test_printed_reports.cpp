@@ -16,6 +16,8 @@
 
 namespace {
 
+using PdfText::Has;
+
 class PrintedReports : public LotRoadFixture {
 protected:
     void TearDown() override
@@ -33,13 +35,6 @@ protected:
         main->State().Machine.PrintLotAtEnd = 1;
         Working(kProgram, totals);
         messages.Clear();
-    }
-    static bool Has(const QStringList& lines, const QString& text)
-    {
-        for (const QString& l : lines)
-            if (l.contains(text))
-                return true;
-        return false;
     }
     TempDir out;
     QString pdf = out.File(QStringLiteral("printed.pdf"));

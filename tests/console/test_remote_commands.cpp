@@ -46,6 +46,28 @@ protected:
             f += PadLeft(QString::number(e), 2);
         return f;
     }
+    // The unit working program 7, which the store holds; the server on and a client logged in.
+    RemoteClient& LoggedInOnProgram7()
+    {
+        UnitSim::Machine machine;
+        machine.state = 4;
+        machine.program = 7;
+        sim.SetMachine(machine);
+        StartServer();
+        StoreProgram(7);
+        return LoggedIn();
+    }
+    // A logged-in client's command to a unit that has fallen silent: its reply, and the loop left
+    // polling with no remote test.
+    void ToASilentUnit(const QString& command, const L& reply)
+    {
+        StartServer();
+        RemoteClient& c = LoggedIn();
+        sim.SetSilent(true);
+        EXPECT_EQ(c.Say(command), reply);
+        EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
+        EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::None);
+    }
     QString ConfigReply(RemoteClient& c) { return c.Say(QStringLiteral("req_cfg")).value(1); }
     void StoreProgram(int n)
     {
@@ -172,12 +194,7 @@ TEST_F(RemoteCommands, StoredTestRunsUntilStopAndReturnsTheNetValues)
 TEST_F(RemoteCommands, AStoredTestThatDoesNotStartLeavesTheLoopPolling)
 {
     SimClock clock(sim);
-    StartServer();
-    RemoteClient& c = LoggedIn();
-    sim.SetSilent(true);
-    EXPECT_EQ(c.Say(QStringLiteral("test_netto")), (L{QStringLiteral("TEST NETTO"), QStringLiteral("OK")}));
-    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-    EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::None);
+    ToASilentUnit(QStringLiteral("test_netto"), L{QStringLiteral("TEST NETTO"), QStringLiteral("OK")});
     // The link's own messages are on the PC, not at the client.
     EXPECT_FALSE(messages.Texts(MessageKind::Error).empty());
     sim.SetSilent(false);
@@ -191,12 +208,7 @@ TEST_F(RemoteCommands, AStoredTestThatDoesNotStartLeavesTheLoopPolling)
 TEST_F(RemoteCommands, ATraceThatDoesNotStartIsRefusedAndLeavesTheLoopPolling)
 {
     SimClock clock(sim);
-    StartServer();
-    RemoteClient& c = LoggedIn();
-    sim.SetSilent(true);
-    EXPECT_EQ(c.Say(QStringLiteral("test_osc 1300")), (L{QStringLiteral("TEST OSC"), QStringLiteral("ERRORE")}));
-    EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-    EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::None);
+    ToASilentUnit(QStringLiteral("test_osc 1300"), L{QStringLiteral("TEST OSC"), QStringLiteral("ERRORE")});
     EXPECT_EQ(main->Forms.TestOscilloscopio->Running, 0);
     EXPECT_FALSE(main->UnitLink()->ReaderRunning());
     EXPECT_TRUE(Told(QStringLiteral("Il comando di traccia grafica non è stato inviato correttamente")));
@@ -419,13 +431,7 @@ TEST_F(RemoteCommands, SetConfigStoresEveryFieldOnlyWhenEveryFieldIsGood)
 
 TEST_F(RemoteCommands, ReloadSendsTheRunningProgramAgainOnlyWhenItCanBeLoaded)
 {
-    UnitSim::Machine machine;
-    machine.state = 4;
-    machine.program = 7;
-    sim.SetMachine(machine);
-    StartServer();
-    StoreProgram(7);
-    RemoteClient& c = LoggedIn();
+    RemoteClient& c = LoggedInOnProgram7();
     ASSERT_EQ(main->Link().CurrentProgramNumber, 7);
     EXPECT_EQ(c.Say(QStringLiteral("reload")), (L{QStringLiteral("RELOAD OK"), QStringLiteral("OK")}));
     EXPECT_EQ(MemoLast(), QStringLiteral("Ricarico programma lavorazione... attendere"));
@@ -455,13 +461,7 @@ TEST_F(RemoteCommands, ReloadSendsTheRunningProgramAgainOnlyWhenItCanBeLoaded)
 
 TEST_F(RemoteCommands, ReloadWhileARemoteTestHoldsThePortIsRefusedAndGoesOnceItEnds)
 {
-    UnitSim::Machine machine;
-    machine.state = 4;
-    machine.program = 7;
-    sim.SetMachine(machine);
-    StartServer();
-    StoreProgram(7);
-    RemoteClient& c = LoggedIn();
+    RemoteClient& c = LoggedInOnProgram7();
     for (const QString& start :
          {QStringLiteral("test_celle"), QStringLiteral("test_netto"), QStringLiteral("test_osc 1300")}) {
         SCOPED_TRACE(start.toStdString());

@@ -7,19 +7,12 @@ namespace {
 
 class RestartInEndState : public LotRoadFixture {
 protected:
-    void Fresh()
-    {
-        forms.reset();
-        main.reset();
-        main = std::make_unique<TMain>();
-        forms = std::make_unique<AppForms>(*main);
-    }
     // The program stops, with Fine or killed (the files as the last step left them), and starts again.
     void Restart(bool clean)
     {
         if (clean)
             main->FineClick();
-        Fresh();
+        NewConsole();
         Start();
     }
     QByteArray Lots() const { return File(QStringLiteral("bolle.dat")); }
@@ -38,7 +31,7 @@ TEST_F(RestartInEndState, TheStoredLotIsNotStoredAgainAndTheNextLotIs)
     } cases[] = {{"stopped with Fine", true}, {"killed", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Fresh();
+        NewConsole();
         QFile::remove(dir.File(QStringLiteral("bolle.dat")));
         PrepareFolder("[custom]\r\nxmoltiply=0\r\n");
         LeaveRunState(0);  // a run state, so that the program starts without a box

@@ -51,10 +51,7 @@ TEST_F(RunStateGrams, ClosingInEveryDisplayModeKeepsTheGrams)
             EXPECT_EQ(Grade(run, g), QByteArray::number(qlonglong(kTotals[size_t(g - 1)])).rightJustified(8))
                 << "grade " << g;
 
-        forms.reset();
-        main.reset();
-        main = std::make_unique<TMain>();
-        forms = std::make_unique<AppForms>(*main);
+        NewConsole();
         sim.ClearLog();
         messages.Clear();
     }

@@ -3,6 +3,7 @@
 #include "ConsoleFixture.h"
 #include "storage/ProgramsFile.h"
 #include "SimClock.h"
+#include "SortingProgram.h"
 #include "programs/TListaProgrammi.h"
 #include "storage/TextHelpers.h"
 #include "platform/ListBox.h"
@@ -20,18 +21,7 @@ protected:
     void Store(int n, int base)
     {
         TProgramRecord p;
-        p.ProgramName = QStringLiteral("P%1").arg(n);
-        for (int i = 0; i <= 14; ++i)
-            p.GradeWeights[size_t(i)] = base + 10 * i;
-        p.GradeWeights[15] = 999;
-        for (int g = 1; g <= 15; ++g) {
-            p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
-            for (int a = 1; a <= 16; ++a)
-                p.GradeExits[size_t(g)][size_t(a)] = QStringLiteral("00");
-            p.GradeExits[size_t(g)][1] = QStringLiteral("%1").arg(g, 2, 10, QLatin1Char('0'));
-            p.PackWeights[size_t(g)] = p.PackCounts[size_t(g)] = QStringLiteral("000000");
-            p.PackTypes[size_t(g)] = QStringLiteral("Peso");
-        }
+        FillSortingProgram(p, QStringLiteral("P%1").arg(n), base);
         const TProgramRecord kept = main->State().Program;
         main->State().Program = p;
         QString error;

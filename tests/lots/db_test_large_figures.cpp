@@ -12,6 +12,8 @@
 
 namespace {
 
+using PdfText::Has;
+
 std::string S(const QString& s)
 {
     return s.toStdString();
@@ -35,13 +37,6 @@ protected:
             }
             return int(form.objectName() == QLatin1String("NewBolla") ? QDialog::Accepted : QDialog::Rejected);
         });
-    }
-    static bool Has(const QStringList& lines, const QString& text)
-    {
-        for (const QString& l : lines)
-            if (l.contains(text))
-                return true;
-        return false;
     }
 
     TempDir out;

@@ -59,6 +59,26 @@ protected:
         ASSERT_TRUE(program.Write(QStringLiteral("c31.cfg"), MachineRecord(15)));
         ASSERT_TRUE(program.Write(QStringLiteral("programmi.qz7"), kPrograms));
     }
+    // A whole set in the folder: qz8.ini, qz8l.ini, c31.cfg and programmi.qz7 with these bytes.
+    static void WriteSet(const TempDir& d, const QByteArray& qz8, const QByteArray& qz8l, const QByteArray& cfg,
+                         const QByteArray& programs)
+    {
+        ASSERT_TRUE(d.Write(QStringLiteral("qz8.ini"), qz8));
+        ASSERT_TRUE(d.Write(QStringLiteral("qz8l.ini"), qz8l));
+        ASSERT_TRUE(d.Write(QStringLiteral("c31.cfg"), cfg));
+        ASSERT_TRUE(d.Write(QStringLiteral("programmi.qz7"), programs));
+    }
+    // The answers to the questions, in the order they come.
+    void Answer(std::initializer_list<bool> answers)
+    {
+        for (const bool a : answers)
+            messages.AnswerNext(a);
+    }
+    // A restore from the folder; a folder setting with a drive letter names no folder.
+    ConfigBackup::Outcome RestoreFrom(const TempDir& from)
+    {
+        return ConfigBackup::Restore(places, from.Path(), WindowsForm);
+    }
     QStringList Names(const TempDir& d) const { return QDir(d.Path()).entryList(QDir::Files, QDir::Name); }
 
     TempDir program, system, medium;
@@ -86,11 +106,8 @@ TEST_F(ConfigBackupTest, BackupThenRestoreGivesBackEveryFileByteForByte)
         ASSERT_TRUE(program.Write(f, "changed since the backup"));
     ASSERT_TRUE(system.Write(QStringLiteral("qz8.ini"), "changed"));
 
-    messages.AnswerNext(true);
-    messages.AnswerNext(true);
-    messages.AnswerNext(true);
-    messages.AnswerNext(true);
-    const ConfigBackup::Outcome restored = ConfigBackup::Restore(places, medium.Path(), WindowsForm);
+    Answer({true, true, true, true});
+    const ConfigBackup::Outcome restored = RestoreFrom(medium);
     EXPECT_EQ(restored.Copied, 4);
     EXPECT_TRUE(restored.Error.isEmpty()) << S(restored.Error);
     for (const QString& f : files)
@@ -111,9 +128,7 @@ TEST_F(ConfigBackupTest, EachQuestionAnsweredNoSkipsOnlyItsFile)
     ASSERT_TRUE(medium.Write(QStringLiteral("qz8.ini"), "old system"));
     ASSERT_TRUE(medium.Write(QStringLiteral("qz8l.ini"), "old local"));
     ASSERT_TRUE(medium.Write(QStringLiteral("c31.cfg"), "old cfg"));
-    messages.AnswerNext(false);
-    messages.AnswerNext(false);
-    messages.AnswerNext(true);
+    Answer({false, false, true});
     // programmi.qz7 is not on the medium: copied without a question.
     const ConfigBackup::Outcome o = ConfigBackup::Backup(places, medium.Path());
     EXPECT_EQ(o.Copied, 2);
@@ -140,10 +155,8 @@ TEST_F(ConfigBackupTest, ProgramsInTheDatabaseLeaveTheProgramsFileOut)
     ASSERT_TRUE(medium.Write(QStringLiteral("programmi.qz7"), "on the medium"));
     EXPECT_EQ(ConfigBackup::Backup(places, medium.Path()).Copied, 3);
     EXPECT_EQ(medium.Read(QStringLiteral("programmi.qz7")), "on the medium");
-    messages.AnswerNext(true);
-    messages.AnswerNext(true);
-    messages.AnswerNext(true);
-    EXPECT_EQ(ConfigBackup::Restore(places, medium.Path(), WindowsForm).Copied, 3);
+    Answer({true, true, true});
+    EXPECT_EQ(RestoreFrom(medium).Copied, 3);
     EXPECT_EQ(program.Read(QStringLiteral("programmi.qz7")), kPrograms);
 }
 
@@ -169,7 +182,7 @@ TEST_F(ConfigBackupTest, MissingSourcesAreNamedAndNoTargetIsEmptied)
     // A restore from a folder holding only c31.cfg copies only it, without naming the others.
     TempDir only;
     ASSERT_TRUE(only.Write(QStringLiteral("c31.cfg"), MachineRecord(7)));
-    const ConfigBackup::Outcome r = ConfigBackup::Restore(places, only.Path(), WindowsForm);
+    const ConfigBackup::Outcome r = RestoreFrom(only);
     EXPECT_EQ(r.Copied, 1);
     EXPECT_TRUE(r.Found);
     EXPECT_TRUE(r.Missing.isEmpty());
@@ -177,7 +190,7 @@ TEST_F(ConfigBackupTest, MissingSourcesAreNamedAndNoTargetIsEmptied)
     EXPECT_EQ(program.Read(QStringLiteral("qz8l.ini")), "local");
 
     TempDir empty;
-    const ConfigBackup::Outcome nothing = ConfigBackup::Restore(places, empty.Path(), WindowsForm);
+    const ConfigBackup::Outcome nothing = RestoreFrom(empty);
     EXPECT_EQ(nothing.Copied, 0);
     EXPECT_FALSE(nothing.Found);
 }
@@ -191,10 +204,7 @@ TEST_F(ConfigBackupTest, ASourceThatIsItsOwnTargetIsNotCopied)
     ASSERT_TRUE(QFile::link(program.Path(), link));
     for (const QString& folder : {program.Path(), link}) {
         messages.Clear();
-        messages.AnswerNext(true);
-        messages.AnswerNext(true);
-        messages.AnswerNext(true);
-        messages.AnswerNext(true);
+        Answer({true, true, true, true});
         const ConfigBackup::Outcome o = ConfigBackup::Backup(places, folder);
         EXPECT_EQ(o.SameFile.size(), 3) << S(folder);
         EXPECT_TRUE(o.Error.isEmpty());
@@ -202,7 +212,7 @@ TEST_F(ConfigBackupTest, ASourceThatIsItsOwnTargetIsNotCopied)
         EXPECT_EQ(program.Read(QStringLiteral("programmi.qz7")), kPrograms);
         EXPECT_EQ(program.Read(QStringLiteral("qz8l.ini")), "[mysql]\r\nuser=local\r\npassw=sealed\r\n");
     }
-    const ConfigBackup::Outcome r = ConfigBackup::Restore(places, program.Path(), WindowsForm);
+    const ConfigBackup::Outcome r = RestoreFrom(program);
     EXPECT_EQ(r.SameFile.size(), 3);
     EXPECT_EQ(program.Read(QStringLiteral("c31.cfg")), cfg);
 }
@@ -212,7 +222,7 @@ TEST_F(ConfigBackupTest, ATargetThatCannotBeWrittenStopsTheCopiesAndKeepsItsByte
     FillProgramPlaces();
     ASSERT_TRUE(medium.Write(QStringLiteral("c31.cfg"), "read-only on the medium"));
     ASSERT_TRUE(QFile::setPermissions(medium.File("c31.cfg"), QFile::ReadOwner));
-    messages.AnswerNext(true);
+    Answer({true});
     const ConfigBackup::Outcome o = ConfigBackup::Backup(places, medium.Path());
     EXPECT_FALSE(o.Error.isEmpty());
     EXPECT_EQ(o.Copied, 2);
@@ -250,9 +260,8 @@ TEST_F(ConfigBackupTest, ARestoredFolderSettingMustNameAFolderOfThisPc)
             ASSERT_TRUE(program.Write(QStringLiteral("c31.cfg"), MachineRecord(15)));
             ASSERT_TRUE(program.Write(QStringLiteral("qz8l.ini"), "in use"));
             messages.Clear();
-            messages.AnswerNext(true);
-            messages.AnswerNext(true);
-            const ConfigBackup::Outcome o = ConfigBackup::Restore(places, backup.Path(), WindowsForm);
+            Answer({true, true});
+            const ConfigBackup::Outcome o = RestoreFrom(backup);
             EXPECT_EQ(o.Refused.isEmpty(), c.accepted) << key << " " << S(c.value) << " " << S(o.Refused);
             if (c.accepted) {
                 EXPECT_EQ(program.Read(QStringLiteral("c31.cfg")), MachineRecord(20)) << key << " " << S(c.value);
@@ -271,7 +280,7 @@ TEST_F(ConfigBackupTest, ARestoreMakesTheSystemFolderOfAPcThatNeverUsedIt)
 {
     places.SystemFolder = system.File("orvane");
     ASSERT_TRUE(medium.Write(QStringLiteral("qz8.ini"), "[mysql]\r\nuser=sys\r\n"));
-    const ConfigBackup::Outcome o = ConfigBackup::Restore(places, medium.Path(), WindowsForm);
+    const ConfigBackup::Outcome o = RestoreFrom(medium);
     EXPECT_TRUE(o.Error.isEmpty()) << S(o.Error);
     EXPECT_EQ(o.Copied, 1);
     EXPECT_EQ(system.Read(QStringLiteral("orvane/qz8.ini")), "[mysql]\r\nuser=sys\r\n");
@@ -339,15 +348,12 @@ TEST_F(ConfigBackupTest, EachFileIsCheckedAndADamagedOneRefusesTheWholeRestore)
         FillProgramPlaces();
         TempDir backup;
         // Every other file of the set sound on the medium, after the one in question in the order.
-        ASSERT_TRUE(backup.Write(QStringLiteral("qz8.ini"), "[mysql]\r\nuser=medium\r\n"));
-        ASSERT_TRUE(backup.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nautorefresh=4\r\n"));
-        ASSERT_TRUE(backup.Write(QStringLiteral("c31.cfg"), MachineRecord(20)));
-        ASSERT_TRUE(backup.Write(QStringLiteral("programmi.qz7"), "[lista]\r\nprog5=PERE\r\n"));
+        ASSERT_NO_FATAL_FAILURE(WriteSet(backup, "[mysql]\r\nuser=medium\r\n", "[custom]\r\nautorefresh=4\r\n",
+                                         MachineRecord(20), "[lista]\r\nprog5=PERE\r\n"));
         ASSERT_TRUE(backup.Write(name, c.bytes));
         messages.Clear();
-        for (int i = 0; i < 4; ++i)
-            messages.AnswerNext(true);
-        const ConfigBackup::Outcome o = ConfigBackup::Restore(places, backup.Path(), WindowsForm);
+        Answer({true, true, true, true});
+        const ConfigBackup::Outcome o = RestoreFrom(backup);
         const std::string what = std::string(c.file) + " " + c.bytes.left(40).toHex().toStdString();
         EXPECT_EQ(o.Refused.isEmpty(), c.accepted) << what << " " << S(o.Refused);
         if (c.accepted) {
@@ -374,16 +380,11 @@ TEST_F(ConfigBackupTest, ARestoreKeepsTheFilesItReplacesUntilTheNextRestore)
 {
     FillProgramPlaces();
     TempDir first;
-    ASSERT_TRUE(first.Write(QStringLiteral("qz8.ini"), "[mysql]\r\nuser=first\r\n"));
-    ASSERT_TRUE(first.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nautorefresh=1\r\n"));
-    ASSERT_TRUE(first.Write(QStringLiteral("c31.cfg"), MachineRecord(1)));
-    ASSERT_TRUE(first.Write(QStringLiteral("programmi.qz7"), "[lista]\r\nprog1=UNO\r\n"));
+    ASSERT_NO_FATAL_FAILURE(WriteSet(first, "[mysql]\r\nuser=first\r\n", "[custom]\r\nautorefresh=1\r\n",
+                                     MachineRecord(1), "[lista]\r\nprog1=UNO\r\n"));
     // qz8.ini replaced, qz8l.ini kept by No, c31.cfg and programmi.qz7 replaced.
-    messages.AnswerNext(true);
-    messages.AnswerNext(false);
-    messages.AnswerNext(true);
-    messages.AnswerNext(true);
-    const ConfigBackup::Outcome o = ConfigBackup::Restore(places, first.Path(), WindowsForm);
+    Answer({true, false, true, true});
+    const ConfigBackup::Outcome o = RestoreFrom(first);
     EXPECT_EQ(o.Copied, 3);
     EXPECT_EQ(o.Kept, (QStringList{system.File("qz8.ini.bak"), program.File("c31.cfg.bak"),
                                    program.File("programmi.qz7.bak")}));
@@ -396,15 +397,15 @@ TEST_F(ConfigBackupTest, ARestoreKeepsTheFilesItReplacesUntilTheNextRestore)
     messages.Clear();
     TempDir medium;
     ASSERT_TRUE(medium.Write(QStringLiteral("c31.cfg"), MachineRecord(30)));
-    messages.AnswerNext(true);
+    Answer({true});
     EXPECT_EQ(ConfigBackup::Backup(places, medium.Path()).Kept, QStringList());
     EXPECT_EQ(QDir(medium.Path()).entryList(QDir::Files).filter(QStringLiteral(".bak")), QStringList());
 
     // The next restore keeps what it replaces in place of what the first one kept.
     TempDir second;
     ASSERT_TRUE(second.Write(QStringLiteral("c31.cfg"), MachineRecord(2)));
-    messages.AnswerNext(true);
-    const ConfigBackup::Outcome again = ConfigBackup::Restore(places, second.Path(), WindowsForm);
+    Answer({true});
+    const ConfigBackup::Outcome again = RestoreFrom(second);
     EXPECT_EQ(again.Copied, 1);
     EXPECT_EQ(again.Kept, QStringList{program.File("c31.cfg.bak")});
     EXPECT_EQ(program.Read(QStringLiteral("c31.cfg.bak")), MachineRecord(1));

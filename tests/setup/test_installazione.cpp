@@ -1,4 +1,5 @@
 // The installation settings dialog and its password prompt.
+#include "InstallLayout.h"
 #include "storage/MachineConfigFile.h"
 #include "platform/ModalForm.h"
 #include "RecordingMessages.h"
@@ -23,13 +24,8 @@ struct ModalScript {
 
 TMachineConfig Defaults()
 {
-    TMachineConfig c;
-    c.ControlPortIndex = 1;
+    TMachineConfig c = InstallLayout(1, 4, 15, 100);
     c.AuxPortIndex = 0;
-    c.LineCount = 4;
-    c.ExitCount = 15;
-    c.CupsPerLine = 100;
-    c.MagnetActivationType = 2;
     c.MagnetOpening = 10;
     for (int i = 1; i <= 6; ++i) {
         c.ReadWindowStart[size_t(i)] = 20;
@@ -40,13 +36,6 @@ TMachineConfig Defaults()
         c.ExitDistance[size_t(e)] = 2;
     c.ArchivingEnabled = c.PrintLotAtEnd = c.RemoteTransmission = c.PrintGramWeights = c.TotalsInGrams = 1;
     return c;
-}
-
-TInstallSettings DefaultSettings()
-{
-    TInstallSettings s;
-    s.MagnetDuration = 50;
-    return s;
 }
 
 // Runs the dialog; the script fills it and its result is the dialog's.

@@ -1,5 +1,6 @@
 // "Stampa" of the installation dialog: the sheet of the controls as they stand, nothing changed.
 #include "FileSizeLimit.h"
+#include "InstallLayout.h"
 #include "PdfText.h"
 #include "RecordingMessages.h"
 #include "platform/PrinterCanvas.h"
@@ -16,17 +17,18 @@
 
 namespace {
 
-TEST(InstallazionePrint, StampaPrintsTheControlsAsTheyStandAndChangesNothing)
-{
+// A scratch folder whose installazione.pdf takes what is printed while it lives.
+struct PrintedSheet {
     TempDir dir;
     const QString pdf = dir.File(QStringLiteral("installazione.pdf"));
-    PdfText::PrintTo printTo(pdf);
-    TMachineConfig config;
-    config.ControlPortIndex = 2;
-    config.LineCount = 3;
-    config.ExitCount = 12;
-    config.CupsPerLine = 250;
-    config.MagnetActivationType = 2;
+    PdfText::PrintTo printTo{pdf};
+};
+
+TEST(InstallazionePrint, StampaPrintsTheControlsAsTheyStandAndChangesNothing)
+{
+    const PrintedSheet sheet;
+    const QString& pdf = sheet.pdf;
+    TMachineConfig config = InstallLayout(2, 3, 12, 250);
     for (int i = 1; i <= 6; ++i) {
         config.ReadWindowStart[size_t(i)] = 20 + i;
         config.ReadWindowEnd[size_t(i)] = 60 + i;
@@ -72,9 +74,8 @@ TEST(InstallazionePrint, TheDurationPrintsTheCharactersItsFieldShows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        TempDir dir;
-        const QString pdf = dir.File(QStringLiteral("installazione.pdf"));
-        PdfText::PrintTo printTo(pdf);
+        const PrintedSheet sheet;
+        const QString& pdf = sheet.pdf;
         TMachineConfig config;
         config.MagnetActivationType = 2;
         TInstallSettings settings;
@@ -91,9 +92,8 @@ TEST(InstallazionePrint, TheDurationPrintsTheCharactersItsFieldShows)
 
 TEST(InstallazionePrint, APrinterThatFailsOnThePageIsToldInABox)
 {
-    TempDir dir;
-    const QString pdf = dir.File(QStringLiteral("installazione.pdf"));
-    PdfText::PrintTo printTo(pdf);
+    const PrintedSheet sheet;
+    const QString& pdf = sheet.pdf;
     RecordingMessages messages;
     TMachineConfig config;
     TInstallSettings settings;
@@ -115,17 +115,10 @@ TEST(InstallazionePrint, APrinterThatFailsOnThePageIsToldInABox)
 
 TEST(InstallazionePrint, EnterInAFieldNeitherPrintsNorSaves)
 {
-    TempDir dir;
-    const QString pdf = dir.File(QStringLiteral("installazione.pdf"));
-    PdfText::PrintTo printTo(pdf);
-    TMachineConfig config;
-    config.MagnetActivationType = 2;
-    config.LineCount = 4;
-    config.ExitCount = 15;
-    config.CupsPerLine = 100;
-    config.ControlPortIndex = 1;
-    TInstallSettings settings;
-    settings.MagnetDuration = 50;
+    const PrintedSheet sheet;
+    const QString& pdf = sheet.pdf;
+    TMachineConfig config = InstallLayout(1, 4, 15, 100);
+    TInstallSettings settings = DefaultSettings();
     TInstallazione form;
     form.Fill(config, settings, 1);
     form.show();

@@ -60,6 +60,15 @@ inline QStringList Lines(const QString& pdf)
     return lines;
 }
 
+// Whether one of the lines holds the text.
+inline bool Has(const QStringList& lines, const QString& text)
+{
+    for (const QString& l : lines)
+        if (l.contains(text))
+            return true;
+    return false;
+}
+
 inline int Pages(const QString& pdf)
 {
     const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
