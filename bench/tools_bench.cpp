@@ -5,6 +5,8 @@
 // of its calls (the longest step the GUI thread takes without coming back to its events). Then
 // Escape is pressed on the tool: the time until the tool is hidden, and until its menu handler has
 // returned (the stop or closing command included) and the main window's loop is its own again.
+// In the tools that keep the loop polling, their button is pressed once a poll has found the unit
+// off, and that step is timed.
 #include "console/AppForms.h"
 #include "console/TMain.h"
 #include "link/cQZ98.h"
@@ -43,12 +45,15 @@ struct Tool {
     std::function<QPushButton*(AppForms&)> start;  // the button that starts its procedure, if any
     std::function<void(UnitSim&)> before;          // the unit's set-up before the tool opens
     bool silentFirst = false;                      // the unit is silent already when the start button is pressed
+    // A button pressed once the loop has found the unit off (the polling tools), its step timed.
+    std::function<QPushButton*(AppForms&)> pressWhenOff = nullptr;
 };
 
 struct Figures {
     qint64 longestSilent = 0;
     qint64 escapeToHidden = -1;
     qint64 escapeToBack = -1;
+    qint64 pressWhenOff = -1;
 };
 
 // Calls back when the watched widget is hidden, at the moment it is hidden.
@@ -126,6 +131,13 @@ Figures Measure(QApplication& app, TMain& main, AppForms& forms, UnitSim& sim, R
             break;
         case Phase::Silent:
             f.longestSilent = std::max(f.longestSilent, gap);
+            if (tool.pressWhenOff && f.pressWhenOff < 0 && main.UnitLink() && main.UnitLink()->UnitSilent()) {
+                QElapsedTimer press;
+                press.start();
+                tool.pressWhenOff(forms)->click();
+                f.pressWhenOff = press.elapsed();
+                sinceTurn.restart();
+            }
             if (phaseClock.elapsed() > kSilentMs) {
                 phase = Phase::Closing;
                 sinceEscape.start();
@@ -232,18 +244,24 @@ int main(int argc, char** argv)
          [](TMain& m) { m.Controllo1Click(); },
          [](AppForms& a) { return a.ContrCal.get(); },
          {},
-         {}},
+         {},
+         false,
+         [](AppForms& a) { return a.ContrCal->Button1; }},
         {"Test magneti",
          [](TMain& m) { m.TestMagneti1Click(); },
          [](AppForms& a) { return a.TestMagneti.get(); },
          {},
-         {}},
+         {},
+         false,
+         [](AppForms& a) { return a.TestMagneti->Button1; }},
     };
     std::printf("%-40s %14s %14s %14s\n", "tool", "longest step", "Esc->hidden", "Esc->back");
     for (const Tool& tool : tools) {
         const Figures f = Measure(app, main, forms, sim, messages, tool);
         std::printf("%-40s %11lld ms %11lld ms %11lld ms\n", tool.name, f.longestSilent, f.escapeToHidden,
                     f.escapeToBack);
+        if (tool.pressWhenOff)
+            std::printf("%-40s %11lld ms\n", "  its button, the unit found off", f.pressWhenOff);
         std::fflush(stdout);
     }
     main.close();

@@ -104,8 +104,7 @@ void TMain::Timer1Timer()
         // A failed command's box must not hold the loop: the polls go on behind it, so that the
         // machine is still followed (an end of lot still seen) while nobody is there to answer.
         BoxesDoNotWait linkBoxes;
-        // While the unit is off the line factors wait for it: each try would hold the window for
-        // five echo waits.
+        // While the unit is off the line factors wait for it: each try would fail with a box.
         if (link_.KappaSendPending && !UnitLink()->UnitSilent() &&
             UnitLink()->SendKappaValues(kKappaTimeout, link_.KappaString))
             link_.KappaSendPending = false;

@@ -61,13 +61,13 @@ void cQZ98::Fail(const QString& text)
 
 bool cQZ98::SendCommand(const QString& text, int echoMode)
 {
-    return Send(text, echoMode, kEcho, false, nullptr);
+    return Send(text, echoMode, false, nullptr);
 }
 
 cQZ98::LineResult cQZ98::SendLine(const QString& text)
 {
     bool noEcho = false;
-    if (!Send(text, 0, unitSilent_ ? kSilentEcho : kEcho, true, &noEcho))
+    if (!Send(text, 0, true, &noEcho))
         return LineResult::Failed;
     return noEcho ? LineResult::NoEcho : LineResult::Sent;
 }
@@ -86,10 +86,11 @@ bool cQZ98::AwaitEcho(char c, quint16 wait)
     return false;
 }
 
-bool cQZ98::Send(const QString& text, int echoMode, quint16 firstEcho, bool stopWhenSilent, bool* noEcho)
+bool cQZ98::Send(const QString& text, int echoMode, bool stopWhenSilent, bool* noEcho)
 {
     if (noEcho)
         *noEcho = false;
+    unseen_ = false;
     if (ReaderRunning())
         return false;
     const QByteArray bytes = Ansi::Encode(text);
@@ -126,14 +127,23 @@ bool cQZ98::Send(const QString& text, int echoMode, quint16 firstEcho, bool stop
                 break;
             }
             if (echoMode == 0) {
-                const bool first = attempt == 1 && i == 0;
-                if (!AwaitEcho(c, first ? firstEcho : kEcho)) {
+                // While the unit is taken to be off, the first character of an attempt waits only
+                // briefly for its echo.
+                const bool wasSilent = i == 0 && unitSilent_;
+                if (!AwaitEcho(c, wasSilent ? kSilentEcho : kEcho)) {
                     Port->Write(QByteArray(1, kCR));
-                    if (first && noEcho)
-                        *noEcho = true;
-                    if (first && stopWhenSilent) {
+                    if (i == 0) {
+                        if (attempt == 1 && noEcho)
+                            *noEcho = true;
                         unitSilent_ = true;
-                        return true;
+                        if (attempt == 1 && stopWhenSilent)
+                            return true;
+                        // The unit has not seen the command: it is not repeated, and no reply
+                        // follows it. One of one or two characters still counts as sent.
+                        if (wasSilent) {
+                            unseen_ = true;
+                            return n <= 2;
+                        }
                     }
                     ++attempt;
                     stop = i + 1;
@@ -150,6 +160,8 @@ bool cQZ98::Send(const QString& text, int echoMode, quint16 firstEcho, bool stop
 
 bool cQZ98::CollectReply(QByteArray& reply, quint16 timeout)
 {
+    if (unseen_)
+        return false;
     const double deadline = DeadlineAfter(timeout);
     while (Clock::Now() <= deadline) {
         QByteArray chunk;
@@ -237,7 +249,7 @@ bool cQZ98::ReadState(quint16 timeout)
     // does not come ends it: no reply follows a command the unit has not seen.
     const bool silent = unitSilent_;
     bool noEcho = false;
-    if (!Send(QStringLiteral("A\r"), 0, silent ? kSilentEcho : kEcho, true, &noEcho)) {
+    if (!Send(QStringLiteral("A\r"), 0, true, &noEcho)) {
         LastStatusReply.clear();
         return false;
     }
@@ -278,15 +290,24 @@ bool cQZ98::ReadTwoStep(const QString& first, const QString& second, quint16 tim
     QByteArray bytes;
     QByteArray chunk;
     reply.clear();
+    // A step the unit has not seen is read no reply; the steps still go out, and the request fails.
+    bool unseen = false;
     if (!SendCommand(first, 0))
         return false;
-    Port->Read(chunk, cPort::kBufferSize);
+    unseen = unseen_;
+    if (!unseen)
+        Port->Read(chunk, cPort::kBufferSize);
     bytes += chunk;
     if (!SendCommand(second, 0))
         return false;
-    Port->Read(chunk, cPort::kBufferSize);
+    unseen = unseen || unseen_;
+    chunk.clear();
+    if (!unseen)
+        Port->Read(chunk, cPort::kBufferSize);
     bytes += chunk;
     if (!SendCommand(QString(QChar(kCR)), 0))
+        return false;
+    if (unseen)
         return false;
     Delay(kPause);
     const bool ok = CollectReply(bytes, timeout);

@@ -25,8 +25,8 @@ public:
     static constexpr quint16 kCellReply = 1500;
     static constexpr quint16 kStoredTestReply = 1500;
     static constexpr quint16 kEncoderReply = 500;
-    // The first echo of a status poll or a transfer line while the unit is taken to be off (26 ms):
-    // a unit that answers echoes within a few milliseconds.
+    // The wait for the first echo of a command while the unit is taken to be off (26 ms): a unit
+    // that answers echoes within a few milliseconds.
     static constexpr quint16 kSilentEcho = 30;
 
     // How a transfer line went: taken, failed after its attempts (the unit echoed some of it), or
@@ -51,12 +51,17 @@ public:
     // once the CR is written, 2 checks nothing. A character that cannot be written fails the command.
     // While a test procedure's reader runs, nothing is written and the result is false: the
     // procedure's stop ends the reader before it sends.
+    // In echo mode 0, a first character of an attempt that gets no echo at all takes the unit to be
+    // off. While it is, the first character waits only kSilentEcho, and without its echo the command
+    // ends after its cancelling CR, not repeated: false for three characters or more, true (as sent)
+    // for one or two, and no reply is awaited after it.
     bool SendCommand(const QString& text, int echoMode);
     // A line of a program transfer, as SendCommand in echo mode 0, except that a line whose first
     // character gets no echo at all ends there, after its cancelling CR, and is not repeated.
     LineResult SendLine(const QString& text);
-    // The last status poll or transfer line got no echo at all, and no echo has come since: the
-    // unit is taken to be off, and the next poll or line waits only kSilentEcho for its first echo.
+    // A command's first character (a poll's, a transfer line's, a trace start's) got no echo at
+    // all, and no echo has come since: the unit is taken to be off, and the next command waits only
+    // kSilentEcho for its first echo.
     bool UnitSilent() const { return unitSilent_; }
     // letter + argument + CR in echo mode 0, no reply; a failure beeps, shows an error box and
     // gives false.
@@ -184,13 +189,16 @@ public:
     std::unique_ptr<tTestEncoder> EncoderThread;
 
 private:
-    // The framing of SendCommand. firstEcho: the wait for the first character's echo in the first
-    // attempt; stopWhenSilent: a command whose first character gets no echo at all in that attempt
-    // ends there. *noEcho (when given) tells whether that happened.
-    bool Send(const QString& text, int echoMode, quint16 firstEcho, bool stopWhenSilent, bool* noEcho);
+    // The framing of SendCommand. stopWhenSilent: a command whose first character gets no echo at
+    // all in the first attempt ends there. *noEcho (when given) tells whether that happened.
+    bool Send(const QString& text, int echoMode, bool stopWhenSilent, bool* noEcho);
+    // The trace start: its characters written one by one, then the whole line awaited as echo.
+    // Bytes that follow the echo at once go to `after`.
+    bool SendWholeLine(const QByteArray& line, QByteArray& after);
     // Waits for one byte equal to c, dropping any other, until wait units have passed.
     bool AwaitEcho(char c, quint16 wait);
-    // Collects a reply line into reply (appending) until its last byte is CR or the time-out passes.
+    // Collects a reply line into reply (appending) until its last byte is CR or the time-out passes;
+    // none after a command the unit has not seen.
     bool CollectReply(QByteArray& reply, quint16 timeout);
     bool PauseAndCollect(quint16 pause, quint16 timeout, QString& reply);
     // The type and rotation requests: two single characters, each followed by one read, then CR.
@@ -213,11 +221,14 @@ private:
     // Goes on writing the command's characters and awaiting their echoes, as SendCommand does, until
     // stepEnd: Waiting while an echo is awaited, Replied once the command has gone out (its CR, or
     // the CR that cancels it where SendCommand would give true), Failed after five attempts or a
-    // character that could not be written. Shows nothing.
+    // character that could not be written. Shows nothing. Its waits are those of a unit that
+    // answers; an echo, or none at all for a first character, tells whether the unit is off.
     StepResult StepEcho(SteppedCommand& command, double stepEnd);
     SteppedCommand cells_;
     SteppedCommand cupStart_;
     QByteArray cupCountPending_;  // bytes of a count line not yet ended by CR
     double lastOpen_ = 0;  // Clock::Now() of the last opening attempt; 0 before the first
     bool unitSilent_ = false;
+    // The last command ended unechoed while the unit was taken to be off: no reply follows it.
+    bool unseen_ = false;
 };

@@ -32,35 +32,6 @@ int ReadSizeBefore(double deadline)
     return int(std::clamp(ms - 2.0, 1.0, double(cPort::kBufferSize)));
 }
 
-// The trace start: its characters written one by one, then the whole line awaited as echo for
-// 4.32 s. Bytes that follow the echo at once are the first frames: they go to `after`. When the
-// echo does not come, the CR that cancels the line is written and the start has failed.
-bool SendWholeLine(cQZ98& link, const QByteArray& line, QByteArray& after)
-{
-    if (link.ReaderRunning())
-        return false;
-    for (const char c : line)
-        if (!link.Port->Write(QByteArray(1, c)))
-            return false;
-    QByteArray echo;
-    const double deadline = DeadlineAfter(cQZ98::kEcho);
-    while (Clock::Now() <= deadline) {
-        QByteArray chunk;
-        link.Port->Read(chunk, int(line.size()) + 5);
-        echo += chunk;
-        // A stray byte before the echo is dropped, as the other commands' echo waits drop it.
-        const qsizetype at = echo.indexOf(line);
-        if (at >= 0) {
-            after = echo.sliced(at + line.size());
-            return true;
-        }
-        if (!link.Port->IsUsable())
-            return false;
-    }
-    link.Port->Write(QByteArray(1, kCR));
-    return false;
-}
-
 // How long a stop waits for the echo of its ESC (link units, 34.6 ms): a tool closes on its stop,
 // and a unit that has gone silent must not hold the window for the 4.32 s of a command's echo.
 constexpr quint16 kStopEcho = 40;
@@ -110,10 +81,42 @@ void cQZ98::EndReaders()
     EncoderThread.reset();
 }
 
+// The echo is awaited for 4.32 s; while the unit is taken to be off its first byte only for 26 ms.
+// When the echo does not come, the CR that cancels the line is written and the start has failed.
+bool cQZ98::SendWholeLine(const QByteArray& line, QByteArray& after)
+{
+    if (ReaderRunning())
+        return false;
+    for (const char c : line)
+        if (!Port->Write(QByteArray(1, c)))
+            return false;
+    QByteArray echo;
+    const double deadline = DeadlineAfter(kEcho);
+    const double firstByte = unitSilent_ ? DeadlineAfter(kSilentEcho) : deadline;
+    while (Clock::Now() <= (echo.isEmpty() ? firstByte : deadline)) {
+        QByteArray chunk;
+        Port->Read(chunk, int(line.size()) + 5);
+        echo += chunk;
+        // A stray byte before the echo is dropped, as the other commands' echo waits drop it.
+        const qsizetype at = echo.indexOf(line);
+        if (at >= 0) {
+            after = echo.sliced(at + line.size());
+            unitSilent_ = false;
+            return true;
+        }
+        if (!Port->IsUsable())
+            return false;
+    }
+    Port->Write(QByteArray(1, kCR));
+    if (echo.isEmpty())
+        unitSilent_ = true;
+    return false;
+}
+
 bool cQZ98::StartTrace(const QString& argument)
 {
     QByteArray after;
-    if (!SendWholeLine(*this, Ansi::Encode(Line(QStringLiteral("O") + argument)), after)) {
+    if (!SendWholeLine(Ansi::Encode(Line(QStringLiteral("O") + argument)), after)) {
         Fail(QStringLiteral("Il comando di traccia grafica non è stato inviato correttamente"));
         return false;
     }
@@ -245,7 +248,7 @@ bool cQZ98::StartEncoderTest(quint16 timeout)
     QByteArray reply;
     bool complete = false;
     const double deadline = Clock::Now() + timeout * Clock::kLinkUnit;
-    while (!complete && Clock::Now() <= deadline) {
+    while (!unseen_ && !complete && Clock::Now() <= deadline) {
         QByteArray chunk;
         Port->Read(chunk, cPort::kBufferSize);
         reply += chunk;
@@ -318,12 +321,15 @@ cQZ98::StepResult cQZ98::StepEcho(SteppedCommand& c, double stepEnd)
             echoed = Port->Read(b, 1) && b.at(0) == ch;
         }
         if (echoed) {
+            unitSilent_ = false;
             ++c.next;
             c.deadline = 0;
             continue;
         }
         // No echo: the CR that cancels the command; repeated only when two characters or more follow.
         Port->Write(QByteArray(1, kCR));
+        if (c.next == 0)
+            unitSilent_ = true;
         if (c.next + 1 >= n - 1)
             return StepResult::Replied;
         if (++c.attempt > 5)

@@ -40,7 +40,9 @@ TEST_F(LinkBoxes, ALinkFailureInTheTickDoesNotWaitButAHandlersDoes)
     WaitingOrNot seam;
     Start();
     main->QueueKappaValues(kKappa);
-    sim.DropEchoAt(1, 5);  // every try of the line factors fails
+    // Every try of the line factors fails: the first, unechoed, takes the unit to be off, and the
+    // second, unechoed too, ends the command.
+    sim.DropEchoAt(1, 2);
     {
         ScaledClock fast(50);  // a tick without a poll: only the failing tries are hurried
         Ticks(1);
@@ -48,7 +50,8 @@ TEST_F(LinkBoxes, ALinkFailureInTheTickDoesNotWaitButAHandlersDoes)
     EXPECT_EQ(seam.notWaited, std::vector<QString>{kKappaFailed});
     EXPECT_TRUE(seam.waited.empty());
     EXPECT_EQ(seam.Count(MessageKind::Beep), 1);
-    // Resent at the next tick, now taken.
+    // Resent once a poll is answered, now taken.
+    NextPoll();
     Ticks(1);
     EXPECT_FALSE(main->Link().KappaSendPending);
 
@@ -107,7 +110,7 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
     // A second failure: still one box, the newest text below the first.
     sim.SetLineHandler(nullptr);
     main->QueueKappaValues(kKappa);
-    sim.DropEchoAt(1, 5);
+    sim.DropEchoAt(1, 2);  // both tries of the line factors
     main->SetPollTick(1);  // a tick without a poll
     clock.SetFactor(50);
     Ticks(1);

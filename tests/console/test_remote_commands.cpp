@@ -216,6 +216,8 @@ TEST_F(RemoteCommands, ATraceThatDoesNotStartIsRefusedAndLeavesTheLoopPolling)
     sim.SetSilent(false);
     sim.ClearLog();
     NextPoll();
+    // The start without echo took the unit to be off: the poll may end before the unit has read it.
+    SettledBytes(sim);
     EXPECT_EQ(Count("A"), 1u);
     EXPECT_TRUE(MenusEnabled());
 }

@@ -3,11 +3,14 @@
 // the polling comes back once the tool is closed.
 #include "SimClock.h"
 #include "SimLink.h"
+#include "SwitchableClock.h"
 #include "UnitOnFixture.h"
 #include "platform/ModalForm.h"
 #include "setup/TCalibrazione_Linee.h"
 #include "setup/TConteggioTaz.h"
+#include "setup/TContrCal.h"
 #include "setup/TTestCelle.h"
+#include "setup/TTestMagneti.h"
 #include "setup/TTestOscilloscopio.h"
 #include "setup/TTestTazzeVuote.h"
 
@@ -243,6 +246,83 @@ TEST_F(SilentTools, CupCountStartOnASilentLineFailsAfterFiveAttempts)
     EXPECT_EQ(SettledBytes(sim), "y\ry\ry\ry\ry\r");
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Il comando y non è stato trasmesso correttamente")});
+}
+
+// The tools that keep the loop polling, on a unit that goes off while they are open: once a poll
+// has found it off, every press, tick and the close answer at once; each command goes out as its
+// first character and the CR that cancels it, not repeated, with the link's message once; the
+// polling comes back with the unit.
+TEST_F(SilentTools, PollingToolsAnswerAtOnceOnceTheUnitIsOff)
+{
+    struct Case {
+        const char* name;
+        bool confirm;  // the tool asks whether the machine is empty
+        std::function<void()> open;
+        std::vector<std::function<void()>> presses;
+        std::vector<std::string> sent;  // the lines other than the polls
+        QString error;
+    };
+    const std::vector<Case> cases = {
+        {"magnet test", true, [&] { main->TestMagneti1Click(); },
+         {[&] { forms->TestMagneti->Button1->click(); }, [&] { forms->TestMagneti->Button2->click(); }},
+         {"U", "U", "U", "U", "U"}, QStringLiteral("Il comando U non è andato a buon fine")},
+        {"grade check", false, [&] { main->Controllo1Click(); }, {[&] { forms->ContrCal->Button1->click(); }}, {"I"},
+         QStringLiteral("Il comando I non è andato a buon fine")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SwitchableClock clock;
+        sim.SetSilent(false);
+        NextPoll();
+        ASSERT_TRUE(main->Link().ControlUnitOn);
+        SettledBytes(sim);
+        sim.ClearLog();
+        messages.Clear();
+        if (c.confirm)
+            messages.AnswerNext(true);
+        double longest = 0;
+        const auto timed = [&](const std::function<void()>& step) {
+            const double t0 = Clock::Now();
+            step();
+            longest = std::max(longest, (Clock::Now() - t0) * Clock::kSecondsPerDay);
+        };
+        double closing = 0;
+        SetModalHandler([&](QDialog& dialog) {
+            dialog.setResult(-1);
+            sim.SetSilent(true);
+            clock.SetFactor(50);  // the poll that finds the unit off waits out its echo
+            NextPoll();
+            EXPECT_FALSE(main->Link().ControlUnitOn);
+            EXPECT_TRUE(main->UnitLink()->UnitSilent());
+            // Slowed tenfold, a wait of 4.32 s would last 43 s: only steps without one end within 0.1 s.
+            clock.SetFactor(0.1);
+            for (const auto& press : c.presses)
+                timed(press);
+            for (int tick = 0; tick < 12; ++tick)
+                timed([&] { main->Timer1Timer(); });
+            closing = Clock::Now();
+            PressEscape(dialog);
+            return dialog.result();
+        });
+        c.open();
+        SetModalHandler({});
+        closing = (Clock::Now() - closing) * Clock::kSecondsPerDay;
+        EXPECT_LT(longest, 0.1);
+        EXPECT_LT(closing, 0.1);
+        clock.SetFactor(1);
+        SettledBytes(sim);
+        std::vector<std::string> sent;
+        for (const std::string& l : sim.Lines())
+            if (l != "A")
+                sent.push_back(l);
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_GE(Polls(), 2u);
+        EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>(c.sent.size(), c.error));
+        EXPECT_TRUE(messages.Texts(MessageKind::Information).empty());
+        sim.SetSilent(false);
+        NextPoll();
+        EXPECT_TRUE(main->Link().ControlUnitOn);
+    }
 }
 
 }  // namespace

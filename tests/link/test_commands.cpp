@@ -137,8 +137,10 @@ TEST_F(CommandTest, SilentUnitIdentificationFailures)
     EXPECT_EQ(link->TypeReply, QStringLiteral("13\r"));
     EXPECT_EQ(link->Rotation, 1);
     // Each single character gets a cancelling CR; the CR of the request goes without an echo wait.
-    // "-0" CR fails at its first character, which has two behind it: five attempts.
-    EXPECT_EQ(SettledRaw(*link->Port, sim), ">\r1\r\r-\r2\r\r-\r-\r-\r-\r-\r");
+    // The first ">" without any echo takes the unit to be off: "-0" CR, which has two characters
+    // behind its first, is not repeated.
+    EXPECT_TRUE(link->UnitSilent());
+    EXPECT_EQ(SettledRaw(*link->Port, sim), ">\r1\r\r-\r2\r\r-\r");
 }
 
 TEST_F(CommandTest, TareDelayFields)

@@ -43,14 +43,16 @@ TEST_F(FramingTest, SilentUnitStatusPollCostsOneEchoWait)
     EXPECT_EQ(Settled(), "A\r");
 }
 
-// Real time: five attempts of 4.32 s, a cancelling CR after each.
-TEST_F(FramingTest, SilentUnitLongCommandFailsAfterFiveAttempts)
+// Real time: the first attempt waits 4.32 s for its first echo; none came, so the unit is taken
+// to be off and the second attempt, unechoed too, ends the command. A cancelling CR after each.
+TEST_F(FramingTest, SilentUnitLongCommandFailsAfterOneEchoWait)
 {
     sim.SetSilent(true);
     const double t0 = Clock::MonotonicSeconds();
     EXPECT_FALSE(link->SetTareDelay(0, 5, 40, 7));
-    EXPECT_GE(Clock::MonotonicSeconds() - t0, 5 * 4.32);
-    EXPECT_EQ(Settled(), "-\r-\r-\r-\r-\r");
+    EXPECT_GE(Clock::MonotonicSeconds() - t0, 4.32);
+    EXPECT_TRUE(link->UnitSilent());
+    EXPECT_EQ(Settled(), "-\r-\r");
     ASSERT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Il comando di Set Delay Tara non è stato trasmesso correttamente")});
     EXPECT_EQ(messages.Count(MessageKind::Beep), 1);

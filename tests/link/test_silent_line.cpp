@@ -1,8 +1,10 @@
 // The service tools' link calls on a line that may go silent: the trace start succeeds only on its
 // echo and keeps the frames that follow it, the stepped cell request never waits out its echo in one
-// call, and the dialogs' short reads ask for no more bytes than fit in their time-out.
+// call, the dialogs' short reads ask for no more bytes than fit in their time-out, and every command
+// sent while the unit is taken to be off ends after a short wait for its first echo.
 #include "ProcedureLinkTest.h"
 #include "SimClock.h"
+#include "SwitchableClock.h"
 #include "link/cQZ98.h"
 
 #include <functional>
@@ -157,6 +159,77 @@ TEST_F(SilentLineTest, SteppedCellRequestTimesOutAsTheBlockingOne)
     link->GetCells(cells);
     EXPECT_TRUE(cells.Celle[1].isEmpty());
     EXPECT_EQ(messages.Count(MessageKind::Beep), 2);
+}
+
+// Once the unit is taken to be off (here by a poll without echo), every command waits only briefly
+// for its first echo and, with none, ends after its cancelling CR: not repeated, no reply awaited,
+// the link's own message once. The unit back, the next command goes out whole.
+TEST_F(SilentLineTest, CommandsWhileTheUnitIsOffEndAfterAShortEchoWait)
+{
+    SwitchableClock clock;
+    sim.SetSilent(true);
+    clock.SetFactor(50);  // the poll that finds the unit off waits out its echo
+    EXPECT_FALSE(link->ReadState(cQZ98::kShortReply));
+    ASSERT_TRUE(link->UnitSilent());
+    Settled();
+    sim.ClearLog();
+    using Entry = RecordingMessages::Entry;
+    const auto box = [](const char* text) {
+        return std::vector<Entry>{{MessageKind::Beep, QString()}, {MessageKind::Error, QString::fromUtf8(text)}};
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> send;
+        std::string wire;
+        std::vector<Entry> shown;
+    };
+    const std::vector<Case> cases = {
+        {"magnet", [&] { return link->SendSimple(QStringLiteral("U"), QStringLiteral("000")); }, "U\r",
+         box("Il comando U non è andato a buon fine")},
+        {"grade check", [&] { return link->SendSimple(QStringLiteral("I"), QStringLiteral("03050010")); }, "I\r",
+         box("Il comando I non è andato a buon fine")},
+        {"tare delay", [&] { return link->SetTareDelay(0, 5, 40, 7); }, "-\r",
+         box("Il comando di Set Delay Tara non è stato trasmesso correttamente")},
+        {"empty cups", [&] { return link->StartEmptyCups(QStringLiteral("050")); }, "N\r",
+         box("Il comando di controllo tazze vuote non è stato inviato correttamente")},
+        {"line calibration", [&] { return link->StartLineCalibration(QStringLiteral("0200")); }, "P\r",
+         box("Il comando di calibrazione linee non è stato inviato correttamente")},
+        {"trace", [&] { return link->StartTrace(QStringLiteral("1300")); }, "O1300\r\r",
+         box("Il comando di traccia grafica non è stato inviato correttamente")},
+        {"cup tares", [&] { return link->RequestCupTares(QStringLiteral("100")); }, "R\r",
+         box("Il comando tara tazza non è andato a buon fine")},
+        {"cell tares", [&] { return link->RequestCells(QStringLiteral("R"), cQZ98::kCellReply); }, "R\r",
+         {{MessageKind::Beep, QString()}}},
+        {"stored test", [&] { return link->StartStoredTest(cQZ98::kStoredTestReply); }, "S\r",
+         box("Il comando S non ha ricevuto una risposta corretta")},
+        {"encoder test", [&] { return link->StartEncoderTest(cQZ98::kEncoderReply); }, "T\r",
+         box("Il comando T non ha ricevuto una risposta corretta=\r\r")},
+        {"type", [&] { return link->ReadType(cQZ98::kShortReply); }, ">\r1\r\r",
+         box("Il comando di type non ha ricevuto una risposta corretta")},
+        {"cup count", [&] { return link->StartCupCount(100, 10000); }, "y\r",
+         box("Il comando y non è stato trasmesso correttamente")},
+    };
+    // Slowed tenfold, an echo wait of 4.32 s would last 43 s: only the short waits end within 0.1 s.
+    clock.SetFactor(0.1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.Clear();
+        const double t0 = Clock::Now();
+        EXPECT_FALSE(c.send());
+        EXPECT_LT((Clock::Now() - t0) * Clock::kSecondsPerDay, 0.1);
+        EXPECT_EQ(Settled(), c.wire);
+        EXPECT_EQ(messages.Entries(), c.shown);
+        EXPECT_FALSE(link->ReaderRunning());
+        EXPECT_TRUE(link->UnitSilent());
+        sim.ClearLog();
+    }
+    clock.SetFactor(1);
+    sim.SetSilent(false);
+    messages.Clear();
+    EXPECT_TRUE(link->SendSimple(QStringLiteral("U"), QStringLiteral("000")));
+    EXPECT_FALSE(link->UnitSilent());
+    EXPECT_EQ(Settled(), "U000\r");
+    EXPECT_TRUE(messages.Entries().empty());
 }
 
 // The dialogs read with time-outs of a few link units from their idle handlers: on a silent line no

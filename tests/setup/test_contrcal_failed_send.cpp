@@ -25,7 +25,7 @@ TEST_F(ContrCalFailedSend, ASilentUnitGetsTheLinkMessageAndNoMessaggioInviato)
     form.Num_Pezzi->setText(QStringLiteral("  10"));
     sim.SetSilent(true);
     {
-        ScaledClock fast(50);  // the echo waits of the five tries pass quickly
+        ScaledClock fast(50);  // the echo waits pass quickly
         QTest::mouseClick(form.Button1, Qt::LeftButton);
     }
     EXPECT_EQ(messages.Texts(MessageKind::Error),
@@ -34,7 +34,9 @@ TEST_F(ContrCalFailedSend, ASilentUnitGetsTheLinkMessageAndNoMessaggioInviato)
     EXPECT_EQ(messages.Count(MessageKind::Information), 0);
 
     // The unit answers again: the same press is reported as sent.
-    ASSERT_TRUE(sim.WaitForLines(5, 5000));  // the five tries, each cut off by its CR
+    // Two tries, each cut off by its CR: the first without any echo takes the unit to be off.
+    ASSERT_TRUE(sim.WaitForLines(2, 5000));
+    EXPECT_EQ(sim.Lines(), (std::vector<std::string>{"I", "I"}));
     sim.SetSilent(false);
     messages.Clear();
     sim.ClearLog();
