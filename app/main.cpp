@@ -1,10 +1,10 @@
 // The program body: the application, the main window first, then every dialog form once,
 // and the event loop until the main window closes.
-#include "console/AppForms.h"
-#include "platform/QtMessages.h"
 #include "app/QtTranslations.h"
 #include "app/ShutdownSignals.h"
+#include "console/AppForms.h"
 #include "console/TMain.h"
+#include "platform/QtMessages.h"
 
 #include <QApplication>
 

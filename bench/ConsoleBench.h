@@ -1,9 +1,9 @@
 #pragma once
 // What the console benchmarks share: the resident set, a folder and the simulated unit in the
 // environment, a console left running a program, and a console that closes the modal boxes.
+#include "RecordingMessages.h"
 #include "console/AppForms.h"
 #include "console/TMain.h"
-#include "RecordingMessages.h"
 #include "storage/ProgramsFile.h"
 #include "storage/RunStateFile.h"
 #include "storage/SharedState.h"

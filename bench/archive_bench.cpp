@@ -8,8 +8,8 @@
 #include "console/TMain.h"
 #include "lots/LotListFill.h"
 #include "lots/TListaBolle.h"
-#include "platform/ListBox.h"
 #include "platform/Dataset.h"
+#include "platform/ListBox.h"
 #include "platform/ModalForm.h"
 #include "platform/MySqlConnection.h"
 #include "storage/ArchiveTables.h"
@@ -47,8 +47,8 @@ struct Console : bench::RunningConsole {
 
 QByteArray MySqlIni()
 {
-    return "[mysql]\r\nenabled=1\r\nenabledprg=0\r\nenabledprd=1\r\nuser=" +
-           qgetenv("ORVANE_TEST_MYSQL_USER") + "\r\npassw=" + qgetenv("ORVANE_TEST_MYSQL_PASSWORD") + "\r\n";
+    return "[mysql]\r\nenabled=1\r\nenabledprg=0\r\nenabledprd=1\r\nuser=" + qgetenv("ORVANE_TEST_MYSQL_USER") +
+           "\r\npassw=" + qgetenv("ORVANE_TEST_MYSQL_PASSWORD") + "\r\n";
 }
 
 // bolle, programmi and produttori made anew, with lots 2 to count + 1 in bolle (every column filled).
@@ -224,12 +224,10 @@ int RssAll(const QString& self)
 
 int Hung()
 {
-    const pid_t server = pid_t(qEnvironmentVariable("ORVANE_TEST_MYSQL_DIR").isEmpty()
-                                   ? 0
-                                   : [] {
-                                         QFile f(qEnvironmentVariable("ORVANE_TEST_MYSQL_DIR") + QStringLiteral("/pid"));
-                                         return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLong() : 0L;
-                                     }());
+    const pid_t server = pid_t(qEnvironmentVariable("ORVANE_TEST_MYSQL_DIR").isEmpty() ? 0 : [] {
+        QFile f(qEnvironmentVariable("ORVANE_TEST_MYSQL_DIR") + QStringLiteral("/pid"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLong() : 0L;
+    }());
     if (server <= 0) {
         std::fprintf(stderr, "set ORVANE_TEST_MYSQL_DIR to the server's folder (its file pid)\n");
         return 2;

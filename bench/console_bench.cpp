@@ -2,14 +2,14 @@
 // idle console spends polling a healthy unit.
 #include "bench/BenchMain.h"
 #include "bench/EventLoopRun.h"
-#include "storage/SharedState.h"
 #include "console/TMain.h"
+#include "storage/SharedState.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <atomic>
 #include <thread>
 
 namespace {

@@ -1,7 +1,7 @@
 // A firmware upload to the simulated boot loader over a pseudo-terminal, paced at the real rate of
 // a 19200-baud line (1,920 bytes per second each way), beside the wire time of the same bytes.
-#include "tools/unitsim/UnitSim.h"
 #include "link/comQz8.h"
+#include "tools/unitsim/UnitSim.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The link's cost over a real pseudo-terminal against the simulator.
-#include "tools/unitsim/UnitSim.h"
 #include "link/cQZ98.h"
+#include "tools/unitsim/UnitSim.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

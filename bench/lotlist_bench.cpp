@@ -2,15 +2,15 @@
 // command-line client reading the same rows from the same server. Needs a MariaDB server: start one
 // with tests/support/mariadb.sh and give the same environment as the database tests (bench/README.md).
 #include "BenchDb.h"
-#include "storage/ArchiveTables.h"
-#include "platform/Dataset.h"
-#include "storage/LotFile.h"
 #include "lots/LotListFill.h"
 #include "lots/TListaBolle.h"
+#include "platform/Dataset.h"
+#include "platform/ListBox.h"
 #include "platform/MySqlConnection.h"
+#include "storage/ArchiveTables.h"
+#include "storage/LotFile.h"
 #include "storage/TLotList.h"
 #include "storage/TProgramList.h"
-#include "platform/ListBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -141,17 +141,18 @@ int main(int argc, char** argv)
         }
     }
 
-    const QString select = QStringLiteral("SELECT num_bolla, data_bolla, cod_program, codice_bolla, cod_prod, note FROM "
-                                          "bolle ORDER BY num_bolla");
+    const QString select = QStringLiteral(
+        "SELECT num_bolla, data_bolla, cod_program, codice_bolla, cod_prod, note FROM "
+        "bolle ORDER BY num_bolla");
     qint64 clientMs = 0;
     for (int r = 0; r < kRuns; ++r) {
         QProcess mysql;
         mysql.setStandardOutputFile(QProcess::nullDevice());
         QElapsedTimer t;
         t.start();
-        mysql.start(QStringLiteral("mysql"), {QStringLiteral("--socket=") + socket, QStringLiteral("--user=") + user,
-                                              QStringLiteral("--password=") + password, QStringLiteral("qz9"),
-                                              QStringLiteral("-e"), select});
+        mysql.start(QStringLiteral("mysql"),
+                    {QStringLiteral("--socket=") + socket, QStringLiteral("--user=") + user,
+                     QStringLiteral("--password=") + password, QStringLiteral("qz9"), QStringLiteral("-e"), select});
         if (!mysql.waitForFinished(120000) || mysql.exitCode() != 0) {
             std::fprintf(stderr, "mysql client failed\n");
             return 1;

@@ -17,9 +17,9 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <functional>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <thread>

@@ -7,10 +7,10 @@
 // returned (the stop or closing command included) and the main window's loop is its own again.
 // In the tools that keep the loop polling, their button is pressed once a poll has found the unit
 // off, and that step is timed.
+#include "RecordingMessages.h"
 #include "console/AppForms.h"
 #include "console/TMain.h"
 #include "link/cQZ98.h"
-#include "RecordingMessages.h"
 #include "setup/TCalibrazione_Linee.h"
 #include "setup/TConteggioTaz.h"
 #include "setup/TContrCal.h"

@@ -1,6 +1,15 @@
 #include "console/AppForms.h"
 
 #include "console/TAboutBox.h"
+#include "console/TMain.h"
+#include "console/Tupload_firmware.h"
+#include "lots/TListaBolle.h"
+#include "lots/TModDati.h"
+#include "lots/TNewBolla.h"
+#include "lots/TNewProduttore.h"
+#include "lots/TOptionArchivio.h"
+#include "programs/TListaProgrammi.h"
+#include "programs/TNewProgram.h"
 #include "setup/TCalibCorret.h"
 #include "setup/TCalibrazione_Linee.h"
 #include "setup/TConteggioTaz.h"
@@ -8,14 +17,6 @@
 #include "setup/TImpAzienda.h"
 #include "setup/TImpCosti.h"
 #include "setup/TInstallazione.h"
-#include "lots/TListaBolle.h"
-#include "programs/TListaProgrammi.h"
-#include "console/TMain.h"
-#include "lots/TModDati.h"
-#include "lots/TNewBolla.h"
-#include "lots/TNewProduttore.h"
-#include "programs/TNewProgram.h"
-#include "lots/TOptionArchivio.h"
 #include "setup/TParProg.h"
 #include "setup/TTestCelle.h"
 #include "setup/TTestEncoder.h"
@@ -27,7 +28,6 @@
 #include "setup/Tcalimgplani.h"
 #include "setup/Tpasswd.h"
 #include "setup/Ttabtara.h"
-#include "console/Tupload_firmware.h"
 
 AppForms::AppForms(TMain& main)
     : NewProgram(std::make_unique<TNewProgram>(&main)),

@@ -3,8 +3,8 @@
 // display's weights as the run state keeps them, and the error box of a file that failed.
 #include "console/TFrame1.h"
 #include "console/TMainState.h"
-#include "storage/LotFile.h"
 #include "platform/Messages.h"
+#include "storage/LotFile.h"
 #include "storage/SharedState.h"
 #include "storage/TextHelpers.h"
 #include "storage/WeightText.h"

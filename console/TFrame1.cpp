@@ -107,8 +107,11 @@ TFrame1::TFrame1(QWidget* parent) : QFrame(parent)
     const struct {
         int column;
         const char* widest;
-    } widths[] = {{1, "WWWWWW"}, {2, "00000-00000"}, {3, "16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16"},
-                  {4, "  99999999"}, {6, "100.00"}};
+    } widths[] = {{1, "WWWWWW"},
+                  {2, "00000-00000"},
+                  {3, "16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16"},
+                  {4, "  99999999"},
+                  {6, "100.00"}};
     for (const auto& w : widths)
         grid->setColumnMinimumWidth(w.column, metrics.horizontalAdvance(QString::fromLatin1(w.widest)));
     grid->setHorizontalSpacing(12);
@@ -126,9 +129,8 @@ TFrame1::TFrame1(QWidget* parent) : QFrame(parent)
     // Cup numbers and counts of a few digits, not the whole width of the window.
     for (QLineEdit* e : {numtazza, tazzebad})
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
-    for (QWidget* w : {static_cast<QWidget*>(Label53), static_cast<QWidget*>(Label54),
-                       static_cast<QWidget*>(numtazza), static_cast<QWidget*>(Label55),
-                       static_cast<QWidget*>(tazzebad)})
+    for (QWidget* w : {static_cast<QWidget*>(Label53), static_cast<QWidget*>(Label54), static_cast<QWidget*>(numtazza),
+                       static_cast<QWidget*>(Label55), static_cast<QWidget*>(tazzebad)})
         cups->addWidget(w);
     cups->addStretch(1);
     outer->addLayout(cups);

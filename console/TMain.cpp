@@ -1,15 +1,15 @@
 #include "console/TMain.h"
 
+#include "console/StateFiles.h"
+#include "console/TFrame1.h"
+#include "link/cQZ98.h"
+#include "link/tPolling.h"
 #include "platform/Dataset.h"
 #include "platform/Messages.h"
 #include "platform/MySqlConnection.h"
 #include "platform/NamedControl.h"
 #include "platform/Ping.h"
 #include "storage/SharedState.h"
-#include "console/StateFiles.h"
-#include "console/TFrame1.h"
-#include "link/cQZ98.h"
-#include "link/tPolling.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -104,7 +104,8 @@ void TMain::BuildStatusBar()
         {QStringLiteral("99 - WWWWWWWWWWWWWWW")},
         {QStringLiteral("99,9 tz/s")},
         {QStringLiteral("Trasf.  Programma Qz4 = 100 %"), QStringLiteral("set Encoder antiorario")},
-        {QStringLiteral("0 - Centralina off "), QStringLiteral("2 - Attesa Encoder"), QStringLiteral("3 - Tara iniziale")},
+        {QStringLiteral("0 - Centralina off "), QStringLiteral("2 - Attesa Encoder"),
+         QStringLiteral("3 - Tara iniziale")},
     };
     for (int i = 0; i < 4; ++i) {
         QLabel* panel = new StatusPanelLabel(bar);

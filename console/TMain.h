@@ -1,9 +1,9 @@
 #pragma once
 // The main window: the run console and the run state that every subsystem consults.
-#include "link/Global.h"
-#include "storage/TLotRecord.h"
 #include "console/TMainForms.h"
 #include "console/TMainState.h"
+#include "link/Global.h"
+#include "storage/TLotRecord.h"
 #include "storage/TProgramRecord.h"
 
 #include <QHash>
@@ -237,6 +237,7 @@ private:
     void CopyGradeCorrection();
     // After lot n left the archive: the pending resumed lot is followed to where it stands now.
     void LotDeleted(int number);
+
 public:
     // --- end of lots ---
 
@@ -266,6 +267,7 @@ private:
     // before: opened (as start-up opens it), closed, or opened again with the new login, the lists
     // read again. A change that cannot take effect is undone in memory and told; false then.
     bool ApplyArchiveSettings(const TMainSettings& before, bool fromOptions);
+
 public:
     // --- end of archives ---
 

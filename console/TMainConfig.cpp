@@ -1,25 +1,25 @@
 // TMain: reading and writing the operator configuration.
 #include "console/TMain.h"
 
-#include "storage/EventLog.h"
+#include "console/StateFiles.h"
+#include "console/TFrame1.h"
+#include "lots/TNewBolla.h"
 #include "platform/IniFile.h"
-#include "storage/MachineConfigFile.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "platform/Ping.h"
 #include "platform/SecretBox.h"
-#include "storage/Folders.h"
-#include "storage/SharedState.h"
-#include "console/StateFiles.h"
+#include "programs/TNewProgram.h"
 #include "setup/TCalibCorret.h"
 #include "setup/TCalibrazione_Linee.h"
-#include "console/TFrame1.h"
 #include "setup/TInstallazione.h"
-#include "lots/TNewBolla.h"
-#include "programs/TNewProgram.h"
 #include "setup/TParProg.h"
 #include "setup/TTestTazzeVuote.h"
 #include "setup/Tcalimgplani.h"
+#include "storage/EventLog.h"
+#include "storage/Folders.h"
+#include "storage/MachineConfigFile.h"
+#include "storage/SharedState.h"
 #include "storage/TextHelpers.h"
 
 #include <QCheckBox>
@@ -124,9 +124,9 @@ struct MapDefault {
 // Exits 1..12 lie one under the other; 13 to 24 are empty.
 MapDefault MapDefaults(int exit)
 {
-    static const MapDefault kFirst[12] = {{36, 62, 12},   {63, 89, 11},   {90, 116, 10},  {117, 143, 9},
-                                          {144, 171, 8},  {172, 197, 7},  {198, 224, 6},  {225, 252, 5},
-                                          {253, 281, 4},  {282, 304, 3},  {305, 334, 2},  {335, 552, 1}};
+    static const MapDefault kFirst[12] = {{36, 62, 12},  {63, 89, 11},  {90, 116, 10}, {117, 143, 9},
+                                          {144, 171, 8}, {172, 197, 7}, {198, 224, 6}, {225, 252, 5},
+                                          {253, 281, 4}, {282, 304, 3}, {305, 334, 2}, {335, 552, 1}};
     if (exit <= 12)
         return kFirst[exit - 1];
     return {553, 553, exit == 13 ? 99 : 0};
@@ -172,10 +172,10 @@ void TMain::LoadConfig()
     settings_.AboutNotice = ini.ReadString(kCustom, QStringLiteral("copyrigth"),
                                            QStringLiteral("Orvane - programma operatore della calibratrice"));
 
-    settings_.EncoderDirection =
-        ini.ReadString(kEncoder, QStringLiteral("rotation direction"), QStringLiteral("left")) == QLatin1String("rigth")
-            ? 1
-            : 0;
+    settings_.EncoderDirection = ini.ReadString(kEncoder, QStringLiteral("rotation direction"),
+                                                QStringLiteral("left")) == QLatin1String("rigth")
+                                     ? 1
+                                     : 0;
     settings_.TareDelay = LeadingNumberKey(ini, kEncoder, QStringLiteral("delay tara"), QStringLiteral("0"));
     settings_.FcDistance = LeadingNumberKey(ini, kEncoder, QStringLiteral("distanza fc"), QStringLiteral("0"));
     settings_.PointGest = LeadingNumberKey(ini, kEncoder, QStringLiteral("point gest"), QStringLiteral("0"));
@@ -209,12 +209,23 @@ void TMain::LoadConfig()
     parProg.PrintFont = ReadPrintFont(ini);
 
     if (ini.ReadString(kCustom, QStringLiteral("barcode_thr"), QStringLiteral("1")) == QLatin1String("1")) {
-        const QList<QWidget*> traceControls = {
-            Blocco_tracc, Frame11->barcodeView, Frame11->BarcodeCView, Frame11->Label56, Frame11->Label57,
-            parProg.bardirectory, parProg.Button3, parProg.Label2,
-            parProg.delay_update, parProg.UpDown2, parProg.Label3,
-            parProg.Tracciabilita_dir, parProg.tracciabilita_dir_vk, parProg.Button4, parProg.Button5,
-            parProg.Label4, parProg.Label5};
+        const QList<QWidget*> traceControls = {Blocco_tracc,
+                                               Frame11->barcodeView,
+                                               Frame11->BarcodeCView,
+                                               Frame11->Label56,
+                                               Frame11->Label57,
+                                               parProg.bardirectory,
+                                               parProg.Button3,
+                                               parProg.Label2,
+                                               parProg.delay_update,
+                                               parProg.UpDown2,
+                                               parProg.Label3,
+                                               parProg.Tracciabilita_dir,
+                                               parProg.tracciabilita_dir_vk,
+                                               parProg.Button4,
+                                               parProg.Button5,
+                                               parProg.Label4,
+                                               parProg.Label5};
         for (QWidget* control : traceControls)
             control->hide();
     }
@@ -250,7 +261,8 @@ void TMain::LoadConfig()
         if (!opened) {
             AddLog(QStringLiteral("Configurazione: password MySQL non leggibile: %1\r\n").arg(problem));
             Messages().Error(QStringLiteral("Password MySQL non leggibile: %1.\nReinserire la password nelle opzioni "
-                                            "archivio.").arg(problem));
+                                            "archivio.")
+                                 .arg(problem));
         }
     } else {
         settings_.MySqlPassword = storedPassword;  // typed by hand in clear

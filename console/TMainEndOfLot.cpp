@@ -1,20 +1,20 @@
 // The end of a lot, by the unit or by the operator.
 #include "console/TMain.h"
 
-#include "lots/LotFigures.h"
-#include "platform/Clock.h"
-#include "storage/EventLog.h"
-#include "platform/Messages.h"
-#include "storage/RunStateFile.h"
-#include "storage/SharedState.h"
 #include "console/StateFiles.h"
-#include "setup/TCalibCorret.h"
 #include "console/TFrame1.h"
-#include "lots/TModDati.h"
-#include "lots/TNewBolla.h"
-#include "storage/TextHelpers.h"
 #include "link/cQZ98.h"
 #include "link/tPolling.h"
+#include "lots/LotFigures.h"
+#include "lots/TModDati.h"
+#include "lots/TNewBolla.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "setup/TCalibCorret.h"
+#include "storage/EventLog.h"
+#include "storage/RunStateFile.h"
+#include "storage/SharedState.h"
+#include "storage/TextHelpers.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -1,14 +1,14 @@
 // The firmware upload: the port is taken from the link for the boot-loader dialogue and given back.
 #include "console/TMain.h"
 
-#include "storage/EventLog.h"
-#include "platform/Clock.h"
-#include "platform/Messages.h"
-#include "platform/ModalForm.h"
-#include "storage/SharedState.h"
 #include "console/TMainState.h"
 #include "console/Tupload_firmware.h"
 #include "link/cQZ98.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/ModalForm.h"
+#include "storage/EventLog.h"
+#include "storage/SharedState.h"
 
 #include <QDir>
 

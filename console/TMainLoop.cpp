@@ -2,16 +2,15 @@
 #include "console/TMain.h"
 
 #include "console/LogLine.h"
-#include "platform/Messages.h"
-#include "storage/MachineConfigFile.h"
-#include "platform/Messages.h"
-#include "storage/SharedState.h"
 #include "console/StateFiles.h"
 #include "console/TAboutBox.h"
 #include "console/TFrame1.h"
-#include "setup/TParProg.h"
 #include "link/cQZ98.h"
 #include "link/tPolling.h"
+#include "platform/Messages.h"
+#include "setup/TParProg.h"
+#include "storage/MachineConfigFile.h"
+#include "storage/SharedState.h"
 
 #include <QAction>
 #include <QLabel>
@@ -23,7 +22,6 @@
 namespace {
 constexpr quint16 kPollTimeout = 500;
 constexpr quint16 kKappaTimeout = 1000;
-
 
 // The number in a two-digit field, or nothing when it is not a number.
 std::optional<int> FieldNumber(const QString& text)
@@ -203,7 +201,7 @@ void TMain::AnsweredPoll()
     // An end of lot that runs owes its own zeroing, and does it itself.
     if (!State().Run.PendingZeroing.isEmpty() && !endOfLot_.EndOfLotRunning)
         FinishPendingZeroing();
-    static const char* const kStateTexts[] = {"0 - Accesa    ", "1 - Stand By", "2 - Attesa Encoder",
+    static const char* const kStateTexts[] = {"0 - Accesa    ",    "1 - Stand By",    "2 - Attesa Encoder",
                                               "3 - Tara iniziale", "4 - Lavorazione", "5 - Fine partita"};
     if (state >= QLatin1Char('0') && state <= QLatin1Char('5'))
         SetStatusText(3, QString::fromLatin1(kStateTexts[state.unicode() - '0']));
@@ -284,9 +282,7 @@ void TMain::BoardSetUp()
 {
     QAction* tareTable = Item(QStringLiteral("TabellaTara1"));
     switch (link_.BoardType) {
-    case 1:
-        UnitLink()->SetTareDelay(kPollTimeout, settings_.TareDelay, 0, 94);
-        [[fallthrough]];
+    case 1: UnitLink()->SetTareDelay(kPollTimeout, settings_.TareDelay, 0, 94); [[fallthrough]];
     case 0:
         tareTable->setEnabled(false);
         for (QWidget* w : {static_cast<QWidget*>(Frame11->Label54), static_cast<QWidget*>(Frame11->Label55),
@@ -304,14 +300,14 @@ void TMain::BoardSetUp()
         UnitLink()->SetTareDelay(kPollTimeout, settings_.TareDelay, settings_.FcDistance, settings_.PointGest);
         if (UnitLink()->HasVersion() && UnitLink()->ReadRotation(kPollTimeout)) {
             const int reported = UnitLink()->GetRotation() > 0 ? 1 : 0;
-            SetStatusText(2, reported ? QStringLiteral("set Encoder orario") : QStringLiteral("set Encoder antiorario"));
+            SetStatusText(2,
+                          reported ? QStringLiteral("set Encoder orario") : QStringLiteral("set Encoder antiorario"));
             // The unit keeps the direction it reports; the initialisation in state 0 imposes the configured one.
             if (reported != settings_.EncoderDirection)
                 UnitLink()->SetRotation(kPollTimeout, reported);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

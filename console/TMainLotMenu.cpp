@@ -2,22 +2,22 @@
 // and the reset of the control unit.
 #include "console/TMain.h"
 
-#include "platform/Dataset.h"
-#include "storage/EventLog.h"
-#include "storage/LotFile.h"
+#include "console/StateFiles.h"
 #include "lots/LotListFill.h"
+#include "lots/TListaBolle.h"
+#include "lots/TNewBolla.h"
+#include "lots/TNewProduttore.h"
+#include "platform/Dataset.h"
+#include "platform/ListBox.h"
 #include "platform/Messages.h"
 #include "platform/ModalForm.h"
 #include "platform/NumberText.h"
-#include "storage/SharedState.h"
-#include "console/StateFiles.h"
-#include "setup/TCalibCorret.h"
-#include "lots/TListaBolle.h"
 #include "programs/TListaProgrammi.h"
-#include "lots/TNewBolla.h"
-#include "lots/TNewProduttore.h"
+#include "setup/TCalibCorret.h"
+#include "storage/EventLog.h"
+#include "storage/LotFile.h"
+#include "storage/SharedState.h"
 #include "storage/TextHelpers.h"
-#include "platform/ListBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

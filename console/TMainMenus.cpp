@@ -105,8 +105,10 @@ const MenuEntry kMenus[] = {
 
 // The function keys of the run menu's items: shown by the menu beside the caption; the key
 // itself reaches the command through keyPressEvent, whatever the state of the menus.
-const std::pair<const char*, Qt::Key> kFunctionKeys[] = {{"Programma1", Qt::Key_F2}, {"Dati1", Qt::Key_F3},
-                                                         {"ModificaPU1", Qt::Key_F6}, {"Start1", Qt::Key_F8},
+const std::pair<const char*, Qt::Key> kFunctionKeys[] = {{"Programma1", Qt::Key_F2},
+                                                         {"Dati1", Qt::Key_F3},
+                                                         {"ModificaPU1", Qt::Key_F6},
+                                                         {"Start1", Qt::Key_F8},
                                                          {"Partita1", Qt::Key_F9}};
 
 }  // namespace
@@ -179,26 +181,19 @@ void TMain::BuildMenus()
     };
     // The lot and producer menus and the run menu's lot commands.
     const Handler lotHandlers[] = {
-        {"Dati1", &TMain::Dati1Click},
-        {"Riprende1", &TMain::Riprende1Click},
-        {"Modifica2", &TMain::Modifica2Click},
-        {"Nuova1", &TMain::Nuova1Click},
-        {"Cancella2", &TMain::Cancella2Click},
-        {"Stampa2", &TMain::Stampa2Click},
-        {"Modifica3", &TMain::Modifica3Click},
-        {"Nuovo2", &TMain::Nuovo2Click},
-        {"cancella3", &TMain::cancella3Click},
-        {"Stampa4", &TMain::Stampa4Click},
+        {"Dati1", &TMain::Dati1Click},         {"Riprende1", &TMain::Riprende1Click},
+        {"Modifica2", &TMain::Modifica2Click}, {"Nuova1", &TMain::Nuova1Click},
+        {"Cancella2", &TMain::Cancella2Click}, {"Stampa2", &TMain::Stampa2Click},
+        {"Modifica3", &TMain::Modifica3Click}, {"Nuovo2", &TMain::Nuovo2Click},
+        {"cancella3", &TMain::cancella3Click}, {"Stampa4", &TMain::Stampa4Click},
     };
     // The service tools.
     const Handler serviceHandlers[] = {
         {"ControlloCELLE1", &TMain::ControlloCELLE1Click}, {"Memorizzato1", &TMain::Memorizzato1Click},
         {"Calibrazione1", &TMain::Calibrazione1Click},     {"Encoder1", &TMain::Encoder1Click},
         {"ControlloTazze1", &TMain::ControlloTazze1Click}, {"TestMagneti1", &TMain::TestMagneti1Click},
-        {"Controllo1", &TMain::Controllo1Click},
-        {"ConteggioTazze1", &TMain::ConteggioTazze1Click},
-        {"TabellaTara1", &TMain::TabellaTara1Click},
-        {"Oscilloscopio1", &TMain::Oscilloscopio1Click},
+        {"Controllo1", &TMain::Controllo1Click},           {"ConteggioTazze1", &TMain::ConteggioTazze1Click},
+        {"TabellaTara1", &TMain::TabellaTara1Click},       {"Oscilloscopio1", &TMain::Oscilloscopio1Click},
     };
     // The set-up dialogs.
     const Handler setupHandlers[] = {

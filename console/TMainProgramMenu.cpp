@@ -1,16 +1,16 @@
 // The program menu (Nuovo, Modifica, Copia, Cancella) and the edit of the running program.
 #include "console/TMain.h"
 
+#include "console/StateFiles.h"
 #include "platform/Dataset.h"
+#include "platform/ListBox.h"
 #include "platform/Messages.h"
 #include "platform/ModalForm.h"
 #include "programs/ProgramTable.h"
-#include "storage/ProgramsFile.h"
-#include "storage/SharedState.h"
-#include "console/StateFiles.h"
 #include "programs/TListaProgrammi.h"
 #include "programs/TNewProgram.h"
-#include "platform/ListBox.h"
+#include "storage/ProgramsFile.h"
+#include "storage/SharedState.h"
 
 namespace {
 const QString kEditCaption = QStringLiteral("Modifica programma N. ");

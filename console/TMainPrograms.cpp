@@ -1,21 +1,21 @@
 // The main window's side of the sorting programs: the list, loading and storing, the numbers.
 #include "console/TMain.h"
 
-#include "platform/Dataset.h"
-#include "storage/LotFile.h"
-#include "platform/Messages.h"
-#include "storage/NumberHelpers.h"
-#include "platform/NumberText.h"
-#include "lots/LotStore.h"
-#include "programs/ProgramTable.h"
-#include "storage/ProgramsFile.h"
-#include "storage/SharedState.h"
 #include "console/StateFiles.h"
+#include "lots/LotStore.h"
 #include "lots/TListaBolle.h"
+#include "platform/Dataset.h"
+#include "platform/ListBox.h"
+#include "platform/Messages.h"
+#include "platform/NumberText.h"
+#include "programs/ProgramTable.h"
 #include "programs/TListaProgrammi.h"
 #include "programs/TNewProgram.h"
+#include "storage/LotFile.h"
+#include "storage/NumberHelpers.h"
+#include "storage/ProgramsFile.h"
+#include "storage/SharedState.h"
 #include "storage/TextHelpers.h"
-#include "platform/ListBox.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -134,8 +134,9 @@ void TMain::ClearProgramEditor()
 bool TMain::SaveProgram(int number)
 {
     if (number < 1 || number > 99) {
-        Messages().Error(QStringLiteral("Il numero di programma %1 non è valido (da 1 a 99): il programma non è stato salvato!")
-                             .arg(number));
+        Messages().Error(
+            QStringLiteral("Il numero di programma %1 non è valido (da 1 a 99): il programma non è stato salvato!")
+                .arg(number));
         return false;
     }
     // The hidden packaging of grades 13 to 15 is that of the program the editor was filled with.
@@ -212,13 +213,12 @@ bool TMain::ProgramUsedByLots(int number, bool* failed)
         for (;;) {
             int rows = 0;
             qint64 last = 0;
-            const bool read = t->ReadKeyRangeTexts(
-                {QStringLiteral("num_bolla"), QStringLiteral("cod_program")}, after, kLotSliceRows,
-                [&](const QStringView* values) {
-                    ++rows;
-                    last = values[0].toLongLong();
-                    used = used || names(values[1]);
-                });
+            const bool read = t->ReadKeyRangeTexts({QStringLiteral("num_bolla"), QStringLiteral("cod_program")}, after,
+                                                   kLotSliceRows, [&](const QStringView* values) {
+                                                       ++rows;
+                                                       last = values[0].toLongLong();
+                                                       used = used || names(values[1]);
+                                                   });
             if (!read) {
                 t->ShowError();
                 if (failed)
@@ -236,10 +236,13 @@ bool TMain::ProgramUsedByLots(int number, bool* failed)
         return false;
     bool used = false;
     QString error;
-    const bool read = archive.ReadLotRecordTexts(State().Lot, [&](int, const TLotRecord& lot, const QString&) {
-        used = names(lot.LotProgramCode);
-        return !used;
-    }, &error);
+    const bool read = archive.ReadLotRecordTexts(
+        State().Lot,
+        [&](int, const TLotRecord& lot, const QString&) {
+            used = names(lot.LotProgramCode);
+            return !used;
+        },
+        &error);
     if (!read) {
         ShowFileError(error);
         if (failed)

@@ -2,18 +2,18 @@
 // the program sheet.
 #include "console/TMain.h"
 
+#include "console/TFrame1.h"
 #include "lots/CostReport.h"
 #include "lots/LotFigures.h"
 #include "lots/LotReport.h"
+#include "lots/TModDati.h"
+#include "lots/TNewBolla.h"
 #include "platform/Messages.h"
 #include "platform/PrinterCanvas.h"
 #include "programs/ProgramSheet.h"
-#include "storage/SharedState.h"
-#include "console/TFrame1.h"
-#include "lots/TModDati.h"
-#include "lots/TNewBolla.h"
 #include "programs/TNewProgram.h"
 #include "setup/TParProg.h"
+#include "storage/SharedState.h"
 #include "storage/TextHelpers.h"
 
 #include <QCheckBox>

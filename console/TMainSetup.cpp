@@ -1,21 +1,21 @@
 // TMain: the set-up dialogs of the menu Servizio > Installazione and Bolle > Correzione Calibri.
 #include "console/TMain.h"
 
-#include "storage/CompanyHeaderFile.h"
-#include "platform/Messages.h"
-#include "storage/SharedState.h"
 #include "console/StateFiles.h"
-#include "setup/TCalibCorret.h"
 #include "console/TFrame1.h"
+#include "link/cQZ98.h"
+#include "lots/TNewBolla.h"
+#include "platform/Messages.h"
+#include "programs/TNewProgram.h"
+#include "setup/TCalibCorret.h"
 #include "setup/TImpAzienda.h"
 #include "setup/TImpCosti.h"
 #include "setup/TInstallazione.h"
-#include "lots/TNewBolla.h"
-#include "programs/TNewProgram.h"
 #include "setup/TParProg.h"
 #include "setup/Tcalimgplani.h"
 #include "setup/Tpasswd.h"
-#include "link/cQZ98.h"
+#include "storage/CompanyHeaderFile.h"
+#include "storage/SharedState.h"
 
 #include <QLabel>
 

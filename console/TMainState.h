@@ -149,8 +149,8 @@ struct EndOfLotState {
     int ResumeLotNumber = 0;
     bool ZeroAfterEndOfLot = true;
     bool EndStateSeen = false;
-    bool AutoEndOfLot = false;  // the unit ended the lot; the end of lot is due
-    bool EndOfLotBusy = false;  // the tick's automatic end of lot runs
+    bool AutoEndOfLot = false;     // the unit ended the lot; the end of lot is due
+    bool EndOfLotBusy = false;     // the tick's automatic end of lot runs
     bool EndOfLotRunning = false;  // an end of lot runs, automatic or the operator's
     int AutoEndRetryPolls = 0;
     bool AutoEndFailed = false;  // the pending automatic end has failed at least once

@@ -2,9 +2,9 @@
 #include "console/TMain.h"
 
 #include "platform/ModalForm.h"
-#include "storage/SharedState.h"
 #include "setup/TTrasfView.h"
 #include "setup/Ttabtara.h"
+#include "storage/SharedState.h"
 
 void TMain::TabellaTara1Click()
 {

@@ -3,21 +3,21 @@
 #include "console/TMain.h"
 
 #include "console/LogLine.h"
+#include "console/TFrame1.h"
+#include "link/cQZ98.h"
 #include "platform/Messages.h"
 #include "platform/ModalForm.h"
 #include "platform/NumberText.h"
-#include "storage/OscCaptureFile.h"
-#include "storage/SharedState.h"
 #include "setup/TCalibrazione_Linee.h"
 #include "setup/TContrCal.h"
-#include "console/TFrame1.h"
 #include "setup/TTestCelle.h"
 #include "setup/TTestEncoder.h"
 #include "setup/TTestMagneti.h"
 #include "setup/TTestMem.h"
 #include "setup/TTestOscilloscopio.h"
 #include "setup/TTestTazzeVuote.h"
-#include "link/cQZ98.h"
+#include "storage/OscCaptureFile.h"
+#include "storage/SharedState.h"
 
 #include <QCheckBox>
 #include <QLabel>

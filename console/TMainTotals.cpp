@@ -1,21 +1,21 @@
 // Totals, production rate and cost; the grade table display.
 #include "console/TMain.h"
 
-#include "platform/Clock.h"
-#include "platform/Dataset.h"
-#include "storage/EventLog.h"
-#include "platform/IniFile.h"
-#include "programs/ProgramTable.h"
-#include "storage/ProgramsFile.h"
-#include "platform/Messages.h"
-#include "storage/NumberHelpers.h"
-#include "platform/NumberText.h"
 #include "console/RunTotals.h"
-#include "storage/SharedState.h"
 #include "console/StateFiles.h"
 #include "console/TFrame1.h"
-#include "storage/TextHelpers.h"
 #include "link/cQZ98.h"
+#include "platform/Clock.h"
+#include "platform/Dataset.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "platform/NumberText.h"
+#include "programs/ProgramTable.h"
+#include "storage/EventLog.h"
+#include "storage/NumberHelpers.h"
+#include "storage/ProgramsFile.h"
+#include "storage/SharedState.h"
+#include "storage/TextHelpers.h"
 
 #include <QLabel>
 
@@ -74,8 +74,8 @@ bool TMain::ReadTotals()
     figures_.RateLastMinutes = NowMinutes();
     const double t = figures_.RateLastMinutes - figures_.RunStartMinutes;
     const double d = double(figures_.RateLastTotal) - double(figures_.RateBaseTotal);
-    Frame11->Production->setText(QStringLiteral("Produzione oraria = ") + PadLeft(QString::number(HourlyQuintals(t, d)), 4) +
-                                 QStringLiteral(" ql/h"));
+    Frame11->Production->setText(QStringLiteral("Produzione oraria = ") +
+                                 PadLeft(QString::number(HourlyQuintals(t, d)), 4) + QStringLiteral(" ql/h"));
     if (figures_.CostEnabled) {
         // A cost that rounds to 0 for a short window does not switch the figures off for the run.
         figures_.RunCostLire = WindowCostLire(t, figures_.CostPerMinute);
@@ -154,8 +154,8 @@ void TMain::ShowProgram()
             Frame11->TotC[size_t(g)]->setText(QStringLiteral("0"));
             Frame11->TotP[size_t(g)]->setText(QStringLiteral("0"));
         }
-        for (QLabel* l : {Frame11->Lavorato, Frame11->LavoratoP, Frame11->Pesato, Frame11->PesatoP,
-                          Frame11->NonPesato, Frame11->NonPesatoP, Frame11->Totale})
+        for (QLabel* l : {Frame11->Lavorato, Frame11->LavoratoP, Frame11->Pesato, Frame11->PesatoP, Frame11->NonPesato,
+                          Frame11->NonPesatoP, Frame11->Totale})
             l->setText(QStringLiteral("0"));
         figures_.RunGradeTotals.fill(0);
         figures_.RunWorkedTotal = figures_.RunBenchRejects = figures_.RunSortingRejects = figures_.RunGrandTotal = 0;

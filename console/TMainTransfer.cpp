@@ -3,21 +3,21 @@
 #include "console/TMain.h"
 
 #include "console/LogLine.h"
-#include "platform/Messages.h"
-#include "storage/NumberHelpers.h"
-#include "platform/NumberText.h"
-#include "programs/ProgramCommands.h"
-#include "storage/RunStateFile.h"
-#include "storage/SharedState.h"
 #include "console/StateFiles.h"
 #include "console/TFrame1.h"
-#include "lots/LotStore.h"
-#include "programs/TListaProgrammi.h"
-#include "lots/TModDati.h"
-#include "programs/TNewProgram.h"
-#include "storage/TextHelpers.h"
 #include "link/cQZ98.h"
+#include "lots/LotStore.h"
+#include "lots/TModDati.h"
 #include "platform/ListBox.h"
+#include "platform/Messages.h"
+#include "platform/NumberText.h"
+#include "programs/ProgramCommands.h"
+#include "programs/TListaProgrammi.h"
+#include "programs/TNewProgram.h"
+#include "storage/NumberHelpers.h"
+#include "storage/RunStateFile.h"
+#include "storage/SharedState.h"
+#include "storage/TextHelpers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -115,13 +115,9 @@ void TMain::SendProgram(int number)
 bool TMain::SendProgramLine(const QString& letter, const QString& payload)
 {
     switch (UnitLink()->SendLine(letter + payload + QLatin1Char('\r'))) {
-    case cQZ98::LineResult::Sent:
-        return true;
-    case cQZ98::LineResult::NoEcho:
-        transfer_.WaitsForUnit = true;
-        return false;
-    case cQZ98::LineResult::Failed:
-        break;
+    case cQZ98::LineResult::Sent: return true;
+    case cQZ98::LineResult::NoEcho: transfer_.WaitsForUnit = true; return false;
+    case cQZ98::LineResult::Failed: break;
     }
     Messages().Beep();
     Messages().Error(QStringLiteral("Il comando %1 non è andato a buon fine").arg(letter));

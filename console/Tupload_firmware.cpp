@@ -1,8 +1,8 @@
 #include "console/Tupload_firmware.h"
 
+#include "link/comQz8.h"
 #include "platform/CaptionedControl.h"
 #include "platform/Messages.h"
-#include "link/comQz8.h"
 
 #include <QDir>
 #include <QGridLayout>

@@ -6,19 +6,19 @@
 
 // A parsed status reply.
 struct rcStateMachine {
-    QString State;     // machine state digit '0'..'5'
-    QString Spare;     // never filled
-    QString Program;   // program loaded in the unit, two digits
-    QString Speed;     // tenths of a cup per second, three digits
+    QString State;    // machine state digit '0'..'5'
+    QString Spare;    // never filled
+    QString Program;  // program loaded in the unit, two digits
+    QString Speed;    // tenths of a cup per second, three digits
     QString Flag;
-    QString Cup;       // current cup
-    QString BadCups;   // anomalous cups
+    QString Cup;                // current cup
+    QString BadCups;            // anomalous cups
     std::array<QString, 5> Fc;  // optional block of five 3-character values
 };
 
 // A totals reply; Totali[1..15] hold the grade totals in the unit's own weight unit.
 struct rcRichiestaTotali {
-    QString Tipo;                   // the reply's second character
+    QString Tipo;                    // the reply's second character
     std::array<QString, 17> Totali;  // elements 1..15 used
     std::array<QString, 9> Uscite;   // not filled by any command in use
     std::array<QString, 25> Extra;   // not filled by any command in use

@@ -210,7 +210,8 @@ cBarcodeFolder::Outcome cBarcodeFolder::TakeOne(QString& code)
                                    .arg(qint64(chosen.stamp.size)));
     } else {
         const int archiveDir = OpenFolder(archive_);
-        struct stat src {}, arc {};
+        struct stat src {
+        }, arc{};
         // An archive folder that is the exchange folder itself would turn the copy into the file it
         // copies, and the deletion would then remove the only copy.
         if (archiveDir >= 0 && ::fstat(sourceDir, &src) == 0 && ::fstat(archiveDir, &arc) == 0 &&
@@ -255,7 +256,7 @@ cBarcodeFolder::Outcome cBarcodeFolder::Take(int sourceDir, int archiveDir, cons
     ok = ok && ::fstat(in, &after) == 0 && SameFile(before, after) && total == after.st_size;
     if (ok) {
         const timespec times[2] = {after.st_atim, after.st_mtim};
-        ::futimens(out, times);  // the copy keeps the file's time, as a Windows copy does
+        ::futimens(out, times);               // the copy keeps the file's time, as a Windows copy does
         ::fchmod(out, after.st_mode & 0777);  // and its permissions
         ok = ::fsync(out) == 0;
     }

@@ -65,11 +65,11 @@ public:
 private:
     Outcome Take(int sourceDir, int archiveDir, const std::string& name, QString& code);
 
-    QByteArray source_;   // folder names as the file system takes them
+    QByteArray source_;  // folder names as the file system takes them
     QByteArray archive_;
     char extension_;
-    std::set<std::string> tried_;  // names left in place in this round
+    std::set<std::string> tried_;        // names left in place in this round
     std::map<std::string, Stamp> seen_;  // the matching files of the previous scan
-    std::set<std::string> tooLarge_;  // files too large, already reported
+    std::set<std::string> tooLarge_;     // files too large, already reported
     std::vector<QString> notices_;
 };

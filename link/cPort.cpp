@@ -1,6 +1,8 @@
 #include "link/cPort.h"
 
-cPort::cPort(quint8 portNumber, int baudRate) : portNumber_(portNumber), baudRate_(baudRate) {}
+cPort::cPort(quint8 portNumber, int baudRate) : portNumber_(portNumber), baudRate_(baudRate)
+{
+}
 
 cPort::~cPort()
 {

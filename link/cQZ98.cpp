@@ -16,7 +16,9 @@ double DeadlineAfter(quint16 count)
 }
 }  // namespace
 
-cQZ98::cQZ98(quint8 portNumber, int baudRate) : Port(std::make_unique<cPort>(portNumber, baudRate)) {}
+cQZ98::cQZ98(quint8 portNumber, int baudRate) : Port(std::make_unique<cPort>(portNumber, baudRate))
+{
+}
 
 cQZ98::~cQZ98()
 {
@@ -372,7 +374,7 @@ QString cQZ98::TareDelayFields(qint32 tareDelay, qint32 fcDistance, qint32 third
     QString delay = (tareDelay < 256) ? QStringLiteral("%1").arg(std::max(tareDelay, 0), 3) : QStringLiteral("000");
     QString fc = (fcDistance < 999) ? QStringLiteral("%1").arg(std::max(fcDistance, 0), 3) : QStringLiteral("000");
     QString third = (thirdValue >= 1 && thirdValue <= 99) ? QStringLiteral("%1").arg(thirdValue, 2)
-                                                         : QStringLiteral("01");
+                                                          : QStringLiteral("01");
     for (QString* f : {&delay, &fc, &third})
         for (int i = 0; i < f->size() && f->at(i) == QLatin1Char(' '); ++i)
             (*f)[i] = QLatin1Char('0');

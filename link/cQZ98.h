@@ -227,7 +227,7 @@ private:
     SteppedCommand cells_;
     SteppedCommand cupStart_;
     QByteArray cupCountPending_;  // bytes of a count line not yet ended by CR
-    double lastOpen_ = 0;  // Clock::Now() of the last opening attempt; 0 before the first
+    double lastOpen_ = 0;         // Clock::Now() of the last opening attempt; 0 before the first
     bool unitSilent_ = false;
     // The last command ended unechoed while the unit was taken to be off: no reply follows it.
     bool unseen_ = false;

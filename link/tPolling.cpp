@@ -34,7 +34,8 @@ void tPolling::Log(const QString& line)
         return;
     }
     // Queued to the owner's thread; dropped if the poller is released first.
-    QMetaObject::invokeMethod(this, [hook = log_, line] { hook(line); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [hook = log_, line] { hook(line); }, Qt::QueuedConnection);
 }
 
 tPolling::~tPolling()

@@ -45,8 +45,8 @@ bool ReadFigures(const TLotRecord& record, const RecordText& text, ConvertedLot&
         lot.GradeTotals[size_t(k)] = *v;
     }
     const auto bench = Figure(record.LotBenchRejects, field(BenchRejects(text.longRecords)), error);
-    const auto sorting =
-        bench ? Figure(record.LotSortingRejects, field(SortingRejects(text.longRecords)), error) : std::nullopt;
+    const auto sorting = bench ? Figure(record.LotSortingRejects, field(SortingRejects(text.longRecords)), error)
+                               : std::nullopt;
     const auto declared = sorting ? Figure(record.LotDeclaredWeight, error) : std::nullopt;
     if (!declared)
         return false;

@@ -60,8 +60,8 @@ QString KilogramText(qint64 grams)
     const qint64 tenths = RoundAway(grams, 100);
     const qint64 whole = (tenths < 0 ? -tenths : tenths) / 10;
     const qint64 tenth = (tenths < 0 ? -tenths : tenths) % 10;
-    const QString text = (tenths < 0 ? QStringLiteral("-") : QString()) + QString::number(whole) +
-                         QLatin1Char('.') + QString::number(tenth);
+    const QString text = (tenths < 0 ? QStringLiteral("-") : QString()) + QString::number(whole) + QLatin1Char('.') +
+                         QString::number(tenth);
     return PadLeft(text, 6);
 }
 

@@ -2,11 +2,11 @@
 
 #include "platform/Dataset.h"
 #include "platform/DatasetField.h"
+#include "platform/ListBox.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "storage/LotFile.h"
 #include "storage/TextHelpers.h"
-#include "platform/ListBox.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -16,9 +16,9 @@ namespace {
 
 // The columns a lot row shows, in this order.
 enum Column { kNumber, kDate, kProgram, kCode, kProducer, kNote };
-const QStringList kColumns = {QStringLiteral("num_bolla"), QStringLiteral("data_bolla"),
+const QStringList kColumns = {QStringLiteral("num_bolla"),   QStringLiteral("data_bolla"),
                               QStringLiteral("cod_program"), QStringLiteral("codice_bolla"),
-                              QStringLiteral("cod_prod"), QStringLiteral("note")};
+                              QStringLiteral("cod_prod"),    QStringLiteral("note")};
 
 const QString kClosed = QStringLiteral("Archivio non disponibile: il database MySQL non è collegato.");
 
@@ -95,8 +95,8 @@ QString Line(bool whole, QStringView number, QStringView date, QStringView progr
              QStringView code, QStringView producer, QStringView note)
 {
     QString line;
-    line.reserve(number.size() + date.size() + program.size() + programName.size() + code.size() +
-                 2 * producer.size() + note.size() + 20);
+    line.reserve(number.size() + date.size() + program.size() + programName.size() + code.size() + 2 * producer.size() +
+                 note.size() + 20);
     if (whole)
         line += QLatin1Char('<');
     for (qsizetype blanks = 4 - number.size(); blanks > 0; --blanks)

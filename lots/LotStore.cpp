@@ -1,15 +1,15 @@
 #include "lots/LotStore.h"
 
-#include "storage/ArchiveTables.h"
-#include "platform/Dataset.h"
-#include "platform/MySqlConnection.h"
 #include "lots/LotDateTime.h"
 #include "lots/LotFigures.h"
-#include "storage/LotFile.h"
-#include "platform/Messages.h"
-#include "storage/NumberHelpers.h"
-#include "platform/NumberText.h"
 #include "lots/TNewBolla.h"
+#include "platform/Dataset.h"
+#include "platform/Messages.h"
+#include "platform/MySqlConnection.h"
+#include "platform/NumberText.h"
+#include "storage/ArchiveTables.h"
+#include "storage/LotFile.h"
+#include "storage/NumberHelpers.h"
 #include "storage/TextHelpers.h"
 #include "storage/WeightText.h"
 
@@ -45,7 +45,9 @@ QDate DayMonthYear(const QString& text)
     const auto dmy = LotDateTime::ThreeNumbers(text, QLatin1Char('/'));
     if (!dmy)
         return {};
-    const int century = text.section(QLatin1Char('/'), 2).trimmed().size() <= 2 ? QDate::currentDate().year() / 100 * 100 : 0;
+    const int century = text.section(QLatin1Char('/'), 2).trimmed().size() <= 2
+                            ? QDate::currentDate().year() / 100 * 100
+                            : 0;
     return QDate((*dmy)[2] + century, (*dmy)[1], (*dmy)[0]);
 }
 
@@ -277,7 +279,8 @@ bool LotStore::StoreInTable(int n, const std::array<QString, 16>& totalTexts, co
 {
     const TLotRecord& lot = state_.Lot;
     // Every number is checked before the row is touched, so that no row is stored half-filled.
-    const QString declaredText = lot.LotDeclaredWeight.trimmed().isEmpty() ? QStringLiteral("0") : lot.LotDeclaredWeight;
+    const QString declaredText = lot.LotDeclaredWeight.trimmed().isEmpty() ? QStringLiteral("0")
+                                                                           : lot.LotDeclaredWeight;
     const auto declared = Whole(declaredText, false);
     if (!declared)
         return false;

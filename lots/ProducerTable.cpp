@@ -1,10 +1,10 @@
 #include "lots/ProducerTable.h"
 
-#include "storage/ArchiveTables.h"
 #include "platform/Dataset.h"
-#include "platform/MySqlConnection.h"
-#include "storage/TextHelpers.h"
 #include "platform/ListBox.h"
+#include "platform/MySqlConnection.h"
+#include "storage/ArchiveTables.h"
+#include "storage/TextHelpers.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "lots/TModDati.h"
 
-#include "platform/CaptionedControl.h"
 #include "lots/LimitedEdit.h"
+#include "platform/CaptionedControl.h"
 
 #include <QComboBox>
 #include <QEvent>

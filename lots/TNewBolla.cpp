@@ -1,12 +1,11 @@
 #include "lots/TNewBolla.h"
 
-#include "platform/CaptionedControl.h"
 #include "lots/LimitedEdit.h"
-#include "storage/NumberHelpers.h"
+#include "platform/CaptionedControl.h"
 #include "platform/NumberText.h"
+#include "storage/NumberHelpers.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -22,6 +21,7 @@
 #include <QTextDocument>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -102,12 +102,13 @@ TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), st
                                   QString(), QStringLiteral("Percentuale")};
     for (int c = 0; c < headings.size(); ++c)
         grid->addWidget(new QLabel(headings[c], gradesBox), 0, c, 1, c == 4 ? 2 : 1);
-    const QStringList unitNames = {"Label24", "Label25", "Label26", "Label27", "Label28", "Label29",
-                                   "Label30", "Label31", "Label32", "Label33", "Label34", "Label35",
-                                   "Label58", "Label61", "Label64"};
+    const QStringList unitNames = {"Label24", "Label25", "Label26", "Label27", "Label28",
+                                   "Label29", "Label30", "Label31", "Label32", "Label33",
+                                   "Label34", "Label35", "Label58", "Label61", "Label64"};
     // A figure edit is as wide as a figure of a billion kilograms in grams; longer ones scroll.
     const auto figureWidth = [](QLineEdit* e) {
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(std::min(e->maxLength(), 13), QLatin1Char('0'))) + 14);
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(std::min(e->maxLength(), 13), QLatin1Char('0'))) +
+                         14);
     };
     const auto percentLabel = [gradesBox] {
         auto* percent = new QLabel(QStringLiteral("%"), gradesBox);

@@ -13,7 +13,8 @@ TOptionArchivio::TOptionArchivio(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("OptionArchivio"));
     setWindowTitle(QStringLiteral("Opzioni Archivio Bolle"));
     auto* form = new QFormLayout(this);
-    mysqlenable = CaptionedControl<QCheckBox>(this, QStringLiteral("mysqlenable"), QStringLiteral("Usa MYSQL database"));
+    mysqlenable = CaptionedControl<QCheckBox>(this, QStringLiteral("mysqlenable"),
+                                              QStringLiteral("Usa MYSQL database"));
     hostname = NamedControl<QLineEdit>(this, QStringLiteral("hostname"));
     username = NamedControl<QLineEdit>(this, QStringLiteral("username"));
     password = NamedControl<QLineEdit>(this, QStringLiteral("password"));

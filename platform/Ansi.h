@@ -10,4 +10,4 @@ QByteArray Encode(const QString& text);
 QString Decode(const QByteArray& bytes);
 // The decoded bytes added to the end of out.
 void AppendDecoded(QByteArrayView bytes, QString& out);
-}
+}  // namespace Ansi

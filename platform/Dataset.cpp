@@ -158,8 +158,14 @@ int Dataset::IndexOf(const QString& name) const
     return -1;
 }
 
-DbType Dataset::ColumnType(int index) const { return columns_.value(index).type; }
-int Dataset::ColumnSize(int index) const { return columns_.value(index).type == DbType::Text ? columns_.value(index).length : 0; }
+DbType Dataset::ColumnType(int index) const
+{
+    return columns_.value(index).type;
+}
+int Dataset::ColumnSize(int index) const
+{
+    return columns_.value(index).type == DbType::Text ? columns_.value(index).length : 0;
+}
 
 bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64> afterKey, int limit,
                                 QStringList* texts)
@@ -224,7 +230,8 @@ bool Dataset::ReadKeyRangeTexts(const QStringList& fields, std::optional<qint64>
     if (!mysql) {
         QSqlQuery q(connection_->Database());
         q.exec(sql);
-        return Fail(q.lastError().isValid() ? MySqlConnection::ErrorText(q.lastError()) : QStringLiteral("Errore MySQL"));
+        return Fail(q.lastError().isValid() ? MySqlConnection::ErrorText(q.lastError())
+                                            : QStringLiteral("Errore MySQL"));
     }
     QElapsedTimer took;
     took.start();
@@ -314,10 +321,10 @@ QStringList Dataset::FieldNames() const
 bool Dataset::ReadColumns()
 {
     QSqlQuery q(connection_->Database());
-    q.prepare(QStringLiteral(
-        "SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, CHARACTER_SET_NAME, COLUMN_KEY, EXTRA "
-        "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
-        "ORDER BY ORDINAL_POSITION"));
+    q.prepare(
+        QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, CHARACTER_SET_NAME, COLUMN_KEY, EXTRA "
+                       "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+                       "ORDER BY ORDINAL_POSITION"));
     q.addBindValue(table_);
     if (!connection_->Exec(q))
         return Fail(MySqlConnection::ErrorText(q.lastError()));
@@ -335,7 +342,8 @@ bool Dataset::ReadColumns()
         server << c;
     }
     if (server.isEmpty())
-        return Fail(QStringLiteral("Table '%1.%2' doesn't exist").arg(QLatin1String(MySqlConnection::DatabaseName), table_));
+        return Fail(
+            QStringLiteral("Table '%1.%2' doesn't exist").arg(QLatin1String(MySqlConnection::DatabaseName), table_));
 
     columns_.clear();
     if (!persistent_) {
@@ -784,7 +792,8 @@ bool Dataset::ReReadRow(const QVariantList& keyRow, QVariantList* row)
         return false;
     QSqlQuery q(connection_->Database());
     q.setForwardOnly(true);
-    if (!Prepare(q, QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(SelectList(), SqlName::Quote(table_), where)))
+    if (!Prepare(q,
+                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(SelectList(), SqlName::Quote(table_), where)))
         return Fail(MySqlConnection::ErrorText(q.lastError()));
     for (const QVariant& b : binds)
         q.addBindValue(b);
@@ -873,7 +882,8 @@ bool Dataset::Post()
         for (qsizetype i = 0; i < names.size(); ++i)
             marks << QStringLiteral("?");
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(SqlName::Quote(table_), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+                                .arg(SqlName::Quote(table_), names.join(QLatin1Char(',')),
+                                     marks.join(QLatin1Char(',')));
         if (!Prepare(q, sql))
             return abandon(MySqlConnection::ErrorText(q.lastError()));
         for (const QVariant& v : values)
@@ -911,7 +921,8 @@ bool Dataset::Post()
     QStringList sets;
     for (const QString& n : names)
         sets << n + QStringLiteral(" = ?");
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 LIMIT 1").arg(SqlName::Quote(table_), sets.join(QLatin1Char(',')), where);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 LIMIT 1")
+                            .arg(SqlName::Quote(table_), sets.join(QLatin1Char(',')), where);
     if (!Prepare(q, sql))
         return abandon(MySqlConnection::ErrorText(q.lastError()));
     for (const QVariant& v : values)
@@ -1025,7 +1036,8 @@ bool Dataset::LocateOnServer(int index, const QVariant& key, int options)
     }
     // Texts, and integers, which the server writes in decimal as the field gives them as text.
     if (c.type != DbType::Text && c.type != DbType::Integer)
-        return Fail(QStringLiteral("%1: il campo '%2' non si può cercare in una tabella letta a richiesta").arg(table_, c.name));
+        return Fail(QStringLiteral("%1: il campo '%2' non si può cercare in una tabella letta a richiesta")
+                        .arg(table_, c.name));
     const bool textual = c.type == DbType::Text || (options & PartialKey);
     // The first row in key order whose value matches, as Locate compares in memory.
     const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;

@@ -27,7 +27,8 @@
 // Exclusive mode: Open takes LOCK TABLES ... WRITE for the table, kept by the connection together with
 // the other tables opened exclusively on it; Close releases it. While any table is locked the session
 // can use only the locked tables (MySQL rule): open all tables of a connection exclusively, or none, and
-// create tables before. A lock that another client holds is waited for (MySqlConnection::SetLockWaitSeconds, 1 s), then Open fails.
+// create tables before. A lock that another client holds is waited for (MySqlConnection::SetLockWaitSeconds, 1 s), then
+// Open fails.
 //
 // Errors. Nothing is thrown. Every operation clears LastError() when it starts and returns false when it
 // fails (Locate: false also when nothing matches; Failed() tells an error from "not found"), keeping the
@@ -101,11 +102,11 @@ public:
     // not found: the cursor stays and false.
     bool Locate(const QString& field, const QVariant& value, int options = NoLocateOptions);
 
-    bool Edit();    // the current row becomes pending; on an empty table Append
-    bool Append();  // a new pending row, every field null; the server numbers an unassigned auto-increment
-    bool Post();    // stores the pending row; the cursor stays on it (a new row takes its key's place)
-    void Cancel();  // drops the pending row
-    bool Delete();  // deletes the current row; the cursor goes to the next row (or the new last)
+    bool Edit();        // the current row becomes pending; on an empty table Append
+    bool Append();      // a new pending row, every field null; the server numbers an unassigned auto-increment
+    bool Post();        // stores the pending row; the cursor stays on it (a new row takes its key's place)
+    void Cancel();      // drops the pending row
+    bool Delete();      // deletes the current row; the cursor goes to the next row (or the new last)
     bool EmptyTable();  // deletes every row (also on a closed table)
 
     DatasetField FieldByName(const QString& name);  // missing: an invalid field and the error

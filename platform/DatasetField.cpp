@@ -122,12 +122,18 @@ bool DatasetField::Convert(DbType type, const QVariant& in, QVariant* out, QStri
     };
     switch (type) {
     case DbType::Text:
-        if (isText) *out = text;
-        else if (isInt) *out = QString::number(in.toLongLong());
-        else if (isFloat) *out = FloatText(in.toDouble());
-        else if (isDateTime) *out = DateTimeText(in.toDateTime());
-        else if (isDate) *out = in.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        else *out = in.toString();
+        if (isText)
+            *out = text;
+        else if (isInt)
+            *out = QString::number(in.toLongLong());
+        else if (isFloat)
+            *out = FloatText(in.toDouble());
+        else if (isDateTime)
+            *out = DateTimeText(in.toDateTime());
+        else if (isDate)
+            *out = in.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        else
+            *out = in.toString();
         return true;
     case DbType::Integer:
         if (isText) {
@@ -152,7 +158,8 @@ bool DatasetField::Convert(DbType type, const QVariant& in, QVariant* out, QStri
             *out = QVariant::fromValue<qlonglong>(std::llround(d));
             return true;
         }
-        return refuse(QStringLiteral("Un valore di tipo %1 non si può leggere come numero intero").arg(TypeName(isDate ? DbType::Date : DbType::DateTime)));
+        return refuse(QStringLiteral("Un valore di tipo %1 non si può leggere come numero intero")
+                          .arg(TypeName(isDate ? DbType::Date : DbType::DateTime)));
     case DbType::Float:
         if (isText) {
             if (text.isEmpty()) {
@@ -169,7 +176,8 @@ bool DatasetField::Convert(DbType type, const QVariant& in, QVariant* out, QStri
             *out = in.toDouble();
             return true;
         }
-        return refuse(QStringLiteral("Un valore di tipo %1 non si può leggere come numero").arg(TypeName(isDate ? DbType::Date : DbType::DateTime)));
+        return refuse(QStringLiteral("Un valore di tipo %1 non si può leggere come numero")
+                          .arg(TypeName(isDate ? DbType::Date : DbType::DateTime)));
     case DbType::DateTime:
     case DbType::Date: {
         QDateTime dt;

@@ -272,7 +272,8 @@ bool IniFile::UpdateFile()
     const QByteArray bytes = Bytes();
     // Unbuffered, so that a write cut short (a full disk) shows in write() itself: through the
     // buffer, the short write at commit() goes unnoticed and a truncated file replaces the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
+        !file.commit()) {
         error_ = file.errorString();
         return false;
     }

@@ -58,15 +58,9 @@ public:
 void IMessages::Notify(MessageKind kind, const QString& text)
 {
     switch (kind) {
-    case MessageKind::Warning:
-        Warning(text);
-        break;
-    case MessageKind::Information:
-        Information(text);
-        break;
-    default:
-        Error(text);
-        break;
+    case MessageKind::Warning: Warning(text); break;
+    case MessageKind::Information: Information(text); break;
+    default: Error(text); break;
     }
 }
 

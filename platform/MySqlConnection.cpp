@@ -64,10 +64,22 @@ MySqlConnection::~MySqlConnection()
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-void MySqlConnection::SetHost(const QString& host) { host_ = host; }
-void MySqlConnection::SetUser(const QString& user) { user_ = user; }
-void MySqlConnection::SetPassword(const QString& password) { password_ = password; }
-void MySqlConnection::SetLockWaitSeconds(int seconds) { lockWaitSeconds_ = seconds > 0 ? seconds : 1; }
+void MySqlConnection::SetHost(const QString& host)
+{
+    host_ = host;
+}
+void MySqlConnection::SetUser(const QString& user)
+{
+    user_ = user;
+}
+void MySqlConnection::SetPassword(const QString& password)
+{
+    password_ = password;
+}
+void MySqlConnection::SetLockWaitSeconds(int seconds)
+{
+    lockWaitSeconds_ = seconds > 0 ? seconds : 1;
+}
 
 QString MySqlConnection::EffectiveSocket() const
 {

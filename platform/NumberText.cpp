@@ -72,8 +72,8 @@ std::optional<double> LenientDecimal(const QString& text)
     if (!d)
         return std::nullopt;
     const QString canonical = (d->negative ? QStringLiteral("-") : QString()) +
-                              (d->intDigits.isEmpty() ? QStringLiteral("0") : d->intDigits) +
-                              QLatin1Char('.') + (d->fracDigits.isEmpty() ? QStringLiteral("0") : d->fracDigits);
+                              (d->intDigits.isEmpty() ? QStringLiteral("0") : d->intDigits) + QLatin1Char('.') +
+                              (d->fracDigits.isEmpty() ? QStringLiteral("0") : d->fracDigits);
     bool ok = false;
     const double v = canonical.toDouble(&ok);  // QString::toDouble uses the C locale
     return ok ? std::optional<double>(v) : std::nullopt;

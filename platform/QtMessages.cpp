@@ -1,8 +1,8 @@
 #include "platform/QtMessages.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
 
@@ -72,8 +72,8 @@ bool QtMessages::YesNo(const QString& text)
         ToStderr("Domanda", text);
         return false;
     }
-    return QMessageBox::question(QApplication::activeWindow(), Title(), text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(QApplication::activeWindow(), Title(), text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 bool QtMessages::OkCancel(const QString& text)

@@ -154,8 +154,9 @@ std::optional<QString> Seal(const QString& clear, const QString& keyFile, QStrin
     if (key.state == KeyState::Missing) {
         key = CreateKey(keyFile);
         if (key.state == KeyState::Unreadable) {
-            SetProblem(problem, QStringLiteral("il file chiave %1 non si può creare")
-                                    .arg(QFileInfo(keyFile).absoluteFilePath()));
+            SetProblem(
+                problem,
+                QStringLiteral("il file chiave %1 non si può creare").arg(QFileInfo(keyFile).absoluteFilePath()));
             return std::nullopt;
         }
     }
@@ -177,8 +178,8 @@ std::optional<QString> Seal(const QString& clear, const QString& keyFile, QStrin
 
 std::optional<QString> Open(const QString& sealed, const QString& keyFile, QString* problem)
 {
-    const QString wrong = QStringLiteral("la password non si apre con il file chiave %1")
-                              .arg(QFileInfo(keyFile).absoluteFilePath());
+    const QString wrong =
+        QStringLiteral("la password non si apre con il file chiave %1").arg(QFileInfo(keyFile).absoluteFilePath());
     SetProblem(problem, wrong);
     if (!IsSealed(sealed) || !Ready())
         return std::nullopt;
@@ -195,10 +196,10 @@ std::optional<QString> Open(const QString& sealed, const QString& keyFile, QStri
     const QByteArray& box = decoded.decoded;
     const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
     QByteArray message(box.size() - overhead, '\0');
-    const int rc = crypto_secretbox_open_easy(
-        reinterpret_cast<unsigned char*>(message.data()), nonce + crypto_secretbox_NONCEBYTES,
-        static_cast<unsigned long long>(box.size() - crypto_secretbox_NONCEBYTES), nonce,
-        reinterpret_cast<const unsigned char*>(key.bytes.constData()));
+    const int rc = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()),
+                                              nonce + crypto_secretbox_NONCEBYTES,
+                                              static_cast<unsigned long long>(box.size() - crypto_secretbox_NONCEBYTES),
+                                              nonce, reinterpret_cast<const unsigned char*>(key.bytes.constData()));
     Wipe(key);
     if (rc != 0)
         return std::nullopt;

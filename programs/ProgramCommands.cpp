@@ -1,7 +1,7 @@
 #include "programs/ProgramCommands.h"
 
-#include "storage/NumberHelpers.h"
 #include "programs/TNewProgram.h"
+#include "storage/NumberHelpers.h"
 #include "storage/TextHelpers.h"
 
 #include <QComboBox>
@@ -31,7 +31,8 @@ QString ProgramCommands::PackPayload(int grade, const QString& type, const QStri
 bool ProgramCommands::Build(const TNewProgram& editor, int number, int multiplier, QString* error)
 {
     if (number < 1 || number > 99) {
-        *error = QStringLiteral("Il numero di programma %1 non è valido (da 1 a 99): il programma non è stato trasmesso!")
+        *error = QStringLiteral(
+                     "Il numero di programma %1 non è valido (da 1 a 99): il programma non è stato trasmesso!")
                      .arg(number);
         return false;
     }

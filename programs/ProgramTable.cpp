@@ -1,8 +1,8 @@
 #include "programs/ProgramTable.h"
 
-#include "storage/ArchiveTables.h"
 #include "platform/Dataset.h"
 #include "platform/MySqlConnection.h"
+#include "storage/ArchiveTables.h"
 #include "storage/NumberHelpers.h"
 #include "storage/PackType.h"
 #include "storage/TextHelpers.h"

@@ -174,7 +174,8 @@ void TNewProgram::BuildWeightsSheet()
         }
         Paint(GlobColumn[size_t(s)], Qt::green);
         Paint(ZeroColumn[size_t(s)], Qt::cyan);
-        GlobColumn[size_t(s)]->setToolTip(QStringLiteral("Imposta la colonna della uscita tutta a quella selezionata."));
+        GlobColumn[size_t(s)]->setToolTip(
+            QStringLiteral("Imposta la colonna della uscita tutta a quella selezionata."));
         ZeroColumn[size_t(s)]->setToolTip(QStringLiteral("Azzera la colonna delle uscite se clicki."));
         grid->addWidget(GlobColumn[size_t(s)], 1, 3 + s);
         grid->addWidget(ZeroColumn[size_t(s)], 2 + kGrades, 3 + s);

@@ -21,7 +21,7 @@ class TNewProgram : public QDialog {
 public:
     explicit TNewProgram(QWidget* parent = nullptr);
 
-    static constexpr int kBoundLength = 4;  // design length of the weight-bound edits
+    static constexpr int kBoundLength = 4;                        // design length of the weight-bound edits
     static constexpr int kLongestBoundLength = kBoundLength + 1;  // with a multiplier, grades 1 to 12
     static constexpr int kGrades = 15;
     static constexpr int kSlots = 16;
@@ -51,17 +51,17 @@ public:
     QTabWidget* PageControl1 = nullptr;
     QWidget* PesiSheet1 = nullptr;
     QWidget* ConfezioneSheet1 = nullptr;
-    QLabel* Image1 = nullptr;  // the plant picture
-    std::array<QLineEdit*, 16> NomeCal{};     // [1..15]
-    std::array<QLineEdit*, 16> PesoCalMin{};  // [1..15]
-    std::array<QLineEdit*, 16> PesoCalMax{};  // [1..15]
+    QLabel* Image1 = nullptr;                             // the plant picture
+    std::array<QLineEdit*, 16> NomeCal{};                 // [1..15]
+    std::array<QLineEdit*, 16> PesoCalMin{};              // [1..15]
+    std::array<QLineEdit*, 16> PesoCalMax{};              // [1..15]
     std::array<std::array<QLineEdit*, 17>, 16> Uscita{};  // [grade 1..15][slot 1..16]
-    std::array<QLineEdit*, 17> GlobColumn{};  // [1..16] lime: Uscita_glob1..10, Edit1..6
-    std::array<QLineEdit*, 17> ZeroColumn{};  // [1..16] aqua: Uscita_zero1..10, Edit7..12
-    std::array<QLabel*, 16> NomeCalb{};       // [1..15]
-    std::array<QLineEdit*, 16> Pconf{};       // [1..15]
-    std::array<QLineEdit*, 16> Nconf{};       // [1..15]
-    std::array<QComboBox*, 16> PackCombo{};   // [1..15]: Peso, Peso1..Peso14
+    std::array<QLineEdit*, 17> GlobColumn{};              // [1..16] lime: Uscita_glob1..10, Edit1..6
+    std::array<QLineEdit*, 17> ZeroColumn{};              // [1..16] aqua: Uscita_zero1..10, Edit7..12
+    std::array<QLabel*, 16> NomeCalb{};                   // [1..15]
+    std::array<QLineEdit*, 16> Pconf{};                   // [1..15]
+    std::array<QLineEdit*, 16> Nconf{};                   // [1..15]
+    std::array<QComboBox*, 16> PackCombo{};               // [1..15]: Peso, Peso1..Peso14
 
     // Component name of exit cell (grade, slot 1..16), in its design spelling.
     static QString ExitCellName(int grade, int slot);

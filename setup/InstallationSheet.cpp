@@ -15,8 +15,8 @@ QStringList InstallationSheetLines(const InstallationSheetData& d)
     lines << QStringLiteral("Numero Linee             = ") + d.LineeSel1;
     lines << QStringLiteral("Numero Uscite            = ") + d.UsciteSel2;
     lines << QStringLiteral("Numero tazze impianto    = ") + d.NumTazze1;
-    lines << QStringLiteral("Tipo attivazione magneti = ") + d.TipoAttivMagn1 + QStringLiteral("   ") +
-                 d.DurataMagn + QStringLiteral(" %");
+    lines << QStringLiteral("Tipo attivazione magneti = ") + d.TipoAttivMagn1 + QStringLiteral("   ") + d.DurataMagn +
+                 QStringLiteral(" %");
     lines << QStringLiteral("Fase zero encoder        = ") + d.FaseZero;
     lines << QStringLiteral("Punto Apertura Magneti   = ") + d.Apertura;
     lines << (d.EncoderDirection == 1 ? QStringLiteral("Verso Encoder =  DESTRA")

@@ -1,12 +1,12 @@
 #include "setup/TCalibrazione_Linee.h"
 
-#include "platform/CaptionedControl.h"
 #include "link/Global.h"
-#include "storage/NumberHelpers.h"
+#include "link/cQZ98.h"
+#include "platform/CaptionedControl.h"
 #include "platform/NumberText.h"
 #include "setup/TestDisplay.h"
+#include "storage/NumberHelpers.h"
 #include "storage/TextHelpers.h"
-#include "link/cQZ98.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

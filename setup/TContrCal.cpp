@@ -1,10 +1,10 @@
 #include "setup/TContrCal.h"
 
-#include "platform/CaptionedControl.h"
-#include "platform/UpDownArrows.h"
-#include "platform/Messages.h"
-#include "storage/TextHelpers.h"
 #include "link/cQZ98.h"
+#include "platform/CaptionedControl.h"
+#include "platform/Messages.h"
+#include "platform/UpDownArrows.h"
+#include "storage/TextHelpers.h"
 
 #include <QGridLayout>
 #include <QLabel>

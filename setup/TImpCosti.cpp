@@ -1,10 +1,10 @@
 #include "setup/TImpCosti.h"
 
 #include "platform/CaptionedControl.h"
-#include "storage/CostFile.h"
 #include "platform/Messages.h"
 #include "platform/ModalForm.h"
 #include "platform/NumberText.h"
+#include "storage/CostFile.h"
 #include "storage/TextHelpers.h"
 
 #include <QGridLayout>

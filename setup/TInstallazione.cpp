@@ -1,11 +1,11 @@
 #include "setup/TInstallazione.h"
 
 #include "platform/CaptionedControl.h"
-#include "setup/InstallationSheet.h"
 #include "platform/Messages.h"
 #include "platform/ModalForm.h"
 #include "platform/NumberText.h"
 #include "platform/PrinterCanvas.h"
+#include "setup/InstallationSheet.h"
 #include "storage/TextHelpers.h"
 
 #include <QComboBox>

@@ -14,7 +14,6 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-
 class TInstallazione : public QDialog {
     Q_OBJECT
 public:

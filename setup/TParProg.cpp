@@ -1,8 +1,8 @@
 #include "setup/TParProg.h"
 
 #include "platform/CaptionedControl.h"
-#include "platform/UpDownArrows.h"
 #include "platform/ModalForm.h"
+#include "platform/UpDownArrows.h"
 #include "storage/TextHelpers.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "setup/TTestMagneti.h"
 
+#include "link/cQZ98.h"
 #include "platform/CaptionedControl.h"
 #include "platform/UpDownArrows.h"
 #include "storage/TextHelpers.h"
-#include "link/cQZ98.h"
 
 #include <QFont>
 #include <QGroupBox>

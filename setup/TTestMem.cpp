@@ -1,7 +1,7 @@
 #include "setup/TTestMem.h"
 
-#include "platform/CaptionedControl.h"
 #include "link/Global.h"
+#include "platform/CaptionedControl.h"
 #include "setup/TestDisplay.h"
 #include "storage/TextHelpers.h"
 

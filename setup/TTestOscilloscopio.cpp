@@ -3,11 +3,11 @@
 #include "link/Global.h"
 #include "link/cQZ98.h"
 #include "platform/CaptionedControl.h"
-#include "platform/UpDownArrows.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramDir.h"
 #include "platform/Shell.h"
+#include "platform/UpDownArrows.h"
 #include "storage/OscCaptureFile.h"
 #include "storage/SafeFile.h"
 #include "storage/TMachineConfig.h"
@@ -134,9 +134,12 @@ TTestOscilloscopio::TTestOscilloscopio(QWidget* parent) : QDialog(parent)
     grid->addWidget(phase, 3, 2, 3, 2);
 
     int row = 1;
-    for (auto [field, name, caption] :
-         {std::tuple{&Tazza, "Tazza", "Tazza"}, {&Minimo, "Minimo", "minimo"}, {&Massimo, "Massimo", "massimo"},
-          {&media, "media", "media"}, {&pmassimo, "pmassimo", "P.massimo"}, {&pminimo, "pminimo", "P.minimo"}}) {
+    for (auto [field, name, caption] : {std::tuple{&Tazza, "Tazza", "Tazza"},
+                                        {&Minimo, "Minimo", "minimo"},
+                                        {&Massimo, "Massimo", "massimo"},
+                                        {&media, "media", "media"},
+                                        {&pmassimo, "pmassimo", "P.massimo"},
+                                        {&pminimo, "pminimo", "P.minimo"}}) {
         grid->addWidget(label(QString::fromLatin1(caption)), row, 4);
         *field = NamedControl<QLabel>(this, QString::fromLatin1(name));
         (*field)->setFrameStyle(QFrame::Panel | QFrame::Sunken);

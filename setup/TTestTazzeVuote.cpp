@@ -1,12 +1,12 @@
 #include "setup/TTestTazzeVuote.h"
 
-#include "platform/CaptionedControl.h"
-#include "platform/UpDownArrows.h"
 #include "link/Global.h"
-#include "storage/NumberHelpers.h"
-#include "platform/NumberText.h"
-#include "storage/TextHelpers.h"
 #include "link/cQZ98.h"
+#include "platform/CaptionedControl.h"
+#include "platform/NumberText.h"
+#include "platform/UpDownArrows.h"
+#include "storage/NumberHelpers.h"
+#include "storage/TextHelpers.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -10,8 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TTrasfView::TTrasfView(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TTrasfView::TTrasfView(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("TrasfView"));
     setWindowTitle(QStringLiteral("Trasferimento in corso"));

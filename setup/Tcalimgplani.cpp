@@ -1,10 +1,10 @@
 #include "setup/Tcalimgplani.h"
 
 #include "platform/CaptionedControl.h"
-#include "storage/Folders.h"
 #include "platform/Messages.h"
 #include "platform/ModalForm.h"
 #include "platform/NumberText.h"
+#include "storage/Folders.h"
 
 #include <QFile>
 #include <QGridLayout>

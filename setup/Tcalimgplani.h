@@ -72,6 +72,6 @@ private:
     bool LoadPlant();
 
     QString programDir_;
-    QImage plant_;    // pianta.bmp as loaded, never drawn on
+    QImage plant_;  // pianta.bmp as loaded, never drawn on
     QImage picture_;
 };

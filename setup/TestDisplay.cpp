@@ -1,7 +1,7 @@
 #include "setup/TestDisplay.h"
 
-#include "storage/NumberHelpers.h"
 #include "platform/NumberText.h"
+#include "storage/NumberHelpers.h"
 
 #include <QColor>
 #include <QFont>

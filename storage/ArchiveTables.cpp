@@ -60,7 +60,7 @@ QList<DbColumn> ProducerTableColumns()
 
 bool CreateArchiveTables(MySqlConnection& connection)
 {
-    return connection.CreateTable(QString::fromLatin1(ProducerTableName), ProducerTableColumns())
-        && connection.CreateTable(QString::fromLatin1(ProgramTableName), ProgramTableColumns())
-        && connection.CreateTable(QString::fromLatin1(LotTableName), LotTableColumns());
+    return connection.CreateTable(QString::fromLatin1(ProducerTableName), ProducerTableColumns()) &&
+           connection.CreateTable(QString::fromLatin1(ProgramTableName), ProgramTableColumns()) &&
+           connection.CreateTable(QString::fromLatin1(LotTableName), LotTableColumns());
 }

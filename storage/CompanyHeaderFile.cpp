@@ -2,8 +2,8 @@
 
 #include "platform/Ansi.h"
 #include "storage/FixedField.h"
-#include "storage/SafeFile.h"
 #include "storage/Folders.h"
+#include "storage/SafeFile.h"
 
 #include <QFileInfo>
 

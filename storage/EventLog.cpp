@@ -1,8 +1,8 @@
 #include "storage/EventLog.h"
 
 #include "platform/Ansi.h"
-#include "platform/RenameNoReplace.h"
 #include "platform/Messages.h"
+#include "platform/RenameNoReplace.h"
 #include "storage/Folders.h"
 
 #include <QDateTime>
@@ -51,7 +51,8 @@ void AddLog(const QString& message)
         const QByteArray path = QFile::encodeName(LogFile(QStringLiteral("qz8_6l.log")));
         struct stat st {};
         if (::stat(path.constData(), &st) == 0 && st.st_size > kRotateAbove) {
-            const QString rotated = LogFile(now.date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000.log"));
+            const QString rotated = LogFile(now.date().toString(QStringLiteral("yyyyMMdd")) +
+                                            QStringLiteral("0000.log"));
             if (RenameNoReplace(path, QFile::encodeName(rotated))) {
                 FailedRotation().clear();
             } else if (FailedRotation() != rotated) {

@@ -1,8 +1,8 @@
 #include "storage/MachineConfigFile.h"
 
 #include "platform/NumberText.h"
-#include "storage/SafeFile.h"
 #include "storage/Folders.h"
+#include "storage/SafeFile.h"
 #include "storage/TextHelpers.h"
 
 #include <QFile>
@@ -102,8 +102,7 @@ QString Field(int value, int width)
 
 QString BuildString(const TMachineConfig& m, const Layout& layout)
 {
-    QString s = Field(m.LineCount, 1) + Field(m.ExitCount, 2) + Field(m.CupsPerLine, 3) +
-                Field(m.EncoderZeroPhase, 2);
+    QString s = Field(m.LineCount, 1) + Field(m.ExitCount, 2) + Field(m.CupsPerLine, 3) + Field(m.EncoderZeroPhase, 2);
     for (int i = 1; i <= layout.lines; ++i)
         s += Field(m.ReadWindowStart[i], 2) + Field(m.ReadWindowEnd[i], 2);
     for (int i = 1; i <= layout.lines; ++i)
@@ -319,6 +318,5 @@ QString MachineConfigSuffix(bool tarePerCup, bool tareIncremental, int tareIncSt
 void AppendMachineConfigSuffix(TMachineConfig& config, bool tarePerCup, bool tareIncremental, int tareIncStep,
                                int magnetDuration)
 {
-    config.MachineConfigString +=
-        MachineConfigSuffix(tarePerCup, tareIncremental, tareIncStep, magnetDuration);
+    config.MachineConfigString += MachineConfigSuffix(tarePerCup, tareIncremental, tareIncStep, magnetDuration);
 }

@@ -1,10 +1,10 @@
 #include "storage/ProgramsFile.h"
 
 #include "platform/IniFile.h"
-#include "storage/NumberHelpers.h"
 #include "platform/NumberText.h"
-#include "storage/PackType.h"
 #include "storage/Folders.h"
+#include "storage/NumberHelpers.h"
+#include "storage/PackType.h"
 #include "storage/TextHelpers.h"
 
 #include <QFile>

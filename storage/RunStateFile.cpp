@@ -2,8 +2,8 @@
 
 #include "platform/Ansi.h"
 #include "platform/NumberText.h"
-#include "storage/SafeFile.h"
 #include "storage/Folders.h"
+#include "storage/SafeFile.h"
 #include "storage/TextHelpers.h"
 #include "storage/WeightText.h"
 
@@ -86,8 +86,7 @@ bool LoadRunState(const QString& dataDir, TRunState& run, TLotRecord& lot, QStri
     while (texts.size() < kLines)
         texts.append(QString());
 
-    run.PendingZeroing =
-        (zeroing == QLatin1String("v1") || zeroing == QLatin1String("V1")) ? zeroing : QString();
+    run.PendingZeroing = (zeroing == QLatin1String("v1") || zeroing == QLatin1String("V1")) ? zeroing : QString();
     run.EndStateStored = zeroing == kEndStateStored;
     run.RunLotNumber = Number(texts[0]);
     lot.LotProgramCode = texts[1];

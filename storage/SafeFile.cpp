@@ -57,8 +57,8 @@ QString FindFileNoCase(const QString& folder, const QString& name)
     const QString exact = folder + QLatin1Char('/') + name;
     if (QFileInfo(exact).exists() || QFileInfo(exact).isSymLink())
         return exact;
-    const QStringList entries =
-        QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                       QDir::Name);
     for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return folder + QLatin1Char('/') + entry;
@@ -139,4 +139,3 @@ bool RemoveFile(const QString& path, QString* error)
         return true;
     return Fail("cancellare", path, error);
 }
-

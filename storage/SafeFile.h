@@ -28,4 +28,3 @@ bool WriteFileStart(const QString& path, const QByteArray& bytes, bool create, Q
 
 // Removes the file; a missing file is no failure, a read-only one is refused.
 bool RemoveFile(const QString& path, QString* error);
-

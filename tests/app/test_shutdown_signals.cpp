@@ -7,9 +7,9 @@
 #include <QProcess>
 #include <QThread>
 
-#include <gtest/gtest.h>
 #include <csignal>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -67,7 +67,8 @@ protected:
         const QStringList log = Log();
         const int from = int(log.lastIndexOf(QStringLiteral("terminating thread barcode")));
         ASSERT_GE(from, 0) << log.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(log.mid(from), (QStringList{QStringLiteral("terminating thread barcode"), QStringLiteral("Stop Qz8_6l")}));
+        EXPECT_EQ(log.mid(from),
+                  (QStringList{QStringLiteral("terminating thread barcode"), QStringLiteral("Stop Qz8_6l")}));
     }
 
     TempDir dir;
@@ -85,12 +86,10 @@ TEST_P(ProgramEnd, ASignalWhileThePollsRunEndsThroughTheClosePath)
     SignalAndExpectTheClosePath(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ProgramEnd, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGTERM ? "SIGTERM"
-                                                : info.param == SIGINT ? "SIGINT"
-                                                                       : "SIGHUP");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, ProgramEnd, ::testing::Values(SIGTERM, SIGINT, SIGHUP), [](const ::testing::TestParamInfo<int>& info) {
+        return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGINT ? "SIGINT" : "SIGHUP");
+    });
 
 class ProgramEndInABox : public ProgramEnd {};
 

@@ -1,17 +1,17 @@
 #pragma once
 // The main window with every form its configuration reader fills, on a scratch program folder.
 #include "EditSettings.h"
-#include "storage/EventLog.h"
-#include "storage/SharedState.h"
-#include "setup/TCalibCorret.h"
-#include "setup/TCalibrazione_Linee.h"
-#include "setup/TInstallazione.h"
 #include "console/TMain.h"
 #include "lots/TNewBolla.h"
 #include "programs/TNewProgram.h"
+#include "setup/TCalibCorret.h"
+#include "setup/TCalibrazione_Linee.h"
+#include "setup/TInstallazione.h"
 #include "setup/TParProg.h"
 #include "setup/TTestTazzeVuote.h"
 #include "setup/Tcalimgplani.h"
+#include "storage/EventLog.h"
+#include "storage/SharedState.h"
 
 #include "RecordingMessages.h"
 #include "TempDir.h"

@@ -1,25 +1,25 @@
 #pragma once
 // The whole console on a scratch program folder, with the control unit simulated on COM 1.
-#include "console/AppForms.h"
 #include "EditSettings.h"
-#include "storage/EventLog.h"
-#include "platform/ModalForm.h"
 #include "RecordingMessages.h"
-#include "storage/SharedState.h"
 #include "StoreCalls.h"
-#include "console/TMain.h"
 #include "TempDir.h"
-#include "tools/unitsim/UnitSim.h"
+#include "console/AppForms.h"
+#include "console/TMain.h"
 #include "link/cQZ98.h"
+#include "platform/ModalForm.h"
+#include "storage/EventLog.h"
+#include "storage/SharedState.h"
+#include "tools/unitsim/UnitSim.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 
 class ConsoleFixture : public ::testing::Test {

@@ -2,12 +2,12 @@
 // The console with the simulated unit, ready to run lots: program 3 in programmi.qz7, the unit
 // working and ending its lot, the link's waits ten times faster.
 #include "ConsoleFixture.h"
+#include "ScaledClock.h"
+#include "SortingProgram.h"
 #include "storage/LotFile.h"
 #include "storage/NumberHelpers.h"
 #include "storage/ProgramsFile.h"
 #include "storage/RunStateFile.h"
-#include "ScaledClock.h"
-#include "SortingProgram.h"
 #include "storage/TextHelpers.h"
 
 #include <string>

@@ -1,12 +1,12 @@
-#include "storage/ArchiveTables.h"
 #include "ConsoleFixture.h"
-#include "platform/Dataset.h"
-#include "platform/MySqlConnection.h"
+#include "TestDb.h"
 #include "lots/TListaBolle.h"
+#include "platform/Dataset.h"
+#include "platform/ListBox.h"
+#include "platform/MySqlConnection.h"
 #include "programs/TListaProgrammi.h"
 #include "programs/TNewProgram.h"
-#include "TestDb.h"
-#include "platform/ListBox.h"
+#include "storage/ArchiveTables.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -63,7 +63,8 @@ protected:
             const size_t i = size_t(g);
             p.GradeNames[i] = QStringLiteral("CAL%1").arg(g);
             for (int s = 1; s <= 16; ++s)
-                p.GradeExits[i][size_t(s)] = (s + g) % 5 == 0 ? QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0')) : QString();
+                p.GradeExits[i][size_t(s)] = (s + g) % 5 == 0 ? QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'))
+                                                              : QString();
             p.PackWeights[i] = QStringLiteral("005000");
             p.PackCounts[i] = QStringLiteral("0000%1").arg(10 + g);
             p.PackTypes[i] = QString::fromLatin1(types[g % 3]);

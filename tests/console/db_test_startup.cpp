@@ -1,7 +1,7 @@
 #include "ConsoleFixture.h"
+#include "TestDb.h"
 #include "platform/Dataset.h"
 #include "platform/MySqlConnection.h"
-#include "TestDb.h"
 
 namespace {
 

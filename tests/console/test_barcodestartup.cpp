@@ -14,10 +14,12 @@ TEST_F(ConsoleFixture, BarcodeFoldersInWindowsFormAreLoggedOnceAndNotScanned)
     EXPECT_EQ(main->BarcodeThread()->ArchiveFolder(), QString());
     Ticks(30);
     const QStringList log = LogTexts();
-    EXPECT_EQ(log.count(QStringLiteral("Barcode: cartella di scambio \"F:\\\" in forma Windows, considerata non impostata")),
-              1);
-    EXPECT_EQ(log.count(QStringLiteral("Barcode: cartella archivio \"F:\\\" in forma Windows, considerata non impostata")),
-              1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("Barcode: cartella di scambio \"F:\\\" in forma Windows, considerata non impostata")),
+        1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("Barcode: cartella archivio \"F:\\\" in forma Windows, considerata non impostata")),
+        1);
     // Logged where the poller is made, right after its own start-up line.
     const qsizetype created = log.indexOf(QStringLiteral("create Barcode Thread"));
     ASSERT_GE(created, 0);

@@ -1,8 +1,8 @@
 // The configuration reader and writer with a form missing: a log line, nothing read or written,
 // no crash, in every build.
+#include "console/TMain.h"
 #include "storage/EventLog.h"
 #include "storage/SharedState.h"
-#include "console/TMain.h"
 
 #include "RecordingMessages.h"
 #include "TempDir.h"

@@ -81,8 +81,9 @@ TEST_F(ConfigFaults, AValueWithALineEndIsRefusedAndNothingIsWritten)
         messages.Clear();
         EXPECT_FALSE(main.SaveConfig()) << c.what;
         EXPECT_EQ(messages.Texts(MessageKind::Error),
-                  std::vector<QString>{QStringLiteral("Configurazione non salvata: il valore di %1 contiene un ritorno a capo")
-                                           .arg(QLatin1String(c.key))})
+                  std::vector<QString>{
+                      QStringLiteral("Configurazione non salvata: il valore di %1 contiene un ritorno a capo")
+                          .arg(QLatin1String(c.key))})
             << c.what;
         EXPECT_EQ(Ini(), before) << c.what;
     }
@@ -103,11 +104,12 @@ TEST_F(ConfigFaults, ADamagedKeyFileIsNamedAndTheConfigurationStillSaves)
     messages.Clear();
     main.LoadConfig();
     EXPECT_EQ(main.Settings().MySqlPassword, QString());
-    const QString problem = QStringLiteral("il file chiave %1 è accessibile ad altri utenti (permessi diversi da 0600)")
-                                .arg(KeyFile());
+    const QString problem =
+        QStringLiteral("il file chiave %1 è accessibile ad altri utenti (permessi diversi da 0600)").arg(KeyFile());
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Password MySQL non leggibile: %1.\nReinserire la password nelle "
-                                                  "opzioni archivio.").arg(problem)});
+                                                  "opzioni archivio.")
+                                       .arg(problem)});
     EXPECT_TRUE(dir.Read(QStringLiteral("qz8_6l.log")).contains("password MySQL non leggibile: il file chiave "));
 
     // The password typed again: every other key is saved, the password's old text stays, the box says why.
@@ -121,7 +123,8 @@ TEST_F(ConfigFaults, ADamagedKeyFileIsNamedAndTheConfigurationStillSaves)
     EXPECT_EQ(Value("mysql", "passw"), sealed);
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Password MySQL non salvata: %1.\nLe altre impostazioni sono state "
-                                                  "salvate.").arg(problem)});
+                                                  "salvate.")
+                                       .arg(problem)});
     EXPECT_FALSE(Ini().contains("segreto"));
 
     // Once the key file is put right, the old text opens again.
@@ -144,7 +147,8 @@ TEST_F(ConfigFaults, AKeyFileThatIsGoneOrWrongIsNamedAndANewPasswordIsSealedAfre
     main.LoadConfig();
     EXPECT_EQ(main.Settings().MySqlPassword, QString());
     ASSERT_EQ(messages.Texts(MessageKind::Error).size(), 1u);
-    EXPECT_TRUE(messages.Texts(MessageKind::Error)[0].contains(QStringLiteral("il file chiave %1 non esiste").arg(KeyFile())));
+    EXPECT_TRUE(
+        messages.Texts(MessageKind::Error)[0].contains(QStringLiteral("il file chiave %1 non esiste").arg(KeyFile())));
 
     // Saving with the password left empty works; typed again, it is sealed under a new key.
     messages.Clear();

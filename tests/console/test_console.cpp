@@ -69,8 +69,8 @@ TEST_F(ConsoleFixture, PollsEveryTwelfthTick)
 const QByteArray kEncoderIni = "[encoder]\r\nrotation direction=rigth\r\ndelay tara=12\r\ndistanza fc=40\r\n"
                                "point gest=7\r\n3 step=yes\r\n";
 // "C" and the configuration string of a folder without c31.cfg.
-const std::string kConfigLine =
-    "C41510000206020602060206020602060100010001000100010001000110020202020202020202020202020202020202020202020202020202020202L50";
+const std::string kConfigLine = "C4151000020602060206020602060206010001000100010001000100011002020202020202020202020202"
+                                "0202020202020202020202020202020202L50";
 
 TEST_F(ConsoleFixture, FirstAnsweredPollIdentifiesAndInitialisesTheBoard)
 {
@@ -94,7 +94,10 @@ TEST_F(ConsoleFixture, FirstAnsweredPollIdentifiesAndInitialisesTheBoard)
         // anticlockwise and is sent that direction back; then the full initialisation.
         {"11", 2, "QZ5", true, {"A", ">0", ">1", "-301204007", "-2", "-0", "-301204007", "-41", kConfigLine, "-1"}},
         {"12", 3, "QZ5-1", true, {"A", ">0", ">1", "-301204007", "-2", "-0", "-301204007", "-41", kConfigLine, "-1"}},
-        {"13", 4, "QZ7 6Linee", true,
+        {"13",
+         4,
+         "QZ7 6Linee",
+         true,
          {"A", ">0", ">1", "-301204007", "-2", "-0", "-301204007", "-41", kConfigLine, "-1"}},
     };
     for (const auto& c : cases) {
@@ -244,8 +247,7 @@ namespace {
 
 TEST_F(ConsoleFixture, ProgramReportedByTheUnitIsNamedFromTheProgramsFile)
 {
-    ASSERT_TRUE(dir.Write(QStringLiteral("programmi.qz7"),
-                          "[lista]\r\nprog5=Mele Golden di montagna\r\nprog6=\r\n"));
+    ASSERT_TRUE(dir.Write(QStringLiteral("programmi.qz7"), "[lista]\r\nprog5=Mele Golden di montagna\r\nprog6=\r\n"));
     Start();
     main->ShowProgramInStatusBar(5);
     EXPECT_EQ(Panel(0), QStringLiteral(" 5 - Mele Golden di "));  // the first 15 characters

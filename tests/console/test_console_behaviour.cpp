@@ -1,10 +1,10 @@
 // Console behaviours pinned one by one, so that a change to any of them shows.
 #include "ConsoleFixture.h"
-#include "platform/Clock.h"
 #include "ScaledClock.h"
 #include "console/TFrame1.h"
-#include "setup/TParProg.h"
 #include "link/tPolling.h"
+#include "platform/Clock.h"
+#include "setup/TParProg.h"
 
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -60,9 +60,9 @@ TEST_F(ConsoleBehaviour, EachStateHasItsTextInTheStatusBar)
         const char* text;
         Qt::Alignment align;
     } cases[] = {
-        {0, "0 - Accesa    ", Qt::AlignLeft}, {1, "1 - Stand By", Qt::AlignLeft},
+        {0, "0 - Accesa    ", Qt::AlignLeft},     {1, "1 - Stand By", Qt::AlignLeft},
         {2, "2 - Attesa Encoder", Qt::AlignLeft}, {3, "3 - Tara iniziale", Qt::AlignLeft},
-        {4, "4 - Lavorazione", Qt::AlignLeft}, {5, "5 - Fine partita", Qt::AlignLeft},
+        {4, "4 - Lavorazione", Qt::AlignLeft},    {5, "5 - Fine partita", Qt::AlignLeft},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);

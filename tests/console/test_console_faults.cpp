@@ -1,10 +1,10 @@
 // The console's guards around start-up, nested ticks, the end of lot and shut-down.
 #include "ConsoleFixture.h"
 #include "LineMarker.h"
-#include "storage/RunStateFile.h"
 #include "ScaledClock.h"
 #include "SwitchableClock.h"
 #include "console/TFrame1.h"
+#include "storage/RunStateFile.h"
 
 #include <QThread>
 #include <functional>

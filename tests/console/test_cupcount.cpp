@@ -1,8 +1,8 @@
 // "Conteggio Tazze" through the whole console: the dialog shows the unit's count lines as they
 // come, Salva stores the count in c31.cfg and in the next board initialisation's "C" line, Cancel
 // and a count of 0 store nothing.
-#include "UnitOnFixture.h"
 #include "SimLink.h"
+#include "UnitOnFixture.h"
 #include "platform/ModalForm.h"
 #include "setup/TConteggioTaz.h"
 

@@ -3,17 +3,17 @@
 // carries on when the server is back; killed, with nobody at the PC, its boxes hold no poll. The
 // server is a throwaway one of this test's own, in its own folder, so that stopping it disturbs no
 // other test.
-#include "storage/ArchiveTables.h"
-#include "platform/Dataset.h"
+#include "ArchiveDb.h"
 #include "LotRoadFixture.h"
+#include "NobodyAtThePc.h"
+#include "TestDb.h"
 #include "lots/LotListFill.h"
 #include "lots/TListaBolle.h"
 #include "lots/TModDati.h"
 #include "lots/TNewBolla.h"
+#include "platform/Dataset.h"
 #include "platform/ListBox.h"
-#include "TestDb.h"
-#include "ArchiveDb.h"
-#include "NobodyAtThePc.h"
+#include "storage/ArchiveTables.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -26,8 +26,8 @@
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
-#include <thread>
 #include <sys/types.h>
+#include <thread>
 
 namespace {
 
@@ -42,14 +42,16 @@ protected:
         env.insert(QStringLiteral("TMPDIR"), serverDir_->File(QStringLiteral("tmp")));
         QProcess script;
         script.setProcessEnvironment(env);
-        script.start(QStringLiteral("bash"), {QStringLiteral(ORVANE_MARIADB_SCRIPT), QStringLiteral("start"), serverDir_->Path()});
+        script.start(QStringLiteral("bash"),
+                     {QStringLiteral(ORVANE_MARIADB_SCRIPT), QStringLiteral("start"), serverDir_->Path()});
         if (!script.waitForFinished(180000) || script.exitCode() != 0)
             startError_ = QString::fromLocal8Bit(script.readAllStandardError());
     }
     static void TearDownTestSuite()
     {
         QProcess script;
-        script.start(QStringLiteral("bash"), {QStringLiteral(ORVANE_MARIADB_SCRIPT), QStringLiteral("stop"), serverDir_->Path()});
+        script.start(QStringLiteral("bash"),
+                     {QStringLiteral(ORVANE_MARIADB_SCRIPT), QStringLiteral("stop"), serverDir_->Path()});
         script.waitForFinished(60000);
         delete serverDir_;
         serverDir_ = nullptr;
@@ -61,8 +63,8 @@ protected:
         if (startError_.contains(QStringLiteral(" not found (apt-get")))
             GTEST_SKIP() << startError_.toStdString();
         ASSERT_TRUE(startError_.isEmpty()) << "the throwaway MariaDB did not start: " << startError_.toStdString();
-        for (const char* name : {"ORVANE_MYSQL_SOCKET", "ORVANE_TEST_MYSQL_USER", "ORVANE_TEST_MYSQL_PASSWORD",
-                                 "ORVANE_TEST_MYSQL_DIR"})
+        for (const char* name :
+             {"ORVANE_MYSQL_SOCKET", "ORVANE_TEST_MYSQL_USER", "ORVANE_TEST_MYSQL_PASSWORD", "ORVANE_TEST_MYSQL_DIR"})
             saved_.append(qgetenv(name));
         qputenv("ORVANE_MYSQL_SOCKET", QFile::encodeName(serverDir_->File(QStringLiteral("sock"))));
         qputenv("ORVANE_TEST_MYSQL_USER", serverDir_->Read(QStringLiteral("user")).trimmed());
@@ -276,8 +278,8 @@ protected:
     // The same server started again on its data, its socket and its port.
     static bool StartServer()
     {
-        const QString server = QStandardPaths::findExecutable(QStringLiteral("mariadbd"),
-                                                              {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+        const QString server = QStandardPaths::findExecutable(
+            QStringLiteral("mariadbd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
         const QString d = serverDir_->Path();
         qint64 pid = 0;
         QProcess process;
@@ -285,12 +287,13 @@ protected:
         process.setWorkingDirectory(d);
         process.setStandardOutputFile(d + QStringLiteral("/server.log"), QIODevice::Append);
         process.setStandardErrorFile(d + QStringLiteral("/server.log"), QIODevice::Append);
-        process.setArguments({QStringLiteral("--no-defaults"), QStringLiteral("--user=root"),
-                                      QStringLiteral("--datadir=") + d + QStringLiteral("/data"),
-                                      QStringLiteral("--socket=") + d + QStringLiteral("/sock"),
-                                      QStringLiteral("--port=") + QString::fromLatin1(serverDir_->Read(QStringLiteral("port")).trimmed()),
-                                      QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-name-resolve"),
-                               QStringLiteral("--tmpdir=") + d + QStringLiteral("/tmp")});
+        process.setArguments(
+            {QStringLiteral("--no-defaults"), QStringLiteral("--user=root"),
+             QStringLiteral("--datadir=") + d + QStringLiteral("/data"),
+             QStringLiteral("--socket=") + d + QStringLiteral("/sock"),
+             QStringLiteral("--port=") + QString::fromLatin1(serverDir_->Read(QStringLiteral("port")).trimmed()),
+             QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-name-resolve"),
+             QStringLiteral("--tmpdir=") + d + QStringLiteral("/tmp")});
         if (server.isEmpty() || !process.startDetached(&pid))
             return false;
         serverDir_->Write(QStringLiteral("pid"), QByteArray::number(pid) + "\n");

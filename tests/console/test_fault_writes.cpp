@@ -63,7 +63,8 @@ TEST_F(FaultWrites, EndOfLotThatCannotStoreTheLotKeepsTheArchiveAndTheUnitsTotal
     EXPECT_EQ(after.mid(3 * kShort + 83, 16), QByteArray("      42       7"));
     EXPECT_EQ(sim.Totals()[0], 0);
     EXPECT_EQ(Count("v1"), 1u);
-    EXPECT_TRUE(OtherFiles({"bolle.dat", "qz7.tmp", "qz8l.ini", "programmi.qz7", "qz8_6l.log", "c31.cfg", "qz8_l6.az"}).isEmpty())
+    EXPECT_TRUE(OtherFiles({"bolle.dat", "qz7.tmp", "qz8l.ini", "programmi.qz7", "qz8_6l.log", "c31.cfg", "qz8_l6.az"})
+                    .isEmpty())
         << OtherFiles({}).join(QLatin1Char(' ')).toStdString();
 }
 
@@ -128,7 +129,9 @@ TEST_F(FaultWrites, EveryStoredFileKeepsItsPreviousContentsWhenItsWriteFails)
             EXPECT_TRUE(Told(c.told)) << ErrorList();
         else
             EXPECT_TRUE(errors.front().contains(dir.File(name))) << ErrorList();
-        EXPECT_TRUE(OtherFiles({"bolle.dat", "qz7.tmp", "qz8l.ini", "programmi.qz7", "qz8_6l.log", "c31.cfg", "qz8_l6.az"}).isEmpty())
+        EXPECT_TRUE(
+            OtherFiles({"bolle.dat", "qz7.tmp", "qz8l.ini", "programmi.qz7", "qz8_6l.log", "c31.cfg", "qz8_l6.az"})
+                .isEmpty())
             << OtherFiles({}).join(QLatin1Char(' ')).toStdString();
         messages.Clear();
     }

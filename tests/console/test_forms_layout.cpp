@@ -39,9 +39,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeySequence>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -140,8 +140,8 @@ protected:
             return false;
         if (auto* l = qobject_cast<QLabel*>(w))
             return !l->text().isEmpty();
-        return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
-               qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w);
+        return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+               qobject_cast<QComboBox*>(w);
     }
 
     static QString Text(QWidget* w)
@@ -245,9 +245,8 @@ TEST_F(FormsLayout, EveryFormAndItsControlsFitTheScreen)
         for (QWidget* w : controls) {
             const std::string name = Name(w);
             const QRect r = In(w, d);
-            EXPECT_TRUE(d->rect().contains(r)) << name << " at " << r.x() << "," << r.y() << " " << r.width()
-                                                << "x" << r.height() << " outside " << d->width() << "x"
-                                                << d->height();
+            EXPECT_TRUE(d->rect().contains(r)) << name << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                                               << r.height() << " outside " << d->width() << "x" << d->height();
             // A short edit shows the characters it takes (one less than its length).
             if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->maxLength() <= 12 && edit->isEnabled()) {
                 const QString widest(std::max(1, edit->maxLength() - 1), QLatin1Char('0'));
@@ -285,8 +284,7 @@ TEST_F(FormsLayout, EveryFormAndItsControlsFitTheScreen)
                     controls[j]->isAncestorOf(controls[i]))
                     continue;
                 const QRect a = In(controls[i], d), b = In(controls[j], d);
-                EXPECT_FALSE(a.intersects(b))
-                    << Name(controls[i]) << " overlaps " << Name(controls[j]);
+                EXPECT_FALSE(a.intersects(b)) << Name(controls[i]) << " overlaps " << Name(controls[j]);
             }
         }
         d->hide();

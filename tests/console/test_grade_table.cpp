@@ -1,7 +1,7 @@
 // The grade table: weight ranges per multiplier, exits and exit names, grams and kilograms, shares.
 #include "ConsoleFixture.h"
-#include "storage/ProgramsFile.h"
 #include "console/TFrame1.h"
+#include "storage/ProgramsFile.h"
 #include "storage/TextHelpers.h"
 
 namespace {
@@ -102,14 +102,10 @@ TEST_F(GradeTable, GramsUpToAMillionThenKilograms)
         const char* shown;
         const char* unit;
     } cases[] = {
-        {1, 123456, "  123456", "gr"},
-        {0, 123456, " 123.5", "Kg"},
-        {1, 999999, "  999999", "gr"},
-        {1, 1000000, "1000.0", "Kg"},
-        {1, 999999, "  999999", "gr"},  // and back
-        {0, 50, "   0.0", "Kg"},   // a tie goes to the even tenth
-        {0, 150, "   0.2", "Kg"},
-        {0, 51, "   0.1", "Kg"},
+        {1, 123456, "  123456", "gr"}, {0, 123456, " 123.5", "Kg"},   {1, 999999, "  999999", "gr"},
+        {1, 1000000, "1000.0", "Kg"},  {1, 999999, "  999999", "gr"},  // and back
+        {0, 50, "   0.0", "Kg"},                                       // a tie goes to the even tenth
+        {0, 150, "   0.2", "Kg"},      {0, 51, "   0.1", "Kg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);

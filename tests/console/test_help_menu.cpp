@@ -1,10 +1,10 @@
 // The Aiuto menu and the function keys: the About box's labels and the customer's logo, and what
 // the help, the update check and the accessories page would open, seen through the shell seam.
 #include "ConsoleFixture.h"
+#include "RecordingShell.h"
 #include "console/TAboutBox.h"
 #include "console/TFrame1.h"
 #include "platform/ModalForm.h"
-#include "RecordingShell.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // A failed command inside the main loop's tick shows its box without holding the loop.
 #include "ConsoleFixture.h"
-#include "platform/QtMessages.h"
 #include "ScaledClock.h"
 #include "SwitchableClock.h"
+#include "platform/QtMessages.h"
 #include "setup/TParProg.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ConfigFixture.h"
 
-#include "platform/IniFile.h"
 #include "console/TFrame1.h"
+#include "platform/IniFile.h"
 #include "setup/Tpasswd.h"
 
 #include <QLabel>
@@ -21,9 +21,18 @@ protected:
     // The twelve program-parameter controls and the five of the main window that barcode_thr hides.
     int VisibleTraceControls() const
     {
-        const QList<QWidget*> pp = {parProg.Button3, parProg.bardirectory, parProg.Label2, parProg.delay_update,
-                                    parProg.UpDown2, parProg.Label3, parProg.Tracciabilita_dir, parProg.Label4,
-                                    parProg.Button4, parProg.Label5, parProg.tracciabilita_dir_vk, parProg.Button5};
+        const QList<QWidget*> pp = {parProg.Button3,
+                                    parProg.bardirectory,
+                                    parProg.Label2,
+                                    parProg.delay_update,
+                                    parProg.UpDown2,
+                                    parProg.Label3,
+                                    parProg.Tracciabilita_dir,
+                                    parProg.Label4,
+                                    parProg.Button4,
+                                    parProg.Label5,
+                                    parProg.tracciabilita_dir_vk,
+                                    parProg.Button5};
         const QList<QWidget*> mw = {main.Blocco_tracc, main.Frame11->barcodeView, main.Frame11->BarcodeCView,
                                     main.Frame11->Label56, main.Frame11->Label57};
         int visible = 0;
@@ -274,8 +283,12 @@ TEST_F(LoadConfig, FontStyleList)
         bool bold;
         bool italic;
     } const cases[] = {
-        {"fsBold,fsItalic.", true, true}, {",fsItalic.", false, true}, {".", false, false},
-        {"fsBold,fsUnderline.", true, false}, {"fsBold.", true, false}, {"", false, false},
+        {"fsBold,fsItalic.", true, true},
+        {",fsItalic.", false, true},
+        {".", false, false},
+        {"fsBold,fsUnderline.", true, false},
+        {"fsBold.", true, false},
+        {"", false, false},
         {"fsBold,fsUnderline,fsItalic.", true, false},
     };
     for (const Case& c : cases) {

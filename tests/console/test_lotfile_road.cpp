@@ -1,7 +1,7 @@
 // The automatic end of lot through the simulated unit into a bolle.dat that is read-only, a link
 // or spelled in another case.
-#include "storage/LotFile.h"
 #include "LotRoadFixture.h"
+#include "storage/LotFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The lot menu with the lots in bolle.dat: new, edit and delete of stored lots, and a resumed lot
 // that a delete moves.
-#include "storage/LotFile.h"
 #include "LotRoadFixture.h"
 #include "PdfText.h"
-#include "platform/ModalForm.h"
 #include "console/StateFiles.h"
 #include "lots/TListaBolle.h"
 #include "lots/TNewBolla.h"
 #include "platform/ListBox.h"
+#include "platform/ModalForm.h"
+#include "storage/LotFile.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,10 +2,10 @@
 // damaged replies, the operator's end of lot with both answers, a silent unit at each step of the
 // end of lot, an abrupt stop between its steps followed by a restart, and the run state kept by a
 // Fine before the unit has worked.
-#include "storage/LotFile.h"
 #include "LotRoadFixture.h"
 #include "console/TFrame1.h"
 #include "lots/TModDati.h"
+#include "storage/LotFile.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -325,10 +325,10 @@ TEST_F(LotRoadFaults, AbruptStopBetweenTheStepsThenRestartStoresTheLotOnce)
     };
     const struct {
         const char* name;
-        int resumed;         // the lot of the run state, 0 for a new lot
-        std::string line;    // stopped before the unit gets this line ...
-        int occurrence;      // ... this time during the end of lot
-        const char* owed;    // the zeroing the run state owes then
+        int resumed;       // the lot of the run state, 0 for a new lot
+        std::string line;  // stopped before the unit gets this line ...
+        int occurrence;    // ... this time during the end of lot
+        const char* owed;  // the zeroing the run state owes then
     } cases[] = {
         {"before the final totals", 0, "v2", 1, nullptr},
         {"after the store, before the zeroing", 0, "v1", 1, "v1"},

@@ -1,19 +1,19 @@
 // The road of a lot on the whole console with the simulated unit: the automatic end of lot stored
 // in bolle.dat, the resume after a restart with its preloads, the resumed lot kept apart from the
 // other lots, the failures that must leave the unit's totals alone, the resume and lot-data commands.
-#include "storage/LotFile.h"
 #include "LotRoadFixture.h"
-#include "platform/ModalForm.h"
 #include "console/TFrame1.h"
-#include "programs/TListaProgrammi.h"
 #include "lots/TModDati.h"
 #include "lots/TNewBolla.h"
 #include "platform/ListBox.h"
+#include "platform/ModalForm.h"
+#include "programs/TListaProgrammi.h"
+#include "storage/LotFile.h"
 
-#include <QDir>
-#include <QLineEdit>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace {
@@ -212,7 +212,8 @@ TEST_F(LotRoad, FineNamesTheResumedLotWhereItStandsNow)
     };
     const Case cases[] = {
         {"unit on, a lot before it deleted", true, [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 1)); }, "   2"},
-        {"unit off, a lot before it deleted", false, [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 1)); }, "   2"},
+        {"unit off, a lot before it deleted", false, [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 1)); },
+         "   2"},
         {"unit off, the lot itself deleted", false, [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 3)); }, "   0"},
     };
     for (const Case& c : cases) {
@@ -313,7 +314,8 @@ TEST_F(LotRoad, ResumeCommandStartsThePickedLot)
 
     main->State().Machine.ArchivingEnabled = 0;
     main->Riprende1Click();
-    EXPECT_EQ(S(messages.Texts(MessageKind::Information).back()), "Archiviazione non abilitata, operazione non consentita!");
+    EXPECT_EQ(S(messages.Texts(MessageKind::Information).back()),
+              "Archiviazione non abilitata, operazione non consentita!");
 }
 
 TEST_F(LotRoad, NewLotFormIsClearedAndShowsProgramOne)

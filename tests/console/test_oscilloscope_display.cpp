@@ -2,8 +2,8 @@
 // is shown, the loop takes the simulated unit's trace frames into the form, its chart and the
 // capture file, the unit is not polled meanwhile and is polled again after; "Aggiorna" stores
 // the zero phase, which reaches the unit with the next board initialisation.
-#include "UnitOnFixture.h"
 #include "SimLink.h"
+#include "UnitOnFixture.h"
 #include "platform/ModalForm.h"
 #include "setup/TTestOscilloscopio.h"
 
@@ -158,7 +158,8 @@ TEST_F(OscilloscopeDisplay, SavingOffWritesNoFileAndAFileThatCannotBeWrittenIsTo
         EXPECT_TRUE(TickUntil([&] { return form().Tazza->text() == Frame(3).mid(1, 4); }));
         return int(QDialog::Rejected);
     });
-    EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("Impossibile aprire il file ondal1.osc")});
+    EXPECT_EQ(messages.Texts(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Impossibile aprire il file ondal1.osc")});
 }
 
 TEST_F(OscilloscopeDisplay, AggiornaStoresThePhaseAndTheBoardHearsItOnlyAfterTheFormCloses)

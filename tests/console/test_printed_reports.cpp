@@ -3,13 +3,13 @@
 #include "FileSizeLimit.h"
 #include "LotRoadFixture.h"
 #include "PdfText.h"
-#include "platform/PrinterCanvas.h"
 #include "console/TFrame1.h"
 #include "lots/TModDati.h"
 #include "lots/TNewBolla.h"
+#include "platform/PrinterCanvas.h"
 
-#include "platform/ModalForm.h"
 #include "platform/ListBox.h"
+#include "platform/ModalForm.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

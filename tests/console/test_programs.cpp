@@ -1,12 +1,12 @@
 #include "ConsoleFixture.h"
-#include "storage/LotFile.h"
-#include "storage/ProgramsFile.h"
 #include "SimClock.h"
 #include "console/TFrame1.h"
+#include "platform/ListBox.h"
 #include "programs/TListaProgrammi.h"
 #include "programs/TNewProgram.h"
+#include "storage/LotFile.h"
+#include "storage/ProgramsFile.h"
 #include "storage/TextHelpers.h"
-#include "platform/ListBox.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -395,8 +395,8 @@ TEST_F(Programs, ProgramUsedByAStoredLotOrRunningIsNotDeleted)
     messages.Clear();
     WhenShown([&] { PickRow(0); });
     main->Cancella1Click();
-    EXPECT_EQ(Errors(), std::vector<QString>{QStringLiteral(
-                            "Il programma è quello corrente; non è possibile cancellarlo!")});
+    EXPECT_EQ(Errors(),
+              std::vector<QString>{QStringLiteral("Il programma è quello corrente; non è possibile cancellarlo!")});
     // Neither: deleted, without a word.
     messages.Clear();
     WhenShown([&] { PickRow(1); });
@@ -431,7 +431,8 @@ TEST_F(Programs, UseByLotsReadsTheLotFileOnceWhereverTheLotStands)
         int count = 0;
         alignas(inotify_event) char buffer[4096];
         for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
-            for (char* p = buffer; p < buffer + got; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+            for (char* p = buffer; p < buffer + got;
+                 p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
                 count += (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) != 0;
         ::close(fd);
         return count;

@@ -2,8 +2,8 @@
 // documentation address does not. The captions and the notice show at the ticks of the display
 // what the echo of ten seconds before gave; the echo itself never holds the tick.
 #include "ConsoleFixture.h"
-#include "console/TFrame1.h"
 #include "IcmpSockets.h"
+#include "console/TFrame1.h"
 #include "platform/Ping.h"
 
 #include <QCoreApplication>

@@ -10,9 +10,9 @@
 #include "storage/ProgramsFile.h"
 #include "storage/TextHelpers.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineSeries>
-#include <QDir>
 #include <QMenu>
 #include <QTextEdit>
 

@@ -2,8 +2,8 @@
 // hourly production and the labour cost, and the texts of the grade table; large counters with a
 // multiplier in 64 bits, through the simulated unit as well.
 #include "ConsoleFixture.h"
-#include "console/RunTotals.h"
 #include "SimClock.h"
+#include "console/RunTotals.h"
 #include "console/TFrame1.h"
 #include "platform/NumberText.h"
 #include "storage/TextHelpers.h"
@@ -52,25 +52,49 @@ TEST(RunTotals, GradeTotalsExitSharesAndPieces)
         std::vector<const char*> exitSlots;
         const char* counter;
         int multiplier;
-        qint64 grade;                           // grams of grade 1
+        qint64 grade;                              // grams of grade 1
         std::vector<std::array<qint64, 3>> exits;  // exit, weight, pieces
     };
     const Case cases[] = {
         {"two exits, mean 90", " 80", "100", {"03", "05"}, "00001000", 0, 1000, {{3, 500, 5}, {5, 500, 5}}},
-        {"multiplier 5: grams scaled, exits in units", " 80", "100", {"03", "05"}, "00001000", 5, 5000,
+        {"multiplier 5: grams scaled, exits in units",
+         " 80",
+         "100",
+         {"03", "05"},
+         "00001000",
+         5,
+         5000,
          {{3, 500, 5}, {5, 500, 5}}},
-        {"exitSlots between empty ones", " 80", "100", {"00", "03", "00", "05"}, "00001000", 0, 1000,
+        {"exitSlots between empty ones",
+         " 80",
+         "100",
+         {"00", "03", "00", "05"},
+         "00001000",
+         0,
+         1000,
          {{3, 500, 5}, {5, 500, 5}}},
         {"odd unit given to no exit", " 80", "100", {"03", "05"}, "00001001", 0, 1001, {{3, 500, 5}, {5, 500, 5}}},
         {"open top grade: mean (2 x 200 + 15) / 2 = 207", "200", "999", {"07"}, "00002070", 0, 2070, {{7, 2070, 10}}},
         {"both bounds 999: mean 250", "999", "999", {"08"}, "00001000", 0, 1000, {{8, 1000, 4}}},
         {"exit named twice gets two shares", " 80", "100", {"04", "04"}, "00001000", 0, 1000, {{4, 1000, 10}}},
         {"no exit: counted in the grade only", " 80", "100", {}, "00001000", 0, 1000, {}},
-        {"a slot that names no exit 1..16 keeps its share", " 80", "100", {"03", "17"}, "00001000", 0, 1000,
+        {"a slot that names no exit 1..16 keeps its share",
+         " 80",
+         "100",
+         {"03", "17"},
+         "00001000",
+         0,
+         1000,
          {{3, 500, 5}}},
         {"counter that is not a number counts 0", " 80", "100", {"03"}, "0000x100", 3, 0, {{3, 0, 0}}},
         {"mean 0: no pieces", "  0", "  0", {"02"}, "00000500", 0, 500, {{2, 500, 0}}},
-        {"large counter times 50 past 32 bits", " 80", "100", {"01", "02"}, "99999999", 50, 4999999950LL,
+        {"large counter times 50 past 32 bits",
+         " 80",
+         "100",
+         {"01", "02"},
+         "99999999",
+         50,
+         4999999950LL,
          {{1, 49999999, 555555}, {2, 49999999, 555555}}},
     };
     for (const Case& c : cases) {
@@ -107,13 +131,12 @@ TEST(RunTotals, HourlyProductionAndCostRoundHalfToEven)
         qint64 quintals;
     };
     const Rate rates[] = {
-        {30, 1500000, 30},  // 1 to 1 500 001 g in 30 minutes
-        {30, 0, 0},         // no growth
-        {0, 1500000, 0},    // no time
-        {60, 250000, 2},    // 2.5 to the even 2
-        {60, 350000, 4},    // 3.5 to the even 4
-        {60, 360000, 4},
-        {1e-15, 1e9, 9223372036854775807LL},  // held at the limit, not undefined
+        {30, 1500000, 30},                                       // 1 to 1 500 001 g in 30 minutes
+        {30, 0, 0},                                              // no growth
+        {0, 1500000, 0},                                         // no time
+        {60, 250000, 2},                                         // 2.5 to the even 2
+        {60, 350000, 4},                                         // 3.5 to the even 4
+        {60, 360000, 4},   {1e-15, 1e9, 9223372036854775807LL},  // held at the limit, not undefined
     };
     for (const Rate& r : rates)
         EXPECT_EQ(HourlyQuintals(r.minutes, r.grams), r.quintals) << r.minutes << " " << r.grams;
@@ -138,9 +161,18 @@ TEST(RunTotals, ShownWeightsAndPercentages)
         const char* text;
     };
     const Weight weights[] = {
-        {123456, true, "  123456"}, {123456, false, " 123.5"}, {1000000, false, "1000.0"}, {0, false, "   0.0"},
-        {250, false, "   0.2"},     {350, false, "   0.4"},    {1250, false, "   1.2"},  {1350, false, "   1.4"},
-        {1251, false, "   1.3"},    {4999999950LL, false, "5000000.0"}, {4999999850LL, false, "4999999.8"}, {4999999950LL, true, "4999999950"},
+        {123456, true, "  123456"},
+        {123456, false, " 123.5"},
+        {1000000, false, "1000.0"},
+        {0, false, "   0.0"},
+        {250, false, "   0.2"},
+        {350, false, "   0.4"},
+        {1250, false, "   1.2"},
+        {1350, false, "   1.4"},
+        {1251, false, "   1.3"},
+        {4999999950LL, false, "5000000.0"},
+        {4999999850LL, false, "4999999.8"},
+        {4999999950LL, true, "4999999950"},
     };
     for (const Weight& w : weights)
         EXPECT_EQ(S(ShownWeight(w.grams, w.inGrams)), w.text) << w.grams;
@@ -151,9 +183,9 @@ TEST(RunTotals, ShownWeightsAndPercentages)
         const char* text;
     };
     const Percent percents[] = {
-        {250, 1000, "25.00"}, {1000, 1000, "100.00"}, {0, 1000, "0.00"}, {1, 8, "12.50"},
-        {1, 20000, "0.00"},   {3, 20000, "0.02"},     {5, 20000, "0.02"}, {7, 20000, "0.04"},
-        {4999999950LL, 74999999250LL, "6.67"},
+        {250, 1000, "25.00"}, {1000, 1000, "100.00"}, {0, 1000, "0.00"},
+        {1, 8, "12.50"},      {1, 20000, "0.00"},     {3, 20000, "0.02"},
+        {5, 20000, "0.02"},   {7, 20000, "0.04"},     {4999999950LL, 74999999250LL, "6.67"},
     };
     for (const Percent& p : percents)
         EXPECT_EQ(S(ShownPercent(p.part, p.whole)), p.text) << p.part << "/" << p.whole;

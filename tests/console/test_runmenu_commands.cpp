@@ -67,7 +67,8 @@ TEST_F(RunMenuCommands, ResetAnsweredNoDoesNothingAndYesAsksForAFreshInitialisat
     main->SetCurrentProgramNumber(3);
     main->ResetCentralina1Click();
     EXPECT_EQ(messages.Texts(MessageKind::Confirmation),
-              (std::vector<QString>{QStringLiteral("Verificare che la macchina sia vuota, premere Yes per eseguire il Reset.")}));
+              (std::vector<QString>{
+                  QStringLiteral("Verificare che la macchina sia vuota, premere Yes per eseguire il Reset.")}));
     EXPECT_FALSE(LogTexts().contains(QStringLiteral("Reset da operatore")));
     EXPECT_TRUE(main->Link().ControlUnitOn);
     EXPECT_EQ(main->Link().CurrentProgramNumber, 3);

@@ -212,7 +212,8 @@ TEST_F(SaveConfig, WithoutQz8lIniWritesQz8IniInTheSystemFolder)
     EXPECT_FALSE(dir.Exists(QStringLiteral("qz8l.ini")));
     const IniFile system(IniFile::SystemFolder() + QStringLiteral("/qz8.ini"));
     EXPECT_TRUE(system.FileName().startsWith(home.Path()));
-    EXPECT_EQ(system.ReadString(QStringLiteral("print"), QStringLiteral("font_name"), QString()), QStringLiteral("Arial"));
+    EXPECT_EQ(system.ReadString(QStringLiteral("print"), QStringLiteral("font_name"), QString()),
+              QStringLiteral("Arial"));
 }
 
 TEST_F(SaveConfig, UnwritableFileShowsTheErrorAndChangesNothing)
@@ -221,7 +222,8 @@ TEST_F(SaveConfig, UnwritableFileShowsTheErrorAndChangesNothing)
     main.LoadConfig();
     EditSettings(main, [&](TMainSettings& s) { s.MySqlUser = QStringLiteral("changed"); });
     EXPECT_FALSE(main.SaveConfig());
-    EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("Unable to write to ") + IniPath()});
+    EXPECT_EQ(messages.Texts(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Unable to write to ") + IniPath()});
     EXPECT_EQ(main.Settings().MySqlUser, QStringLiteral("changed"));
 }
 

@@ -90,8 +90,11 @@ TEST_F(ScreenLayout, HeadingsStandOverTheirFigures)
     const struct {
         const char* heading;
         QLabel* figure;
-    } columns[] = {{"Calibro", f->NomeCal[1]}, {"Peso", f->PesoCal[15]}, {"Uscite", f->Uscite[7]},
-                   {"Totale", f->TotC[1]},     {"Percentuale", f->TotP[15]}};
+    } columns[] = {{"Calibro", f->NomeCal[1]},
+                   {"Peso", f->PesoCal[15]},
+                   {"Uscite", f->Uscite[7]},
+                   {"Totale", f->TotC[1]},
+                   {"Percentuale", f->TotP[15]}};
     for (const auto& c : columns) {
         SCOPED_TRACE(c.heading);
         QLabel* heading = nullptr;
@@ -101,7 +104,8 @@ TEST_F(ScreenLayout, HeadingsStandOverTheirFigures)
         ASSERT_NE(heading, nullptr);
         const auto [hl, hr] = TextSpan(heading, f);
         const auto [fl, fr] = TextSpan(c.figure, f);
-        EXPECT_LT(std::max(hl, fl), std::min(hr, fr)) << "heading " << hl << "-" << hr << ", figures " << fl << "-" << fr;
+        EXPECT_LT(std::max(hl, fl), std::min(hr, fr))
+            << "heading " << hl << "-" << hr << ", figures " << fl << "-" << fr;
         EXPECT_LT(heading->mapTo(f, QPoint(0, 0)).y(), c.figure->mapTo(f, QPoint(0, 0)).y());
     }
     // The row numbers stand right before the grade names.
@@ -172,8 +176,10 @@ TEST_F(ScreenLayout, FunctionKeysAreShortcutsOfTheirItemsAndReachTheirCommands)
         const char* item;
         const char* caption;
         Qt::Key key;
-    } items[] = {{"Programma1", "Programma", Qt::Key_F2}, {"Dati1", "&Dati", Qt::Key_F3},
-                 {"ModificaPU1", "&Modifica P/U", Qt::Key_F6}, {"Start1", "&Azzeramento", Qt::Key_F8},
+    } items[] = {{"Programma1", "Programma", Qt::Key_F2},
+                 {"Dati1", "&Dati", Qt::Key_F3},
+                 {"ModificaPU1", "&Modifica P/U", Qt::Key_F6},
+                 {"Start1", "&Azzeramento", Qt::Key_F8},
                  {"Partita1", "&Fine Lavorazione", Qt::Key_F9}};
     for (const auto& i : items) {
         SCOPED_TRACE(i.item);

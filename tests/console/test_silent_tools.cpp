@@ -263,10 +263,17 @@ TEST_F(SilentTools, PollingToolsAnswerAtOnceOnceTheUnitIsOff)
         QString error;
     };
     const std::vector<Case> cases = {
-        {"magnet test", true, [&] { main->TestMagneti1Click(); },
+        {"magnet test",
+         true,
+         [&] { main->TestMagneti1Click(); },
          {[&] { forms->TestMagneti->Button1->click(); }, [&] { forms->TestMagneti->Button2->click(); }},
-         {"U", "U", "U", "U", "U"}, QStringLiteral("Il comando U non è andato a buon fine")},
-        {"grade check", false, [&] { main->Controllo1Click(); }, {[&] { forms->ContrCal->Button1->click(); }}, {"I"},
+         {"U", "U", "U", "U", "U"},
+         QStringLiteral("Il comando U non è andato a buon fine")},
+        {"grade check",
+         false,
+         [&] { main->Controllo1Click(); },
+         {[&] { forms->ContrCal->Button1->click(); }},
+         {"I"},
          QStringLiteral("Il comando I non è andato a buon fine")},
     };
     for (const Case& c : cases) {

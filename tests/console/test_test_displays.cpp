@@ -1,9 +1,9 @@
 // The service tools through the whole console: each menu command owns the loop mode while its
 // form is shown, the loop fills the form from the simulated unit, and polling comes back after.
-#include "UnitOnFixture.h"
-#include "SimLink.h"
-#include "platform/ModalForm.h"
 #include "SimClock.h"
+#include "SimLink.h"
+#include "UnitOnFixture.h"
+#include "platform/ModalForm.h"
 #include "setup/TCalibrazione_Linee.h"
 #include "setup/TContrCal.h"
 #include "setup/TTestCelle.h"

@@ -1,12 +1,12 @@
 // Faults of the program transfer and the start of a lot, through the simulated unit: a line that
 // fails, a lot whose program cannot be loaded or built, run-state totals the unit cannot take.
 #include "ConsoleFixture.h"
-#include "storage/ProgramsFile.h"
 #include "SimClock.h"
 #include "SortingProgram.h"
-#include "programs/TListaProgrammi.h"
-#include "storage/TextHelpers.h"
 #include "platform/ListBox.h"
+#include "programs/TListaProgrammi.h"
+#include "storage/ProgramsFile.h"
+#include "storage/TextHelpers.h"
 
 #include <QTest>
 #include <functional>
@@ -153,7 +153,8 @@ TEST_F(TransferFaults, ProgramChosenThatCannotBeLoadedIsNotSentUnderItsNumber)
     main->LoadProgram(3);
     main->SendProgram(8);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
-    EXPECT_EQ(Errors(), std::vector<QString>{QStringLiteral("Il programma 8 non si può caricare: non è stato trasmesso!")});
+    EXPECT_EQ(Errors(),
+              std::vector<QString>{QStringLiteral("Il programma 8 non si può caricare: non è stato trasmesso!")});
     Ticks(3);
     EXPECT_TRUE(Starting('F').empty());
 }

@@ -1,11 +1,11 @@
 // The firmware upload form against the simulated boot loader on a pseudo-terminal.
 #include "../link/SrecImage.h"
-#include "platform/ModalForm.h"
 #include "ScaledClock.h"
 #include "SimLink.h"
 #include "TempDir.h"
 #include "console/Tupload_firmware.h"
 #include "link/comQz8.h"
+#include "platform/ModalForm.h"
 
 #include <QApplication>
 #include <QLabel>

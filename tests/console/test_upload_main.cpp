@@ -3,9 +3,9 @@
 #include "../link/SrecImage.h"
 #include "AdvancedClock.h"
 #include "ConsoleFixture.h"
-#include "platform/ModalForm.h"
 #include "console/TMainState.h"
 #include "console/Tupload_firmware.h"
+#include "platform/ModalForm.h"
 
 #include <QDialog>
 #include <QDir>

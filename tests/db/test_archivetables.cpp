@@ -1,8 +1,8 @@
 // The three archive tables created on the throwaway MariaDB.
-#include "storage/ArchiveTables.h"
+#include "TestDb.h"
 #include "platform/Dataset.h"
 #include "platform/MySqlConnection.h"
-#include "TestDb.h"
+#include "storage/ArchiveTables.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -28,8 +28,12 @@ QStringList ExpectedLots()
                      "data_bolla|datetime|||", "cod_program|varchar(6)|||latin1", "cod_prod|varchar(6)|||latin1"};
     for (int i = 1; i <= 15; ++i)
         e << QStringLiteral("nomcal%1|varchar(6)|||latin1").arg(i) << QStringLiteral("totcal%1|double|||").arg(i);
-    e << "totcalselez1|double|||" << "totcalselez2|double|||" << "totcalscarto|double|||" << "totale|double|||"
-      << "totpartita|double|||" << "note|varchar(128)|||latin1";
+    e << "totcalselez1|double|||"
+      << "totcalselez2|double|||"
+      << "totcalscarto|double|||"
+      << "totale|double|||"
+      << "totpartita|double|||"
+      << "note|varchar(128)|||latin1";
     return e;
 }
 
@@ -40,9 +44,12 @@ QStringList ExpectedPrograms()
     for (int i = 1; i <= 15; ++i)
         e << QStringLiteral("nomecal%1|varchar(6)|||latin1").arg(i) << QStringLiteral("pesomaxcal%1|double|||").arg(i)
           << QStringLiteral("uscite%1|varchar(100)|||latin1").arg(i)
-          << QStringLiteral("cod_etichetta%1|varchar(6)|||latin1").arg(i) << QStringLiteral("num_conf%1|int(11)|||").arg(i)
-          << QStringLiteral("peso_conf%1|double|||").arg(i) << QStringLiteral("type_conf%1|varchar(1)|||latin1").arg(i);
-    e << "percentuale_carico|double|||" << "velocita_max_cal|double|||" << "velocita_min_cal|double|||";
+          << QStringLiteral("cod_etichetta%1|varchar(6)|||latin1").arg(i)
+          << QStringLiteral("num_conf%1|int(11)|||").arg(i) << QStringLiteral("peso_conf%1|double|||").arg(i)
+          << QStringLiteral("type_conf%1|varchar(1)|||latin1").arg(i);
+    e << "percentuale_carico|double|||"
+      << "velocita_max_cal|double|||"
+      << "velocita_min_cal|double|||";
     return e;
 }
 
@@ -101,7 +108,8 @@ protected:
     void SetUp() override
     {
         if (!TestDb::Available())
-            GTEST_FAIL() << "no MariaDB fixture in the environment (run through ctest, or set ORVANE_MYSQL_SOCKET and ORVANE_TEST_MYSQL_*)";
+            GTEST_FAIL() << "no MariaDB fixture in the environment (run through ctest, or set ORVANE_MYSQL_SOCKET and "
+                            "ORVANE_TEST_MYSQL_*)";
         DropAll();
         conn_ = TestDb::Connection();
         ASSERT_TRUE(conn_->Connect()) << conn_->LastError().toStdString();

@@ -1,9 +1,9 @@
 // The database layer (MySqlConnection, Dataset, DatasetField) against the throwaway MariaDB server.
+#include "RecordingMessages.h"
+#include "TestDb.h"
 #include "platform/Dataset.h"
 #include "platform/MySqlConnection.h"
-#include "RecordingMessages.h"
 #include "platform/SqlName.h"
-#include "TestDb.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@ namespace {
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
     {
         if (value.isNull())
             qunsetenv(name);
@@ -52,7 +53,8 @@ protected:
     void SetUp() override
     {
         if (!TestDb::Available())
-            GTEST_FAIL() << "no MariaDB fixture in the environment (run through ctest, or set ORVANE_MYSQL_SOCKET and ORVANE_TEST_MYSQL_*)";
+            GTEST_FAIL() << "no MariaDB fixture in the environment (run through ctest, or set ORVANE_MYSQL_SOCKET and "
+                            "ORVANE_TEST_MYSQL_*)";
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         table_ = QStringLiteral("t_%1").arg(QString::fromLatin1(info->name()).toLower()).left(60);
         TestDb::DropTable(table_);
@@ -184,9 +186,12 @@ TEST_F(DatasetTest, ConnectsOverTcpOnTheOverriddenPort)
 
 TEST_F(DatasetTest, CreatesATableFromAColumnList)
 {
-    const QList<DbColumn> cols = {DbColumn::AutoIncrement("num_bolla"), DbColumn::Text("codice_bolla", 25),
-                                  DbColumn::DateTime("data_bolla"),     DbColumn::Float("totcal1"),
-                                  DbColumn::Integer("num_conf1"),       DbColumn::Date("giorno"),
+    const QList<DbColumn> cols = {DbColumn::AutoIncrement("num_bolla"),
+                                  DbColumn::Text("codice_bolla", 25),
+                                  DbColumn::DateTime("data_bolla"),
+                                  DbColumn::Float("totcal1"),
+                                  DbColumn::Integer("num_conf1"),
+                                  DbColumn::Date("giorno"),
                                   DbColumn::Text("note", 0)};
     EXPECT_FALSE(conn_->TableExists(table_));
     ASSERT_TRUE(conn_->CreateTable(table_, cols)) << conn_->LastError().toStdString();
@@ -206,8 +211,8 @@ TEST_F(DatasetTest, CreatesATableFromAColumnList)
                            q.value(4).toString()}
                    .join('|');
     EXPECT_EQ(got, (QStringList{"num_bolla|int(11)|PRI|auto_increment|", "codice_bolla|varchar(25)|||latin1",
-                                "data_bolla|datetime|||", "totcal1|double|||", "num_conf1|int(11)|||",
-                                "giorno|date|||", "note|text|||latin1"}));
+                                "data_bolla|datetime|||", "totcal1|double|||", "num_conf1|int(11)|||", "giorno|date|||",
+                                "note|text|||latin1"}));
 
     Dataset t(*conn_, table_, cols);
     ASSERT_TRUE(t.Open()) << t.LastError().toStdString();
@@ -447,8 +452,8 @@ TEST_F(DatasetTest, IteratesEveryRowInTableOrder)
 TEST_F(DatasetTest, StoresQuotesAndSqlTextUnchanged)
 {
     MakeProducers({});
-    const QString nasty = QStringLiteral("O'Brien \"quoted\" \\ back'); DROP TABLE %1; -- ` ; SELECT * FROM mysql.user #")
-                              .arg(table_);
+    const QString nasty =
+        QStringLiteral("O'Brien \"quoted\" \\ back'); DROP TABLE %1; -- ` ; SELECT * FROM mysql.user #").arg(table_);
     Dataset t(*conn_, table_, kProducers);
     ASSERT_TRUE(t.Open());
     ASSERT_TRUE(t.Append());
@@ -591,8 +596,8 @@ TEST_F(DatasetTest, ExclusiveOpenLocksTheTableForOtherClients)
 TEST_F(DatasetTest, ConvertsAssignedTextsAndRefusesAHalfFilledRow)
 {
     const QList<DbColumn> cols = {DbColumn::AutoIncrement("num_bolla"), DbColumn::Float("totcalscarto"),
-                                  DbColumn::Float("totcalselez1"),     DbColumn::Integer("totpartita"),
-                                  DbColumn::DateTime("data_bolla"),    DbColumn::Text("note", 128)};
+                                  DbColumn::Float("totcalselez1"),      DbColumn::Integer("totpartita"),
+                                  DbColumn::DateTime("data_bolla"),     DbColumn::Text("note", 128)};
     ASSERT_TRUE(conn_->CreateTable(table_, cols));
     Dataset t(*conn_, table_, cols);
     ASSERT_TRUE(t.Open());
@@ -608,9 +613,11 @@ TEST_F(DatasetTest, ConvertsAssignedTextsAndRefusesAHalfFilledRow)
     EXPECT_EQ(t.FieldByName("totpartita").AsInteger(), -12);
     EXPECT_EQ(t.FieldByName("data_bolla").AsDateTime(), QDateTime(QDate(2007, 3, 5), QTime(9, 5)));
     EXPECT_EQ(t.FieldByName("data_bolla").AsString(), "05/03/2007 09:05:00");
-    EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT data_bolla FROM %1").arg(table_)).left(19), "2007-03-05T09:05:00");
-    EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT DATE_FORMAT(data_bolla, '%d.%m.%Y %H:%i') FROM %1").arg(table_)),
-              "05.03.2007 09:05");
+    EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT data_bolla FROM %1").arg(table_)).left(19),
+              "2007-03-05T09:05:00");
+    EXPECT_EQ(
+        ServerText(*conn_, QStringLiteral("SELECT DATE_FORMAT(data_bolla, '%d.%m.%Y %H:%i') FROM %1").arg(table_)),
+        "05.03.2007 09:05");
 
     // Not a number: the assignment is refused and the row is not posted.
     ASSERT_TRUE(t.Edit());
@@ -693,8 +700,11 @@ TEST_F(DatasetTest, ARowThatAnotherClientDeletedIsNeitherUpdatedNorDeleted)
 TEST_F(DatasetTest, TableWithoutKeyIsMatchedOnItsFields)
 {
     ASSERT_EQ(TestDb::Exec(QStringLiteral("CREATE TABLE %1 (num_prog INT, cod_prog VARCHAR(100), peso DOUBLE) "
-                                          "DEFAULT CHARSET=latin1").arg(table_)), "");
-    ASSERT_EQ(TestDb::Exec(QStringLiteral("INSERT INTO %1 VALUES (2,'2',0.1),(5,'5',NULL),(2,'2',0.3)").arg(table_)), "");
+                                          "DEFAULT CHARSET=latin1")
+                               .arg(table_)),
+              "");
+    ASSERT_EQ(TestDb::Exec(QStringLiteral("INSERT INTO %1 VALUES (2,'2',0.1),(5,'5',NULL),(2,'2',0.3)").arg(table_)),
+              "");
     Dataset t(*conn_, table_);
     ASSERT_TRUE(t.Open()) << t.LastError().toStdString();
     EXPECT_EQ(t.RecordCount(), 3);
@@ -765,8 +775,9 @@ TEST_F(DatasetTest, KeepsAWallClockTimeThatTheLocalZoneSkips)
     ASSERT_TRUE(t.Append());
     ASSERT_TRUE(t.FieldByName("data_bolla").SetAsString("31/03/2024 02:30:00"));
     ASSERT_TRUE(t.Post()) << t.LastError().toStdString();
-    EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT DATE_FORMAT(data_bolla, '%Y-%m-%d %H:%i:%s') FROM %1").arg(table_)),
-              "2024-03-31 02:30:00");
+    EXPECT_EQ(
+        ServerText(*conn_, QStringLiteral("SELECT DATE_FORMAT(data_bolla, '%Y-%m-%d %H:%i:%s') FROM %1").arg(table_)),
+        "2024-03-31 02:30:00");
     Dataset u(*conn_, table_, cols);
     ASSERT_TRUE(u.Open());
     EXPECT_EQ(u.FieldByName("data_bolla").AsString(), "31/03/2024 02:30:00");
@@ -778,8 +789,9 @@ TEST_F(DatasetTest, KeepsAWallClockTimeThatTheLocalZoneSkips)
     ASSERT_TRUE(u.FieldByName("data_bolla").SetAsDateTime(QDateTime(QDate(2024, 4, 2), QTime(14, 15))));
     ASSERT_TRUE(u.Post());
     EXPECT_EQ(u.FieldByName("data_bolla").AsDateTime(), QDateTime(QDate(2024, 4, 2), QTime(14, 15)));
-    EXPECT_EQ(ServerText(*conn_, QStringLiteral("SELECT DATE_FORMAT(data_bolla, '%Y-%m-%d %H:%i:%s') FROM %1").arg(table_)),
-              "2024-04-02 14:15:00");
+    EXPECT_EQ(
+        ServerText(*conn_, QStringLiteral("SELECT DATE_FORMAT(data_bolla, '%Y-%m-%d %H:%i:%s') FROM %1").arg(table_)),
+        "2024-04-02 14:15:00");
 }
 
 TEST_F(DatasetTest, TableReadOnDemandLocatesAsTheWholeTableAndHoldsOneRow)
@@ -819,7 +831,8 @@ TEST_F(DatasetTest, TableReadOnDemandLocatesAsTheWholeTableAndHoldsOneRow)
         whole.First();
         rows.First();
         const bool found = whole.Locate(c.field, c.value, c.options);
-        EXPECT_EQ(rows.Locate(c.field, c.value, c.options), found) << c.field << " " << c.value.toString().toStdString();
+        EXPECT_EQ(rows.Locate(c.field, c.value, c.options), found)
+            << c.field << " " << c.value.toString().toStdString();
         EXPECT_FALSE(rows.Failed()) << rows.LastError().toStdString();
         if (found) {
             EXPECT_EQ(rows.FieldByName("nome_prod").AsString(), whole.FieldByName("nome_prod").AsString())

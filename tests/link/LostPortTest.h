@@ -3,8 +3,8 @@
 // device can go away and come back under the same name.
 #include "RecordingMessages.h"
 #include "TempDir.h"
-#include "tools/unitsim/UnitSim.h"
 #include "link/cQZ98.h"
+#include "tools/unitsim/UnitSim.h"
 
 #include <QFile>
 #include <cstdlib>

@@ -124,8 +124,9 @@ TEST_F(BarcodeFolderTest, FoldersInWindowsFormAreNotSet)
         const char* folder;
         bool windows;
     } const cases[] = {
-        {"F:\\", true}, {"c:dati", true}, {"F:", true}, {" D:\\barcode", true},
-        {"/srv/F:", false}, {"", false}, {"FF:\\", false}, {"\\\\server\\share", false}, {"1:", false},
+        {"F:\\", true},     {"c:dati", true}, {"F:", true},     {" D:\\barcode", true},
+        {"/srv/F:", false}, {"", false},      {"FF:\\", false}, {"\\\\server\\share", false},
+        {"1:", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsWindowsFolder(QString::fromLatin1(c.folder)), c.windows) << c.folder;

@@ -1,9 +1,9 @@
-#include "platform/Clock.h"
+#include "OpenLinkTest.h"
 #include "PortMarker.h"
 #include "ScaledClock.h"
-#include "OpenLinkTest.h"
 #include "SwitchableClock.h"
 #include "link/cQZ98.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -18,7 +18,6 @@ protected:
     // For the waits that are meant to be met: slowed tenfold, a busy machine cannot use them up
     // (a wait that is met ends with its answer, so nothing takes longer).
     SwitchableClock clock;
-
 };
 
 TEST_F(CommandTest, StatusLineIsParsedByPosition)
@@ -149,9 +148,8 @@ TEST_F(CommandTest, TareDelayFields)
         qint32 delay, fc, third;
         const char* fields;
     } cases[] = {
-        {5, 40, 7, "00504007"},  {300, 40, 7, "00004007"}, {256, 0, 1, "00000001"},
-        {255, 998, 99, "25599899"}, {10, 999, 0, "01000001"}, {10, 1500, 100, "01000001"},
-        {0, 0, 94, "00000094"},
+        {5, 40, 7, "00504007"},   {300, 40, 7, "00004007"},    {256, 0, 1, "00000001"}, {255, 998, 99, "25599899"},
+        {10, 999, 0, "01000001"}, {10, 1500, 100, "01000001"}, {0, 0, 94, "00000094"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(cQZ98::TareDelayFields(c.delay, c.fc, c.third), QString::fromLatin1(c.fields))
@@ -215,7 +213,7 @@ TEST_F(CommandTest, TotalsFailuresKeepTheRecord)
 
 TEST_F(CommandTest, SendFailureTexts)
 {
-    ScaledClock fast(50);  // every wait is for a first character that is never echoed
+    ScaledClock fast(50);   // every wait is for a first character that is never echoed
     sim.DropEchoAt(1, -1);  // no first-character echo, ever
     link->Totals.Totali[1] = QStringLiteral("keep");
     EXPECT_FALSE(link->RequestTotals(cQZ98::kOperatorTotals, QStringLiteral("2")));
@@ -245,8 +243,8 @@ TEST_F(CommandTest, PreloadAndKappaBlanksBecomeZeros)
     link->SendSimple(QStringLiteral("C"), QStringLiteral("0612"));
     link->SendSimple(QStringLiteral("Z"), QString());
     link->SendSimple(QStringLiteral("U"), QStringLiteral("000"));
-    EXPECT_EQ(SettledLines(5), (std::vector<std::string>{"V8C0300001234", "(100009991002001001000099",
-                                                         "C0612", "Z", "U000"}));
+    EXPECT_EQ(SettledLines(5),
+              (std::vector<std::string>{"V8C0300001234", "(100009991002001001000099", "C0612", "Z", "U000"}));
     EXPECT_EQ(sim.Totals()[2], 1234);
     EXPECT_EQ(sim.KappaData(), "100009991002001001000099");
     EXPECT_EQ(sim.ConfigString(), "0612");

@@ -77,8 +77,8 @@ TEST_F(DeviceGone, CommandCutByTheDeviceVanishingEndsAndWorksOnceTheDeviceIsBack
         unplugger.join();
         ASSERT_TRUE(gone.load());
         // The link's own text for that command, once, with its beep.
-        const std::vector<QString> told =
-            c.told ? std::vector<QString>{QString::fromUtf8(c.told)} : std::vector<QString>{};
+        const std::vector<QString> told = c.told ? std::vector<QString>{QString::fromUtf8(c.told)}
+                                                 : std::vector<QString>{};
         EXPECT_EQ(messages.Texts(MessageKind::Error), told);
         EXPECT_GE(messages.Count(MessageKind::Beep), int(told.size()));
         EXPECT_FALSE(link->ReadState(500));

@@ -1,10 +1,10 @@
-#include "platform/Clock.h"
+#include "OpenLinkTest.h"
 #include "PortMarker.h"
 #include "ScaledClock.h"
 #include "SimClock.h"
-#include "OpenLinkTest.h"
 #include "SwitchableClock.h"
 #include "link/cQZ98.h"
+#include "platform/Clock.h"
 
 #include <atomic>
 #include <sys/resource.h>
@@ -112,9 +112,9 @@ TEST_F(FramingTest, EchoFailureRepeatsOnlyWithTwoCharactersBehind)
 {
     SimClock clock{sim};  // the wait for the missing echo ends at once, the others run in real time
     struct Case {
-        int position;        // character whose echo is missing, once
-        bool wrongByte;      // echoed as another byte instead of not at all
-        std::string wire;    // what the unit receives
+        int position;      // character whose echo is missing, once
+        bool wrongByte;    // echoed as another byte instead of not at all
+        std::string wire;  // what the unit receives
     } cases[] = {
         // Position 10 is the last character before the CR: the command ends with true, no repeat.
         {10, false, "-300504007\r"},
@@ -140,7 +140,8 @@ TEST_F(FramingTest, CommandsOfOneOrTwoCharactersAreNeverRepeated)
 {
     ScaledClock fast(50);  // a silent unit: every wait is meant to run out
     sim.SetSilent(true);
-    for (const QString& text : {QStringLiteral("A\r"), QString(QChar(27)), QStringLiteral("\x1b\r"), QStringLiteral(">")}) {
+    for (const QString& text :
+         {QStringLiteral("A\r"), QString(QChar(27)), QStringLiteral("\x1b\r"), QStringLiteral(">")}) {
         sim.ClearLog();
         EXPECT_TRUE(link->SendCommand(text, 0));
         EXPECT_EQ(Settled(), std::string(1, char(text.at(0).unicode())) + "\r");

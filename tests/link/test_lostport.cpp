@@ -2,12 +2,12 @@
 // plugged in again): commands fail with their texts, reads do not spin, the link reopens the port.
 #include "AdvancedClock.h"
 #include "LostPortTest.h"
-#include "platform/Clock.h"
 #include "RecordingMessages.h"
-#include "platform/SerialPort.h"
 #include "TempDir.h"
-#include "tools/unitsim/UnitSim.h"
 #include "link/cQZ98.h"
+#include "platform/Clock.h"
+#include "platform/SerialPort.h"
+#include "tools/unitsim/UnitSim.h"
 
 #include <QFile>
 #include <ctime>

@@ -83,12 +83,15 @@ TEST_F(PollingTest, OnlyTheFirst24BytesMakeTheCodeButTheCopyIsWhole)
 
 TEST_F(PollingTest, ControlCharactersAndBlanksAreDroppedAndBytesAreWindows1252)
 {
-    ASSERT_TRUE(source.Write("x.p", QByteArray("\t\x80 A\x01" "B\xC8\x7F\r\n", 10)));
+    ASSERT_TRUE(source.Write("x.p", QByteArray("\t\x80 A\x01"
+                                               "B\xC8\x7F\r\n",
+                                               10)));
     tPolling poller(source.Path(), archive.Path());
     poller.Scan();
     poller.Scan();
     ASSERT_EQ(poller.CountP(), 1);
-    EXPECT_EQ(CodeP(poller, 1), QString::fromUtf8("\xE2\x82\xAC" "AB\xC3\x88\x7F"));  // €ABÈ DEL
+    EXPECT_EQ(CodeP(poller, 1), QString::fromUtf8("\xE2\x82\xAC"
+                                                  "AB\xC3\x88\x7F"));  // €ABÈ DEL
 }
 
 TEST_F(PollingTest, AnEmptyFileIsCopiedAtEveryScanAndStays)

@@ -1,7 +1,7 @@
-#include "platform/Clock.h"
 #include "PortMarker.h"
 #include "SimLink.h"
 #include "link/cPort.h"
+#include "platform/Clock.h"
 
 #include <QFile>
 

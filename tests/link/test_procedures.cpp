@@ -1,10 +1,10 @@
 // The test procedures through the simulated unit: start bytes, records reaching the getters, the
 // stop sent only once the reader has ended, and the port kept to one reader.
-#include "platform/Clock.h"
-#include "SimClock.h"
 #include "ProcedureLinkTest.h"
+#include "SimClock.h"
 #include "TempDir.h"
 #include "link/cQZ98.h"
+#include "platform/Clock.h"
 
 #include <QDir>
 #include <QThread>

@@ -15,16 +15,12 @@ TEST_F(ReplyShape, StatusReplyWithNonDigitsWhereNumbersBelongIsFlagged)
         const char* line;
         bool shaped;
     } cases[] = {
-        {"40512300170002", true},
-        {"40512300170002001002003004005", true},  // the fc block is not checked
-        {"405123X0170002", true},                 // nor the unused flag
-        {"X0512300170002", false},
-        {"40A12300170002", false},
-        {"405 2300170002", false},
-        {"4051230017000x", false},
-        {"4051230017000", false},  // one character short: the CR falls into the bad cups
-        {"3071", false},
-        {"", false},               // CR alone
+        {"40512300170002", true},  {"40512300170002001002003004005", true},  // the fc block is not checked
+        {"405123X0170002", true},                                            // nor the unused flag
+        {"X0512300170002", false}, {"40A12300170002", false},
+        {"405 2300170002", false}, {"4051230017000x", false},
+        {"4051230017000", false},                // one character short: the CR falls into the bad cups
+        {"3071", false},           {"", false},  // CR alone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,7 +1,7 @@
 // The S-record image loader against real files, hand-made and made by srec_cat.
 #include "SrecImage.h"
-#include "link/TMotorola.h"
 #include "TempDir.h"
+#include "link/TMotorola.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #pragma once
 // The table bolle in the throwaway MariaDB made anew with the rows of a test, opened as the lot
 // list's table cursor, with two programs to name and the widgets the list fills.
-#include "storage/ArchiveTables.h"
-#include "platform/Dataset.h"
-#include "platform/MySqlConnection.h"
 #include "RecordingMessages.h"
+#include "TestDb.h"
+#include "platform/Dataset.h"
+#include "platform/ListBox.h"
+#include "platform/MySqlConnection.h"
+#include "storage/ArchiveTables.h"
 #include "storage/TLotList.h"
 #include "storage/TProgramList.h"
-#include "TestDb.h"
-#include "platform/ListBox.h"
 
 #include <QLineEdit>
 #include <QSqlError>

@@ -37,7 +37,8 @@ protected:
     static const std::vector<Row>& Rows()
     {
         static const std::vector<Row> rows = {
-            {1, "L1", "2026-03-05 10:20:30", "05", "P1", "nota", "<   1> 05/03/2026 10:20:30 (05) PERE (L1) (P1) P1 [nota]"},
+            {1, "L1", "2026-03-05 10:20:30", "05", "P1", "nota",
+             "<   1> 05/03/2026 10:20:30 (05) PERE (L1) (P1) P1 [nota]"},
             {2, nullptr, nullptr, nullptr, nullptr, nullptr, "<   2>  ()  () ()  []"},
             {3, "O'R", "2026-01-01 00:00:00", " 7", "d'An", "50% 'x'; DROP TABLE bolle; --",
              "<   3> 01/01/2026 ( 7) MELE (O'R) (d'An) d'An [50% 'x'; DROP TABLE bolle; --]"},
@@ -51,8 +52,9 @@ protected:
     }
 };
 
-const QStringList kFields = {QStringLiteral("num_bolla"), QStringLiteral("data_bolla"), QStringLiteral("cod_program"),
-                             QStringLiteral("codice_bolla"), QStringLiteral("cod_prod"), QStringLiteral("note")};
+const QStringList kFields = {QStringLiteral("num_bolla"),   QStringLiteral("data_bolla"),
+                             QStringLiteral("cod_program"), QStringLiteral("codice_bolla"),
+                             QStringLiteral("cod_prod"),    QStringLiteral("note")};
 
 TEST_F(LotListText, TextsAreTheValuesOfTheTableCursor)
 {
@@ -92,7 +94,8 @@ TEST_F(LotListText, TextsAreTheValuesOfTheTableCursor)
 
     // After a key and up to a limit.
     ASSERT_TRUE(lots->ReadKeyRangeTexts({QStringLiteral("note"), QStringLiteral("num_bolla")}, 3, 2, &texts));
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("perché ñ Ç £"), QStringLiteral("14"), QString(), QStringLiteral("15")}));
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("perché ñ Ç £"), QStringLiteral("14"), QString(), QStringLiteral("15")}));
     ASSERT_TRUE(lots->ReadKeyRangeTexts({QStringLiteral("num_bolla")}, 12346, 10, &texts));
     EXPECT_TRUE(texts.isEmpty());
 }
@@ -111,13 +114,11 @@ TEST_F(LotListText, ListShowsAndFiltersTheRowsAsTheyAreStored)
     }
     // The dates the fast text does not cover read as the table cursor's field gives them as text.
     ASSERT_TRUE(lots->Locate(QStringLiteral("num_bolla"), 12345));
-    EXPECT_EQ(S(list.text(5)),
-              S(QStringLiteral("<12345> %1 (9)  (Z) (P1) P1 [\\n \"q\"]")
-                    .arg(lots->FieldByName(QStringLiteral("data_bolla")).AsString())));
+    EXPECT_EQ(S(list.text(5)), S(QStringLiteral("<12345> %1 (9)  (Z) (P1) P1 [\\n \"q\"]")
+                                     .arg(lots->FieldByName(QStringLiteral("data_bolla")).AsString())));
     ASSERT_TRUE(lots->Locate(QStringLiteral("num_bolla"), 12346));
-    EXPECT_EQ(S(list.text(6)),
-              S(QStringLiteral("<12346> %1 (05) PERE (Z0) (P1) P1 []")
-                    .arg(lots->FieldByName(QStringLiteral("data_bolla")).AsString())));
+    EXPECT_EQ(S(list.text(6)), S(QStringLiteral("<12346> %1 (05) PERE (Z0) (P1) P1 []")
+                                     .arg(lots->FieldByName(QStringLiteral("data_bolla")).AsString())));
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
 
     struct Case {

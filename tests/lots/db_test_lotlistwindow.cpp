@@ -1,14 +1,14 @@
 // The lot commands on a long lot list, which the list window fills over several turns of the event
 // loop: the lot picked, early or late, is the one the commands edit and delete.
-#include "storage/ArchiveTables.h"
-#include "platform/Dataset.h"
 #include "MySqlLotsFixture.h"
 #include "lots/LotListFill.h"
-#include "platform/ModalForm.h"
-#include "platform/MySqlConnection.h"
 #include "lots/TListaBolle.h"
 #include "lots/TNewBolla.h"
+#include "platform/Dataset.h"
 #include "platform/ListBox.h"
+#include "platform/ModalForm.h"
+#include "platform/MySqlConnection.h"
+#include "storage/ArchiveTables.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -28,11 +28,13 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(MySqlLotsFixture::SetUp());
         // Lots 2, 4, 6, ... of program 3.
-        ASSERT_EQ(S(TestDb::Exec(QStringLiteral(
-                      "INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, cod_prod, note) "
-                      "SELECT 2 * seq, CONCAT('L', 2 * seq), '2026-02-01 10:00:00', '03', 'P1', '' FROM seq_1_to_%1")
-                                     .arg(kLots))),
-                  "");
+        ASSERT_EQ(
+            S(TestDb::Exec(
+                QStringLiteral(
+                    "INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, cod_prod, note) "
+                    "SELECT 2 * seq, CONCAT('L', 2 * seq), '2026-02-01 10:00:00', '03', 'P1', '' FROM seq_1_to_%1")
+                    .arg(kLots))),
+            "");
         Start();
         ASSERT_TRUE(main->Settings().LotsInMySQL);
         messages.Clear();

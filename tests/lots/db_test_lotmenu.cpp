@@ -1,15 +1,15 @@
 // The lot menu, the lot list's filters and the producer menu on the lots and producers in the
 // throwaway MariaDB, through the whole console.
-#include "storage/ArchiveTables.h"
-#include "platform/Dataset.h"
 #include "MySqlLotsFixture.h"
-#include "platform/ModalForm.h"
-#include "platform/MySqlConnection.h"
 #include "lots/TListaBolle.h"
-#include "programs/TListaProgrammi.h"
 #include "lots/TNewBolla.h"
 #include "lots/TNewProduttore.h"
+#include "platform/Dataset.h"
 #include "platform/ListBox.h"
+#include "platform/ModalForm.h"
+#include "platform/MySqlConnection.h"
+#include "programs/TListaProgrammi.h"
+#include "storage/ArchiveTables.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,14 +25,13 @@ std::string S(const QString& s)
 }
 
 // The lots and producers used below: producer codes with quotes, percent signs and SQL words.
-const char* const kLots =
-    "(1, 'A', '2026-02-01 10:00:00', '03', 'P1', 'uno'), "
-    "(2, 'B', '2026-03-01 10:00:00', ' 3', 'P2', 'due'), "
-    "(3, 'C', '2026-04-01 10:00:00', '07', 'P1', 'tre'), "
-    "(4, 'D', '2025-12-31 10:00:00', '03', 'P1', 'quattro'), "
-    "(6, 'E', '2026-05-01 10:00:00', '03', 'O''R%1', 'sei'), "
-    "(7, 'F', '2026-05-02 10:00:00', '03', '%', 'sette'), "
-    "(8, 'G', '2026-05-03 10:00:00', '03', ''';DRO', 'otto')";
+const char* const kLots = "(1, 'A', '2026-02-01 10:00:00', '03', 'P1', 'uno'), "
+                          "(2, 'B', '2026-03-01 10:00:00', ' 3', 'P2', 'due'), "
+                          "(3, 'C', '2026-04-01 10:00:00', '07', 'P1', 'tre'), "
+                          "(4, 'D', '2025-12-31 10:00:00', '03', 'P1', 'quattro'), "
+                          "(6, 'E', '2026-05-01 10:00:00', '03', 'O''R%1', 'sei'), "
+                          "(7, 'F', '2026-05-02 10:00:00', '03', '%', 'sette'), "
+                          "(8, 'G', '2026-05-03 10:00:00', '03', ''';DRO', 'otto')";
 
 class LotMenuTable : public MySqlLotsFixture {
 protected:
@@ -40,12 +39,12 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(MySqlLotsFixture::SetUp());
         ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, "
-                                                 "cod_prod, note) VALUES ") +
+                                                "cod_prod, note) VALUES ") +
                                  QString::fromLatin1(kLots))),
                   "");
         ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO produttori (num_prod, cod_prod, nome_prod) VALUES "
-                                                 "(1, 'P1', 'ROSSI'), (2, 'P2', 'BIANCHI'), (3, 'P3', 'VERDI'), "
-                                                 "(4, 'O''R%1', 'NERI')"))),
+                                                "(1, 'P1', 'ROSSI'), (2, 'P2', 'BIANCHI'), (3, 'P3', 'VERDI'), "
+                                                "(4, 'O''R%1', 'NERI')"))),
                   "");
         Start();
         ASSERT_TRUE(main->Settings().LotsInMySQL);
@@ -332,8 +331,9 @@ TEST_F(LotMenuTable, ProducerOfALotIsKeptAndAnUnusedOneDeleted)
         main->cancella3Click();
     };
     pick(0);  // P1, named by lots
-    EXPECT_EQ(messages.Texts(MessageKind::Error),
-              (std::vector<QString>{QStringLiteral("Il produttore è usato da alcune bolle; non è possibile cancellarlo!")}));
+    EXPECT_EQ(
+        messages.Texts(MessageKind::Error),
+        (std::vector<QString>{QStringLiteral("Il produttore è usato da alcune bolle; non è possibile cancellarlo!")}));
     EXPECT_EQ(Producers(), 4);
     pick(2);  // P3, named by no lot
     EXPECT_EQ(Producers(), 3);
@@ -379,8 +379,9 @@ TEST_F(LotMenuTable, TheLotsCursorHoldsOneRowAtMostAndEachCommandFindsItsRows)
     });
     main->cancella3Click();
     SetModalHandler({});
-    EXPECT_EQ(messages.Texts(MessageKind::Error),
-              (std::vector<QString>{QStringLiteral("Il produttore è usato da alcune bolle; non è possibile cancellarlo!")}));
+    EXPECT_EQ(
+        messages.Texts(MessageKind::Error),
+        (std::vector<QString>{QStringLiteral("Il produttore è usato da alcune bolle; non è possibile cancellarlo!")}));
     EXPECT_EQ(Producers(), 4);
     EXPECT_LE(lots.RecordCount(), 1);
 }

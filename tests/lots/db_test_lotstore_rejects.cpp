@@ -1,14 +1,14 @@
 // The reject figures of the lot form stored in the table bolle of the throwaway MariaDB: the row and
 // the current lot hold the same grams, in kilogram mode as in gram mode.
+#include "RecordingMessages.h"
+#include "TableQuery.h"
+#include "TestDb.h"
 #include "lots/LotStore.h"
 #include "lots/TNewBolla.h"
 #include "platform/Dataset.h"
 #include "platform/MySqlConnection.h"
-#include "RecordingMessages.h"
 #include "storage/ArchiveTables.h"
 #include "storage/SharedState.h"
-#include "TableQuery.h"
-#include "TestDb.h"
 
 #include <QDateEdit>
 #include <QLabel>

@@ -1,13 +1,13 @@
 // The road of a lot with the lots in the table bolle: the whole console, the simulated unit on a
 // pseudo-terminal and the throwaway MariaDB.
-#include "storage/ArchiveTables.h"
-#include "platform/Dataset.h"
 #include "MySqlLotsFixture.h"
+#include "lots/TModDati.h"
+#include "platform/Dataset.h"
+#include "platform/ListBox.h"
 #include "platform/ModalForm.h"
 #include "platform/MySqlConnection.h"
 #include "programs/TListaProgrammi.h"
-#include "lots/TModDati.h"
-#include "platform/ListBox.h"
+#include "storage/ArchiveTables.h"
 
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -25,8 +25,11 @@ protected:
     void Prepare(const QString& rows)
     {
         if (!rows.isEmpty()) {
-            ASSERT_EQ(S(TestDb::Exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, "
-                                                     "cod_prod, totcal1, totcal2, totpartita) VALUES ") + rows)), "");
+            ASSERT_EQ(
+                S(TestDb::Exec(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, "
+                                              "cod_prod, totcal1, totcal2, totpartita) VALUES ") +
+                               rows)),
+                "");
         }
     }
 };

@@ -1,18 +1,18 @@
 // The lot store, the lot list and the producers on the tables bolle and produttori of the
 // throwaway MariaDB.
-#include "storage/ArchiveTables.h"
-#include "platform/Dataset.h"
-#include "lots/LotListFill.h"
-#include "lots/LotStore.h"
-#include "platform/MySqlConnection.h"
-#include "lots/ProducerTable.h"
 #include "RecordingMessages.h"
-#include "storage/SharedState.h"
-#include "lots/TModDati.h"
-#include "lots/TNewBolla.h"
 #include "TableQuery.h"
 #include "TestDb.h"
+#include "lots/LotListFill.h"
+#include "lots/LotStore.h"
+#include "lots/ProducerTable.h"
+#include "lots/TModDati.h"
+#include "lots/TNewBolla.h"
+#include "platform/Dataset.h"
 #include "platform/ListBox.h"
+#include "platform/MySqlConnection.h"
+#include "storage/ArchiveTables.h"
+#include "storage/SharedState.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -115,10 +115,18 @@ TEST_F(LotStoreTable, SaveAppendsANewNumberAndEditsAnExistingOne)
     ASSERT_TRUE(Store().SaveLot(7));
     EXPECT_EQ(Rows(), 1);
     const std::pair<const char*, const char*> columns[] = {
-        {"cod_program", "07"},  {"codice_bolla", "L12"}, {"DATE_FORMAT(data_bolla, '%Y-%m-%d %H:%i:%s')", "2007-03-05 14:07:00"},
-        {"totpartita", "88"},   {"cod_prod", "P1"},      {"note", "abcd"},
-        {"nomcal15", "C15"},    {"totcal1", "100"},      {"totcal15", "1500"},
-        {"totale", "12000"},    {"totcalscarto", "50"},  {"totcalselez1", "80"},
+        {"cod_program", "07"},
+        {"codice_bolla", "L12"},
+        {"DATE_FORMAT(data_bolla, '%Y-%m-%d %H:%i:%s')", "2007-03-05 14:07:00"},
+        {"totpartita", "88"},
+        {"cod_prod", "P1"},
+        {"note", "abcd"},
+        {"nomcal15", "C15"},
+        {"totcal1", "100"},
+        {"totcal15", "1500"},
+        {"totale", "12000"},
+        {"totcalscarto", "50"},
+        {"totcalselez1", "80"},
         {"totcalselez2", "0"},
     };
     for (const auto& [column, value] : columns)
@@ -166,7 +174,8 @@ TEST_F(LotStoreTable, FigureThatIsNotANumberPostsNoRow)
     };
     const Case cases[] = {
         {1, [](TNewBolla& f) { f.TotC[3]->setText(QStringLiteral("12x")); }, "'12x' non è un numero intero valido"},
-        {1, [](TNewBolla& f) { f.TotalePart->setText(QStringLiteral("12.5")); }, "'12.5' non è un numero intero valido"},
+        {1, [](TNewBolla& f) { f.TotalePart->setText(QStringLiteral("12.5")); },
+         "'12.5' non è un numero intero valido"},
         {0, [](TNewBolla& f) { f.Pesato->setText(QString()); }, "'' non è un numero valido"},
     };
     for (const Case& c : cases) {
@@ -189,15 +198,17 @@ TEST_F(LotStoreTable, ReadOnlyTableStoresNothingAndSaysSo)
     form.TotC[1]->setText(QStringLiteral("555"));
     EXPECT_FALSE(Store().SaveLot(1));
     EXPECT_EQ(S(Value(1, "totcal1")), "100");
-    EXPECT_EQ(messages.Texts(MessageKind::Error),
-              std::vector<QString>{QStringLiteral("Archivio bolle in sola lettura: la bolla 1 non è stata archiviata.")});
+    EXPECT_EQ(
+        messages.Texts(MessageKind::Error),
+        std::vector<QString>{QStringLiteral("Archivio bolle in sola lettura: la bolla 1 non è stata archiviata.")});
 }
 
 TEST_F(LotStoreTable, LoadReadsTheRowAndReportsAMissingOne)
 {
-    Sql(QStringLiteral("INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, cod_prod, totcal1, totcal2, "
-                       "totcal13, totcalscarto, totcalselez1, totpartita, note) VALUES (7, 'L7', '2007-03-05 09:05:00', "
-                       "'07', 'P1', 12.5, 13.5, 40, 50, NULL, 88.5, 'nota')"));
+    Sql(QStringLiteral(
+        "INSERT INTO bolle (num_bolla, codice_bolla, data_bolla, cod_program, cod_prod, totcal1, totcal2, "
+        "totcal13, totcalscarto, totcalselez1, totpartita, note) VALUES (7, 'L7', '2007-03-05 09:05:00', "
+        "'07', 'P1', 12.5, 13.5, 40, 50, NULL, 88.5, 'nota')"));
     TestState().Lot.LotProducerName = QStringLiteral("kept from before");
     EXPECT_TRUE(Store().LoadLot(QStringLiteral("7"), 0, preload));
     const TLotRecord& lot = TestState().Lot;

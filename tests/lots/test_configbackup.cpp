@@ -1,9 +1,9 @@
 // The backup of the configuration files into a folder and their restore, on real folders: what is
 // copied, the questions, files that are missing or are their own target, a target that cannot be
 // written, and the folder settings a restored configuration may name.
+#include "RecordingMessages.h"
 #include "TempDir.h"
 #include "lots/ConfigBackup.h"
-#include "RecordingMessages.h"
 
 #include <QDir>
 #include <QFile>

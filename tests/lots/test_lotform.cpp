@@ -1,8 +1,8 @@
 // The lot form: recalculation with and without its corrections, the figures read back, the note
 // and the program's bands.
 #include "lots/LotFigures.h"
-#include "storage/SharedState.h"
 #include "lots/TNewBolla.h"
+#include "storage/SharedState.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -215,8 +215,8 @@ TEST_F(LotForm, EditsKeepOneCharacterLessThanTheirMaxLength)
     const struct {
         QLineEdit* edit;
         int kept;
-    } cases[] = {{form.Numero, 6}, {form.CodProd, 6}, {form.NomeProd, 89}, {form.TotalePart, 8}, {form.TotC[7], 21},
-                 {form.Pesato, 21}, {form.NonPesato, 21}};
+    } cases[] = {{form.Numero, 6},   {form.CodProd, 6}, {form.NomeProd, 89}, {form.TotalePart, 8},
+                 {form.TotC[7], 21}, {form.Pesato, 21}, {form.NonPesato, 21}};
     for (const auto& c : cases) {
         SCOPED_TRACE(S(c.edit->objectName()));
         c.edit->setText(QString(100, QLatin1Char('9')));

@@ -1,6 +1,6 @@
 // Enter in an edit of the lot form does not close it as "Salva" does.
-#include "storage/SharedState.h"
 #include "lots/TNewBolla.h"
+#include "storage/SharedState.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -28,8 +28,8 @@ TEST(LotFormKeys, EnterInAnEditKeepsTheFormOpenAndOnlySalvaClosesIt)
     TNewBolla form{TestState()};
     std::vector<std::string> closedBy;
     QTimer::singleShot(0, &form, [&] {
-        const std::vector<QWidget*> edits = {form.Numero, form.CodProd, form.NomeProd, form.TotalePart, form.TotC[1],
-                                             form.TotC[15], form.Pesato, form.NonPesato, form.DataBolla, form.Note};
+        const std::vector<QWidget*> edits = {form.Numero,   form.CodProd, form.NomeProd,  form.TotalePart, form.TotC[1],
+                                             form.TotC[15], form.Pesato,  form.NonPesato, form.DataBolla,  form.Note};
         for (QWidget* w : edits) {
             w->setFocus();
             for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {

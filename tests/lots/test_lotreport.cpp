@@ -1,10 +1,10 @@
 // The printed lot report and the cost report, printed to PDF and read back with poppler's tools.
-#include "lots/CostReport.h"
-#include "lots/LotReport.h"
 #include "PdfText.h"
-#include "platform/PrinterCanvas.h"
 #include "RecordingMessages.h"
 #include "TempDir.h"
+#include "lots/CostReport.h"
+#include "lots/LotReport.h"
+#include "platform/PrinterCanvas.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The lot store on bolle.dat: the form stored as a record and loaded back, the weight texts, the
 // counter preloads, the missing-program pick, and the resumed lot found again after a delete.
-#include "storage/LotFile.h"
-#include "lots/LotStore.h"
 #include "RecordingMessages.h"
-#include "lots/ResumedLotRecords.h"
-#include "storage/SharedState.h"
-#include "lots/TNewBolla.h"
 #include "TempDir.h"
+#include "lots/LotStore.h"
+#include "lots/ResumedLotRecords.h"
+#include "lots/TNewBolla.h"
+#include "storage/LotFile.h"
+#include "storage/SharedState.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -94,7 +94,10 @@ protected:
         form.Pesato->setText(QStringLiteral("      50"));
         form.NonPesato->setText(QStringLiteral("80"));
     }
-    QByteArray Record(int n, int size = 195) const { return dir.Read(QStringLiteral("bolle.dat")).mid((n - 1) * size, size); }
+    QByteArray Record(int n, int size = 195) const
+    {
+        return dir.Read(QStringLiteral("bolle.dat")).mid((n - 1) * size, size);
+    }
 
     TempDir dir;
     RecordingMessages messages;
@@ -114,7 +117,8 @@ TEST_F(LotStoreFile, StoredLotLoadsBackIntoTheFormAndThePreloads)
     ASSERT_TRUE(Store().SaveLot(1));
     const QByteArray r = Record(1);
     ASSERT_EQ(r.size(), 195);
-    EXPECT_EQ(r.left(83), QByteArray(" 705-03-0714:07      88L12   P1  Rossi Mario         abcd") + QByteArray(26, ' '));
+    EXPECT_EQ(r.left(83),
+              QByteArray(" 705-03-0714:07      88L12   P1  Rossi Mario         abcd") + QByteArray(26, ' '));
     EXPECT_EQ(r.mid(83, 8), QByteArray("    1234"));
     EXPECT_EQ(r.mid(99, 8), QByteArray("   12345"));
     EXPECT_EQ(r.mid(179, 16), QByteArray("      50      80"));
@@ -168,8 +172,11 @@ TEST_F(LotStoreFile, KilogramDisplayTextsAreStoredAsExactGrams)
         const char* stored;
     };
     // Above 1,000,000 g the run display shows kilograms also in gram mode.
-    const Case cases[] = {{1, "1000.3", " 1000300"}, {1, "1234567", " 1234567"}, {0, "  12.5", "   12500"},
-                          {0, "0.0005", "       0"}, {0, "   0.0", "       0"}};
+    const Case cases[] = {{1, "1000.3", " 1000300"},
+                          {1, "1234567", " 1234567"},
+                          {0, "  12.5", "   12500"},
+                          {0, "0.0005", "       0"},
+                          {0, "   0.0", "       0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         TestState().Machine.TotalsInGrams = c.inGrams;
@@ -255,7 +262,8 @@ TEST_F(LotStoreFile, MissingProgramIsReplacedByAPick)
 TEST_F(LotStoreFile, ProducerOfTheLotIsChosenInTheCombo)
 {
     // Codes are compared exactly, as the record keeps them (4 characters); the last match wins.
-    TestState().Producers.ProducerCodes = {QString(), QStringLiteral("A   "), QStringLiteral("P1  "), QStringLiteral("P1  ")};
+    TestState().Producers.ProducerCodes = {QString(), QStringLiteral("A   "), QStringLiteral("P1  "),
+                                           QStringLiteral("P1  ")};
     form.Produttori->addItems({QStringLiteral("(A) Alfa"), QStringLiteral("(P1) Primo"), QStringLiteral("(P1) Bis")});
     const struct {
         const char* code;
@@ -298,10 +306,12 @@ TEST(ResumedLot, FoundAgainWhereADeleteMovedIt)
         {"unchanged", [] {}, 3},
         {"a lot before it deleted", [] { ASSERT_TRUE(DeleteLotRecord(1)); }, 2},
         {"the lot itself deleted", [] { ASSERT_TRUE(DeleteLotRecord(3)); }, 0},
-        {"another lot written over it", [] {
+        {"another lot written over it",
+         [] {
              TestState().Lot.LotCode = QStringLiteral("OTHER");
              ASSERT_TRUE(WriteLotRecord(3));
-         }, 0},
+         },
+         0},
         {"archive emptied", [] { QFile::remove(Archive().Path()); }, 0},
     };
     for (const Case& c : cases) {

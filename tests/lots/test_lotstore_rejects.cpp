@@ -1,11 +1,11 @@
 // The reject figures of the lot form stored in bolle.dat: in kilogram mode every reject text is
 // kilograms, as the grade totals are, and a form the store refuses leaves the current lot's
 // rejects as they were.
+#include "RecordingMessages.h"
+#include "TempDir.h"
 #include "lots/LotStore.h"
 #include "lots/TNewBolla.h"
-#include "RecordingMessages.h"
 #include "storage/SharedState.h"
-#include "TempDir.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -89,8 +89,7 @@ TEST_F(LotStoreRejects, RefusedFormLeavesTheRejectsOfTheLot)
     RejectState().Lot.LotSortingRejects = 9;
     FillForm(false, "12", "abc");
     EXPECT_FALSE(Store().SaveLot(1));
-    EXPECT_EQ(messages.Texts(MessageKind::Error),
-              std::vector<QString>{QStringLiteral("'abc' non è un numero valido")});
+    EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("'abc' non è un numero valido")});
     EXPECT_EQ(RejectState().Lot.LotBenchRejects, 7);
     EXPECT_EQ(RejectState().Lot.LotSortingRejects, 9);
     EXPECT_FALSE(dir.Exists(QStringLiteral("bolle.dat")));

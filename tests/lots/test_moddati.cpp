@@ -1,5 +1,5 @@
-#include "storage/SharedState.h"
 #include "lots/TModDati.h"
+#include "storage/SharedState.h"
 
 #include <QLineEdit>
 #include <QTest>

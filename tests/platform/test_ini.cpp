@@ -38,7 +38,7 @@ TEST(IniFile, ReadsStringsWithTheProfileRules)
 {
     const IniFile ini(DataPath(QStringLiteral("mixed.ini")));
     const StringCase cases[] = {
-        {"custom", "prod-oraria", "si"},              // case and blanks around names and value
+        {"custom", "prod-oraria", "si"},  // case and blanks around names and value
         {" CUSTOM ", "Prod-Oraria ", "si"},
         {"custom", "corveniadir", "D:\\barcode"},     // double quotes removed
         {"custom", "tracciabilitadir", "T:\\trace"},  // single quotes after trimming
@@ -47,8 +47,8 @@ TEST(IniFile, ReadsStringsWithTheProfileRules)
         {"custom", "autoupdate", "<none>"},           // commented out
         {"custom", "this line has no equals", "<none>"},
         {"unknown section", "foo", "bar ; not a comment"},
-        {"encoder", "rotation direction", "rigth"},   // a header with blanks inside the brackets
-        {"encoder", "copyrigth", "(c) caff\u00e8"},   // Windows-1252 on disk
+        {"encoder", "rotation direction", "rigth"},  // a header with blanks inside the brackets
+        {"encoder", "copyrigth", "(c) caff\u00e8"},  // Windows-1252 on disk
         {"mappa", "ypos2", ""},
         {"nosuch", "key", "<none>"},
     };
@@ -78,8 +78,7 @@ TEST(IniFile, ReadsIntegersOnlyFromWholeNumbers)
         {"custom", "xmoltiply", 10},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ini.ReadInteger(QString::fromUtf8(c.section), QString::fromUtf8(c.key), 553), c.expected)
-            << c.key;
+        EXPECT_EQ(ini.ReadInteger(QString::fromUtf8(c.section), QString::fromUtf8(c.key), 553), c.expected) << c.key;
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("custom"), QStringLiteral("xmoltiply"), false));
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("mappa"), QStringLiteral("xpos1"), true));  // "abc": the default
     EXPECT_FALSE(ini.ReadBool(QStringLiteral("mappa"), QStringLiteral("xpos1"), false));
@@ -100,7 +99,8 @@ TEST(IniFile, ByteOrderMarkAndLoneCarriageReturns)
 
     ini.WriteInteger(QStringLiteral("custom"), QStringLiteral("xmoltiply"), 5);
     ini.WriteInteger(QStringLiteral("mappa"), QStringLiteral("yposf1"), 62);
-    EXPECT_EQ(ini.Bytes(), QByteArray("\xEF\xBB\xBF[custom]\rxmoltiply=5\rlev_dtara=4\r\n[mappa]\nypos1=36\ryposf1=62\r\n"));
+    EXPECT_EQ(ini.Bytes(),
+              QByteArray("\xEF\xBB\xBF[custom]\rxmoltiply=5\rlev_dtara=4\r\n[mappa]\nypos1=36\ryposf1=62\r\n"));
 }
 
 TEST(IniFile, ALineEndInAWriteIsRefusedAndNothingIsWritten)
@@ -151,10 +151,10 @@ TEST(IniFile, WritesReplaceInPlaceAndAppendTheRest)
     TempDir dir;
     const QString path = CopyFixture(dir, QStringLiteral("mixed.ini"));
     IniFile ini(path);
-    ini.WriteInteger(QStringLiteral("CUSTOM"), QStringLiteral("xmoltiply"), 5);          // first of two keys
-    ini.WriteInteger(QStringLiteral("custom"), QStringLiteral("autoupdate"), 3);         // new, after the last key
+    ini.WriteInteger(QStringLiteral("CUSTOM"), QStringLiteral("xmoltiply"), 5);   // first of two keys
+    ini.WriteInteger(QStringLiteral("custom"), QStringLiteral("autoupdate"), 3);  // new, after the last key
     ini.WriteString(QStringLiteral("encoder"), QStringLiteral("delay tara"), QStringLiteral("255"));
-    ini.WriteInteger(QStringLiteral("mappa"), QStringLiteral("ypos2"), 553);             // empty value
+    ini.WriteInteger(QStringLiteral("mappa"), QStringLiteral("ypos2"), 553);  // empty value
     ini.WriteString(QStringLiteral("print"), QStringLiteral("font_set"), QStringLiteral("fsBold,fsItalic."));
     ASSERT_TRUE(ini.UpdateFile());
     EXPECT_EQ(ReadAll(path), ReadAll(DataPath(QStringLiteral("mixed_saved.ini"))));
@@ -194,7 +194,9 @@ TEST(IniFile, WritingAFileWithoutFinalLineEnd)
 TEST(IniFile, DeletesTheFirstMatchingKeyAndSection)
 {
     TempDir dir;
-    ASSERT_TRUE(dir.Write(QStringLiteral("a.ini"), "[list]\r\nP1=1\r\np1=2\r\nP2=3\r\n[P1]\r\na=1\r\n; note\r\n[p1]\r\nb=2\r\n[end]\r\nz=9\r\n"));
+    ASSERT_TRUE(
+        dir.Write(QStringLiteral("a.ini"),
+                  "[list]\r\nP1=1\r\np1=2\r\nP2=3\r\n[P1]\r\na=1\r\n; note\r\n[p1]\r\nb=2\r\n[end]\r\nz=9\r\n"));
     IniFile ini(dir.File(QStringLiteral("a.ini")));
     ini.DeleteKey(QStringLiteral("LIST"), QStringLiteral(" p1"));
     ini.EraseSection(QStringLiteral(" p1 "));

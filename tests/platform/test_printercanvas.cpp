@@ -1,8 +1,8 @@
 // The printer canvas: text placed from its top, its sizes and pen, the PDF it writes.
 #include "FileSizeLimit.h"
 #include "PdfText.h"
-#include "platform/PrinterCanvas.h"
 #include "TempDir.h"
+#include "platform/PrinterCanvas.h"
 
 #include <QFileInfo>
 #include <QFontInfo>

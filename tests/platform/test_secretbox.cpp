@@ -40,7 +40,7 @@ TEST(SecretBox, RefusesWhatItCannotOpen)
     ASSERT_TRUE(sealed);
     ASSERT_TRUE(SecretBox::Seal(QStringLiteral("x"), other));
 
-    EXPECT_FALSE(SecretBox::Open(*sealed, other));                               // another key
+    EXPECT_FALSE(SecretBox::Open(*sealed, other));                                 // another key
     EXPECT_FALSE(SecretBox::Open(*sealed, dir.File(QStringLiteral("gone.key"))));  // no key file
     QString damaged = *sealed;
     damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');

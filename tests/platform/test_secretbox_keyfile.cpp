@@ -53,21 +53,22 @@ TEST(SecretBoxKeyFile, AnUnusableKeyFileIsRefusedByNameAndLeftAsItIs)
         {"link", [&](const QString& k) { return QFile::link(good, k); }, "è un collegamento", false},
         {"folder", [&](const QString& k) { return QDir().mkdir(k); }, "non è un file regolare", false},
         {"readable by others",
-         [&](const QString& k) {
-             return QFile::copy(good, k) && ::chmod(Path(k).constData(), 0644) == 0;
-         },
+         [&](const QString& k) { return QFile::copy(good, k) && ::chmod(Path(k).constData(), 0644) == 0; },
          "permessi diversi da 0600", false},
         {"group writable",
          [&](const QString& k) { return QFile::copy(good, k) && ::chmod(Path(k).constData(), 0620) == 0; },
          "permessi diversi da 0600", false},
-        {"short", [&](const QString& k) {
+        {"short",
+         [&](const QString& k) {
              QFile f(k);
              return f.open(QIODevice::WriteOnly) && f.write("short") == 5 && ::chmod(Path(k).constData(), 0600) == 0;
          },
          "è danneggiato", false},
         {"another owner",
-         [&](const QString& k) { return QFile::copy(good, k) && ::chmod(Path(k).constData(), 0600) == 0 &&
-                                        ::chown(Path(k).constData(), 4242, gid_t(-1)) == 0; },
+         [&](const QString& k) {
+             return QFile::copy(good, k) && ::chmod(Path(k).constData(), 0600) == 0 &&
+                    ::chown(Path(k).constData(), 4242, gid_t(-1)) == 0;
+         },
          "non appartiene all'utente", true},
     };
     int n = 0;

@@ -1,7 +1,7 @@
 #include "platform/SerialPort.h"
 
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 TEST(SerialPort, ComNumberToDevicePath)
 {

@@ -1,7 +1,7 @@
 // Bounds that the editor is filled with come back and go out as they were stored, with any
 // multiplier; leaving an untouched bound raises no conversion error.
-#include "programs/ProgramCommands.h"
 #include "RecordingMessages.h"
+#include "programs/ProgramCommands.h"
 #include "programs/TNewProgram.h"
 
 #include <QLineEdit>
@@ -52,8 +52,7 @@ TEST_F(EditorBounds, LargeMultipliersKeepEveryBoundWhole)
         TProgramRecord back;
         ASSERT_TRUE(editor.TakeRecord(back, multiplier, nullptr)) << multiplier;
         for (size_t i = 0; i <= 15; ++i)
-            EXPECT_EQ(back.GradeWeights[i], stored.GradeWeights[i])
-                << multiplier << " bound " << i;
+            EXPECT_EQ(back.GradeWeights[i], stored.GradeWeights[i]) << multiplier << " bound " << i;
 
         ProgramCommands commands;
         QString error;
@@ -112,7 +111,8 @@ TEST_F(EditorBounds, LeavingAnUntouchedBoundRaisesNoConversionError)
     editor.LastEditName.clear();
     editor.PesoCalMin[14]->setText(QStringLiteral("1x"));
     editor.PesoCalMin1Exit(editor.PesoCalMin[14]);
-    EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("'01x' non è un numero intero valido")});
+    EXPECT_EQ(messages.Texts(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("'01x' non è un numero intero valido")});
 }
 
 TEST_F(EditorBounds, BoundThatIsNoWholeNumberIsTakenAsNoneWithTheFirstConversionError)

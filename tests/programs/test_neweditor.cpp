@@ -59,11 +59,13 @@ protected:
 
 TEST_F(Editor, ControlsCarryTheirDesignNames)
 {
-    for (const char* name : {"NomeProgramma", "Button1", "PageControl1", "PesiSheet1", "ConfezioneSheet1", "Image1",
-                             "NomeCal15", "PesoCalMin1", "PesoCalMax15", "Uscita1a", "Uscita15p", "Uscita1E",
-                             "Uscita1F", "Uscita1H", "UScita4g", "UScita8f", "Uscita9E", "UScita9f", "Uscita_glob1",
-                             "Uscita_glob10", "Edit1", "Edit6", "Uscita_zero1", "Uscita_zero10", "Edit7", "Edit12",
-                             "NomeCalb1", "Pconf15", "Nconf15", "Peso", "Peso1", "Peso14"})
+    for (const char* name :
+         {"NomeProgramma", "Button1",       "PageControl1", "PesiSheet1", "ConfezioneSheet1", "Image1",
+          "NomeCal15",     "PesoCalMin1",   "PesoCalMax15", "Uscita1a",   "Uscita15p",        "Uscita1E",
+          "Uscita1F",      "Uscita1H",      "UScita4g",     "UScita8f",   "Uscita9E",         "UScita9f",
+          "Uscita_glob1",  "Uscita_glob10", "Edit1",        "Edit6",      "Uscita_zero1",     "Uscita_zero10",
+          "Edit7",         "Edit12",        "NomeCalb1",    "Pconf15",    "Nconf15",          "Peso",
+          "Peso1",         "Peso14"})
         EXPECT_NE(editor.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(editor.findChild<QWidget*>(QStringLiteral("Uscita1e")), nullptr);
     EXPECT_EQ(S(editor.windowTitle()), "Nuovo programma");
@@ -107,7 +109,7 @@ TEST_F(Editor, LeavingABoundNormalisesIt)
         const char* shown;
     };
     const Case cases[] = {
-        {0, 4, "15", "015"},   {0, 4, "150", "0150"}, {0, 4, "", "000"},      {0, 4, " 15", "0015"},
+        {0, 4, "15", "015"},    {0, 4, "150", "0150"},  {0, 4, "", "000"},       {0, 4, " 15", "0015"},
         {10, 5, "155", "0160"}, {10, 5, "145", "0140"}, {10, 5, "9996", "9990"}, {10, 5, "99999", "99999"},
     };
     for (const Case& c : cases) {
@@ -164,7 +166,8 @@ TEST_F(Editor, SalvaAsksForANameWhereTheStoreNeedsOne)
     });
     EXPECT_EQ(editor.exec(), QDialog::Accepted);
     EXPECT_EQ(messages.Entries().size(), 1u);
-    EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("Il programma deve avere un nome!")});
+    EXPECT_EQ(messages.Texts(MessageKind::Error),
+              std::vector<QString>{QStringLiteral("Il programma deve avere un nome!")});
     EXPECT_EQ(S(editor.NomeProgramma->text()), "PERE");
 }
 

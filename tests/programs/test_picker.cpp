@@ -1,5 +1,5 @@
-#include "programs/TListaProgrammi.h"
 #include "platform/ListBox.h"
+#include "programs/TListaProgrammi.h"
 
 #include <QTest>
 #include <QTimer>
@@ -17,18 +17,14 @@ protected:
         for (const char* name : {"PESCHE", "MELE", "PERE", "KIWI"})
             picker.ListaBox->addItem(QString::fromLatin1(name));
     }
-    QPoint RowCentre(int row) const
-    {
-        return picker.ListaBox->rowRect(row).center();
-    }
+    QPoint RowCentre(int row) const { return picker.ListaBox->rowRect(row).center(); }
     TListaProgrammi picker;
 };
 
 TEST_F(Picker, ClickOnAnEntryClosesWithOkAndLeavesThePickedRow)
 {
-    QTimer::singleShot(0, &picker, [this] {
-        QTest::mouseClick(picker.ListaBox->viewport(), Qt::LeftButton, {}, RowCentre(2));
-    });
+    QTimer::singleShot(0, &picker,
+                       [this] { QTest::mouseClick(picker.ListaBox->viewport(), Qt::LeftButton, {}, RowCentre(2)); });
     EXPECT_EQ(picker.exec(), QDialog::Accepted);
     EXPECT_EQ(picker.ListaBox->currentRow(), 2);
     EXPECT_EQ(picker.ListaBox->text(picker.ListaBox->currentRow()), QStringLiteral("PERE"));
@@ -52,10 +48,8 @@ TEST_F(Picker, KeyboardFromTheFocusPicksTheEntryItNames)
         int picked;
     };
     const std::vector<Case> cases = {
-        {"Down from no entry", {Qt::Key_Down}, 0},
-        {"Up from no entry", {Qt::Key_Up}, 0},
-        {"Return on an entry", {Qt::Key_Return}, 2},
-        {"Enter on an entry", {Qt::Key_Enter}, 2},
+        {"Down from no entry", {Qt::Key_Down}, 0},   {"Up from no entry", {Qt::Key_Up}, 0},
+        {"Return on an entry", {Qt::Key_Return}, 2}, {"Enter on an entry", {Qt::Key_Enter}, 2},
         {"Space on an entry", {Qt::Key_Space}, 2},
     };
     for (const Case& c : cases) {

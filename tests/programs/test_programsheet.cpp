@@ -1,8 +1,8 @@
 // The printed program sheet: a program with all fifteen grades, printed to PDF and read back.
 #include "PdfText.h"
+#include "TempDir.h"
 #include "platform/PrinterCanvas.h"
 #include "programs/ProgramSheet.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 

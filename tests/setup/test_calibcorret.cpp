@@ -1,7 +1,7 @@
 // The grade-correction flags: "Save" writes exactly [correct] cal1..cal15.
+#include "TempDir.h"
 #include "platform/ModalForm.h"
 #include "setup/TCalibCorret.h"
-#include "TempDir.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // The plant-map calibration: corners clicked on the picture, edits taken on "Salva".
-#include "platform/ModalForm.h"
 #include "RecordingMessages.h"
-#include "setup/Tcalimgplani.h"
 #include "TempDir.h"
+#include "platform/ModalForm.h"
+#include "setup/Tcalimgplani.h"
 
 #include <QImage>
 #include <QLabel>

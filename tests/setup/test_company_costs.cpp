@@ -1,11 +1,11 @@
 // The company header and labour-cost dialogs: what "Salva" takes, what the files then hold.
-#include "storage/CompanyHeaderFile.h"
-#include "storage/CostFile.h"
-#include "platform/ModalForm.h"
 #include "RecordingMessages.h"
+#include "TempDir.h"
+#include "platform/ModalForm.h"
 #include "setup/TImpAzienda.h"
 #include "setup/TImpCosti.h"
-#include "TempDir.h"
+#include "storage/CompanyHeaderFile.h"
+#include "storage/CostFile.h"
 
 #include <QLabel>
 #include <QLineEdit>

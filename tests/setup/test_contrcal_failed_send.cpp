@@ -1,8 +1,8 @@
 // The grade check reports a message as sent only when the unit took it.
 #include "ScaledClock.h"
 #include "SimLink.h"
-#include "setup/TContrCal.h"
 #include "link/cQZ98.h"
+#include "setup/TContrCal.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,5 @@
 #include "SimLink.h"
+#include "link/cQZ98.h"
 #include "setup/TContrCal.h"
 #include "setup/TImpCosti.h"
 #include "setup/TTestCelle.h"
@@ -6,7 +7,6 @@
 #include "setup/TTestMem.h"
 #include "setup/TTestOscilloscopio.h"
 #include "setup/Tpasswd.h"
-#include "link/cQZ98.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The printed installation sheet, printed to PDF and read back.
-#include "setup/InstallationSheet.h"
 #include "PdfText.h"
-#include "platform/PrinterCanvas.h"
 #include "TempDir.h"
+#include "platform/PrinterCanvas.h"
+#include "setup/InstallationSheet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The installation settings dialog and its password prompt.
 #include "InstallLayout.h"
-#include "storage/MachineConfigFile.h"
-#include "platform/ModalForm.h"
 #include "RecordingMessages.h"
-#include "setup/TInstallazione.h"
 #include "TempDir.h"
+#include "platform/ModalForm.h"
+#include "setup/TInstallazione.h"
 #include "setup/Tpasswd.h"
+#include "storage/MachineConfigFile.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -250,12 +250,8 @@ TEST(Installazione, AStoredDurationAbove99IsShownAndKeptUntilChanged)
         bool saved;
         int duration;
     } cases[] = {
-        {100, "100", nullptr, true, 100},
-        {255, "255", nullptr, true, 255},
-        {100, "100", "099", true, 99},
-        {100, "100", "150", false, 100},
-        {100, "100", "101", false, 100},
-        {50, "50", "99", true, 99},
+        {100, "100", nullptr, true, 100}, {255, "255", nullptr, true, 255}, {100, "100", "099", true, 99},
+        {100, "100", "150", false, 100},  {100, "100", "101", false, 100},  {50, "50", "99", true, 99},
         {99, "99", nullptr, true, 99},
     };
     for (const auto& c : cases) {

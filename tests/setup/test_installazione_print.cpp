@@ -3,9 +3,9 @@
 #include "InstallLayout.h"
 #include "PdfText.h"
 #include "RecordingMessages.h"
+#include "TempDir.h"
 #include "platform/PrinterCanvas.h"
 #include "setup/TInstallazione.h"
-#include "TempDir.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -46,7 +46,8 @@ TEST(InstallazionePrint, StampaPrintsTheControlsAsTheyStandAndChangesNothing)
 
     const QStringList lines = PdfText::Lines(pdf);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.contains(QStringLiteral("Porta Comunicazione con centralina = COM2"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Porta Comunicazione con centralina = COM2")))
+        << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Numero Linee = 3")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Numero Uscite = 12")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Verso Encoder = DESTRA")));
@@ -66,10 +67,8 @@ TEST(InstallazionePrint, TheDurationPrintsTheCharactersItsFieldShows)
         const char* typed;  // nullptr: as filled
         const char* line;
     } cases[] = {
-        {50, nullptr, "Tipo attivazione magneti = 100% 50 %"},
-        {5, nullptr, "Tipo attivazione magneti = 100% 05 %"},
-        {0, nullptr, "Tipo attivazione magneti = 100% 00 %"},
-        {100, nullptr, "Tipo attivazione magneti = 100% 100 %"},
+        {50, nullptr, "Tipo attivazione magneti = 100% 50 %"}, {5, nullptr, "Tipo attivazione magneti = 100% 05 %"},
+        {0, nullptr, "Tipo attivazione magneti = 100% 00 %"},  {100, nullptr, "Tipo attivazione magneti = 100% 100 %"},
         {50, "7", "Tipo attivazione magneti = 100% 70 %"},
     };
     for (const auto& c : cases) {

@@ -2,12 +2,12 @@
 // the mean over the reading window, the capture's start and stop bytes through the simulated
 // unit, the value axis, the pass counters and coverage, the capture file's deletion and the
 // wave-analysis program.
-#include "link/Global.h"
-#include "link/cQZ98.h"
-#include "platform/Clock.h"
 #include "RecordingShell.h"
 #include "SimLink.h"
 #include "TempDir.h"
+#include "link/Global.h"
+#include "link/cQZ98.h"
+#include "platform/Clock.h"
 #include "setup/TTestOscilloscopio.h"
 #include "storage/TMachineConfig.h"
 
@@ -132,8 +132,8 @@ TEST(Oscilloscope, ShiftsWrapRoundTheHundredSamples)
         int sample;
     };
     const Case cases[] = {
-        {-3, 1, 97}, {-3, 3, 99}, {-3, 4, 1},  {-3, 5, 1},   {-3, 6, 2},   {5, 96, 100}, {5, 97, 1},
-        {5, 100, 4}, {99, 1, 99}, {99, 2, 100}, {99, 3, 1},  {-99, 1, 1},  {-99, 99, 99}, {-99, 100, 1},
+        {-3, 1, 97}, {-3, 3, 99}, {-3, 4, 1},   {-3, 5, 1}, {-3, 6, 2},  {5, 96, 100},  {5, 97, 1},
+        {5, 100, 4}, {99, 1, 99}, {99, 2, 100}, {99, 3, 1}, {-99, 1, 1}, {-99, 99, 99}, {-99, 100, 1},
     };
     TTestOscilloscopio form;
     form.WindowStart = 1;

@@ -1,8 +1,8 @@
 // The program parameters dialog: flags and unit on Salva, arrows, folder pickers and font at once.
-#include "storage/MachineConfigFile.h"
+#include "TempDir.h"
 #include "platform/ModalForm.h"
 #include "setup/TParProg.h"
-#include "TempDir.h"
+#include "storage/MachineConfigFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

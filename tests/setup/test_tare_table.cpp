@@ -30,10 +30,7 @@ protected:
         link.reset();
         SimLinkTest::TearDown();
     }
-    void Open(int cups)
-    {
-        table.SetCups(cups);
-    }
+    void Open(int cups) { table.SetCups(cups); }
     QString Cell(int row, int column) const
     {
         const QTableWidgetItem* item = table.StringGrid1->item(row, column);

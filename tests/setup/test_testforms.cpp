@@ -1,9 +1,10 @@
 // The service test forms through the simulated unit: each button's bytes on the wire, the
 // records shown in the form's controls with and without weight scaling, failed starts.
-#include "platform/Clock.h"
-#include "link/Global.h"
-#include "SimClock.h"
 #include "ProcedureLinkTest.h"
+#include "SimClock.h"
+#include "link/Global.h"
+#include "link/cQZ98.h"
+#include "platform/Clock.h"
 #include "setup/TCalibrazione_Linee.h"
 #include "setup/TContrCal.h"
 #include "setup/TTestCelle.h"
@@ -11,7 +12,6 @@
 #include "setup/TTestMagneti.h"
 #include "setup/TTestMem.h"
 #include "setup/TTestTazzeVuote.h"
-#include "link/cQZ98.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -110,8 +110,7 @@ TEST_F(CostsCompany, CompanyLinesAreCutOrFilledToTwentyFour)
     Lines()[4] = QStringLiteral("tel. 0123 456789");
     ASSERT_TRUE(SaveCompanyHeader());
     EXPECT_EQ(File(), QByteArray("Societ\xe0 Ortofrutticola d") + QByteArray("Corso").leftJustified(24) +
-                                      QByteArray(24, ' ') + QByteArray("tel. 0123 456789").leftJustified(24) +
-                                      "beyond");
+                          QByteArray(24, ' ') + QByteArray("tel. 0123 456789").leftJustified(24) + "beyond");
     EXPECT_EQ(Lines()[1].size(), 30);  // the line in memory stays whole
 
     ASSERT_TRUE(LoadCompanyHeader());

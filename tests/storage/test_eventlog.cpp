@@ -20,14 +20,18 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(size));
     }
-    static QString RotatedName() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000.log"); }
+    static QString RotatedName()
+    {
+        return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000.log");
+    }
     qint64 Size(const QString& name) const { return QFileInfo(dir.File(name)).size(); }
 };
 
 TEST_F(EventLog, LineIsDateTimeBarAndMessageCutTo255)
 {
     AddLog(QStringLiteral("Avvio programma caff\u00e8\r\n"));
-    const QRegularExpression line(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d \\| Avvio programma caff\\x{e8}\r\n$"));
+    const QRegularExpression line(
+        QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d \\| Avvio programma caff\\x{e8}\r\n$"));
     EXPECT_TRUE(line.match(QString::fromLatin1(Log())).hasMatch()) << Log().constData();
     EXPECT_TRUE(Log().endsWith("caff\xe8\r\n"));  // Windows-1252
 
@@ -58,13 +62,13 @@ TEST_F(EventLog, RotatesAboveTwoMillionBytes)
 
 TEST_F(EventLog, SecondRotationOnOneDayBeepsAndLosesNothing)
 {
-    MakeLog(RotatedName(), 2000001);   // the first rotation of today
+    MakeLog(RotatedName(), 2000001);  // the first rotation of today
     MakeLog(QStringLiteral("qz8_6l.log"), 2000005);
     AddLog(QStringLiteral("c\r\n"));
     EXPECT_EQ(messages.Count(MessageKind::Beep), 1);
     EXPECT_EQ(Size(RotatedName()), 2000001);  // not replaced
     const QByteArray log = Log();
-    EXPECT_EQ(log.size(), 2000005 + 22 + 3);    // kept, and the line appended
+    EXPECT_EQ(log.size(), 2000005 + 22 + 3);  // kept, and the line appended
     EXPECT_TRUE(log.endsWith(" | c\r\n"));
 }
 

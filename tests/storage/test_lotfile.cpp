@@ -239,17 +239,12 @@ TEST_F(LotFile, WeightFieldsHoldExactGramsAndKeepTheirWidth)
         const char* text;
         const char* field;
     } cases[] = {
-        {"1234.567", " 1234567"},    // kilograms above 1,000,000 g, exactly
-        {"98765.4321", "98765432"},
-        {"16777.217", "16777217"},
-        {"12.5", "   12500"},
-        {"0.0005", "       0"},      // a half to the even neighbour
-        {"0.0015", "       2"},
-        {"1.2.3", "       0"},
-        {"   50000", "   50000"},
-        {"", "        "},
-        {" 12345678", "12345678"},   // the padding goes first
-        {"99999999", "99999999"},    // the largest the field holds
+        {"1234.567", " 1234567"},  // kilograms above 1,000,000 g, exactly
+        {"98765.4321", "98765432"}, {"16777.217", "16777217"}, {"12.5", "   12500"},
+        {"0.0005", "       0"},  // a half to the even neighbour
+        {"0.0015", "       2"},     {"1.2.3", "       0"},     {"   50000", "   50000"},
+        {"", "        "},           {" 12345678", "12345678"},  // the padding goes first
+        {"99999999", "99999999"},                               // the largest the field holds
         {"-1234567", "-1234567"},
     };
     for (const auto& c : cases) {
@@ -279,7 +274,8 @@ TEST_F(LotFile, AFigureWiderThanItsFieldIsRefusedAndTheFileIsLeftAsItWas)
         {"grade 12 beyond 32 bits", [](TLotRecord& l) { l.GradeTotals[12] = 2147483648LL; },
          "Il peso di calibro 12 (2147483648 g) non entra negli 8 caratteri del suo campo in bolle.dat: la bolla 2 "
          "non è stata archiviata."},
-        {"bench rejects from 100000.0 kg", [](TLotRecord& l) { l.LotBenchRejects = GramsField(WeightTextToGrams(QStringLiteral("100000.0"))); },
+        {"bench rejects from 100000.0 kg",
+         [](TLotRecord& l) { l.LotBenchRejects = GramsField(WeightTextToGrams(QStringLiteral("100000.0"))); },
          "Il peso di Scarto Banchi (100000000 g) non entra negli 8 caratteri del suo campo in bolle.dat: la bolla 2 "
          "non è stata archiviata."},
         {"sorting rejects below -9999999", [](TLotRecord& l) { l.LotSortingRejects = -12345678; },

@@ -92,10 +92,10 @@ TEST_F(MachineConfig, ShortOrOddFileLeavesFieldsAsTheyWere)
     Put(Golden("c31_6line.cfg").left(15));  // through position 15
     LoadMachineConfig();
     EXPECT_EQ(M().ExitCount, 24);
-    EXPECT_EQ(M().ArchivingEnabled, 0);   // 'N' at 15
-    EXPECT_EQ(M().PrintLotAtEnd, 0);      // missing flag positions read as no
+    EXPECT_EQ(M().ArchivingEnabled, 0);  // 'N' at 15
+    EXPECT_EQ(M().PrintLotAtEnd, 0);     // missing flag positions read as no
     EXPECT_EQ(M().RemoteTransmission, 0);
-    EXPECT_EQ(M().EncoderZeroPhase, 7);   // from the reading before
+    EXPECT_EQ(M().EncoderZeroPhase, 7);  // from the reading before
     EXPECT_EQ(M().MagnetOpening, 33);
     EXPECT_EQ(M().ExitDistance[30], 44);
 }
@@ -156,7 +156,8 @@ TEST_F(MachineConfig, FourLineLayout)
     EXPECT_EQ(M().MagnetOpening, 14);
     EXPECT_EQ(M().ExitDistance[1], 30);
     EXPECT_EQ(M().ExitDistance[30], 1);
-    EXPECT_EQ(M().MachineConfigString, QStringLiteral("316080093171327233733474200120022003200411430292827262524232221201918171615"));
+    EXPECT_EQ(M().MachineConfigString,
+              QStringLiteral("316080093171327233733474200120022003200411430292827262524232221201918171615"));
 
     ASSERT_TRUE(SaveMachineConfig4());
     EXPECT_EQ(File(), Golden("c31_4line_saved.cfg"));

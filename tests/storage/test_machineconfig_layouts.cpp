@@ -70,9 +70,8 @@ TEST_F(MachineConfigLayouts, TheOlderUnitReadsAndKeepsASixLineFile)
     Put(Golden("c31_6line.cfg"));
     LoadMachineConfig4();
     ExpectSixLineValues(M(), "-o reading");
-    EXPECT_EQ(M().MachineConfigString,
-              QStringLiteral("62412007115112521353145410011002100310040") + QStringLiteral("12") +
-                  QStringLiteral("01020304050607080910111213141516"));
+    EXPECT_EQ(M().MachineConfigString, QStringLiteral("62412007115112521353145410011002100310040") +
+                                           QStringLiteral("12") + QStringLiteral("01020304050607080910111213141516"));
     ASSERT_TRUE(SaveMachineConfig4());
     EXPECT_EQ(File(), Golden("c31_6line.cfg"));  // still the 6-line file, lines 5 and 6 kept
     EXPECT_EQ(M().MachineConfigString.size(), 75);
@@ -102,7 +101,7 @@ TEST_F(MachineConfigLayouts, TheStringHoldsEveryValueToItsField)
     EXPECT_EQ(M().ExitCount, -1);  // the values are read as they are ...
     EXPECT_EQ(M().CupsPerLine, 5000);
     const QString& s = M().MachineConfigString;
-    EXPECT_EQ(s.size(), 119);      // ... and reach the unit held to their fields
+    EXPECT_EQ(s.size(), 119);  // ... and reach the unit held to their fields
     EXPECT_FALSE(s.contains(QLatin1Char('-')));
     EXPECT_EQ(s.left(8), QStringLiteral("60199900"));
     EXPECT_EQ(s.mid(8, 4), QStringLiteral("0051"));

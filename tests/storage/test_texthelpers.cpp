@@ -33,9 +33,9 @@ TEST(WeightText, KilogramTextsBecomeGramsInExactDecimal)
         const char* expected;
     } const cases[] = {
         {"12.5", "   12500"},
-        {"32.3", "   32300"},   // binary floating point would give 32299.999...
+        {"32.3", "   32300"},  // binary floating point would give 32299.999...
         {"0.0004", "       0"},
-        {"0.0005", "       0"},   // a half goes to the even neighbour
+        {"0.0005", "       0"},  // a half goes to the even neighbour
         {"0.0015", "       2"},
         {"0.0025", "       2"},
         {"0.00251", "       3"},
@@ -45,13 +45,13 @@ TEST(WeightText, KilogramTextsBecomeGramsInExactDecimal)
         {"-0.0004", "       0"},
         {".5", "     500"},
         {"7.", "    7000"},
-        {"123456.789", "123456789"},  // longer than 8: not cut
+        {"123456.789", "123456789"},                                // longer than 8: not cut
         {"99999999999999999999.9995", "100000000000000000000000"},  // odd: the half goes up
         {"1.2.3", "       0"},
         {"12.5 ", "       0"},  // trailing blank: not a number
         {"1,5.0", "       0"},
         {".", "       0"},
-        {"1234", "1234"},      // no point: grams, untouched
+        {"1234", "1234"},  // no point: grams, untouched
         {" 12", " 12"},
         {"", ""},
     };

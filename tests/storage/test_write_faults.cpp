@@ -1,9 +1,9 @@
 // The file writers under a write that fails half-way (a disk that fills): the old file stays whole,
 // byte for byte, the failure is reported with the file's name, and no temporary file is left.
 #include "FileSizeLimit.h"
+#include "TempDir.h"
 #include "storage/CostFile.h"
 #include "storage/SafeFile.h"
-#include "TempDir.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -24,7 +24,8 @@ TEST(WriteFaults, AWriteCutShortLeavesTheOldFileWhole)
         const char* name;
         std::function<bool(QString*)> write;
     } cases[] = {
-        {"whole file", [&](QString* e) { return ReplaceFile(path, QByteArray(400, 'n'), path + QStringLiteral(".new"), e); }},
+        {"whole file",
+         [&](QString* e) { return ReplaceFile(path, QByteArray(400, 'n'), path + QStringLiteral(".new"), e); }},
         {"start of the file", [&](QString* e) { return WriteFileStart(path, QByteArray(300, 's'), false, e); }},
         {"cost record", [&](QString* e) { return SaveCostSettings(dir.Path(), costs, false, e); }},
     };

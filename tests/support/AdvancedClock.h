@@ -10,10 +10,7 @@ public:
         Clock::SetSource(this);
     }
     ~AdvancedClock() override { Clock::SetSource(nullptr); }
-    double Now() override
-    {
-        return start_ + (Clock::MonotonicSeconds() - origin_ + skipped_) / Clock::kSecondsPerDay;
-    }
+    double Now() override { return start_ + (Clock::MonotonicSeconds() - origin_ + skipped_) / Clock::kSecondsPerDay; }
     void Skip(double seconds) { skipped_ += seconds; }
 
 private:

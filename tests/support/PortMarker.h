@@ -3,9 +3,9 @@
 // program wrote before it, so waiting for the marker replaces waiting "long enough" for them. No
 // second opening of the device is needed, and the marker's echo can be read back through the same
 // port before the program reads again.
+#include "link/cPort.h"
 #include "platform/Clock.h"
 #include "tools/unitsim/UnitSim.h"
-#include "link/cPort.h"
 
 #include <QByteArray>
 #include <chrono>

@@ -11,10 +11,7 @@ public:
         Clock::SetSource(this);
     }
     ~ScaledClock() override { Clock::SetSource(nullptr); }
-    double Now() override
-    {
-        return start_ + (Clock::MonotonicSeconds() - origin_) * factor_ / Clock::kSecondsPerDay;
-    }
+    double Now() override { return start_ + (Clock::MonotonicSeconds() - origin_) * factor_ / Clock::kSecondsPerDay; }
 
 private:
     double factor_;

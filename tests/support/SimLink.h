@@ -4,9 +4,9 @@
 #include "RecordingMessages.h"
 #include "tools/unitsim/UnitSim.h"
 
-#include <gtest/gtest.h>
 #include <chrono>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 

@@ -11,8 +11,8 @@ QString UseOperatorScreen()
 {
     if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
         return {};
-    const QString path =
-        QDir::temp().filePath(QStringLiteral("orvane-screen-%1.json").arg(QCoreApplication::applicationPid()));
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("orvane-screen-%1.json").arg(QCoreApplication::applicationPid()));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return {};

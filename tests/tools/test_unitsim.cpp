@@ -1,6 +1,6 @@
-#include "platform/Clock.h"
 #include "SimLink.h"
 #include "link/cQZ98.h"
+#include "platform/Clock.h"
 
 namespace {
 

@@ -337,11 +337,27 @@ std::optional<std::string> UnitSim::Answer(const std::string& line)
     return std::nullopt;
 }
 
-UnitSim::Program UnitSim::ReceivedProgram() const { std::lock_guard l(mutex_); return program_; }
-std::array<long, 13> UnitSim::Preloads() const { std::lock_guard l(mutex_); return preloads_; }
+UnitSim::Program UnitSim::ReceivedProgram() const
+{
+    std::lock_guard l(mutex_);
+    return program_;
+}
+std::array<long, 13> UnitSim::Preloads() const
+{
+    std::lock_guard l(mutex_);
+    return preloads_;
+}
 
-void UnitSim::SetStatusLine(const std::string& line) { std::lock_guard l(mutex_); fixedStatus_ = line; }
-std::string UnitSim::StatusLine() const { std::lock_guard l(mutex_); return StatusLineLocked(); }
+void UnitSim::SetStatusLine(const std::string& line)
+{
+    std::lock_guard l(mutex_);
+    fixedStatus_ = line;
+}
+std::string UnitSim::StatusLine() const
+{
+    std::lock_guard l(mutex_);
+    return StatusLineLocked();
+}
 
 std::string UnitSim::StatusLineLocked() const
 {
@@ -349,8 +365,8 @@ std::string UnitSim::StatusLineLocked() const
         return *fixedStatus_;
     const Machine& m = machine_;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%1d%02d%03d%1d%03d%04d", m.state % 10, m.program % 100, m.speed % 1000,
-                  m.flag % 10, m.cup % 1000, m.badCups % 10000);
+    std::snprintf(buf, sizeof buf, "%1d%02d%03d%1d%03d%04d", m.state % 10, m.program % 100, m.speed % 1000, m.flag % 10,
+                  m.cup % 1000, m.badCups % 10000);
     std::string line = buf;
     if (m.hasFc) {
         for (int v : m.fc) {
@@ -361,11 +377,32 @@ std::string UnitSim::StatusLineLocked() const
     return line;
 }
 
-void UnitSim::SetMachine(const Machine& machine) { std::lock_guard l(mutex_); machine_ = machine; fixedStatus_.reset(); }
-void UnitSim::SetState(int state) { std::lock_guard l(mutex_); machine_.state = state; }
-void UnitSim::SetProgram(int program) { std::lock_guard l(mutex_); machine_.program = program; }
-void UnitSim::SetSpeed(int speed) { std::lock_guard l(mutex_); machine_.speed = speed; }
-void UnitSim::SetCup(int cup) { std::lock_guard l(mutex_); machine_.cup = cup; }
+void UnitSim::SetMachine(const Machine& machine)
+{
+    std::lock_guard l(mutex_);
+    machine_ = machine;
+    fixedStatus_.reset();
+}
+void UnitSim::SetState(int state)
+{
+    std::lock_guard l(mutex_);
+    machine_.state = state;
+}
+void UnitSim::SetProgram(int program)
+{
+    std::lock_guard l(mutex_);
+    machine_.program = program;
+}
+void UnitSim::SetSpeed(int speed)
+{
+    std::lock_guard l(mutex_);
+    machine_.speed = speed;
+}
+void UnitSim::SetCup(int cup)
+{
+    std::lock_guard l(mutex_);
+    machine_.cup = cup;
+}
 
 void UnitSim::SetFc(const std::array<int, 5>& fc)
 {
@@ -420,21 +457,77 @@ std::vector<UnitSim::Step> UnitSim::DemoLot()
         grow[g] = long(3 + (g * 7) % 11);
     return {{0, 5000, {}}, {1, 5000, {}}, {4, 60000, grow}, {5, 10000, {}}};
 }
-void UnitSim::SetVersion(const std::string& text) { std::lock_guard l(mutex_); version_ = text; }
-void UnitSim::SetType(const std::string& text) { std::lock_guard l(mutex_); type_ = text; }
-void UnitSim::SetRotation(int direction) { std::lock_guard l(mutex_); rotation_ = direction ? 1 : 0; }
-int UnitSim::RotationSetting() const { std::lock_guard l(mutex_); return rotation_; }
-void UnitSim::SetTotals(const std::array<long, 15>& totals) { std::lock_guard l(mutex_); totals_ = totals; }
-std::array<long, 15> UnitSim::Totals() const { std::lock_guard l(mutex_); return totals_; }
-std::string UnitSim::TareDelayFields() const { std::lock_guard l(mutex_); return tareDelay_; }
-std::string UnitSim::KappaData() const { std::lock_guard l(mutex_); return kappa_; }
-std::string UnitSim::ConfigString() const { std::lock_guard l(mutex_); return config_; }
-int UnitSim::MagnetType() const { std::lock_guard l(mutex_); return magnetType_; }
+void UnitSim::SetVersion(const std::string& text)
+{
+    std::lock_guard l(mutex_);
+    version_ = text;
+}
+void UnitSim::SetType(const std::string& text)
+{
+    std::lock_guard l(mutex_);
+    type_ = text;
+}
+void UnitSim::SetRotation(int direction)
+{
+    std::lock_guard l(mutex_);
+    rotation_ = direction ? 1 : 0;
+}
+int UnitSim::RotationSetting() const
+{
+    std::lock_guard l(mutex_);
+    return rotation_;
+}
+void UnitSim::SetTotals(const std::array<long, 15>& totals)
+{
+    std::lock_guard l(mutex_);
+    totals_ = totals;
+}
+std::array<long, 15> UnitSim::Totals() const
+{
+    std::lock_guard l(mutex_);
+    return totals_;
+}
+std::string UnitSim::TareDelayFields() const
+{
+    std::lock_guard l(mutex_);
+    return tareDelay_;
+}
+std::string UnitSim::KappaData() const
+{
+    std::lock_guard l(mutex_);
+    return kappa_;
+}
+std::string UnitSim::ConfigString() const
+{
+    std::lock_guard l(mutex_);
+    return config_;
+}
+int UnitSim::MagnetType() const
+{
+    std::lock_guard l(mutex_);
+    return magnetType_;
+}
 
-void UnitSim::SetSilent(bool silent) { std::lock_guard l(mutex_); silent_ = silent; }
-void UnitSim::DropEchoAt(int position, int lines) { std::lock_guard l(mutex_); dropEcho_ = {position, lines}; }
-void UnitSim::WrongEchoAt(int position, int lines) { std::lock_guard l(mutex_); wrongEcho_ = {position, lines}; }
-void UnitSim::StrayBeforeEcho(const std::string& bytes) { std::lock_guard l(mutex_); stray_ = bytes; }
+void UnitSim::SetSilent(bool silent)
+{
+    std::lock_guard l(mutex_);
+    silent_ = silent;
+}
+void UnitSim::DropEchoAt(int position, int lines)
+{
+    std::lock_guard l(mutex_);
+    dropEcho_ = {position, lines};
+}
+void UnitSim::WrongEchoAt(int position, int lines)
+{
+    std::lock_guard l(mutex_);
+    wrongEcho_ = {position, lines};
+}
+void UnitSim::StrayBeforeEcho(const std::string& bytes)
+{
+    std::lock_guard l(mutex_);
+    stray_ = bytes;
+}
 
 void UnitSim::SplitNextReply(size_t at, int pauseMs)
 {
@@ -451,11 +544,26 @@ void UnitSim::LateReplyCR(int delayMs)
     lateCrMs_ = delayMs;
 }
 
-void UnitSim::SetReplyDelay(int delayMs) { std::lock_guard l(mutex_); replyDelayMs_ = delayMs; }
-void UnitSim::SendRaw(const std::string& bytes) { WriteAll(bytes); }
+void UnitSim::SetReplyDelay(int delayMs)
+{
+    std::lock_guard l(mutex_);
+    replyDelayMs_ = delayMs;
+}
+void UnitSim::SendRaw(const std::string& bytes)
+{
+    WriteAll(bytes);
+}
 
-std::vector<std::string> UnitSim::Lines() const { std::lock_guard l(mutex_); return lines_; }
-std::string UnitSim::Raw() const { std::lock_guard l(mutex_); return raw_; }
+std::vector<std::string> UnitSim::Lines() const
+{
+    std::lock_guard l(mutex_);
+    return lines_;
+}
+std::string UnitSim::Raw() const
+{
+    std::lock_guard l(mutex_);
+    return raw_;
+}
 
 void UnitSim::ClearLog()
 {
@@ -467,8 +575,11 @@ void UnitSim::ClearLog()
 bool UnitSim::WaitForLines(size_t count, int timeoutMs) const
 {
     std::unique_lock lock(mutex_);
-    return linesChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                  [&] { return lines_.size() >= count; });
+    return linesChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return lines_.size() >= count; });
 }
 
-void UnitSim::SetLineHandler(LineHandler handler) { std::lock_guard l(mutex_); handler_ = std::move(handler); }
+void UnitSim::SetLineHandler(LineHandler handler)
+{
+    std::lock_guard l(mutex_);
+    handler_ = std::move(handler);
+}

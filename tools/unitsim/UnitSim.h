@@ -40,9 +40,9 @@ public:
     // --- the unit's state ---
     // The machine as the status reply shows it.
     struct Machine {
-        int state = 0;       // 0 switched on .. 5 end of lot
-        int program = 0;     // program loaded, 0 none
-        int speed = 0;       // tenths of a cup per second
+        int state = 0;    // 0 switched on .. 5 end of lot
+        int program = 0;  // program loaded, 0 none
+        int speed = 0;    // tenths of a cup per second
         int flag = 0;
         int cup = 0;
         int badCups = 0;
@@ -91,7 +91,7 @@ public:
     // program number that the status reply reports.
     struct Program {
         int number = 0;
-        std::vector<long> bounds;        // 16 bounds, four digits each in a 66-character payload, else three
+        std::vector<long> bounds;  // 16 bounds, four digits each in a 66-character payload, else three
         std::array<std::array<int, 17>, 16> exits{};  // [grade 1..15][slot 1..16]
     };
     Program ReceivedProgram() const;
@@ -99,14 +99,14 @@ public:
     std::array<long, 13> Preloads() const;
 
     // --- faults (each applies to the next `lines` command lines; -1 for all of them) ---
-    void SetSilent(bool silent);                 // neither echo nor reply
-    void DropEchoAt(int position, int lines = 1);  // 1-based character of the line left unechoed
-    void WrongEchoAt(int position, int lines = 1); // that character echoed as another byte
-    void StrayBeforeEcho(const std::string& bytes); // written before the next echo
-    void SplitNextReply(size_t at, int pauseMs);  // the next reply in two writes
-    void LateReplyCR(int delayMs);               // the next reply's CR after delayMs; -1 never
-    void SetReplyDelay(int delayMs);             // every reply after this pause (a slow unit)
-    void SendRaw(const std::string& bytes);      // unsolicited bytes to the program now
+    void SetSilent(bool silent);                     // neither echo nor reply
+    void DropEchoAt(int position, int lines = 1);    // 1-based character of the line left unechoed
+    void WrongEchoAt(int position, int lines = 1);   // that character echoed as another byte
+    void StrayBeforeEcho(const std::string& bytes);  // written before the next echo
+    void SplitNextReply(size_t at, int pauseMs);     // the next reply in two writes
+    void LateReplyCR(int delayMs);                   // the next reply's CR after delayMs; -1 never
+    void SetReplyDelay(int delayMs);                 // every reply after this pause (a slow unit)
+    void SendRaw(const std::string& bytes);          // unsolicited bytes to the program now
     // How many characters the faults above have left without their echo (dropped, garbled or
     // silent) so far: a test clock can skip the program's wait for each of them.
     int Withheld() const { return withheld_.load(); }

@@ -16,10 +16,22 @@ void RecordingMessages::Add(MessageKind kind, const QString& text)
     entries_.push_back({kind, text});
 }
 
-void RecordingMessages::Beep() { Add(MessageKind::Beep, QString()); }
-void RecordingMessages::Error(const QString& text) { Add(MessageKind::Error, text); }
-void RecordingMessages::Warning(const QString& text) { Add(MessageKind::Warning, text); }
-void RecordingMessages::Information(const QString& text) { Add(MessageKind::Information, text); }
+void RecordingMessages::Beep()
+{
+    Add(MessageKind::Beep, QString());
+}
+void RecordingMessages::Error(const QString& text)
+{
+    Add(MessageKind::Error, text);
+}
+void RecordingMessages::Warning(const QString& text)
+{
+    Add(MessageKind::Warning, text);
+}
+void RecordingMessages::Information(const QString& text)
+{
+    Add(MessageKind::Information, text);
+}
 
 bool RecordingMessages::OkCancel(const QString& text)
 {
