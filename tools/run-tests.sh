@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs every test, the fuzz
-# targets' short runs included (build/).
+# Installs what is missing, checks the sources' layout against .clang-format, builds everything with
+# warnings as errors and runs every test, the fuzz targets' short runs included (build/).
 #
 #   bash tools/run-tests.sh              the normal build in build/
 #   bash tools/run-tests.sh --sanitize   every test built with AddressSanitizer and
@@ -30,6 +30,8 @@ else
     build="$top/build"
     cmake -S "$top" -B "$build" -G Ninja -DORVANE_WERROR=ON
 fi
+# The sources must keep the layout of .clang-format: a file that differs fails the run.
+cmake --build "$build" --target format-check
 cmake --build "$build" -j "$jobs"
 cd "$build"
 ctest --output-on-failure -j "$jobs"
