@@ -185,6 +185,7 @@ TEST_F(FormsLayout, ClosingButtonsAnswerAKey)
                                 QStringLiteral("Entra"), QStringLiteral("Aggiorna")};
     const QStringList cancelling = {QStringLiteral("Cancel"), QStringLiteral("cancella")};
     Start();
+    int savingButtons = 0;
     for (const Form& f : Forms()) {
         SCOPED_TRACE(f.name);
         QStringList keys;
@@ -198,12 +199,14 @@ TEST_F(FormsLayout, ClosingButtonsAnswerAKey)
             }
             const QString caption = QString(b->text()).remove(QLatin1Char('&'));
             if (saving.contains(caption)) {
+                ++savingButtons;
                 EXPECT_TRUE(b->isDefault() || !key.isEmpty()) << b->objectName().toStdString() << " has no key";
             } else if (cancelling.contains(caption)) {
                 EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
             }
         }
     }
+    EXPECT_GT(savingButtons, 0);  // the captions above match buttons of the forms
 }
 
 TEST_F(FormsLayout, EveryFormIsAWindowOfTheMainWindowOpenedCentredOnIt)

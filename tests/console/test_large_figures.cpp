@@ -21,9 +21,7 @@ TEST_F(LargeFiguresInTheLotFile, AFigureIsStoredWholeOrTheLotStaysInTheUnit)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.counter) + (c.inGrams ? " g" : " kg"));
-        forms.reset();
-        main = std::make_unique<TMain>();
-        forms = std::make_unique<AppForms>(*main);
+        NewConsole();
         QFile::remove(dir.File(QStringLiteral("bolle.dat")));
         PrepareFolder("[custom]\r\nxmoltiply=10\r\n");
         LeaveRunState(0);

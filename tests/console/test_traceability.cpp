@@ -367,11 +367,8 @@ TEST_F(TraceabilityFromTheUnit, TheExitsThatReceivedWeightAreWrittenWithTheirGra
         const QString vk = QStringLiteral("vk%1").arg(int(c.automatic));
         const QString first = dir.File(tracc);
         const QString second = dir.File(vk);
-        if (c.automatic) {
-            forms.reset();
-            main = std::make_unique<TMain>();
-            forms = std::make_unique<AppForms>(*main);
-        }
+        if (c.automatic)
+            NewConsole();
         PrepareFolder("[custom]\r\nxmoltiply=0\r\ntracciabilitadir=" + first.toUtf8() +
                       "\r\ntrdir_vk=" + second.toUtf8() + "\r\n");
         Start();

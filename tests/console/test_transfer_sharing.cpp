@@ -4,6 +4,7 @@
 // With the unit off the loop's ticks stay short and its polls keep coming.
 #include "ConsoleFixture.h"
 #include "LineMarker.h"
+#include "SortingProgram.h"
 #include "SwitchableClock.h"
 #include "platform/ModalForm.h"
 #include "setup/TTestMem.h"
@@ -42,18 +43,7 @@ protected:
     void StoreProgram()
     {
         TProgramRecord p;
-        p.ProgramName = QStringLiteral("P7");
-        for (int i = 0; i <= 14; ++i)
-            p.GradeWeights[size_t(i)] = 80 + 10 * i;
-        p.GradeWeights[15] = 999;
-        for (int g = 1; g <= 15; ++g) {
-            p.GradeNames[size_t(g)] = QStringLiteral("C%1").arg(g);
-            for (int a = 1; a <= 16; ++a)
-                p.GradeExits[size_t(g)][size_t(a)] = QStringLiteral("00");
-            p.GradeExits[size_t(g)][1] = QString::fromStdString(Two(g));
-            p.PackWeights[size_t(g)] = p.PackCounts[size_t(g)] = QStringLiteral("000000");
-            p.PackTypes[size_t(g)] = QStringLiteral("Peso");
-        }
+        FillSortingProgram(p, QStringLiteral("P7"));
         const TProgramRecord kept = main->State().Program;
         main->State().Program = p;
         QString error;
@@ -70,17 +60,22 @@ protected:
             file += QByteArray::number(1000 * k) + "\r\n";
         ASSERT_TRUE(dir.Write(QStringLiteral("qz7.tmp"), file));
     }
+    // The console started on a unit in state 2, and its first poll made.
+    void StartOnWaitingUnit()
+    {
+        UnitSim::Machine m;
+        m.state = 2;
+        sim.SetMachine(m);
+        Start();
+        NextPoll();
+    }
     // The console on a unit in state 2, the lot of the run state started and its first lines sent:
     // F, the tick without a line, G1 to G3.
     void StartLotAndSendFiveTicks()
     {
         StoreProgram();
         StoreRunState();
-        UnitSim::Machine m;
-        m.state = 2;
-        sim.SetMachine(m);
-        Start();
-        NextPoll();
+        StartOnWaitingUnit();
         ASSERT_TRUE(main->Link().ControlUnitOn);
         sim.ClearLog();
         messages.Clear();
@@ -178,11 +173,7 @@ TEST_F(TransferSharing, StoredTestOpenedDuringATransferHoldsItAtItsNextLine)
 TEST_F(TransferSharing, TareTableReadDuringATransferGetsItsReply)
 {
     StoreProgram();
-    UnitSim::Machine m;
-    m.state = 2;
-    sim.SetMachine(m);
-    Start();
-    NextPoll();
+    StartOnWaitingUnit();
     sim.ClearLog();
     messages.Clear();
     main->SendProgram(7);
@@ -293,11 +284,7 @@ TEST_F(TransferSharing, TransferProgressRunsToAHundred)
 TEST_F(TransferSharing, UnitOffKeepsEveryTickShortAndThePollsComing)
 {
     SwitchableClock clock;
-    UnitSim::Machine m;
-    m.state = 2;
-    sim.SetMachine(m);
-    Start();
-    NextPoll();
+    StartOnWaitingUnit();
     ASSERT_TRUE(main->Link().ControlUnitOn);
     sim.SetSilent(true);
     clock.SetFactor(50);  // the poll that finds the unit off waits out its echo
@@ -329,11 +316,7 @@ TEST_F(TransferSharing, UnitOffKeepsEveryTickShortAndThePollsComing)
 TEST_F(TransferSharing, LineFactorsWaitWhileTheUnitIsOff)
 {
     SwitchableClock clock;
-    UnitSim::Machine m;
-    m.state = 2;
-    sim.SetMachine(m);
-    Start();
-    NextPoll();
+    StartOnWaitingUnit();
     sim.SetSilent(true);
     clock.SetFactor(50);  // the poll that finds the unit off waits out its echo
     NextPoll();
