@@ -14,6 +14,15 @@ namespace {
 
 using SilentLineTest = ProcedureLinkTest;
 
+// Steps the cell request "Q" with the cell reply's time-out until it ends, at most 100 steps.
+cQZ98::StepResult StepCellsToTheEnd(cQZ98& link)
+{
+    cQZ98::StepResult step = cQZ98::StepResult::Waiting;
+    for (int i = 0; i < 100 && step == cQZ98::StepResult::Waiting; ++i)
+        step = link.StepCells(QStringLiteral("Q"), cQZ98::kCellReply, 50);
+    return step;
+}
+
 TEST_F(SilentLineTest, TraceStartWithoutItsEchoFails)
 {
     SimClock clock(sim);
@@ -101,10 +110,7 @@ TEST_F(SilentLineTest, TraceStartKeepsTheFramesThatFollowItsEcho)
 TEST_F(SilentLineTest, SteppedCellRequest)
 {
     // A unit that answers: the reply within a few steps, the cells filled.
-    cQZ98::StepResult step = cQZ98::StepResult::Waiting;
-    for (int i = 0; i < 100 && step == cQZ98::StepResult::Waiting; ++i)
-        step = link->StepCells(QStringLiteral("Q"), cQZ98::kCellReply, 50);
-    ASSERT_EQ(step, cQZ98::StepResult::Replied);
+    ASSERT_EQ(StepCellsToTheEnd(*link), cQZ98::StepResult::Replied);
     rcTestCelle cells;
     link->GetCells(cells);
     EXPECT_EQ(cells.Celle[1], QStringLiteral("0512"));
@@ -125,10 +131,7 @@ TEST_F(SilentLineTest, SteppedCellRequest)
     // The next request starts afresh.
     sim.SetSilent(false);
     sim.ClearLog();
-    step = cQZ98::StepResult::Waiting;
-    for (int i = 0; i < 100 && step == cQZ98::StepResult::Waiting; ++i)
-        step = link->StepCells(QStringLiteral("Q"), cQZ98::kCellReply, 50);
-    EXPECT_EQ(step, cQZ98::StepResult::Replied);
+    EXPECT_EQ(StepCellsToTheEnd(*link), cQZ98::StepResult::Replied);
     EXPECT_EQ(Settled(), "Q\r");
 }
 
@@ -151,10 +154,7 @@ TEST_F(SilentLineTest, SteppedCellRequestTimesOutAsTheBlockingOne)
     sim.SetSilent(false);
     sim.ClearLog();
     procedures().WrongLengthCellReply(28);
-    step = cQZ98::StepResult::Waiting;
-    for (int i = 0; i < 100 && step == cQZ98::StepResult::Waiting; ++i)
-        step = link->StepCells(QStringLiteral("Q"), cQZ98::kCellReply, 50);
-    EXPECT_EQ(step, cQZ98::StepResult::Failed);
+    EXPECT_EQ(StepCellsToTheEnd(*link), cQZ98::StepResult::Failed);
     rcTestCelle cells;
     link->GetCells(cells);
     EXPECT_TRUE(cells.Celle[1].isEmpty());
