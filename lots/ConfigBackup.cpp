@@ -195,15 +195,19 @@ Outcome Restore(const Places& places, const QString& folder, const std::function
         if (!QFileInfo::exists(c.Source))
             continue;
         const QString source = QDir::toNativeSeparators(c.Source);
+        const QString invalid = QStringLiteral("il file %1 non è valido: %2.");
         QString fault;
-        const bool sound = c.Kind == Kind::MachineConfig ? CheckMachineConfigFile(c.Source, &fault)
-                           : c.Kind == Kind::Programs    ? CheckProgramsFile(c.Source, &fault)
-                                                         : IniFile(c.Source).CheckSyntax(&fault);
-        if (!sound)
-            return refuse(QStringLiteral("il file %1 non è valido: %2.").arg(source, fault));
-        if (c.Kind != Kind::Config)
+        if (c.Kind != Kind::Config) {
+            const bool sound = c.Kind == Kind::MachineConfig ? CheckMachineConfigFile(c.Source, &fault)
+                                                             : CheckProgramsFile(c.Source, &fault);
+            if (!sound)
+                return refuse(invalid.arg(source, fault));
             continue;
+        }
+        // One reading of the file for its check and its folder settings.
         const IniFile ini(c.Source);
+        if (!ini.CheckSyntax(&fault))
+            return refuse(invalid.arg(source, fault));
         for (const char* key : {"corveniadir", "tracciabilitadir", "trdir_vk"}) {
             const QString k = QString::fromLatin1(key);
             const QString value = ini.ReadString(QStringLiteral("custom"), k, QStringLiteral("F:\\"));

@@ -110,10 +110,7 @@ TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), st
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(std::min(e->maxLength(), 13), QLatin1Char('0'))) +
                          14);
     };
-    const auto percentLabel = [gradesBox] {
-        auto* percent = new QLabel(QStringLiteral("%"), gradesBox);
-        return percent;
-    };
+    const auto percentLabel = [gradesBox] { return new QLabel(QStringLiteral("%"), gradesBox); };
     for (int g = 1; g <= 15; ++g) {
         NomeCal[size_t(g)] = NamedControl<QLabel>(gradesBox, QStringLiteral("NomeCal%1").arg(g));
         PesoCal[size_t(g)] = NamedControl<QLabel>(gradesBox, QStringLiteral("PesoCal%1").arg(g));

@@ -32,9 +32,10 @@
 //
 // Errors. Nothing is thrown. Every operation clears LastError() when it starts and returns false when it
 // fails (Locate: false also when nothing matches; Failed() tells an error from "not found"), keeping the
-// text: the server's message or the Windows layer's ("Cannot perform this operation on a closed
-// dataset", "La tabella non è in modifica né in inserimento", "<table>: campo 'x' non trovato", ...). The caller shows
-// it with ShowError() (Messages().Error) and ends its command, as the Windows program's exception did.
+// text: the server's message or the Windows layer's ("Archivio non disponibile: il database MySQL non
+// è collegato.", "La tabella non è in modifica né in inserimento", "<table>: campo 'x' non trovato",
+// ...). The caller shows it with ShowError() (Messages().Error) and ends its command, as the Windows
+// program's exception did.
 // A failed Post leaves the table unchanged and the cursor in browse state with the pending row dropped.
 // Moving (First, Next, Locate, Refresh, Close) while a row is pending drops it instead of posting it.
 // GUI thread only.
