@@ -368,7 +368,7 @@ bool Dataset::ReadColumns()
             return Fail(QStringLiteral("%1: campo '%2' non trovato").arg(table_, d.name));
         for (const Column& c : columns_)
             if (c.name.compare(d.name, Qt::CaseInsensitive) == 0)
-                return Fail(QStringLiteral("%1: Duplicate field name '%2'").arg(table_, d.name));
+                return Fail(QStringLiteral("%1: nome di campo ripetuto '%2'").arg(table_, d.name));
         Column c = *found;
         c.name = d.name;
         c.type = d.type;
@@ -487,7 +487,7 @@ bool Dataset::Open()
     if (!SqlName::IsValid(table_))
         return Fail(QStringLiteral("Nome di tabella non valido '%1'").arg(table_));
     if (persistent_ && declared_.isEmpty())
-        return Fail(QStringLiteral("%1: no fields").arg(table_));
+        return Fail(QStringLiteral("%1: nessun campo").arg(table_));
     if (!connection_->IsConnected() && !connection_->Connect())
         return Fail(connection_->LastError());
     if (!ReadColumns())

@@ -257,7 +257,7 @@ bool MySqlConnection::CreateTable(const QString& table, const QList<DbColumn>& c
         return false;
     }
     if (columns.isEmpty()) {
-        SetError(QStringLiteral("Table '%1' has no fields").arg(table));
+        SetError(QStringLiteral("La tabella '%1' non ha campi").arg(table));
         return false;
     }
     QStringList parts;
