@@ -126,8 +126,8 @@ void TMain::Timer1Timer()
 
     // An end that could not complete waits for its retry, counted in polls in the end state. None
     // starts while another end of lot runs: the operator's waits in its boxes while the ticks go on.
-    if (endOfLot_.AutoEndOfLot && !endOfLot_.EndOfLotBusy && !endOfLot_.EndOfLotRunning &&
-        endOfLot_.AutoEndRetryPolls == 0) {
+    // The tick's own end runs inside Partita1Click, which marks it running too.
+    if (endOfLot_.AutoEndOfLot && !endOfLot_.EndOfLotRunning && endOfLot_.AutoEndRetryPolls == 0) {
         // Its boxes, the link's, the files' or the archive's, do not hold the loop either: a lot
         // that could not be stored is stored by a later tick once the fault clears, box or not.
         BoxesDoNotWait endOfLotBoxes;

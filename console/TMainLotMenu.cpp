@@ -89,10 +89,8 @@ void TMain::FillLotListFiltered(const QString& producerCode, const QString& prog
         list.NumMax->setText(PadLeft(QString::number(list.ListaBox->count()), 4));
         return;
     }
-    if (!OpenOrNull(archives_.Tablebolle)) {
-        Messages().Error(QStringLiteral("Archivio non disponibile: il database MySQL non è collegato."));
+    if (!OpenTable(archives_.Tablebolle))
         return;
-    }
     // The window's list fills in slices, the first one now and the others on the next turns.
     const bool whole = producerCode.isEmpty() && programCode.isEmpty() && !dateIni.isValid() && !dateFin.isValid();
     std::optional<LotListFilter> filter;
@@ -210,11 +208,9 @@ void TMain::Cancella2Click()
     if (!Messages().YesNo(QStringLiteral("Cancellare la bolla N: %1 ?\r\n%2").arg(n).arg(line)))
         return;
     if (settings_.LotsInMySQL) {
-        Dataset* table = OpenOrNull(archives_.Tablebolle);
-        if (!table) {
-            Messages().Error(QStringLiteral("Archivio non disponibile: il database MySQL non è collegato."));
+        Dataset* table = OpenTable(archives_.Tablebolle);
+        if (!table)
             return;
-        }
         if (!table->Refresh() || !table->First()) {
             table->ShowError();
             return;
@@ -316,11 +312,9 @@ bool TMain::SaveProducer(const QString& code)
     Q_UNUSED(code);
     if (!settings_.ProducersInMySQL)
         return false;
-    Dataset* producers = OpenOrNull(archives_.tableprod);
-    if (!producers) {
-        Messages().Error(QStringLiteral("Archivio non disponibile: il database MySQL non è collegato."));
+    Dataset* producers = OpenTable(archives_.tableprod);
+    if (!producers)
         return false;
-    }
     TNewProduttore& form = *Forms.NewProduttore;
     const QString own = form.OwnCode;
     QString typed = form.Cod_Prod->text();
@@ -433,12 +427,11 @@ void TMain::cancella3Click()
     if (row < 0 || row >= list.ProducerCount || row + 1 >= list.ProducerCodes.size())
         return;
     const QString code = list.ProducerCodes[row + 1];
-    Dataset* lots = OpenOrNull(archives_.Tablebolle);
-    Dataset* producers = OpenOrNull(archives_.tableprod);
-    if (!lots || !producers) {
-        Messages().Error(QStringLiteral("Archivio non disponibile: il database MySQL non è collegato."));
+    // One box at most when the tables are closed.
+    Dataset* lots = OpenTable(archives_.Tablebolle);
+    Dataset* producers = lots ? OpenTable(archives_.tableprod) : nullptr;
+    if (!producers)
         return;
-    }
     if (!lots->Refresh() || !lots->First()) {
         lots->ShowError();
         return;

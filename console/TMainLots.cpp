@@ -151,11 +151,9 @@ void TMain::FillLotList()
                             *Forms.ListaProgrammi->NumMax);
         return;
     }
-    if (Dataset* lots = OpenOrNull(archives_.Tablebolle))
+    if (Dataset* lots = OpenTable(archives_.Tablebolle))
         FillLotListFromTable(*lots, State().Programs, State().Lots, *Forms.ListaBolle->ListaBox,
                              *Forms.ListaBolle->NumMax);
-    else
-        Messages().Error(QStringLiteral("Archivio non disponibile: il database MySQL non è collegato."));
 }
 
 bool TMain::CountStoredLots()

@@ -30,10 +30,6 @@ QFont PrintFontOf(const TMainForms& forms)
     return forms.ParProg ? forms.ParProg->PrintFont : QFont(QStringLiteral("Arial"), 8);
 }
 
-}  // namespace
-
-namespace {
-
 // A printer that failed on the way is told; no printer and a cancelled dialog are not.
 void TellPrinterError(const PrinterCanvas& canvas)
 {
