@@ -221,9 +221,10 @@ private:
     // Goes on writing the command's characters and awaiting their echoes, as SendCommand does, until
     // stepEnd: Waiting while an echo is awaited, Replied once the command has gone out (its CR, or
     // the CR that cancels it where SendCommand would give true), Failed after five attempts or a
-    // character that could not be written. Shows nothing. Its waits are those of a unit that
-    // answers; an echo, or none at all for a first character, tells whether the unit is off.
-    StepResult StepEcho(SteppedCommand& command, double stepEnd);
+    // character that could not be written; a failure ends the command and shows `failed`. Its waits
+    // are those of a unit that answers; an echo, or none at all for a first character, tells whether
+    // the unit is off.
+    StepResult StepEcho(SteppedCommand& command, double stepEnd, const QString& failed);
     SteppedCommand cells_;
     SteppedCommand cupStart_;
     QByteArray cupCountPending_;  // bytes of a count line not yet ended by CR

@@ -301,14 +301,19 @@ bool cQZ98::RequestCells(const QString& command, quint16 timeout)
     return true;
 }
 
-cQZ98::StepResult cQZ98::StepEcho(SteppedCommand& c, double stepEnd)
+cQZ98::StepResult cQZ98::StepEcho(SteppedCommand& c, double stepEnd, const QString& failed)
 {
+    const auto failure = [&] {
+        c = SteppedCommand();
+        Fail(failed);
+        return StepResult::Failed;
+    };
     while (c.phase == SteppedCommand::Phase::Echo) {
         const qsizetype n = c.text.size();
         const char ch = c.text.at(c.next);
         if (c.deadline == 0) {
             if (!Port->Write(QByteArray(1, ch)))
-                return StepResult::Failed;
+                return failure();
             if (ch == kCR)
                 return StepResult::Replied;
             c.deadline = DeadlineAfter(kEcho);
@@ -333,7 +338,7 @@ cQZ98::StepResult cQZ98::StepEcho(SteppedCommand& c, double stepEnd)
         if (c.next + 1 >= n - 1)
             return StepResult::Replied;
         if (++c.attempt > 5)
-            return StepResult::Failed;
+            return failure();
         c.next = 0;
         c.deadline = 0;
     }
@@ -364,14 +369,9 @@ cQZ98::StepResult cQZ98::StepCells(const QString& command, quint16 timeout, quin
         cells_ = Begun<SteppedCommand>(Ansi::Encode(Line(command)));
     }
     if (cells_.phase == SteppedCommand::Phase::Echo) {
-        const StepResult sent = StepEcho(cells_, stepEnd);
-        if (sent == StepResult::Waiting)
+        const StepResult sent = StepEcho(cells_, stepEnd, failed);
+        if (sent != StepResult::Replied)
             return sent;
-        if (sent == StepResult::Failed) {
-            cells_ = SteppedCommand();
-            Fail(failed);
-            return sent;
-        }
         // Without a pause.
         cells_.phase = SteppedCommand::Phase::Reply;
         cells_.deadline = DeadlineAfter(timeout);
@@ -452,14 +452,9 @@ cQZ98::StepResult cQZ98::StepCupCountStart(qint32 count, quint16 timeout, quint1
         cupStart_ = Begun<SteppedCommand>(Ansi::Encode(Line(QStringLiteral("y") + digits)));
     }
     if (cupStart_.phase == SteppedCommand::Phase::Echo) {
-        const StepResult sent = StepEcho(cupStart_, stepEnd);
-        if (sent == StepResult::Waiting)
+        const StepResult sent = StepEcho(cupStart_, stepEnd, notSent);
+        if (sent != StepResult::Replied)
             return sent;
-        if (sent == StepResult::Failed) {
-            cupStart_ = SteppedCommand();
-            Fail(notSent);
-            return sent;
-        }
         cupStart_.phase = SteppedCommand::Phase::Pause;
         cupStart_.deadline = DeadlineAfter(kPause);
     }
