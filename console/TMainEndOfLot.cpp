@@ -383,8 +383,14 @@ void TMain::FinishEndOfLot(bool automatic)
         }
         endOfLot_.AutoEndOfLot = false;
     } else if (link_.StateRecord.State == QLatin1String("5")) {
-        // The end state the unit shows belongs to the lot the operator has just ended.
+        // The end state the unit shows belongs to the lot the operator has just ended, and a
+        // restart in it stores nothing: the run state written after the lot says so too.
         endOfLot_.EndStateSeen = true;
+        TRunState& run = State().Run;
+        if (!run.EndStateStored && run.RunLotNumber == 0 && endOfLot_.RunStateRead) {
+            run.EndStateStored = true;
+            SaveRunStateWith(State(), endOfLot_.RunStateLot);
+        }
     }
     endOfLot_.AutoEndFailed = false;
     endOfLot_.AutoEndRetryPolls = 0;

@@ -162,6 +162,8 @@ TEST_F(TickBoxes, TheOperatorsEndWaitingInItsQuestionStartsNoSecondEnd)
     EXPECT_EQ(Count("v2"), 0u);
     EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
     EXPECT_TRUE(pc.waitingBoxes.empty()) << pc.waitingBoxes.front().toStdString();
+    // So the run state says so too: a restart in that end state stores nothing.
+    EXPECT_EQ(File(QStringLiteral("qz7.tmp")).split('\n').value(21), QByteArray("archiviata\r"));
 }
 
 }  // namespace
