@@ -127,17 +127,20 @@ public:
     void LoadProgramList();
     // The program list and the picker's entries from the store in use.
     void FillProgramList();
-    // Loads a program into the current-program record and the editor; false when it cannot be loaded.
+    // Loads a program into the current-program record; false when it cannot be loaded.
     bool LoadProgram(int number);
     // The editor into the current-program record and the store in use; false after an error box.
     bool SaveProgram(int number);
+    // The editor filled from the current-program record, as the program menu opens it.
+    void FillProgramEditor();
     void ClearProgramEditor();
     // The lowest program number the store in use does not hold; 100 when 1 to 99 are all taken,
     // 0 after an error box.
     int NextFreeProgramCode();
     // True when a stored lot names the program; *failed (when given) is set when the lots could not be read.
     bool ProgramUsedByLots(int number, bool* failed = nullptr);
-    // The F, G and H payloads of CurrentProgramNumber from the editor; false after an error box.
+    // The F, G and H payloads of CurrentProgramNumber from the current-program record; false after
+    // an error box.
     bool BuildProgramCommands();
     void SendProgram(int number);
     // One line of a program or lot transfer per tick. A line the unit gives no echo at all is not
@@ -151,9 +154,6 @@ public:
     void Copia1Click();
     void Cancella1Click();
     void ModificaPU1Click();
-    // The editor that loads fill and the transfer reads: the program editor, or while the operator
-    // has it open a spare one, so that nothing changes what the operator is editing.
-    TNewProgram* WorkingEditor();
 
 private:
     bool BuildCommands(QString* error);
@@ -166,7 +166,6 @@ private:
     int NewProgramNumber();
     int PickProgram(const QString& caption, int helpContext);
     Dataset* OpenTable(const std::unique_ptr<Dataset>& table);
-    TNewProgram* spareEditor_ = nullptr;
     TProgramRecord editorRecord_;  // the record the program editor was filled from
 public:
     // --- end of programs ---

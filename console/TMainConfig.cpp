@@ -186,16 +186,10 @@ void TMain::LoadConfig()
     SetServerActive(FirstLetterYes(ini.ReadString(kCustom, QStringLiteral("server-on"), QStringLiteral("no"))));
 
     settings_.WeightMultiplier = WholeNumberKey(ini, kCustom, QStringLiteral("xmoltiply"), 0);
-    newProgram.WeightStep = settings_.WeightMultiplier;
+    newProgram.ApplyWeightMultiplier(settings_.WeightMultiplier);
     Forms.NewBolla->WeightMultiplier = settings_.WeightMultiplier > 0 ? settings_.WeightMultiplier : 1;
     Forms.Calibrazione_Linee->WeightStep = settings_.WeightMultiplier;
     Forms.TestTazzeVuote->WeightStep = settings_.WeightMultiplier;
-    if (settings_.WeightMultiplier > 1) {
-        for (int g = 1; g <= 12; ++g) {
-            newProgram.PesoCalMin[g]->setMaxLength(TNewProgram::kBoundLength + 1);
-            newProgram.PesoCalMax[g]->setMaxLength(TNewProgram::kBoundLength + 1);
-        }
-    }
 
     settings_.TareIncStep = WholeNumberKey(ini, kCustom, QStringLiteral("lev_dtara"), 1);
     if (settings_.TareIncStep < 1 || settings_.TareIncStep > 6)

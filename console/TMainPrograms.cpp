@@ -35,17 +35,6 @@ Dataset* TMain::OpenTable(const std::unique_ptr<Dataset>& table)
     return nullptr;
 }
 
-TNewProgram* TMain::WorkingEditor()
-{
-    TNewProgram* editor = Forms.NewProgram;
-    if (!editor->isVisible())
-        return editor;
-    if (!spareEditor_)
-        spareEditor_ = new TNewProgram(this);
-    spareEditor_->CopySettings(*editor);
-    return spareEditor_;
-}
-
 void TMain::LoadProgramList()
 {
     ::LoadProgramList(State().DataDir, State().Programs);
@@ -118,11 +107,13 @@ bool TMain::LoadProgram(int number)
     } else {
         found = LoadProgramFromFile(State().DataDir, number, record);
     }
-    TNewProgram* editor = WorkingEditor();
-    editor->ShowRecord(record, settings_.WeightMultiplier);
-    if (editor == Forms.NewProgram)
-        editorRecord_ = record;
     return found;
+}
+
+void TMain::FillProgramEditor()
+{
+    Forms.NewProgram->ShowRecord(State().Program, settings_.WeightMultiplier);
+    editorRecord_ = State().Program;
 }
 
 void TMain::ClearProgramEditor()

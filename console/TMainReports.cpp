@@ -11,7 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/PrinterCanvas.h"
 #include "programs/ProgramSheet.h"
-#include "programs/TNewProgram.h"
+#include "programs/ProgramTexts.h"
 #include "setup/TParProg.h"
 #include "storage/SharedState.h"
 #include "storage/TextHelpers.h"
@@ -42,8 +42,8 @@ void TellPrinterError(const PrinterCanvas& canvas)
 void TMain::PrintLotReport(int number, const QString& title, bool withProgram)
 {
     const TNewBolla& form = *Forms.NewBolla;
-    const TNewProgram& editor = *WorkingEditor();
     const TSharedState& s = State();
+    const TProgramTexts program = ProgramTexts(s.Program, settings_.WeightMultiplier);
     LotReportData d;
     d.CompanyLines = s.Company.CompanyLines;
     d.Date = form.DataBolla->date();
@@ -54,17 +54,16 @@ void TMain::PrintLotReport(int number, const QString& title, bool withProgram)
     d.Note = s.Lot.LotNote;
     d.ProgramCode = s.Lot.LotProgramCode;
     if (withProgram)
-        d.ProgramName = editor.NomeProgramma->text();
+        d.ProgramName = program.Name;
     d.PrintGramWeights = withProgram && s.Machine.PrintGramWeights == 1;
     d.TotalsInGrams = s.Machine.TotalsInGrams == 1;
     d.UnitLabel = form.UnitLabels.isEmpty() ? QString() : form.UnitLabels.first()->text();
     for (size_t k = 1; k <= 15; ++k) {
         if (withProgram) {
-            d.GradeNames[k] = editor.NomeCal[k]->text();
-            d.MinBounds[k] = editor.PesoCalMin[k]->text();
-            d.MaxBounds[k] = editor.PesoCalMax[k]->text();
-            for (size_t j = 1; j <= 16; ++j)
-                d.Exits[k][j] = editor.Uscita[k][j]->text();
+            d.GradeNames[k] = program.GradeNames[k];
+            d.MinBounds[k] = program.MinBounds[k];
+            d.MaxBounds[k] = program.MaxBounds[k];
+            d.Exits[k] = program.Exits[k];
         }
         d.Totals[k] = form.TotC[k]->text();
         d.Percents[k] = form.TotP[k]->text();
@@ -90,7 +89,7 @@ void TMain::PrintLotReport(int number, const QString& title, bool withProgram)
 void TMain::Stampa3Click()
 {
     const QString s = PadLeft(QString::number(link_.CurrentProgramNumber), 2);
-    // With no program known (or one no longer stored) the editor still shows the last one loaded,
+    // With no program known (or one no longer stored) the record still holds the last one loaded,
     // which is not the running one: the report then names no program.
     const bool programKnown = LoadProgram(link_.CurrentProgramNumber);
     TNewBolla& form = *Forms.NewBolla;
@@ -146,7 +145,7 @@ void TMain::Stampa1Click()
     d.CompanyLines = State().Company.CompanyLines;
     d.Printed = QDateTime::currentDateTime();
     d.Number = n;
-    FillProgramSheet(*WorkingEditor(), d);
+    FillProgramSheet(State().Program, settings_.WeightMultiplier, d);
     PrinterCanvas canvas;
     PrintProgramSheet(canvas, PrintFontOf(Forms), d);
     TellPrinterError(canvas);

@@ -255,7 +255,7 @@ void TMain::LoadPlantPicture()
     const QString plant = FileInFolder(State().ProgramDir, QStringLiteral("pianta.bmp"));
     if (QFile::exists(plant)) {
         const QPixmap picture(plant);
-        Forms.NewProgram->Image1->setPixmap(picture);
+        Forms.NewProgram->SetPlantPicture(picture);
     }
     Forms.calimgplani->SetProgramDir(State().ProgramDir);
 }

@@ -1,9 +1,11 @@
 #include "ConsoleFixture.h"
+#include "ProgramEditorControls.h"
 #include "TestDb.h"
 #include "lots/TListaBolle.h"
 #include "platform/Dataset.h"
 #include "platform/ListBox.h"
 #include "platform/MySqlConnection.h"
+#include "programs/ProgramTexts.h"
 #include "programs/TListaProgrammi.h"
 #include "programs/TNewProgram.h"
 #include "storage/ArchiveTables.h"
@@ -42,13 +44,26 @@ protected:
     QStringList EditorTexts()
     {
         TNewProgram& e = Editor();
-        QStringList t{e.NomeProgramma->text()};
+        QStringList t{NameEdit(e)->text()};
         for (int g = 1; g <= 15; ++g) {
             const size_t i = size_t(g);
-            t << e.NomeCal[i]->text() << e.PesoCalMin[i]->text() << e.PesoCalMax[i]->text();
+            t << GradeNameEdit(e, i)->text() << MinEdit(e, i)->text() << MaxEdit(e, i)->text();
             for (int s = 1; s <= 16; ++s)
-                t << e.Uscita[i][size_t(s)]->text();
-            t << e.Pconf[i]->text() << e.Nconf[i]->text() << e.PackCombo[i]->currentText();
+                t << ExitEdit(e, i, s)->text();
+            t << PackWeightEdit(e, i)->text() << PackCountEdit(e, i)->text() << PackTypeCombo(e, i)->currentText();
+        }
+        return t;
+    }
+    // The same texts as the editor would show them for the current-program record.
+    QStringList RecordTexts()
+    {
+        const TProgramTexts e = ProgramTexts(main->State().Program, main->Settings().WeightMultiplier);
+        QStringList t{e.Name};
+        for (size_t i = 1; i <= 15; ++i) {
+            t << e.GradeNames[i] << e.MinBounds[i] << e.MaxBounds[i];
+            for (size_t s = 1; s <= 16; ++s)
+                t << e.Exits[i][s];
+            t << e.PackWeights[i] << e.PackCounts[i] << e.PackTypes[i];
         }
         return t;
     }
@@ -96,15 +111,17 @@ TEST_F(ProgramTableTest, ProgramThroughTheTableAndBackIsTheSame)
     Editor().Clear();
     main->State().Program = {};
     ASSERT_TRUE(main->LoadProgram(3));
-    EXPECT_EQ(EditorTexts(), before);
+    EXPECT_EQ(RecordTexts(), before);
     EXPECT_EQ(S(main->State().Program.PackWeights[1]), "005000");
     EXPECT_EQ(main->State().Program.GradeWeights[0], 100);
 
-    // Saved again: the same row.
+    // Opened and saved again: the same row.
+    main->FillProgramEditor();
+    EXPECT_EQ(EditorTexts(), before);
     ASSERT_TRUE(main->SaveProgram(3));
     EXPECT_EQ(main->Archives().tableprog->RecordCount(), 1);
     EXPECT_FALSE(main->LoadProgram(4));
-    EXPECT_EQ(EditorTexts(), before);  // the record loaded last
+    EXPECT_EQ(RecordTexts(), before);  // the record loaded last
 }
 
 TEST_F(ProgramTableTest, HalfBoundsRoundToEvenAndShortExitListsLeaveSlotsEmpty)
@@ -118,7 +135,7 @@ TEST_F(ProgramTableTest, HalfBoundsRoundToEvenAndShortExitListsLeaveSlotsEmpty)
     EXPECT_EQ(S(p.GradeExits[1][1]), "01");
     EXPECT_EQ(S(p.GradeExits[1][2]), "");
     EXPECT_EQ(S(p.GradeExits[1][16]), "02");
-    EXPECT_EQ(S(Editor().Uscita[1][2]->text()), "00");
+    EXPECT_EQ(S(RecordTexts()[3 + 2]), "00");  // grade 1, slot 2 as the editor shows it
 }
 
 TEST_F(ProgramTableTest, FirstFreeNumberAndTheListFromTheTable)

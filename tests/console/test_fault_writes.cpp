@@ -3,6 +3,7 @@
 // console stores keeps its previous contents whole, and the operator is told in an error box.
 #include "FileSizeLimit.h"
 #include "LotRoadFixture.h"
+#include "ProgramEditorControls.h"
 #include "lots/TModDati.h"
 #include "programs/TNewProgram.h"
 
@@ -98,7 +99,8 @@ TEST_F(FaultWrites, EveryStoredFileKeepsItsPreviousContentsWhenItsWriteFails)
          [&] {
              if (!main->LoadProgram(kProgram))
                  return true;
-             forms->NewProgram->NomeProgramma->setText(QStringLiteral("PERE"));
+             main->FillProgramEditor();
+             NameEdit(*forms->NewProgram)->setText(QStringLiteral("PERE"));
              return main->SaveProgram(kProgram);
          },
          QString()},

@@ -1,4 +1,5 @@
 #include "ConfigFixture.h"
+#include "ProgramEditorControls.h"
 
 #include "console/TFrame1.h"
 #include "platform/IniFile.h"
@@ -152,8 +153,8 @@ TEST_F(LoadConfig, MinimalFileWithWeightMultiplierAndIncrementalTare)
 
     main.LoadConfig();  // however often it is read
     for (int g = 1; g <= 15; ++g) {
-        EXPECT_EQ(newProgram.PesoCalMin[g]->maxLength(), g <= 12 ? 5 : 4) << g;
-        EXPECT_EQ(newProgram.PesoCalMax[g]->maxLength(), g <= 12 ? 5 : 4) << g;
+        EXPECT_EQ(MinEdit(newProgram, g)->maxLength(), g <= 12 ? 5 : 4) << g;
+        EXPECT_EQ(MaxEdit(newProgram, g)->maxLength(), g <= 12 ? 5 : 4) << g;
     }
     EXPECT_EQ(main.State().Machine.MachineConfigString.size(), 122);  // one suffix only
 }
@@ -269,11 +270,11 @@ TEST_F(LoadConfig, WeightMultiplierCopies)
         EXPECT_EQ(newBolla.WeightMultiplier, 1) << value;
         EXPECT_EQ(calibrazioneLinee.WeightStep, QByteArray(value).toInt());
         EXPECT_EQ(testTazzeVuote.WeightStep, QByteArray(value).toInt());
-        EXPECT_EQ(newProgram.PesoCalMin[1]->maxLength(), 4);
+        EXPECT_EQ(MinEdit(newProgram, 1)->maxLength(), 4);
     }
     Load("[custom]\nxmoltiply=1\n");
     EXPECT_EQ(newBolla.WeightMultiplier, 1);
-    EXPECT_EQ(newProgram.PesoCalMax[12]->maxLength(), 4);
+    EXPECT_EQ(MaxEdit(newProgram, 12)->maxLength(), 4);
 }
 
 TEST_F(LoadConfig, FontStyleList)

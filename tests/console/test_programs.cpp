@@ -1,4 +1,5 @@
 #include "ConsoleFixture.h"
+#include "ProgramEditorControls.h"
 #include "SimClock.h"
 #include "console/TFrame1.h"
 #include "platform/ListBox.h"
@@ -195,6 +196,7 @@ TEST_F(Programs, ProgramWithABoundTheFLineCannotCarryIsStoredUnchangedButNotSent
     // The editor holds 12000 whole; the F line carries three digits.
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
     main->LoadProgram(7);
+    main->FillProgramEditor();
     EXPECT_TRUE(main->SaveProgram(7));
     EXPECT_EQ(File(QStringLiteral("programmi.qz7")), before);
     main->SendProgram(7);
@@ -242,9 +244,9 @@ TEST_F(Programs, RunningProgramEditWithF6StoresAndResendsIt)
     QString captionShown;
     WhenShown([&] {
         captionShown = Editor().windowTitle();
-        Editor().NomeProgramma->setText(QStringLiteral("DODICI BIS"));
-        Editor().Uscita[2][1]->setText(QStringLiteral("09"));
-        QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+        NameEdit(Editor())->setText(QStringLiteral("DODICI BIS"));
+        ExitEdit(Editor(), 2, 1)->setText(QStringLiteral("09"));
+        QTest::mouseClick(SaveButton(Editor()), Qt::LeftButton);
     });
     QTest::keyClick(main.get(), Qt::Key_F6);
     EXPECT_EQ(S(captionShown), "Modifica programma N. 12");
@@ -275,13 +277,13 @@ TEST_F(Programs, EditOfTheRunningProgramInStateZeroStoresAndShowsButSendsNothing
             if (Picker().isVisible()) {
                 PickRow(0);
                 QTimer::singleShot(0, main.get(), [&] {
-                    Editor().NomeProgramma->setText(name);
-                    QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+                    NameEdit(Editor())->setText(name);
+                    QTest::mouseClick(SaveButton(Editor()), Qt::LeftButton);
                 });
                 return;
             }
-            Editor().NomeProgramma->setText(name);
-            QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+            NameEdit(Editor())->setText(name);
+            QTest::mouseClick(SaveButton(Editor()), Qt::LeftButton);
         });
         main->SetProgramHeaderCmd(QString());
         command();
@@ -326,9 +328,9 @@ TEST_F(Programs, NewProgramTakesTheFirstFreeNumber)
     EXPECT_TRUE(NameInFile(3).isEmpty());
 
     WhenShown([&] {
-        EXPECT_EQ(S(Editor().Uscita[5][5]->text()), "00");
-        Editor().NomeProgramma->setText(QStringLiteral("NUOVO"));
-        QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+        EXPECT_EQ(S(ExitEdit(Editor(), 5, 5)->text()), "00");
+        NameEdit(Editor())->setText(QStringLiteral("NUOVO"));
+        QTest::mouseClick(SaveButton(Editor()), Qt::LeftButton);
     });
     main->Nuovo1Click();
     EXPECT_EQ(S(NameInFile(3)), "NUOVO");
@@ -362,9 +364,9 @@ TEST_F(Programs, CopyStoresTheEditedCopyUnderTheNextNumber)
         EXPECT_EQ(S(Picker().windowTitle()), " Copia Programma ");
         PickRow(4);
         QTimer::singleShot(0, main.get(), [&] {
-            EXPECT_EQ(S(Editor().NomeProgramma->text()), "P5");
-            Editor().NomeProgramma->setText(QStringLiteral("P5 COPIA"));
-            QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+            EXPECT_EQ(S(NameEdit(Editor())->text()), "P5");
+            NameEdit(Editor())->setText(QStringLiteral("P5 COPIA"));
+            QTest::mouseClick(SaveButton(Editor()), Qt::LeftButton);
         });
     });
     main->Copia1Click();
@@ -458,15 +460,15 @@ TEST_F(Programs, WhileTheEditorIsOpenTheLoopDoesNotChangeWhatItShows)
     WhenShown([&] {
         PickRow(0);
         QTimer::singleShot(0, main.get(), [&] {
-            Editor().NomeCal[1]->setText(QStringLiteral("EXTRA"));
+            GradeNameEdit(Editor(), 1)->setText(QStringLiteral("EXTRA"));
             // The unit reports program 12 and a lot resume starts: both load program 12.
             main->SetCurrentProgramNumber(12);
             main->ShowProgram();
             main->State().Lot.LotProgramCode = QStringLiteral("12");
             main->StartLot(0);
-            EXPECT_EQ(S(Editor().NomeProgramma->text()), "TRE");
-            EXPECT_EQ(S(Editor().NomeCal[1]->text()), "EXTRA");
-            QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+            EXPECT_EQ(S(NameEdit(Editor())->text()), "TRE");
+            EXPECT_EQ(S(GradeNameEdit(Editor(), 1)->text()), "EXTRA");
+            QTest::mouseClick(SaveButton(Editor()), Qt::LeftButton);
         });
     });
     main->Modifica1Click();

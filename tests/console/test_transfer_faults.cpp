@@ -116,7 +116,7 @@ TEST_F(TransferFaults, RunStateProgramRemovedWithCancellaSendsNothingAndIsToldOn
     });
     main->Cancella1Click();
     ASSERT_FALSE(LoadProgramFromFile(main->State(), 7));
-    main->LoadProgram(3);  // the editor holds another program
+    main->LoadProgram(3);  // the current program is another one
 
     sim.SetState(4);  // working without a program: the loop starts the run state's lot
     for (int poll = 0; poll < 4; ++poll)
