@@ -362,15 +362,13 @@ void TMain::Modifica3Click()
 {
     TListaProgrammi& picker = *Forms.ListaProgrammi;
     const QString caption = picker.windowTitle();
-    const QString prompt = picker.Label1->text();
-    const QString count = picker.Label2->text();
+    const QString prompt = picker.Prompt();
+    const QString count = picker.CountCaption();
     picker.setWindowTitle(QStringLiteral("Lista Produttori"));
-    picker.Label1->setText(QStringLiteral("selezionare il Prod."));
-    picker.Label2->setText(QStringLiteral("Numero Produttori"));
+    picker.SetPrompts(QStringLiteral("selezionare il Prod."), QStringLiteral("Numero Produttori"));
     auto restore = [&] {
         picker.setWindowTitle(caption);
-        picker.Label1->setText(prompt);
-        picker.Label2->setText(count);
+        picker.SetPrompts(prompt, count);
     };
     if (!settings_.ProducersInMySQL) {
         Messages().Information(kNoProducers);
@@ -379,7 +377,7 @@ void TMain::Modifica3Click()
     }
     FillProducerList();
     const bool picked = ShowModal(picker) == QDialog::Accepted;
-    const int row = picker.ListaBox->currentRow();
+    const int row = picker.CurrentRow();
     restore();
     const TProducerList& list = State().Producers;
     if (!picked || row < 0 || row >= list.ProducerCount || row + 1 >= list.ProducerCodes.size())
@@ -422,7 +420,7 @@ void TMain::cancella3Click()
     TListaProgrammi& picker = *Forms.ListaProgrammi;
     if (ShowModal(picker) != QDialog::Accepted)
         return;
-    const int row = picker.ListaBox->currentRow();
+    const int row = picker.CurrentRow();
     const TProducerList& list = State().Producers;
     if (row < 0 || row >= list.ProducerCount || row + 1 >= list.ProducerCodes.size())
         return;

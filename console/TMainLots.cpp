@@ -35,17 +35,15 @@ namespace {
 class RelabelledPicker {
 public:
     RelabelledPicker(TListaProgrammi& picker, const QString& caption, const QString& prompt, const QString& count)
-        : picker_(picker), caption_(picker.windowTitle()), prompt_(picker.Label1->text()), count_(picker.Label2->text())
+        : picker_(picker), caption_(picker.windowTitle()), prompt_(picker.Prompt()), count_(picker.CountCaption())
     {
         picker.setWindowTitle(caption);
-        picker.Label1->setText(prompt);
-        picker.Label2->setText(count);
+        picker.SetPrompts(prompt, count);
     }
     ~RelabelledPicker()
     {
         picker_.setWindowTitle(caption_);
-        picker_.Label1->setText(prompt_);
-        picker_.Label2->setText(count_);
+        picker_.SetPrompts(prompt_, count_);
     }
     RelabelledPicker(const RelabelledPicker&) = delete;
     RelabelledPicker& operator=(const RelabelledPicker&) = delete;
@@ -55,7 +53,7 @@ public:
     {
         if (ShowModal(picker_) != QDialog::Accepted)
             return -1;
-        return picker_.ListaBox->currentRow();
+        return picker_.CurrentRow();
     }
 
 private:
@@ -102,8 +100,9 @@ void TMain::FillProducerList()
     // Without the producers archive, or while the database is closed, the list stays as it is.
     if (!settings_.ProducersInMySQL || !producers)
         return;
-    ::FillProducerList(*producers, State().Producers, *Forms.ListaProgrammi->ListaBox, *Forms.ListaProgrammi->NumMax,
-                       *Forms.ListaBolle->Prodlist);
+    Forms.ListaProgrammi->FillWith([&](ListBox& list, QLineEdit& count) {
+        ::FillProducerList(*producers, State().Producers, list, count, *Forms.ListaBolle->Prodlist);
+    });
 }
 
 void TMain::FillProducerComboData()
@@ -147,8 +146,9 @@ void TMain::FillProgramCombo()
 void TMain::FillLotList()
 {
     if (!settings_.LotsInMySQL) {
-        FillLotListFromFile(LotArchive(State()), State().Lots, *Forms.ListaProgrammi->ListaBox,
-                            *Forms.ListaProgrammi->NumMax);
+        Forms.ListaProgrammi->FillWith([this](ListBox& list, QLineEdit& count) {
+            FillLotListFromFile(LotArchive(State()), State().Lots, list, count);
+        });
         return;
     }
     if (Dataset* lots = OpenTable(archives_.Tablebolle))
@@ -248,8 +248,8 @@ void TMain::Riprende1Click()
     const TLotList& lots = State().Lots;
     if (settings_.LotsInMySQL) {
         // The table's lot lines go to the generic picker too: it is the one the resume shows.
-        picker.ListaBox->setItems(lots.LotLines.mid(1, qMax(0, qMin(lots.LotCount, int(lots.LotLines.size()) - 1))));
-        picker.NumMax->setText(PadLeft(QString::number(picker.ListaBox->count()), 4));
+        picker.SetEntries(lots.LotLines.mid(1, qMax(0, qMin(lots.LotCount, int(lots.LotLines.size()) - 1))));
+        picker.SetCountText(PadLeft(QString::number(picker.EntryCount()), 4));
     }
     int number = 0;
     {

@@ -32,7 +32,7 @@ int TMain::PickProgram(const QString& caption, int helpContext)
         picker.setProperty("HelpContext", helpContext);
     int number = 0;
     if (ShowModal(picker) == QDialog::Accepted) {
-        const int row = picker.ListaBox->currentRow();
+        const int row = picker.CurrentRow();
         if (row >= 0)
             number = State().Programs.ProgramNumbers.value(row + 1);
     }

@@ -46,17 +46,17 @@ void TMain::FillProgramList()
     TProgramList& list = State().Programs;
     if (!settings_.ProgramsInMySQL) {
         ::LoadProgramList(State().DataDir, State().Programs);
-        picker.ListaBox->clear();
+        picker.ClearEntries();
         for (int k = 1; k <= list.ProgramCount; ++k)
-            picker.ListaBox->addItem(list.ProgramNames.value(k));
-        picker.NumMax->setText(PadLeft(QString::number(picker.ListaBox->count()), 4));
+            picker.AddEntry(list.ProgramNames.value(k));
+        picker.SetCountText(PadLeft(QString::number(picker.EntryCount()), 4));
         return;
     }
     Dataset* t = OpenTable(archives_.tableprog);
     if (!t)
         return;
     QComboBox* filter = Forms.ListaBolle ? Forms.ListaBolle->ProgList : nullptr;
-    picker.ListaBox->clear();
+    picker.ClearEntries();
     if (filter)
         filter->clear();
     const int rows = t->RecordCount();
@@ -82,13 +82,13 @@ void TMain::FillProgramList()
         }
         list.ProgramNames[k] = ProgramTable::RowName(*t);
         list.ProgramNumbers[k] = *number;
-        picker.ListaBox->addItem(list.ProgramNames[k]);
+        picker.AddEntry(list.ProgramNames[k]);
         if (filter)
             filter->addItem(list.ProgramNames[k]);
         ++k;
     }
     list.ProgramCount = k;
-    picker.NumMax->setText(PadLeft(QString::number(rows), 4));
+    picker.SetCountText(PadLeft(QString::number(rows), 4));
 }
 
 bool TMain::LoadProgram(int number)

@@ -206,7 +206,7 @@ void TMain::OpenUnitLink()
 
 void TMain::LoadProgramAndLotLists()
 {
-    Forms.ListaProgrammi->ListaBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Forms.ListaProgrammi->SetListFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     LoadProgramList();
     QString error;
     LotArchive(State()).LoadLotList(State().Lots, &error);

@@ -154,8 +154,8 @@ TEST_F(ProgramTableTest, FirstFreeNumberAndTheListFromTheTable)
     const TProgramList& l = main->State().Programs;
     EXPECT_EQ(l.ProgramCount, 6);
     EXPECT_EQ(l.ProgramNumbers.mid(1, 5), (QList<int>{1, 2, 3, 5, 9}));
-    EXPECT_EQ(forms->ListaProgrammi->ListaBox->count(), 5);
-    EXPECT_EQ(S(forms->ListaProgrammi->NumMax->text()), "   5");
+    EXPECT_EQ(Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"))->count(), 5);
+    EXPECT_EQ(S(Control<QLineEdit>(*forms->ListaProgrammi, QStringLiteral("NumMax"))->text()), "   5");
     // The lot list's program filter follows the list order.
     ASSERT_EQ(forms->ListaBolle->ProgList->count(), 5);
     EXPECT_EQ(S(forms->ListaBolle->ProgList->itemText(4)), S(l.ProgramNames.value(5)));
@@ -166,7 +166,7 @@ TEST_F(ProgramTableTest, EmptyTableListsNothingButCountsOne)
     StartWith({});
     main->FillProgramList();
     EXPECT_EQ(main->State().Programs.ProgramCount, 1);
-    EXPECT_EQ(S(forms->ListaProgrammi->NumMax->text()), "   0");
+    EXPECT_EQ(S(Control<QLineEdit>(*forms->ListaProgrammi, QStringLiteral("NumMax"))->text()), "   0");
 }
 
 TEST_F(ProgramTableTest, UseByLotsFindsEitherFormOfTheNumber)

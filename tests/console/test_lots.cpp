@@ -1,6 +1,7 @@
 // The road of a lot on the whole console with the simulated unit: the automatic end of lot stored
 // in bolle.dat, the resume after a restart with its preloads, the resumed lot kept apart from the
 // other lots, the failures that must leave the unit's totals alone, the resume and lot-data commands.
+#include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "console/TFrame1.h"
 #include "lots/TModDati.h"
@@ -106,7 +107,7 @@ TEST_F(LotRoad, AutomaticEndStoresTheUnitsTotalsInGramsAsANewLot)
         EXPECT_EQ(S(forms->ModDati->Numero->text()), "");
         EXPECT_EQ(sim.Totals()[0], 0);  // zeroed for the next lot
         main->FillLotList();
-        EXPECT_EQ(forms->ListaProgrammi->ListaBox->count(), 3);
+        EXPECT_EQ(Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"))->count(), 3);
     }
 }
 
@@ -299,8 +300,8 @@ TEST_F(LotRoad, ResumeCommandStartsThePickedLot)
     SetModalHandler([&caption](QDialog& form) {
         auto& picker = dynamic_cast<TListaProgrammi&>(form);
         caption = picker.windowTitle();
-        EXPECT_EQ(picker.ListaBox->count(), 2);
-        picker.ListaBox->setCurrentRow(1);
+        EXPECT_EQ(Control<ListBox>(picker, QStringLiteral("ListaBox"))->count(), 2);
+        Control<ListBox>(picker, QStringLiteral("ListaBox"))->setCurrentRow(1);
         return int(QDialog::Accepted);
     });
     main->Riprende1Click();

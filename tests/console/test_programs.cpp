@@ -65,7 +65,7 @@ protected:
     void WhenShown(std::function<void()> inside) { QTimer::singleShot(0, main.get(), std::move(inside)); }
     void PickRow(int row)
     {
-        ListBox* list = Picker().ListaBox;
+        ListBox* list = Control<ListBox>(Picker(), QStringLiteral("ListaBox"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
     }
     QString NameInFile(int n) const
@@ -230,7 +230,7 @@ TEST_F(Programs, ProgramChoicePicksFromTheListAndSends)
     main->Programma1Click();
     EXPECT_EQ(S(captionShown), " Caricamento Programma ");
     EXPECT_EQ(S(Picker().windowTitle()), "Lista Programmi");
-    EXPECT_EQ(S(Picker().NumMax->text()), "   2");
+    EXPECT_EQ(S(Control<QLineEdit>(Picker(), QStringLiteral("NumMax"))->text()), "   2");
     EXPECT_EQ(main->Transfer().SendMode, SendMode::Program);
     EXPECT_TRUE(main->Transfer().ProgramHeaderCmd.startsWith(QStringLiteral("12")));
 }

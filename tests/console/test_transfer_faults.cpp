@@ -1,6 +1,7 @@
 // Faults of the program transfer and the start of a lot, through the simulated unit: a line that
 // fails, a lot whose program cannot be loaded or built, run-state totals the unit cannot take.
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "SimClock.h"
 #include "SortingProgram.h"
 #include "platform/ListBox.h"
@@ -111,7 +112,7 @@ TEST_F(TransferFaults, RunStateProgramRemovedWithCancellaSendsNothingAndIsToldOn
     ASSERT_EQ(main->State().Run.RunProgramNumber, 7);
     // Cancella of program 7 from the picker (rows: 3, 7).
     QTimer::singleShot(0, main.get(), [this] {
-        ListBox* list = forms->ListaProgrammi->ListaBox;
+        ListBox* list = Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(1).center());
     });
     main->Cancella1Click();

@@ -1,5 +1,6 @@
 // The lot menu, the lot list's filters and the producer menu on the lots and producers in the
 // throwaway MariaDB, through the whole console.
+#include "FormControl.h"
 #include "MySqlLotsFixture.h"
 #include "lots/TListaBolle.h"
 #include "lots/TNewBolla.h"
@@ -277,7 +278,7 @@ TEST_F(LotMenuTable, EditedProducerKeepsItsOwnCodeAndRow)
         SetModalHandler([this, row, edit](QDialog& form) {
             if (&form == forms->ListaProgrammi.get()) {
                 EXPECT_EQ(S(form.windowTitle()), "Lista Produttori");
-                forms->ListaProgrammi->ListaBox->setCurrentRow(row);
+                Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"))->setCurrentRow(row);
                 return int(QDialog::Accepted);
             }
             edit(*forms->NewProduttore);
@@ -325,7 +326,7 @@ TEST_F(LotMenuTable, ProducerOfALotIsKeptAndAnUnusedOneDeleted)
 {
     auto pick = [&](int row) {
         SetModalHandler([this, row](QDialog&) {
-            forms->ListaProgrammi->ListaBox->setCurrentRow(row);
+            Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"))->setCurrentRow(row);
             return int(QDialog::Accepted);
         });
         main->cancella3Click();
@@ -374,7 +375,7 @@ TEST_F(LotMenuTable, TheLotsCursorHoldsOneRowAtMostAndEachCommandFindsItsRows)
     ASSERT_TRUE(update.exec(QStringLiteral("UPDATE bolle SET cod_prod = 'p3' WHERE num_bolla = 8")));
     main->FillProducerList();
     SetModalHandler([this](QDialog&) {
-        forms->ListaProgrammi->ListaBox->setCurrentRow(2);  // P3
+        Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"))->setCurrentRow(2);  // P3
         return int(QDialog::Accepted);
     });
     main->cancella3Click();

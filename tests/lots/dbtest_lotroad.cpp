@@ -1,5 +1,6 @@
 // The road of a lot with the lots in the table bolle: the whole console, the simulated unit on a
 // pseudo-terminal and the throwaway MariaDB.
+#include "FormControl.h"
 #include "MySqlLotsFixture.h"
 #include "lots/TModDati.h"
 #include "platform/Dataset.h"
@@ -106,9 +107,10 @@ TEST_F(LotRoadTable, ResumeCommandPicksTheLotFromTheTable)
     Working(kProgram, {});
     SetModalHandler([](QDialog& form) {
         auto& picker = dynamic_cast<TListaProgrammi&>(form);
-        EXPECT_EQ(picker.ListaBox->count(), 2);
-        EXPECT_TRUE(picker.ListaBox->text(1).startsWith(QStringLiteral("<   9> ")));
-        picker.ListaBox->setCurrentRow(1);
+        EXPECT_EQ(Control<ListBox>(picker, QStringLiteral("ListaBox"))->count(), 2);
+        EXPECT_TRUE(
+            Control<ListBox>(picker, QStringLiteral("ListaBox"))->text(1).startsWith(QStringLiteral("<   9> ")));
+        Control<ListBox>(picker, QStringLiteral("ListaBox"))->setCurrentRow(1);
         return int(QDialog::Accepted);
     });
     main->Riprende1Click();
