@@ -29,14 +29,6 @@ public:
     static constexpr const char* kExitMime = "application/x-orvane-exit";
 
     // --- fields ---
-    // Rounding step of the bound edits; 0 or less means no rounding.
-    int WeightStep = 0;
-    // While true, an upper bound is copied into the next grade's lower bound and back.
-    bool LinkBands = false;
-    // The bound edit whose next change or exit event is ignored; empty for none.
-    QString LastEditName;
-    // Exit picked on the plant picture by the last press.
-    int SelectedExit = 0;
     // Exit rectangles on the plant picture, in bitmap pixels, entries 1..24 used.
     std::array<int, 33> ypos{};
     std::array<int, 33> yposf{};
@@ -103,6 +95,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class TNewProgramTestAccess;
+
+    // Rounding step of the bound edits; 0 or less means no rounding.
+    int WeightStep = 0;
+    // While true, an upper bound is copied into the next grade's lower bound and back.
+    bool LinkBands = false;
+    // The bound edit whose next change or exit event is ignored; empty for none.
+    QString LastEditName;
+    // Exit picked on the plant picture by the last press.
+    int SelectedExit = 0;
+
     struct Controls {
         QLineEdit* NomeProgramma = nullptr;
         QPushButton* Button1 = nullptr;

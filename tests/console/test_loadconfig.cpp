@@ -139,7 +139,7 @@ TEST_F(LoadConfig, MinimalFileWithWeightMultiplierAndIncrementalTare)
     Load("[custom]\nxmoltiply=10\nbarcode_thr=0\ntaratazza=Si\ntarainc=s\nlev_dtara=3\n"
          "[encoder]\ndurata magneti=5\n");
     EXPECT_EQ(main.Settings().WeightMultiplier, 10);
-    EXPECT_EQ(newProgram.WeightStep, 10);
+    EXPECT_EQ(TNewProgramTestAccess::WeightStep(newProgram), 10);
     EXPECT_EQ(newBolla.WeightMultiplier, 10);
     EXPECT_EQ(calibrazioneLinee.WeightStep, 10);
     EXPECT_EQ(testTazzeVuote.WeightStep, 10);

@@ -21,7 +21,7 @@ protected:
     // The editor as the configuration reader leaves it for a multiplier.
     void Configure(int multiplier)
     {
-        editor.WeightStep = multiplier;
+        TNewProgramTestAccess::WeightStep(editor) = multiplier;
         for (int g = 1; g <= 15; ++g) {
             const int length = multiplier > 1 && g <= 12 ? 5 : 4;
             MinEdit(editor, g)->setMaxLength(length);
@@ -78,7 +78,7 @@ TEST_F(EditorBounds, OperatorTypesNoMoreThanTheDesignLengthOnceTheLongTextIsGone
     EXPECT_EQ(top->maxLength(), 4);
     EXPECT_EQ(TNewProgram::BoundLength(top), 4);
     // The linked copy from an upper bound of grade 12 (five characters) into the lower bound of 13.
-    editor.LinkBands = true;
+    TNewProgramTestAccess::LinkBands(editor) = true;
     MaxEdit(editor, 12)->setText(QStringLiteral("10989"));
     EXPECT_EQ(S(MinEdit(editor, 13)->text()), "10989");
 }
@@ -90,7 +90,7 @@ TEST_F(EditorBounds, LeavingAnUntouchedBoundRaisesNoConversionError)
         editor.ShowRecord(Program(), multiplier);
         for (int g = 1; g <= 15; ++g) {
             for (QLineEdit* bound : {MinEdit(editor, g), MaxEdit(editor, g)}) {
-                editor.LastEditName.clear();
+                TNewProgramTestAccess::LastEditName(editor).clear();
                 editor.PesoCalMin1Exit(bound);
                 EXPECT_TRUE(messages.Entries().empty()) << multiplier << " " << S(bound->objectName());
                 messages.Clear();
@@ -105,11 +105,11 @@ TEST_F(EditorBounds, LeavingAnUntouchedBoundRaisesNoConversionError)
     // Multiplier 1: " 80" is shown 080.
     Configure(1);
     editor.ShowRecord(Program(), 1);
-    editor.LastEditName.clear();
+    TNewProgramTestAccess::LastEditName(editor).clear();
     editor.PesoCalMin1Exit(MinEdit(editor, 1));
     EXPECT_EQ(S(MinEdit(editor, 1)->text()), "080");
     // A letter is still a conversion error.
-    editor.LastEditName.clear();
+    TNewProgramTestAccess::LastEditName(editor).clear();
     MinEdit(editor, 14)->setText(QStringLiteral("1x"));
     editor.PesoCalMin1Exit(MinEdit(editor, 14));
     EXPECT_EQ(messages.Texts(MessageKind::Error),

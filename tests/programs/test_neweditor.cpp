@@ -32,7 +32,8 @@ protected:
     bool Drop(QWidget* target)
     {
         QMimeData data;
-        data.setData(QString::fromLatin1(TNewProgram::kExitMime), QByteArray::number(editor.SelectedExit));
+        data.setData(QString::fromLatin1(TNewProgram::kExitMime),
+                     QByteArray::number(TNewProgramTestAccess::SelectedExit(editor)));
         const QPoint at = target->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
@@ -115,9 +116,9 @@ TEST_F(Editor, LeavingABoundNormalisesIt)
     };
     for (const Case& c : cases) {
         QLineEdit* bound = MinEdit(editor, 14);  // linked to nothing
-        editor.WeightStep = c.step;
+        TNewProgramTestAccess::WeightStep(editor) = c.step;
         bound->setMaxLength(c.length);
-        editor.LastEditName.clear();
+        TNewProgramTestAccess::LastEditName(editor).clear();
         bound->setText(QString::fromLatin1(c.typed));
         editor.PesoCalMin1Exit(bound);
         EXPECT_EQ(S(bound->text()), c.shown) << c.step << " '" << c.typed << "'";
@@ -127,7 +128,7 @@ TEST_F(Editor, LeavingABoundNormalisesIt)
 
 TEST_F(Editor, BoundsOfNeighbouringGradesAreLinked)
 {
-    editor.LinkBands = true;
+    TNewProgramTestAccess::LinkBands(editor) = true;
     MaxEdit(editor, 3)->setText(QStringLiteral("120"));
     EXPECT_EQ(S(MinEdit(editor, 4)->text()), "120");
     MinEdit(editor, 4)->setText(QStringLiteral("130"));
@@ -135,14 +136,14 @@ TEST_F(Editor, BoundsOfNeighbouringGradesAreLinked)
     MaxEdit(editor, 12)->setText(QStringLiteral("200"));
     MinEdit(editor, 13)->setText(QStringLiteral("140"));
     EXPECT_EQ(S(MaxEdit(editor, 12)->text()), "200");
-    editor.LinkBands = false;
+    TNewProgramTestAccess::LinkBands(editor) = false;
     MaxEdit(editor, 5)->setText(QStringLiteral("300"));
     EXPECT_EQ(S(MinEdit(editor, 6)->text()), "");
 }
 
 TEST_F(Editor, SalvaFillsMissingBoundsAndClosesWithOk)
 {
-    editor.LinkBands = true;
+    TNewProgramTestAccess::LinkBands(editor) = true;
     MaxEdit(editor, 5)->setText(QStringLiteral("000"));
     MaxEdit(editor, 7)->setMaxLength(5);
     MaxEdit(editor, 7)->setText(QStringLiteral("0000"));
@@ -194,7 +195,7 @@ TEST_F(Editor, RecordGoesInScaledAndComesBackDivided)
     EXPECT_EQ(S(MaxEdit(editor, 1)->text()), "12000");
     EXPECT_EQ(S(MinEdit(editor, 2)->text()), "12000");  // the same boundary
     EXPECT_EQ(S(MaxEdit(editor, 2)->text()), "");       // not linked while loading
-    EXPECT_TRUE(editor.LinkBands);
+    EXPECT_TRUE(TNewProgramTestAccess::LinkBands(editor));
     EXPECT_EQ(S(ExitEdit(editor, 1, 1)->text()), "00");
     EXPECT_EQ(S(PackTypeCombo(editor, 4)->currentText()), "Numero");
 
@@ -221,36 +222,36 @@ TEST_F(Editor, PressOnThePicturePicksTheExitOfItsRectangle)
     plant.fill(Qt::white);
     Control<QLabel>(editor, QStringLiteral("Image1"))->setPixmap(plant);
     editor.Image1StartDrag(QPoint(5, 50));
-    EXPECT_EQ(editor.SelectedExit, 3);
+    EXPECT_EQ(TNewProgramTestAccess::SelectedExit(editor), 3);
     // No picture: every press is the point 0, 0.
     Control<QLabel>(editor, QStringLiteral("Image1"))->setPixmap(QPixmap());
     editor.Image1StartDrag(QPoint(5, 50));
-    EXPECT_EQ(editor.SelectedExit, 24);
+    EXPECT_EQ(TNewProgramTestAccess::SelectedExit(editor), 24);
 }
 
 TEST_F(Editor, DroppedExitGoesIntoTheCell)
 {
-    editor.SelectedExit = 5;
+    TNewProgramTestAccess::SelectedExit(editor) = 5;
     EXPECT_TRUE(Drop(Cell("Uscita3a")));  // the first free slot of grade 3
     EXPECT_EQ(S(ExitEdit(editor, 3, 1)->text()), "05");
     EXPECT_EQ(S(ExitEdit(editor, 3, 2)->text()), "00");
     EXPECT_EQ(S(ExitEdit(editor, 2, 1)->text()), "00");
 
-    editor.SelectedExit = 24;  // a press outside every rectangle
+    TNewProgramTestAccess::SelectedExit(editor) = 24;  // a press outside every rectangle
     EXPECT_TRUE(Drop(Cell("Uscita3a")));
     EXPECT_EQ(S(ExitEdit(editor, 3, 1)->text()), "05");
 }
 
 TEST_F(Editor, DropOnALimeEditFillsOrClearsItsColumn)
 {
-    editor.SelectedExit = 7;
+    TNewProgramTestAccess::SelectedExit(editor) = 7;
     EXPECT_TRUE(Drop(Cell("Uscita_glob3")));
     for (int g = 1; g <= 15; ++g)
         EXPECT_EQ(S(ExitEdit(editor, g, 3)->text()), "07") << g;
     EXPECT_EQ(S(Cell("Uscita_glob3")->text()), "00");
 
     ExitEdit(editor, 9, 16)->setText(QStringLiteral("12"));
-    editor.SelectedExit = 24;
+    TNewProgramTestAccess::SelectedExit(editor) = 24;
     EXPECT_TRUE(Drop(Cell("Edit6")));  // slot 16
     for (int g = 1; g <= 15; ++g)
         EXPECT_EQ(S(ExitEdit(editor, g, 16)->text()), "00") << g;
@@ -258,7 +259,7 @@ TEST_F(Editor, DropOnALimeEditFillsOrClearsItsColumn)
 
 TEST_F(Editor, DropOnThePictureChangesNothingAndAquaClickClearsAColumn)
 {
-    editor.SelectedExit = 7;
+    TNewProgramTestAccess::SelectedExit(editor) = 7;
     EXPECT_FALSE(Drop(Control<QLabel>(editor, QStringLiteral("Image1"))));
     for (int g = 1; g <= 15; ++g)
         for (int s = 1; s <= 16; ++s)

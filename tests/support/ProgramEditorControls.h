@@ -1,5 +1,5 @@
 #pragma once
-// The program editor's controls by their object names.
+// The program editor's controls by their object names, and its editing state.
 #include "FormControl.h"
 #include "programs/TNewProgram.h"
 
@@ -51,3 +51,11 @@ inline QPushButton* SaveButton(const QObject& editor)
 {
     return Control<QPushButton>(editor, QStringLiteral("Button1"));
 }
+
+class TNewProgramTestAccess {
+public:
+    static int& WeightStep(TNewProgram& e) { return e.WeightStep; }
+    static bool& LinkBands(TNewProgram& e) { return e.LinkBands; }
+    static QString& LastEditName(TNewProgram& e) { return e.LastEditName; }
+    static int& SelectedExit(TNewProgram& e) { return e.SelectedExit; }
+};
