@@ -64,6 +64,25 @@ TEST_F(PrintedReports, AutomaticEndOfLotPrintsTheStoredLotWithoutADialog)
     EXPECT_EQ(PdfText::OverlappingLines(PdfText::Words(pdf)), QStringList());
 }
 
+TEST_F(PrintedReports, ProgramMenuLeftWithoutSavingLeavesTheLotReportsProgramAsLoaded)
+{
+    StartWorking({1500, 2500});
+    // Nuovo clears the editor and the operator types a name, then leaves without "Salva".
+    SetModalHandler([](QDialog& form) {
+        if (auto* name = form.findChild<QLineEdit*>(QStringLiteral("NomeProgramma")))
+            name->setText(QStringLiteral("ALTRO"));
+        return int(QDialog::Rejected);
+    });
+    main->Nuovo1Click();
+    SetModalHandler({});
+    EndOfLot();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QStringList lines = PdfText::Lines(pdf);
+    EXPECT_TRUE(Has(lines, QStringLiteral("PROGRAMMA N. : 3 - MELE"))) << lines.join(QLatin1Char(10)).toStdString();
+    EXPECT_TRUE(Has(lines, QStringLiteral("1 C1 80- 90 01 00 00")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("15 C15")));
+}
+
 TEST_F(PrintedReports, NoPrinterAtTheEndOfLotPrintsNothingAndSaysNothing)
 {
     PrinterCanvas::SetAvailabilityHook([] { return false; });
