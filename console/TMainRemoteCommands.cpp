@@ -263,10 +263,10 @@ private:
             return Outcome::Done;
         }
         if (main_.UnitLink()->RequestCells(QStringLiteral("R"), cQZ98::kCellReply)) {
-            main_.UnitLink()->GetCells(main_.CellValues);
+            main_.UnitLink()->GetCells(main_.cellValues_);
             QString tares;
             for (size_t cell = 1; cell <= 4; ++cell)
-                tares += main_.CellValues.Celle[cell] + QLatin1Char(' ');
+                tares += main_.cellValues_.Celle[cell] + QLatin1Char(' ');
             Send(tares);
         }
         return Outcome::Done;

@@ -259,8 +259,8 @@ void TMain::TestDisplayTick()
         // In steps: a unit that has gone silent keeps the window and its Escape answering.
         if (Forms.TestCelle &&
             unit->StepCells(QStringLiteral("Q"), cQZ98::kCellReply, kStepResult) == cQZ98::StepResult::Replied) {
-            unit->GetCells(CellValues);
-            Forms.TestCelle->ShowCells(CellValues, multiplier);
+            unit->GetCells(cellValues_);
+            Forms.TestCelle->ShowCells(cellValues_, multiplier);
         }
         break;
     case LoopMode::StoredTest:

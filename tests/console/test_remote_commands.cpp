@@ -159,11 +159,11 @@ TEST_F(RemoteCommands, TareTestRepliesTheFirstFourTaresOrNothingWhenTheReplyIsWr
     RemoteClient& c = LoggedIn();
     EXPECT_EQ(c.Say(QStringLiteral("test_tara")),
               (L{QStringLiteral("TARA CELLE"), QStringLiteral("0012 0000 0007 0300 "), QStringLiteral("OK")}));
-    EXPECT_EQ(main->CellValues.Celle[6], QStringLiteral("0044"));
+    EXPECT_EQ(main->CellValues().Celle[6], QStringLiteral("0044"));
     EXPECT_EQ(sim.Lines(), std::vector<std::string>{"R"});
     sim.Procedures().WrongLengthCellReply(10);
     EXPECT_EQ(c.Say(QStringLiteral("test_tara")), (L{QStringLiteral("TARA CELLE"), QStringLiteral("OK")}));
-    EXPECT_EQ(main->CellValues.Celle[1], QStringLiteral("0012"));
+    EXPECT_EQ(main->CellValues().Celle[1], QStringLiteral("0012"));
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
 }
 
