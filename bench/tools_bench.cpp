@@ -21,6 +21,7 @@
 #include "setup/TTestOscilloscopio.h"
 #include "setup/TTestTazzeVuote.h"
 #include "setup/TTrasfView.h"
+#include "tests/support/FormControl.h"
 #include "tools/unitsim/UnitSim.h"
 
 #include <QApplication>
@@ -222,17 +223,17 @@ int main(int argc, char** argv)
         {"Oscilloscopio",
          [](TMain& m) { m.Oscilloscopio1Click(); },
          [](AppForms& a) { return a.TestOscilloscopio.get(); },
-         [](AppForms& a) { return a.TestOscilloscopio->Capture; },
+         [](AppForms& a) { return Control<QPushButton>(*a.TestOscilloscopio, QStringLiteral("Capture")); },
          {}},
         {"Conteggio Tazze",
          [](TMain& m) { m.ConteggioTazze1Click(); },
          [](AppForms& a) { return a.ConteggioTaz.get(); },
-         [](AppForms& a) { return a.ConteggioTaz->Button1; },
+         [](AppForms& a) { return Control<QPushButton>(*a.ConteggioTaz, QStringLiteral("Button1")); },
          {}},
         {"Conteggio Tazze, Inizia on a silent line",
          [](TMain& m) { m.ConteggioTazze1Click(); },
          [](AppForms& a) { return a.ConteggioTaz.get(); },
-         [](AppForms& a) { return a.ConteggioTaz->Button1; },
+         [](AppForms& a) { return Control<QPushButton>(*a.ConteggioTaz, QStringLiteral("Button1")); },
          {},
          true},
         {"Tabella Tara (the transfer, no reply)",
@@ -246,14 +247,14 @@ int main(int argc, char** argv)
          {},
          {},
          false,
-         [](AppForms& a) { return a.ContrCal->Button1; }},
+         [](AppForms& a) { return Control<QPushButton>(*a.ContrCal, QStringLiteral("Button1")); }},
         {"Test magneti",
          [](TMain& m) { m.TestMagneti1Click(); },
          [](AppForms& a) { return a.TestMagneti.get(); },
          {},
          {},
          false,
-         [](AppForms& a) { return a.TestMagneti->Button1; }},
+         [](AppForms& a) { return Control<QPushButton>(*a.TestMagneti, QStringLiteral("Button1")); }},
     };
     std::printf("%-40s %14s %14s %14s\n", "tool", "longest step", "Esc->hidden", "Esc->back");
     for (const Tool& tool : tools) {

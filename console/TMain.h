@@ -120,7 +120,7 @@ public:
     void ConteggioTazze1Click();
     void Oscilloscopio1Click();
     // The cell values the cell test display or the remote tare test took last.
-    rcTestCelle CellValues;
+    const rcTestCelle& CellValues() const { return cellValues_; }
 
     // --- programs: the programs file and table, the editor, the program menu, the transfer
     //     (TMainPrograms.cpp, TMainProgramMenu.cpp, TMainTransfer.cpp) ---
@@ -504,6 +504,7 @@ private:
     RemoteState remote_;
     // The capture-file failure last told; a failure is told once until a capture is written again.
     QString captureFileError_;
+    rcTestCelle cellValues_;
     bool started_ = false;
     bool closed_ = false;
     bool inTick_ = false;

@@ -1,5 +1,6 @@
 // The service tools through the whole console: each menu command owns the loop mode while its
 // form is shown, the loop fills the form from the simulated unit, and polling comes back after.
+#include "FormControl.h"
 #include "SimClock.h"
 #include "SimLink.h"
 #include "UnitOnFixture.h"
@@ -61,9 +62,9 @@ TEST_F(TestDisplays, CellTestShowsScaledCellsAndNoPollWhileOpen)
         EXPECT_EQ(&form, main->Forms.TestCelle);
         EXPECT_EQ(main->Link().LoopMode, LoopMode::CellTest);
         Ticks(15);
-        EXPECT_EQ(main->Forms.TestCelle->Cella[1]->text(), QStringLiteral("0024"));
-        EXPECT_EQ(main->Forms.TestCelle->Cella[4]->text(), QStringLiteral("8888"));
-        EXPECT_EQ(main->Forms.TestCelle->Cella[6]->text(), QStringLiteral("0018"));
+        EXPECT_EQ(main->Forms.TestCelle->CellText(1), QStringLiteral("0024"));
+        EXPECT_EQ(main->Forms.TestCelle->CellText(4), QStringLiteral("8888"));
+        EXPECT_EQ(main->Forms.TestCelle->CellText(6), QStringLiteral("0018"));
         return int(QDialog::Rejected);
     });
     main->ControlloCELLE1Click();
@@ -81,11 +82,11 @@ TEST_F(TestDisplays, StoredTestShowsTaresAndLinesThenStops)
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::StoredTest);
         TTestMem& form = *main->Forms.TestMem;
-        EXPECT_EQ(form.Tara[1]->text(), QStringLiteral("  60"));
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Tara1"))->text(), QStringLiteral("  60"));
         sim.Procedures().EmitFrames(6);
         const QString f = QString::fromStdString(sim.Procedures().Frame('S', "", 6));
         const QString net = QStringLiteral("%1").arg(f.mid(10, 4).toInt() * 5, 4, 10, QLatin1Char('0'));
-        EXPECT_TRUE(TickUntil([&] { return form.Netto[6]->text() == net; })) << net.toStdString();
+        EXPECT_TRUE(TickUntil([&] { return form.NetText(6) == net; })) << net.toStdString();
         return int(QDialog::Rejected);
     });
     main->Memorizzato1Click();
@@ -199,8 +200,8 @@ TEST_F(TestDisplays, MagnetTestEndsWithU000AndKeepsPolling)
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-        main->Forms.TestMagneti->UpDown1->setValue(7);
-        QTest::mouseClick(main->Forms.TestMagneti->Button1, Qt::LeftButton);
+        Control<QSpinBox>(main->Forms.TestMagneti, QStringLiteral("UpDown1"))->setValue(7);
+        QTest::mouseClick(Control<QPushButton>(main->Forms.TestMagneti, QStringLiteral("Button1")), Qt::LeftButton);
         return int(QDialog::Rejected);
     });
     main->TestMagneti1Click();
@@ -214,11 +215,11 @@ TEST_F(TestDisplays, GradeCheckOpensWithItsDefaults)
     main->State().Program.GradeExits[5][2] = QStringLiteral("03");
     SetModalHandler([&](QDialog&) {
         TContrCal& form = *main->Forms.ContrCal;
-        EXPECT_EQ(form.Num_Cal->text(), QStringLiteral(" 1"));
-        EXPECT_EQ(form.Num_Pezzi->text(), QStringLiteral("  10"));
-        EXPECT_TRUE(form.ExitInUse[3]);
-        EXPECT_FALSE(form.ExitInUse[4]);
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Cal"))->text(), QStringLiteral(" 1"));
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Pezzi"))->text(), QStringLiteral("  10"));
+        EXPECT_TRUE(form.ExitInUse(3));
+        EXPECT_FALSE(form.ExitInUse(4));
+        QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
         return int(QDialog::Rejected);
     });
     main->Controllo1Click();

@@ -1,5 +1,6 @@
 // The service test forms through the simulated unit: each button's bytes on the wire, the
 // records shown in the form's controls with and without weight scaling, failed starts.
+#include "FormControl.h"
 #include "ProcedureLinkTest.h"
 #include "SimClock.h"
 #include "link/Global.h"
@@ -40,6 +41,24 @@ QString Width4(const QString& text)
     return QStringLiteral("%1").arg(text.trimmed().toInt(), 4);
 }
 
+// Line 1 to 6 of the cell test: Cella1..Cella4, cella5, cella6.
+QLabel* Cell(const QObject& form, size_t line)
+{
+    return Control<QLabel>(form, (line <= 4 ? QStringLiteral("Cella%1") : QStringLiteral("cella%1")).arg(line));
+}
+
+// Line 1 to 6 of the stored test: the cup (Ntazza1..Ntazza4, NTazza5, NTazza6), and the tare or
+// net row by its name.
+QLabel* Cup(const QObject& form, size_t line)
+{
+    return Control<QLabel>(form, (line <= 4 ? QStringLiteral("Ntazza%1") : QStringLiteral("NTazza%1")).arg(line));
+}
+
+QLabel* Stored(const QObject& form, const char* row, size_t line)
+{
+    return Control<QLabel>(form, QString::fromLatin1(row) + QString::number(line));
+}
+
 using TestFormsTest = ProcedureLinkTest;
 
 // ---- magnets ----
@@ -48,28 +67,27 @@ TEST_F(TestFormsTest, MagnetButtonsSendTheExitAndSwitchModesThroughU000)
 {
     TTestMagneti form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Test Magneti"));
-    EXPECT_EQ(form.GroupBox1->title(), QStringLiteral("Test Dinamico"));
-    EXPECT_EQ(form.GroupBox2->title(), QStringLiteral("Test Statico"));
-    EXPECT_EQ(form.Button1->text(), QStringLiteral("Inizio"));
+    EXPECT_EQ(Control<QGroupBox>(form, QStringLiteral("GroupBox1"))->title(), QStringLiteral("Test Dinamico"));
+    EXPECT_EQ(Control<QGroupBox>(form, QStringLiteral("GroupBox2"))->title(), QStringLiteral("Test Statico"));
+    EXPECT_EQ(Control<QPushButton>(form, QStringLiteral("Button1"))->text(), QStringLiteral("Inizio"));
     int exitCaptions = 0;
     for (QLabel* label : form.findChildren<QLabel*>())
         exitCaptions += label->text() == QStringLiteral("Uscita N.");
     EXPECT_EQ(exitCaptions, 2);
-    form.UnitLinkRef = &link;
-    form.Mode = 0;
+    form.Open(&link);
 
-    form.UpDown1->setValue(7);
-    EXPECT_EQ(form.UscitaDin->text(), QStringLiteral("07"));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    form.UpDown1->setValue(12);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    EXPECT_EQ(form.Mode, 1);
-    form.UpDown2->setValue(3);
-    EXPECT_EQ(form.UscitaStat->text(), QStringLiteral("03"));
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
-    EXPECT_EQ(form.Mode, 2);
-    form.UpDown2->setValue(30);
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    Control<QSpinBox>(form, QStringLiteral("UpDown1"))->setValue(7);
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("UscitaDin"))->text(), QStringLiteral("07"));
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
+    Control<QSpinBox>(form, QStringLiteral("UpDown1"))->setValue(12);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
+    EXPECT_EQ(form.Mode(), 1);
+    Control<QSpinBox>(form, QStringLiteral("UpDown2"))->setValue(3);
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("UscitaStat"))->text(), QStringLiteral("03"));
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button2")), Qt::LeftButton);
+    EXPECT_EQ(form.Mode(), 2);
+    Control<QSpinBox>(form, QStringLiteral("UpDown2"))->setValue(30);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button2")), Qt::LeftButton);
     ASSERT_TRUE(sim.WaitForLines(6, 5000));
     EXPECT_EQ(sim.Lines(), (std::vector<std::string>{"U000", "U107", "U112", "U000", "U203", "U230"}));
     EXPECT_TRUE(messages.Entries().empty());
@@ -79,10 +97,10 @@ TEST_F(TestFormsTest, MagnetModeChangesAlsoWhenTheSendFails)
 {
     SimClock clock(sim);
     TTestMagneti form;
-    form.UnitLinkRef = &link;
+    form.Open(&link);
     sim.SetSilent(true);
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
-    EXPECT_EQ(form.Mode, 2);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button2")), Qt::LeftButton);
+    EXPECT_EQ(form.Mode(), 2);
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               (std::vector<QString>{QStringLiteral("Il comando U non è andato a buon fine"),
                                     QStringLiteral("Il comando U non è andato a buon fine")}));
@@ -412,8 +430,8 @@ TEST_F(TestFormsTest, CellReadingsShownScaledAboveMultiplierOne)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Test Celle"));
     const char* names[] = {"Cella1", "Cella2", "Cella3", "Cella4", "cella5", "cella6"};
     for (size_t i = 1; i <= 6; ++i) {
-        EXPECT_EQ(form.findChild<QLabel*>(QString::fromLatin1(names[i - 1])), form.Cella[i]);
-        EXPECT_EQ(form.Cella[i]->text(), QStringLiteral("0000"));
+        EXPECT_NE(form.findChild<QLabel*>(QString::fromLatin1(names[i - 1])), nullptr);
+        EXPECT_EQ(Cell(form, i)->text(), QStringLiteral("0000"));
     }
     sim.Procedures().SetCells({12, 300, 7, 4444, 0, 9999});
     rcTestCelle cells;
@@ -423,12 +441,12 @@ TEST_F(TestFormsTest, CellReadingsShownScaledAboveMultiplierOne)
         form.ShowCells(cells, multiplier);
         const char* want[] = {"0012", "0300", "0007", "4444", "0000", "9999"};
         for (size_t i = 1; i <= 6; ++i)
-            EXPECT_EQ(form.Cella[i]->text(), QString::fromLatin1(want[i - 1])) << multiplier;
+            EXPECT_EQ(Cell(form, i)->text(), QString::fromLatin1(want[i - 1])) << multiplier;
     }
     form.ShowCells(cells, 2);
     const char* twice[] = {"0024", "0600", "0014", "8888", "0000", "19998"};
     for (size_t i = 1; i <= 6; ++i)
-        EXPECT_EQ(form.Cella[i]->text(), QString::fromLatin1(twice[i - 1]));
+        EXPECT_EQ(Cell(form, i)->text(), QString::fromLatin1(twice[i - 1]));
 
     // A reply of the wrong length: false, and the form keeps its texts.
     sim.Procedures().SetCells({1, 1, 1, 1, 1, 1});
@@ -437,7 +455,7 @@ TEST_F(TestFormsTest, CellReadingsShownScaledAboveMultiplierOne)
         link->GetCells(cells);
         form.ShowCells(cells, 2);
     }
-    EXPECT_EQ(form.Cella[1]->text(), QStringLiteral("0024"));
+    EXPECT_EQ(Cell(form, 1)->text(), QStringLiteral("0024"));
     EXPECT_EQ(sim.Lines(), (std::vector<std::string>{"Q", "Q"}));
 }
 
@@ -452,7 +470,7 @@ TEST_F(TestFormsTest, StoredTestShowsEachLineAndKeepsTheTareOnAZeroTare)
         EXPECT_TRUE(texts.contains(QString::fromLatin1(text))) << text;
     const char* cups[] = {"Ntazza1", "Ntazza2", "Ntazza3", "Ntazza4", "NTazza5", "NTazza6"};
     for (size_t i = 1; i <= 6; ++i)
-        EXPECT_EQ(form.findChild<QLabel*>(QString::fromLatin1(cups[i - 1])), form.Ntazza[i]);
+        EXPECT_NE(form.findChild<QLabel*>(QString::fromLatin1(cups[i - 1])), nullptr);
 
     // The tares asked before the start: blank-padded, times the multiplier above 0.
     sim.Procedures().SetCellTares({12, 0, 7, 300, 0, 44});
@@ -460,13 +478,13 @@ TEST_F(TestFormsTest, StoredTestShowsEachLineAndKeepsTheTareOnAZeroTare)
     rcTestCelle tares;
     link->GetCells(tares);
     form.ShowTares(tares, 0);
-    EXPECT_EQ(form.Tara[1]->text(), QStringLiteral("  12"));
-    EXPECT_EQ(form.Tara[2]->text(), QStringLiteral("   0"));
+    EXPECT_EQ(Stored(form, "Tara", 1)->text(), QStringLiteral("  12"));
+    EXPECT_EQ(Stored(form, "Tara", 2)->text(), QStringLiteral("   0"));
     form.ShowTares(tares, 5);
-    EXPECT_EQ(form.Tara[1]->text(), QStringLiteral("  60"));
-    EXPECT_EQ(form.Tara[4]->text(), QStringLiteral("1500"));
+    EXPECT_EQ(Stored(form, "Tara", 1)->text(), QStringLiteral("  60"));
+    EXPECT_EQ(Stored(form, "Tara", 4)->text(), QStringLiteral("1500"));
     form.ClearTares();
-    EXPECT_EQ(form.Tara[4]->text(), QStringLiteral("0000"));
+    EXPECT_EQ(Stored(form, "Tara", 4)->text(), QStringLiteral("0000"));
 
     ASSERT_TRUE(link->StartStoredTest(cQZ98::kStoredTestReply));
     ASSERT_TRUE(Running('S'));
@@ -481,24 +499,25 @@ TEST_F(TestFormsTest, StoredTestShowsEachLineAndKeepsTheTareOnAZeroTare)
             })) << i;
             form.ShowStoredLine(i, line, multiplier);
             const auto n = size_t(i);
-            EXPECT_EQ(form.Ntazza[n]->text(), Width4(f.mid(2, 4)));
+            EXPECT_EQ(Cup(form, n)->text(), Width4(f.mid(2, 4)));
             const QString tare = multiplier > 1 ? Scaled(f.mid(6, 4), 2) : Width4(f.mid(6, 4));
             if (line.Tara != QStringLiteral("   0")) {
-                EXPECT_EQ(form.Tara[n]->text(), tare) << i;
+                EXPECT_EQ(Stored(form, "Tara", n)->text(), tare) << i;
             }
-            EXPECT_EQ(form.Netto[n]->text(), multiplier > 1 ? Scaled(f.mid(10, 4), 2) : Width4(f.mid(10, 4))) << i;
+            EXPECT_EQ(Stored(form, "Netto", n)->text(), multiplier > 1 ? Scaled(f.mid(10, 4), 2) : Width4(f.mid(10, 4)))
+                << i;
         }
     }
     EXPECT_TRUE(link->StopStoredTest());
     EXPECT_EQ(Settled(), "R\rS\r" + kESC + "\r");
 
     // A zero tare keeps the tare shown; cup and net change.
-    form.Tara[3]->setText(QStringLiteral("0040"));
+    Stored(form, "Tara", 3)->setText(QStringLiteral("0040"));
     form.ShowStoredLine(
         3, {QStringLiteral("3"), QStringLiteral("  17"), QStringLiteral("   0"), QStringLiteral(" 250")}, 2);
-    EXPECT_EQ(form.Tara[3]->text(), QStringLiteral("0040"));
-    EXPECT_EQ(form.Ntazza[3]->text(), QStringLiteral("  17"));
-    EXPECT_EQ(form.Netto[3]->text(), QStringLiteral("0500"));
+    EXPECT_EQ(Stored(form, "Tara", 3)->text(), QStringLiteral("0040"));
+    EXPECT_EQ(Cup(form, 3)->text(), QStringLiteral("  17"));
+    EXPECT_EQ(Stored(form, "Netto", 3)->text(), QStringLiteral("0500"));
     EXPECT_TRUE(messages.Entries().empty());
 }
 
@@ -506,8 +525,8 @@ TEST_F(TestFormsTest, EncoderValuesShownUnscaled)
 {
     TTestEncoder form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Test Encoder"));
-    EXPECT_EQ(form.NGiro->text(), QStringLiteral("000"));
-    EXPECT_EQ(form.Errore[5]->text(), QStringLiteral("0000"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("NGiro"))->text(), QStringLiteral("000"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Errore5"))->text(), QStringLiteral("0000"));
     QStringList texts;
     for (QLabel* label : form.findChildren<QLabel*>())
         texts << label->text();
@@ -515,9 +534,9 @@ TEST_F(TestFormsTest, EncoderValuesShownUnscaled)
                              "Quartultimo Errore", "Quintultimo Errore"})
         EXPECT_TRUE(texts.contains(QString::fromLatin1(text))) << text;
     form.Clear();
-    EXPECT_TRUE(form.NGiro->text().isEmpty());
-    EXPECT_TRUE(form.Valore->text().isEmpty());
-    EXPECT_TRUE(form.Errore[3]->text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(form, QStringLiteral("NGiro"))->text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(form, QStringLiteral("Valore"))->text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(form, QStringLiteral("Errore3"))->text().isEmpty());
 
     ASSERT_TRUE(link->StartEncoderTest(cQZ98::kEncoderReply));
     ASSERT_TRUE(Running('T'));
@@ -529,10 +548,11 @@ TEST_F(TestFormsTest, EncoderValuesShownUnscaled)
     }));
     form.ShowEncoder(values);
     const QString f = Frame('T', "", 2);
-    EXPECT_EQ(form.NGiro->text(), QStringLiteral("   2"));
-    EXPECT_EQ(form.Valore->text(), Width4(f.mid(4, 4)));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("NGiro"))->text(), QStringLiteral("   2"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Valore"))->text(), Width4(f.mid(4, 4)));
     for (size_t e = 1; e <= 5; ++e)
-        EXPECT_EQ(form.Errore[e]->text(), Width4(f.mid(4 + 4 * int(e), 4))) << e;
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Errore%1").arg(e))->text(), Width4(f.mid(4 + 4 * int(e), 4)))
+            << e;
     EXPECT_TRUE(link->StopEncoderTest());
     EXPECT_EQ(Settled(), "T\r" + kESC);
 }
@@ -553,34 +573,30 @@ TEST_F(TestFormsTest, GradeCheckUpDownsAndCommand)
         owned.push_back(std::make_unique<QLabel>(QStringLiteral("%1 - %2").arg(g * 10).arg(g * 10 + 9)));
         grades[g] = owned.back().get();
     }
-    form.GradeTableRef = &grades;
-    form.UnitLinkRef = &link;
-    form.UpDown_Usc->setMaximum(30);
-    form.ExitInUse[5] = true;
+    form.SetGradeWeights([&grades](int grade) { return grades[size_t(grade)]->text(); });
+    form.SetUnitLink(&link);
+    std::array<bool, 17> exitsInUse{};
+    exitsInUse[5] = true;
 
     // As the menu handler opens it.
-    form.Num_Cal->setText(QStringLiteral(" 1"));
-    form.Num_Usc->setText(QStringLiteral(" 1"));
-    form.Num_Pezzi->setText(QStringLiteral("  10"));
-    form.UpDown_Cal->setValue(1);
-    form.UpDown_Usc->setValue(1);
-    form.UpDown1->setValue(10);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    form.Fill(30, exitsInUse);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
 
-    form.UpDown_Cal->setValue(12);
-    EXPECT_EQ(form.Num_Cal->text(), QStringLiteral("12"));
-    EXPECT_EQ(form.Peso->text(), QStringLiteral("120 - 129"));
-    form.UpDown_Cal->setValue(13);  // stops at 12
-    EXPECT_EQ(form.UpDown_Cal->value(), 12);
-    form.UpDown_Usc->setValue(5);
-    EXPECT_EQ(form.Num_Usc->text(), QStringLiteral(" 5"));
-    EXPECT_EQ(form.Num_Usc->palette().color(QPalette::Window), QColor(Qt::red));
-    EXPECT_EQ(form.Num_Usc->palette().color(QPalette::WindowText), QColor(Qt::white));
-    form.UpDown_Usc->setValue(30);
-    EXPECT_EQ(form.Num_Usc->palette().color(QPalette::Window), QColor(Qt::white));
-    form.UpDown1->setValue(3001);
-    EXPECT_EQ(form.Num_Pezzi->text(), QStringLiteral("3000"));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    Control<QSpinBox>(form, QStringLiteral("UpDown_Cal"))->setValue(12);
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Cal"))->text(), QStringLiteral("12"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Peso"))->text(), QStringLiteral("120 - 129"));
+    Control<QSpinBox>(form, QStringLiteral("UpDown_Cal"))->setValue(13);  // stops at 12
+    EXPECT_EQ(Control<QSpinBox>(form, QStringLiteral("UpDown_Cal"))->value(), 12);
+    Control<QSpinBox>(form, QStringLiteral("UpDown_Usc"))->setValue(5);
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Usc"))->text(), QStringLiteral(" 5"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Usc"))->palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Usc"))->palette().color(QPalette::WindowText),
+              QColor(Qt::white));
+    Control<QSpinBox>(form, QStringLiteral("UpDown_Usc"))->setValue(30);
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Usc"))->palette().color(QPalette::Window), QColor(Qt::white));
+    Control<QSpinBox>(form, QStringLiteral("UpDown1"))->setValue(3001);
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Pezzi"))->text(), QStringLiteral("3000"));
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
 
     ASSERT_TRUE(sim.WaitForLines(2, 5000));
     EXPECT_EQ(sim.Lines(), (std::vector<std::string>{"I01010010", "I12303000"}));
