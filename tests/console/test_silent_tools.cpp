@@ -1,6 +1,7 @@
 // The service tools when the unit goes silent under them: every turn of the window's loop comes back
 // without waiting out the unit, Escape closes the tool, the unit is left with no half command, and
 // the polling comes back once the tool is closed.
+#include "FormControl.h"
 #include "SimClock.h"
 #include "SimLink.h"
 #include "SwitchableClock.h"
@@ -132,8 +133,10 @@ TEST_F(SilentTools, ProcedureToolsCloseOnEscapeWhenTheUnitFallsSilent)
     };
     const std::vector<Case> cases = {
         {"oscilloscope", [&] { main->Oscilloscopio1Click(); }, [&] { return forms->TestOscilloscopio->Capture; }},
-        {"empty cups", [&] { main->ControlloTazze1Click(); }, [&] { return forms->TestTazzeVuote->Button1; }},
-        {"line calibration", [&] { main->Calibrazione1Click(); }, [&] { return forms->Calibrazione_Linee->Button1; }},
+        {"empty cups", [&] { main->ControlloTazze1Click(); },
+         [&] { return Control<QPushButton>(*forms->TestTazzeVuote, "Button1"); }},
+        {"line calibration", [&] { main->Calibrazione1Click(); },
+         [&] { return Control<QPushButton>(*forms->Calibrazione_Linee, "Button1"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
