@@ -359,7 +359,7 @@ void TMain::PrintEndedLot(int number)
 {
     TNewBolla* lotForm = Forms.NewBolla;
     for (int g = 1; g <= 15 && Forms.CalibCorret; ++g)
-        lotForm->GradeCorrection[size_t(g)] = Forms.CalibCorret->Calck[size_t(g)]->isChecked();
+        lotForm->GradeCorrection[size_t(g)] = settings_.GradeCorrection[size_t(g)];
     PrintLotReport(number, QStringLiteral("LAVORAZIONE"));
 }
 

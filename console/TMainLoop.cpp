@@ -356,15 +356,15 @@ void TMain::WorkingState()
         }
     }
     if (periodic_.TotalsCountdown == 0) {
-        periodic_.TotalsCountdown = Forms.ParProg->AutoRefreshMinutes * kPollsPerMinute;
-        if (Forms.ParProg->AutoRefreshMinutes > 0)
+        periodic_.TotalsCountdown = settings_.ProgramParams.AutoRefreshMinutes * kPollsPerMinute;
+        if (settings_.ProgramParams.AutoRefreshMinutes > 0)
             Totali1Click();
     } else {
         --periodic_.TotalsCountdown;
     }
     if (periodic_.TraceCountdown == 0) {
-        periodic_.TraceCountdown = Forms.ParProg->AutoUpdateMinutes * kPollsPerMinute;
-        if (Forms.ParProg->AutoUpdateMinutes > 0)
+        periodic_.TraceCountdown = settings_.ProgramParams.AutoUpdateMinutes * kPollsPerMinute;
+        if (settings_.ProgramParams.AutoUpdateMinutes > 0)
             Tracciabilita1Click();
     } else {
         --periodic_.TraceCountdown;

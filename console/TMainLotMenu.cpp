@@ -159,8 +159,7 @@ void TMain::CopyGradeCorrection()
 {
     TNewBolla& form = *Forms.NewBolla;
     for (int k = 1; k <= 15; ++k)
-        form.GradeCorrection[size_t(k)] = Forms.CalibCorret && Forms.CalibCorret->Calck[size_t(k)] &&
-                                          Forms.CalibCorret->Calck[size_t(k)]->isChecked();
+        form.GradeCorrection[size_t(k)] = Forms.CalibCorret && settings_.GradeCorrection[size_t(k)];
 }
 
 void TMain::Nuova1Click()

@@ -25,9 +25,9 @@
 
 namespace {
 
-QFont PrintFontOf(const TMainForms& forms)
+QFont PrintFontOf(const TMainForms& forms, const TMainSettings& settings)
 {
-    return forms.ParProg ? forms.ParProg->PrintFont : QFont(QStringLiteral("Arial"), 8);
+    return forms.ParProg ? settings.ProgramParams.PrintFont : QFont(QStringLiteral("Arial"), 8);
 }
 
 // A printer that failed on the way is told; no printer and a cancelled dialog are not.
@@ -81,7 +81,7 @@ void TMain::PrintLotReport(int number, const QString& title, bool withProgram)
     d.CostEuro = figures_.CostTextEuro;
 
     PrinterCanvas canvas;
-    ::PrintLotReport(canvas, PrintFontOf(Forms), endOfLot_.AutoEndOfLot, number, title, d,
+    ::PrintLotReport(canvas, PrintFontOf(Forms, settings_), endOfLot_.AutoEndOfLot, number, title, d,
                      [this](const QString& text) { SetStatusText(2, text); });
     TellPrinterError(canvas);
 }
@@ -131,7 +131,8 @@ void TMain::PrintCostReport()
     d.Time = form.TimeBolla->time();
     d.CostPerKgEuro = figures_.CostPerKgEuro;
     PrinterCanvas canvas;
-    ::PrintCostReport(canvas, PrintFontOf(Forms), d, [this](const QString& text) { SetStatusText(2, text); });
+    ::PrintCostReport(canvas, PrintFontOf(Forms, settings_), d,
+                      [this](const QString& text) { SetStatusText(2, text); });
     TellPrinterError(canvas);
 }
 
@@ -147,6 +148,6 @@ void TMain::Stampa1Click()
     d.Number = n;
     FillProgramSheet(State().Program, settings_.WeightMultiplier, d);
     PrinterCanvas canvas;
-    PrintProgramSheet(canvas, PrintFontOf(Forms), d);
+    PrintProgramSheet(canvas, PrintFontOf(Forms, settings_), d);
     TellPrinterError(canvas);
 }

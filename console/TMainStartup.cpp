@@ -247,7 +247,7 @@ void TMain::StartRateWindow()
     figures_.RunStartMinutes = Clock::Now() * 1440.0;
     figures_.RateBaseTotal = 0;
     // The line calibration's sample weight.
-    Forms.Calibrazione_Linee->PesoCamp->setText(QStringLiteral("200"));
+    Forms.Calibrazione_Linee->SetSampleWeight(QStringLiteral("200"));
 }
 
 void TMain::LoadPlantPicture()
@@ -264,8 +264,9 @@ void TMain::StartBarcodeThread()
 {
     periodic_.LastTraceTime = Clock::Now();
     LogLine(QStringLiteral("create Barcode Thread"));
-    barcodeThread_ = std::make_unique<tPolling>(Forms.ParProg->BarcodeDir, Forms.ParProg->SecondTraceDir,
-                                                tPolling::kScanInterval, [](const QString& line) { AddLog(line); });
+    barcodeThread_ = std::make_unique<tPolling>(settings_.ProgramParams.BarcodeDir,
+                                                settings_.ProgramParams.SecondTraceDir, tPolling::kScanInterval,
+                                                [](const QString& line) { AddLog(line); });
     BarcodeThread()->start();
 }
 

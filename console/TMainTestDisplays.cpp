@@ -150,9 +150,8 @@ void TMain::ControlloTazze1Click()
     link_.LoopMode = LoopMode::EmptyCupTest;
     form.Running = 0;
     form.UnitLinkRef = &unitLink_;
-    form.UpDown1->setValue(10);
-    form.LimiteGr->setText(settings_.WeightMultiplier > 0 ? QString::number(settings_.WeightMultiplier * 10)
-                                                          : QStringLiteral("010"));
+    form.ResetLimit(settings_.WeightMultiplier > 0 ? QString::number(settings_.WeightMultiplier * 10)
+                                                   : QStringLiteral("010"));
     ShowModal(form);
     form.Running = 0;
     if (UnitLink())

@@ -300,7 +300,7 @@ TEST_F(ArchiveMenus, BackupAndRestoreThroughTheChosenFolder)
     // The settings change; the restore brings the saved ones back and reads them again.
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nautorefresh=3\r\n"));
     main->LoadConfig();
-    ASSERT_EQ(forms->ParProg->AutoRefreshMinutes, 3);
+    ASSERT_EQ(main->Settings().ProgramParams.AutoRefreshMinutes, 3);
     messages.Clear();
     dialogs.clear();
     for (int i = 0; i < 3; ++i)
@@ -310,7 +310,7 @@ TEST_F(ArchiveMenus, BackupAndRestoreThroughTheChosenFolder)
     EXPECT_EQ(dir.Read(QStringLiteral("qz8l.ini")), ini);
     EXPECT_EQ(messages.Texts(MessageKind::Information),
               (std::vector<QString>{QStringLiteral("Ripristino effettuato!")}));
-    EXPECT_EQ(forms->ParProg->AutoRefreshMinutes, 7);
+    EXPECT_EQ(main->Settings().ProgramParams.AutoRefreshMinutes, 7);
 
     // A folder that is not there: the backup ends without a word, the restore says so.
     messages.Clear();
@@ -375,7 +375,7 @@ TEST_F(ArchiveMenus, ARestoreOfADamagedFileReplacesNothingAndTheUnitIsStillPolle
         EXPECT_EQ(dir.Read(cfg), before.at(cfg)) << S(c.file);
         EXPECT_EQ(dir.Read(programs), before.at(programs)) << S(c.file);
         // Not read again either.
-        EXPECT_EQ(forms->ParProg->AutoRefreshMinutes, 3) << S(c.file);
+        EXPECT_EQ(main->Settings().ProgramParams.AutoRefreshMinutes, 3) << S(c.file);
         EXPECT_EQ(main->State().Machine.MachineConfigString, configString) << S(c.file);
         EXPECT_EQ(main->State().Programs.ProgramCount, programCount) << S(c.file);
         // The unit is polled and set up with the configuration in force.
@@ -410,7 +410,7 @@ TEST_F(ArchiveMenus, ARestoreThatWouldPointTheBarcodePollerAtASystemFolderIsRefu
     EXPECT_EQ(messages.Count(MessageKind::Information), 0);
     EXPECT_EQ(dir.Read(QStringLiteral("qz8l.ini")), ini);
     EXPECT_EQ(dir.Read(QStringLiteral("c31.cfg")), cfg);
-    EXPECT_EQ(forms->ParProg->AutoRefreshMinutes, 7);
+    EXPECT_EQ(main->Settings().ProgramParams.AutoRefreshMinutes, 7);
 }
 
 TEST_F(ArchiveMenus, ARestoredConfigurationWithoutItsKeyAsksForThePasswordAgain)

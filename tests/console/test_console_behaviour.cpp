@@ -1,5 +1,6 @@
 // Console behaviours pinned one by one, so that a change to any of them shows.
 #include "ConsoleFixture.h"
+#include "EditSettings.h"
 #include "ScaledClock.h"
 #include "console/TFrame1.h"
 #include "link/tPolling.h"
@@ -120,7 +121,7 @@ TEST_F(ConsoleBehaviour, TheUnitIsIdentifiedAgainWhenItComesBackFromSilence)
 TEST_F(ConsoleBehaviour, AutomaticTotalsAtTheFirstWorkingPollThenEveryMinutesTimes44PlusOne)
 {
     StartWorking(4);
-    main->Forms.ParProg->AutoRefreshMinutes = 1;
+    EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoRefreshMinutes = 1; });
     std::vector<int> readAt;
     size_t reads = 0;
     for (int poll = 1; poll <= 92; ++poll) {
@@ -136,12 +137,12 @@ TEST_F(ConsoleBehaviour, AutomaticTotalsAtTheFirstWorkingPollThenEveryMinutesTim
 TEST_F(ConsoleBehaviour, NoAutomaticTotalsWithTheIntervalAtZeroOrOutsideWork)
 {
     StartWorking(4);
-    main->Forms.ParProg->AutoRefreshMinutes = 0;
+    EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoRefreshMinutes = 0; });
     for (int poll = 1; poll <= 3; ++poll)
         NextPoll();
     EXPECT_EQ(Count("V2"), 0u);
     // Out of the working states the countdown waits.
-    main->Forms.ParProg->AutoRefreshMinutes = 1;
+    EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoRefreshMinutes = 1; });
     main->SetTotalsCountdown(0);
     sim.SetState(1);
     for (int poll = 1; poll <= 3; ++poll)
@@ -158,7 +159,7 @@ TEST_F(ConsoleBehaviour, TheRunCostIsRoundedNotCut)
 {
     StartWorking(4);
     NextPoll();
-    main->Forms.ParProg->AutoRefreshMinutes = 0;
+    EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoRefreshMinutes = 0; });
     RunFigures figures = main->Figures();
     figures.CostEnabled = true;
     figures.CostPerMinute = 1;

@@ -1,5 +1,6 @@
 // A failed command inside the main loop's tick shows its box without holding the loop.
 #include "ConsoleFixture.h"
+#include "EditSettings.h"
 #include "ScaledClock.h"
 #include "SwitchableClock.h"
 #include "platform/QtMessages.h"
@@ -91,7 +92,7 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
     ASSERT_EQ(main->Link().CurrentProgramNumber, 5);
 
     // A failed totals read inside a poll.
-    main->Forms.ParProg->AutoRefreshMinutes = 1;
+    EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoRefreshMinutes = 1; });
     main->SetTotalsCountdown(0);
     sim.SetLineHandler([this, &clock](const std::string& line) -> std::optional<std::string> {
         if (line == "V2") {

@@ -134,8 +134,10 @@ TEST_F(SilentTools, ProcedureToolsCloseOnEscapeWhenTheUnitFallsSilent)
     const std::vector<Case> cases = {
         {"oscilloscope", [&] { main->Oscilloscopio1Click(); },
          [&] { return Control<QPushButton>(*forms->TestOscilloscopio, QStringLiteral("Capture")); }},
-        {"empty cups", [&] { main->ControlloTazze1Click(); }, [&] { return forms->TestTazzeVuote->Button1; }},
-        {"line calibration", [&] { main->Calibrazione1Click(); }, [&] { return forms->Calibrazione_Linee->Button1; }},
+        {"empty cups", [&] { main->ControlloTazze1Click(); },
+         [&] { return Control<QPushButton>(*forms->TestTazzeVuote, "Button1"); }},
+        {"line calibration", [&] { main->Calibrazione1Click(); },
+         [&] { return Control<QPushButton>(*forms->Calibrazione_Linee, "Button1"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

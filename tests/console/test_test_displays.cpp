@@ -126,18 +126,20 @@ TEST_F(TestDisplays, LineCalibrationRunStoresAndSendsTheUnitsKappa)
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::LineCalibration);
         TCalibrazione_Linee& form = *main->Forms.Calibrazione_Linee;
-        EXPECT_EQ(form.Kappa[1]->text(), QStringLiteral("1000"));
-        form.PesoCamp->setText(QStringLiteral("205"));
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_EQ(Control<QLineEdit>(form, "Kappa1")->text(), QStringLiteral("1000"));
+        Control<QLineEdit>(form, "PesoCamp")->setText(QStringLiteral("205"));
+        QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
         EXPECT_TRUE(UnitRuns('P'));
         sim.Procedures().EmitFrames(6);
         const QString f = QString::fromStdString(sim.Procedures().Frame('P', "0204", 6));
         const size_t line = size_t(f.mid(1, 1).toInt());
         const QString kappa = QStringLiteral("%1").arg(f.mid(6, 4).toInt(), 4);
-        EXPECT_TRUE(TickUntil([&] { return form.Kappa[line]->text() == kappa; }));
-        EXPECT_EQ(form.Peso[line]->text(), QStringLiteral("%1").arg(f.mid(10, 4).toInt() * 2, 4, 10, QLatin1Char('0')));
+        EXPECT_TRUE(
+            TickUntil([&] { return Control<QLineEdit>(form, QStringLiteral("Kappa%1").arg(line))->text() == kappa; }));
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Peso%1").arg(line))->text(),
+                  QStringLiteral("%1").arg(f.mid(10, 4).toInt() * 2, 4, 10, QLatin1Char('0')));
         EXPECT_EQ(Count("A"), 0u);
-        QTest::mouseClick(form.Button2, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(form, "Button2"), Qt::LeftButton);
         return int(QDialog::Accepted);
     });
     main->Calibrazione1Click();
@@ -145,7 +147,7 @@ TEST_F(TestDisplays, LineCalibrationRunStoresAndSendsTheUnitsKappa)
     const auto& stored = main->State().Machine.LineKappa;
     const TCalibrazione_Linee& form = *main->Forms.Calibrazione_Linee;
     for (size_t i = 1; i <= 6; ++i)
-        EXPECT_EQ(stored[i], form.Kappa[i]->text().trimmed().toInt()) << i;
+        EXPECT_EQ(stored[i], Control<QLineEdit>(form, QStringLiteral("Kappa%1").arg(i))->text().trimmed().toInt()) << i;
     EXPECT_EQ(main->Link().KappaString, TCalibrazione_Linee::KappaString(stored));
     EXPECT_EQ(main->Link().KappaString.size(), 24);
     EXPECT_TRUE(main->Link().KappaSendPending || main->Link().BoardInitPending);
@@ -160,7 +162,7 @@ TEST_F(TestDisplays, LineCalibrationClosedRestoresTheKappa)
     main->State().Machine.LineKappa = {0, 1000, 950, 1020, 1000, 1000, 1000};
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {
-        main->Forms.Calibrazione_Linee->BitBtn[1]->click();
+        Control<QPushButton>(*main->Forms.Calibrazione_Linee, "BitBtn1")->click();
         return int(QDialog::Rejected);
     });
     main->Calibrazione1Click();
@@ -176,14 +178,15 @@ TEST_F(TestDisplays, EmptyCupTestShowsReportsAndEndsWithEsc)
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::EmptyCupTest);
         TTestTazzeVuote& form = *main->Forms.TestTazzeVuote;
-        EXPECT_EQ(form.LimiteGr->text(), QStringLiteral("50"));
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_EQ(Control<QLineEdit>(form, "LimiteGr")->text(), QStringLiteral("50"));
+        QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
         EXPECT_TRUE(UnitRuns('N'));
         sim.Procedures().EmitFrames(1);
         const QString f = QString::fromStdString(sim.Procedures().Frame('N', "010", 1));
         const size_t line = size_t(f.mid(1, 1).toInt());
-        EXPECT_TRUE(TickUntil([&] { return form.NTazza[line]->text() == f.mid(2, 4); }));
-        EXPECT_EQ(form.Valore[line]->text(),
+        EXPECT_TRUE(TickUntil(
+            [&] { return Control<QLabel>(form, QStringLiteral("NTazza%1").arg(line))->text() == f.mid(2, 4); }));
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Valore%1").arg(line))->text(),
                   f.mid(6, 1) + QStringLiteral("%1").arg(f.mid(7).toInt() * 5, 4, 10, QLatin1Char('0')));
         return int(QDialog::Rejected);
     });

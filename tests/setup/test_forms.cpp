@@ -33,8 +33,10 @@ struct CostCase {
 
 void Fill(TImpCosti& form, const CostCase& c)
 {
-    QLineEdit* persons[3] = {form.NPers1, form.NPers2, form.NPers3};
-    QLineEdit* lire[3] = {form.CostoL1, form.CostoL2, form.CostoL3};
+    QLineEdit* persons[3] = {Control<QLineEdit>(form, "NPers1"), Control<QLineEdit>(form, "NPers2"),
+                             Control<QLineEdit>(form, "NPers3")};
+    QLineEdit* lire[3] = {Control<QLineEdit>(form, "CostoL1"), Control<QLineEdit>(form, "CostoL2"),
+                          Control<QLineEdit>(form, "CostoL3")};
     for (int i = 0; i < 3; ++i) {
         persons[i]->setText(QString::fromLatin1(c.persons[i]));
         lire[i]->setText(QString::fromLatin1(c.lire[i]));
@@ -59,34 +61,34 @@ TEST(ImpCosti, RecalcCostsShowsTotalsPerHourAndMinute)
         SCOPED_TRACE(c.compL);
         Fill(form, c);
         form.RecalcCosts();
-        EXPECT_EQ(form.CostoCompL->text(), QString::fromLatin1(c.compL));
-        EXPECT_EQ(form.CostoCompE->text(), QString::fromLatin1(c.compE));
-        EXPECT_EQ(form.CostoMinutoL->text(), QString::fromLatin1(c.minutoL));
-        EXPECT_EQ(form.CostoMinutoE->text(), QString::fromLatin1(c.minutoE));
+        EXPECT_EQ(Control<QLabel>(form, "CostoCompL")->text(), QString::fromLatin1(c.compL));
+        EXPECT_EQ(Control<QLabel>(form, "CostoCompE")->text(), QString::fromLatin1(c.compE));
+        EXPECT_EQ(Control<QLabel>(form, "CostoMinutoL")->text(), QString::fromLatin1(c.minutoL));
+        EXPECT_EQ(Control<QLabel>(form, "CostoMinutoE")->text(), QString::fromLatin1(c.minutoE));
     }
 }
 
 TEST(ImpCosti, ShowEuroCostsConvertsWholeLireAndLeavesTheRest)
 {
     TImpCosti form;
-    form.CostoE1->setText(QStringLiteral("old1"));
-    form.CostoE2->setText(QStringLiteral("old2"));
-    form.CostoE3->setText(QStringLiteral("old3"));
-    form.CostoL1->setText(QStringLiteral("12000"));
-    form.CostoL2->setText(QStringLiteral("12000.5"));  // not a whole number
-    form.CostoL3->setText(QStringLiteral("1000"));
+    Control<QLineEdit>(form, "CostoE1")->setText(QStringLiteral("old1"));
+    Control<QLineEdit>(form, "CostoE2")->setText(QStringLiteral("old2"));
+    Control<QLineEdit>(form, "CostoE3")->setText(QStringLiteral("old3"));
+    Control<QLineEdit>(form, "CostoL1")->setText(QStringLiteral("12000"));
+    Control<QLineEdit>(form, "CostoL2")->setText(QStringLiteral("12000.5"));  // not a whole number
+    Control<QLineEdit>(form, "CostoL3")->setText(QStringLiteral("1000"));
     form.ShowEuroCosts();
-    EXPECT_EQ(form.CostoE1->text(), QStringLiteral("6.20"));
-    EXPECT_EQ(form.CostoE2->text(), QStringLiteral("old2"));
-    EXPECT_EQ(form.CostoE3->text(), QStringLiteral("0.52"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoE1")->text(), QStringLiteral("6.20"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoE2")->text(), QStringLiteral("old2"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoE3")->text(), QStringLiteral("0.52"));
 
-    form.CostoL1->setText(QStringLiteral("1"));
-    form.CostoL2->setText(QStringLiteral("193627"));
-    form.CostoL3->setText(QStringLiteral("x"));
+    Control<QLineEdit>(form, "CostoL1")->setText(QStringLiteral("1"));
+    Control<QLineEdit>(form, "CostoL2")->setText(QStringLiteral("193627"));
+    Control<QLineEdit>(form, "CostoL3")->setText(QStringLiteral("x"));
     form.ShowEuroCosts();
-    EXPECT_EQ(form.CostoE1->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(form.CostoE2->text(), QStringLiteral("100.00"));
-    EXPECT_EQ(form.CostoE3->text(), QStringLiteral("0.52"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoE1")->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoE2")->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoE3")->text(), QStringLiteral("0.52"));
 }
 
 TEST(ContrCal, ShowExitInUseColoursTheExitField)
@@ -172,11 +174,12 @@ TEST(Passwd, EntraAcceptsOnlyATypedPassword)
     Tpasswd form;
     for (const auto& [typed, result] : {std::pair{"", QDialog::Rejected}, {"x", QDialog::Accepted}}) {
         SCOPED_TRACE(typed);
-        form.passwd->setText(QString::fromLatin1(typed));
-        QTimer::singleShot(0, &form, [&form] { QTest::mouseClick(form.Button1, Qt::LeftButton); });
+        Control<QLineEdit>(form, "passwd")->setText(QString::fromLatin1(typed));
+        QTimer::singleShot(0, &form,
+                           [&form] { QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton); });
         EXPECT_EQ(form.exec(), result);
     }
-    EXPECT_EQ(form.passwd->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Control<QLineEdit>(form, "passwd")->echoMode(), QLineEdit::Password);
 }
 
 template <typename Form, typename Control>

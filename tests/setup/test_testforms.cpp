@@ -128,12 +128,12 @@ TEST_F(TestFormsTest, EmptyCupsLimitTextAndStartCommand)
         form.WeightStep = c.step;
         form.UnitLinkRef = &link;
         form.Running = 0;
-        form.UpDown1->setValue(10);
-        form.LimiteGr->setText(QString::fromLatin1(c.menuText));
+        Control<QSpinBox>(form, "UpDown1")->setValue(10);
+        Control<QLineEdit>(form, "LimiteGr")->setText(QString::fromLatin1(c.menuText));
         if (c.position)
-            form.UpDown1->setValue(c.position);
-        EXPECT_EQ(form.LimiteGr->text(), QString::fromLatin1(c.shown));
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+            Control<QSpinBox>(form, "UpDown1")->setValue(c.position);
+        EXPECT_EQ(Control<QLineEdit>(form, "LimiteGr")->text(), QString::fromLatin1(c.shown));
+        QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
         EXPECT_EQ(form.Running, 1);
         ASSERT_TRUE(Running('N'));
         link->StopEmptyCups();
@@ -146,15 +146,15 @@ TEST_F(TestFormsTest, EmptyCupsReportsShownPerLineAndRestartSendsEscFirst)
 {
     TTestTazzeVuote form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Test Tazze Vuote"));
-    EXPECT_EQ(form.Memo1->toPlainText(),
+    EXPECT_EQ(Control<QPlainTextEdit>(form, "Memo1")->toPlainText(),
               QStringLiteral("Questa fuzione serve a localizzare Tazze / Carrelli difettosi.\n"
                              "Le tazze che a vuoto si discostano oltre il limite impostato sia in \n"
                              "positivo che in negativo saranno attivate sull'uscita 1"));
-    EXPECT_EQ(form.NTazza[1]->text(), QStringLiteral("000"));
-    EXPECT_EQ(form.Valore[6]->text(), QStringLiteral("000"));
+    EXPECT_EQ(Control<QLabel>(form, "NTazza1")->text(), QStringLiteral("000"));
+    EXPECT_EQ(Control<QLabel>(form, "Valore6")->text(), QStringLiteral("000"));
     form.UnitLinkRef = &link;
-    form.LimiteGr->setText(QStringLiteral("010"));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    Control<QLineEdit>(form, "LimiteGr")->setText(QStringLiteral("010"));
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
     ASSERT_TRUE(Running('N'));
 
     sim.Procedures().EmitFrames(4);
@@ -165,14 +165,16 @@ TEST_F(TestFormsTest, EmptyCupsReportsShownPerLineAndRestartSendsEscFirst)
         const int multiplier = i <= 2 ? i - 1 : 2;  // 0, 1, then 2
         form.ShowEmptyCupRecord(*record, multiplier);
         const size_t line = size_t(f.mid(1, 1).toInt());
-        EXPECT_EQ(form.NTazza[line]->text(), f.mid(2, 4)) << i;
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("NTazza%1").arg(line))->text(), f.mid(2, 4)) << i;
         const QString value = f.mid(6);
-        EXPECT_EQ(form.Valore[line]->text(), multiplier > 1 ? value.left(1) + Scaled(value.mid(1), 2) : value) << i;
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Valore%1").arg(line))->text(),
+                  multiplier > 1 ? value.left(1) + Scaled(value.mid(1), 2) : value)
+            << i;
     }
 
     // "Inizio" again: the check ends, then starts anew.
     sim.ClearLog();
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
     ASSERT_TRUE(Running('N'));
     EXPECT_EQ(Settled(), kESC + "N010\r");
     EXPECT_TRUE(messages.Entries().empty());
@@ -183,15 +185,15 @@ TEST_F(TestFormsTest, EmptyCupRecordsOfOtherLinesAndScaling)
     TTestTazzeVuote form;
     rcCOntrolloTazzeVuote record{QStringLiteral("3"), QStringLiteral("0042"), QString(), QStringLiteral("-012")};
     form.ShowEmptyCupRecord(record, 5);
-    EXPECT_EQ(form.NTazza[3]->text(), QStringLiteral("0042"));
-    EXPECT_EQ(form.Valore[3]->text(), QStringLiteral("-0060"));
+    EXPECT_EQ(Control<QLabel>(form, "NTazza3")->text(), QStringLiteral("0042"));
+    EXPECT_EQ(Control<QLabel>(form, "Valore3")->text(), QStringLiteral("-0060"));
     form.ShowEmptyCupRecord(record, 1);
-    EXPECT_EQ(form.Valore[3]->text(), QStringLiteral("-012"));
+    EXPECT_EQ(Control<QLabel>(form, "Valore3")->text(), QStringLiteral("-012"));
     for (const char* line : {"0", "7", ""}) {
         form.ShowEmptyCupRecord({QString::fromLatin1(line), QStringLiteral("0099"), QString(), QStringLiteral("+001")},
                                 1);
         for (size_t i = 1; i <= 6; ++i)
-            EXPECT_NE(form.NTazza[i]->text(), QStringLiteral("0099")) << line;
+            EXPECT_NE(Control<QLabel>(form, QStringLiteral("NTazza%1").arg(i))->text(), QStringLiteral("0099")) << line;
     }
 }
 
@@ -200,9 +202,9 @@ TEST_F(TestFormsTest, EmptyCupsFailedStartLeavesTheFormNotRunning)
     SimClock clock(sim);
     TTestTazzeVuote form;
     form.UnitLinkRef = &link;
-    form.LimiteGr->setText(QStringLiteral("010"));
+    Control<QLineEdit>(form, "LimiteGr")->setText(QStringLiteral("010"));
     sim.SetSilent(true);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
     EXPECT_EQ(form.Running, 0);
     EXPECT_FALSE(link->ReaderRunning());
     EXPECT_EQ(
@@ -216,13 +218,14 @@ TEST_F(TestFormsTest, LineCalibrationTexts)
 {
     TCalibrazione_Linee form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Calibrazione Linee"));
-    EXPECT_EQ(form.Button1->text(), QStringLiteral("Inizia"));
-    EXPECT_EQ(form.Button2->text(), QStringLiteral("Fine"));
-    EXPECT_EQ(form.Button3->text().remove(QLatin1Char('&')), QStringLiteral("Salva"));
-    EXPECT_EQ(form.GroupBox1->title(), QStringLiteral("Correzione errori"));
+    EXPECT_EQ(Control<QPushButton>(form, "Button1")->text(), QStringLiteral("Inizia"));
+    EXPECT_EQ(Control<QPushButton>(form, "Button2")->text(), QStringLiteral("Fine"));
+    EXPECT_EQ(Control<QPushButton>(form, "Button3")->text().remove(QLatin1Char('&')), QStringLiteral("Salva"));
+    EXPECT_EQ(Control<QGroupBox>(form, "GroupBox1")->title(), QStringLiteral("Correzione errori"));
     const char* captions[] = {"+5gr", "+1gr", "-1gr", "-5gr"};
     for (size_t i = 1; i <= 4; ++i)
-        EXPECT_EQ(form.BitBtn[i]->text(), QString::fromLatin1(captions[i - 1]));
+        EXPECT_EQ(Control<QPushButton>(form, QStringLiteral("BitBtn%1").arg(i))->text(),
+                  QString::fromLatin1(captions[i - 1]));
     QStringList texts;
     for (QLabel* label : form.findChildren<QLabel*>())
         texts << label->text();
@@ -261,13 +264,13 @@ TEST_F(TestFormsTest, LineCalibrationSampleWeightRangeAndRounding)
         TCalibrazione_Linee form;
         form.UnitLinkRef = &link;
         form.WeightStep = c.step;
-        form.PesoCamp->setText(QString::fromLatin1(c.typed));
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
-        EXPECT_EQ(form.PesoCamp->text(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(form.Animate1->Active(), c.sent != nullptr);
+        Control<QLineEdit>(form, "PesoCamp")->setText(QString::fromLatin1(c.typed));
+        QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
+        EXPECT_EQ(Control<QLineEdit>(form, "PesoCamp")->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(Control<TAnimate>(form, "Animate1")->Active(), c.sent != nullptr);
         if (c.sent) {
             ASSERT_TRUE(Running('P'));
-            QTest::mouseClick(form.Button2, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(form, "Button2"), Qt::LeftButton);
             EXPECT_EQ(Settled(), std::string(c.sent) + "\r" + kESC);
         } else {
             EXPECT_EQ(Settled(), "");
@@ -281,18 +284,18 @@ TEST_F(TestFormsTest, LineCalibrationRunShowsRecordsAndFineSendsEsc)
     TCalibrazione_Linee form;
     form.UnitLinkRef = &link;
     form.FillKappa({0, 1000, 950, 1020, 1000, 1000, 1000});
-    EXPECT_EQ(form.Kappa[2]->text(), QStringLiteral(" 950"));
-    form.PesoCamp->setText(QStringLiteral("200"));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);  // already running: no second start
+    EXPECT_EQ(Control<QLineEdit>(form, "Kappa2")->text(), QStringLiteral(" 950"));
+    Control<QLineEdit>(form, "PesoCamp")->setText(QStringLiteral("200"));
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);  // already running: no second start
     ASSERT_TRUE(Running('P'));
-    EXPECT_TRUE(form.Animate1->Active());
-    EXPECT_FALSE(form.Button3->isEnabled());
-    EXPECT_FALSE(form.Kappa[1]->isEnabled());
-    EXPECT_FALSE(form.BitBtn[4]->isEnabled());
-    EXPECT_TRUE(form.Button1->isEnabled());
-    EXPECT_TRUE(form.Button2->isEnabled());
-    EXPECT_TRUE(form.PesoCamp->isEnabled());
+    EXPECT_TRUE(Control<TAnimate>(form, "Animate1")->Active());
+    EXPECT_FALSE(Control<QPushButton>(form, "Button3")->isEnabled());
+    EXPECT_FALSE(Control<QLineEdit>(form, "Kappa1")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(form, "BitBtn4")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(form, "Button1")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(form, "Button2")->isEnabled());
+    EXPECT_TRUE(Control<QLineEdit>(form, "PesoCamp")->isEnabled());
 
     sim.Procedures().EmitFrames(9);
     for (int i = 1; i <= 9; ++i) {
@@ -305,18 +308,20 @@ TEST_F(TestFormsTest, LineCalibrationRunShowsRecordsAndFineSendsEsc)
         if (line < 1 || line > 6)
             continue;
         const auto n = size_t(line);
-        EXPECT_EQ(form.NPass[n]->text(), Width4(f.mid(2, 4))) << i;
-        EXPECT_EQ(form.Kappa[n]->text(), Width4(f.mid(6, 4))) << i;
-        EXPECT_EQ(form.Peso[n]->text(), multiplier > 1 ? Scaled(f.mid(10, 4), multiplier) : Width4(f.mid(10, 4))) << i;
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("NPass%1").arg(n))->text(), Width4(f.mid(2, 4))) << i;
+        EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("Kappa%1").arg(n))->text(), Width4(f.mid(6, 4))) << i;
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Peso%1").arg(n))->text(),
+                  multiplier > 1 ? Scaled(f.mid(10, 4), multiplier) : Width4(f.mid(10, 4)))
+            << i;
     }
 
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "Button2"), Qt::LeftButton);
     EXPECT_FALSE(link->CalibrationThread);
     EXPECT_EQ(Settled(), "P0200\r" + kESC);
-    EXPECT_FALSE(form.Animate1->Active());
-    EXPECT_TRUE(form.Button3->isEnabled());
-    EXPECT_TRUE(form.Kappa[6]->isEnabled());
-    EXPECT_TRUE(form.BitBtn[1]->isEnabled());
+    EXPECT_FALSE(Control<TAnimate>(form, "Animate1")->Active());
+    EXPECT_TRUE(Control<QPushButton>(form, "Button3")->isEnabled());
+    EXPECT_TRUE(Control<QLineEdit>(form, "Kappa6")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(form, "BitBtn1")->isEnabled());
     EXPECT_TRUE(messages.Entries().empty());
 }
 
@@ -329,33 +334,33 @@ TEST_F(TestFormsTest, LineCalibrationRecordsThatShowNothing)
           rcCalibrazioneLinee{"x", "0001", "0999", "0200"}, rcCalibrazioneLinee{"3", "00x1", "0999", "0200"}}) {
         form.ShowCalibrationRecord(record, 2);
         for (size_t i = 1; i <= 6; ++i) {
-            EXPECT_EQ(form.Kappa[i]->text(), QStringLiteral("1000"));
-            EXPECT_TRUE(form.NPass[i]->text().isEmpty());
+            EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("Kappa%1").arg(i))->text(), QStringLiteral("1000"));
+            EXPECT_TRUE(Control<QLabel>(form, QStringLiteral("NPass%1").arg(i))->text().isEmpty());
         }
     }
     form.ShowCalibrationRecord({"6", "0012", "0987", "0205"}, 0);
-    EXPECT_EQ(form.NPass[6]->text(), QStringLiteral("  12"));
-    EXPECT_EQ(form.Kappa[6]->text(), QStringLiteral(" 987"));
-    EXPECT_EQ(form.Peso[6]->text(), QStringLiteral(" 205"));
+    EXPECT_EQ(Control<QLabel>(form, "NPass6")->text(), QStringLiteral("  12"));
+    EXPECT_EQ(Control<QLineEdit>(form, "Kappa6")->text(), QStringLiteral(" 987"));
+    EXPECT_EQ(Control<QLabel>(form, "Peso6")->text(), QStringLiteral(" 205"));
 }
 
 TEST_F(TestFormsTest, LineCalibrationClosingDuringARunSendsEsc)
 {
     TCalibrazione_Linee form;
     form.UnitLinkRef = &link;
-    form.PesoCamp->setText(QStringLiteral("1000"));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    Control<QLineEdit>(form, "PesoCamp")->setText(QStringLiteral("1000"));
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
     ASSERT_TRUE(Running('P'));
     form.reject();
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_FALSE(link->CalibrationThread);
     EXPECT_EQ(Settled(), "P1000\r" + kESC);
-    EXPECT_FALSE(form.Animate1->Active());
-    EXPECT_TRUE(form.Button3->isEnabled());
+    EXPECT_FALSE(Control<TAnimate>(form, "Animate1")->Active());
+    EXPECT_TRUE(Control<QPushButton>(form, "Button3")->isEnabled());
 
     // Closing when idle sends nothing; "Salva" closes with OK.
     sim.ClearLog();
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "Button3"), Qt::LeftButton);
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(Settled(), "");
 }
@@ -365,19 +370,19 @@ TEST_F(TestFormsTest, LineCalibrationFailedStartLeavesTheFormIdle)
     SimClock clock(sim);
     TCalibrazione_Linee form;
     form.UnitLinkRef = &link;
-    form.PesoCamp->setText(QStringLiteral("200"));
+    Control<QLineEdit>(form, "PesoCamp")->setText(QStringLiteral("200"));
     sim.SetSilent(true);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    EXPECT_FALSE(form.Animate1->Active());
-    EXPECT_TRUE(form.Button3->isEnabled());
-    EXPECT_TRUE(form.Kappa[1]->isEnabled());
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
+    EXPECT_FALSE(Control<TAnimate>(form, "Animate1")->Active());
+    EXPECT_TRUE(Control<QPushButton>(form, "Button3")->isEnabled());
+    EXPECT_TRUE(Control<QLineEdit>(form, "Kappa1")->isEnabled());
     EXPECT_FALSE(link->ReaderRunning());
     EXPECT_EQ(
         messages.Texts(MessageKind::Error),
         std::vector<QString>{QStringLiteral("Il comando di calibrazione linee non è stato inviato correttamente")});
     // "Fine" then sends no stop.
     sim.SetSilent(false);
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "Button2"), Qt::LeftButton);
     EXPECT_EQ(Settled().find(kESC), std::string::npos);
 }
 
@@ -396,10 +401,10 @@ TEST(LineCalibration, CorrectionButtons)
         SCOPED_TRACE(std::to_string(c.button) + " " + c.before);
         TCalibrazione_Linee form;
         for (size_t i = 1; i <= 6; ++i)
-            form.Kappa[i]->setText(QString::fromLatin1(c.before));
-        QTest::mouseClick(form.BitBtn[size_t(c.button)], Qt::LeftButton);
+            Control<QLineEdit>(form, QStringLiteral("Kappa%1").arg(i))->setText(QString::fromLatin1(c.before));
+        QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("BitBtn%1").arg(size_t(c.button))), Qt::LeftButton);
         for (size_t i = 1; i <= 6; ++i)
-            EXPECT_EQ(form.Kappa[i]->text(), QString::fromLatin1(c.after));
+            EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("Kappa%1").arg(i))->text(), QString::fromLatin1(c.after));
     }
 }
 
@@ -413,10 +418,10 @@ TEST(LineCalibration, StoredAndSentKappaAreTheSameValidatedValues)
     EXPECT_EQ(TCalibrazione_Linee::KappaString(kappa), QStringLiteral("100009501020100010001000"));
 
     // Texts that are not a Kappa of four digits keep the stored value, and the string carries it.
-    form.Kappa[2]->setText(QStringLiteral("9x0"));
-    form.Kappa[4]->setText(QStringLiteral("12345"));
-    form.Kappa[5]->setText(QStringLiteral("-20"));
-    form.Kappa[6]->setText(QStringLiteral(" 987"));
+    Control<QLineEdit>(form, "Kappa2")->setText(QStringLiteral("9x0"));
+    Control<QLineEdit>(form, "Kappa4")->setText(QStringLiteral("12345"));
+    Control<QLineEdit>(form, "Kappa5")->setText(QStringLiteral("-20"));
+    Control<QLineEdit>(form, "Kappa6")->setText(QStringLiteral(" 987"));
     form.ReadKappa(kappa);
     EXPECT_EQ(kappa, (std::array<int, 7>{0, 1000, 950, 1020, 1000, 1000, 987}));
     EXPECT_EQ(TCalibrazione_Linee::KappaString(kappa), QStringLiteral("100009501020100010000987"));
