@@ -272,10 +272,8 @@ void TMain::IdentifyBoard()
     } else {
         link_.BoardType = 0;
     }
-    if (Forms.AboutBox) {
-        Forms.AboutBox->firmware->setText(link_.FirmwareVersion);
-        Forms.AboutBox->TypeHard->setText(link_.BoardTypeName);
-    }
+    if (Forms.AboutBox)
+        Forms.AboutBox->ShowBoard(link_.FirmwareVersion, link_.BoardTypeName);
 }
 
 void TMain::BoardSetUp()
