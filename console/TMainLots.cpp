@@ -102,8 +102,9 @@ void TMain::FillProducerList()
     // Without the producers archive, or while the database is closed, the list stays as it is.
     if (!settings_.ProducersInMySQL || !producers)
         return;
-    ::FillProducerList(*producers, State().Producers, *Forms.ListaProgrammi->ListaBox, *Forms.ListaProgrammi->NumMax,
-                       *Forms.ListaBolle->Prodlist);
+    if (const auto rows = ::FillProducerList(*producers, State().Producers, *Forms.ListaProgrammi->ListaBox,
+                                             *Forms.ListaProgrammi->NumMax))
+        Forms.ListaBolle->SetProducerRows(*rows);
 }
 
 void TMain::FillProducerComboData()
@@ -152,8 +153,7 @@ void TMain::FillLotList()
         return;
     }
     if (Dataset* lots = OpenTable(archives_.Tablebolle))
-        FillLotListFromTable(*lots, State().Programs, State().Lots, *Forms.ListaBolle->ListaBox,
-                             *Forms.ListaBolle->NumMax);
+        Forms.ListaBolle->FillFromTable(*lots, State().Programs, State().Lots);
 }
 
 bool TMain::CountStoredLots()

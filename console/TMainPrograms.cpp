@@ -66,10 +66,10 @@ void TMain::FillProgramList()
     Dataset* t = OpenTable(archives_.tableprog);
     if (!t)
         return;
-    QComboBox* filter = Forms.ListaBolle ? Forms.ListaBolle->ProgList : nullptr;
+    TListaBolle* filter = Forms.ListaBolle;
     picker.ListaBox->clear();
     if (filter)
-        filter->clear();
+        filter->ClearProgramRows();
     const int rows = t->RecordCount();
     const int size = rows < 100 ? 100 : rows;
     list.ProgramNames.resize(size);
@@ -95,7 +95,7 @@ void TMain::FillProgramList()
         list.ProgramNumbers[k] = *number;
         picker.ListaBox->addItem(list.ProgramNames[k]);
         if (filter)
-            filter->addItem(list.ProgramNames[k]);
+            filter->AddProgramRow(list.ProgramNames[k]);
         ++k;
     }
     list.ProgramCount = k;

@@ -1,4 +1,5 @@
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "TestDb.h"
 #include "lots/TListaBolle.h"
 #include "platform/Dataset.h"
@@ -140,8 +141,8 @@ TEST_F(ProgramTableTest, FirstFreeNumberAndTheListFromTheTable)
     EXPECT_EQ(forms->ListaProgrammi->ListaBox->count(), 5);
     EXPECT_EQ(S(forms->ListaProgrammi->NumMax->text()), "   5");
     // The lot list's program filter follows the list order.
-    ASSERT_EQ(forms->ListaBolle->ProgList->count(), 5);
-    EXPECT_EQ(S(forms->ListaBolle->ProgList->itemText(4)), S(l.ProgramNames.value(5)));
+    ASSERT_EQ(Control<QComboBox>(*forms->ListaBolle, "ProgList")->count(), 5);
+    EXPECT_EQ(S(Control<QComboBox>(*forms->ListaBolle, "ProgList")->itemText(4)), S(l.ProgramNames.value(5)));
 }
 
 TEST_F(ProgramTableTest, EmptyTableListsNothingButCountsOne)
