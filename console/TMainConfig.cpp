@@ -209,22 +209,11 @@ void TMain::LoadConfig()
     parProg.PrintFont = ReadPrintFont(ini);
 
     if (ini.ReadString(kCustom, QStringLiteral("barcode_thr"), QStringLiteral("1")) == QLatin1String("1")) {
-        const QList<QWidget*> traceControls = {Blocco_tracc,
-                                               Frame11->barcodeView,
-                                               Frame11->BarcodeCView,
-                                               Frame11->Label56,
-                                               Frame11->Label57,
-                                               parProg.bardirectory,
-                                               parProg.Button3,
-                                               parProg.Label2,
-                                               parProg.delay_update,
-                                               parProg.UpDown2,
-                                               parProg.Label3,
-                                               parProg.Tracciabilita_dir,
-                                               parProg.tracciabilita_dir_vk,
-                                               parProg.Button4,
-                                               parProg.Button5,
-                                               parProg.Label4,
+        Frame11->HideBarcodeViews();
+        const QList<QWidget*> traceControls = {Blocco_tracc,    parProg.bardirectory,      parProg.Button3,
+                                               parProg.Label2,  parProg.delay_update,      parProg.UpDown2,
+                                               parProg.Label3,  parProg.Tracciabilita_dir, parProg.tracciabilita_dir_vk,
+                                               parProg.Button4, parProg.Button5,           parProg.Label4,
                                                parProg.Label5};
         for (QWidget* control : traceControls)
             control->hide();

@@ -237,7 +237,7 @@ void TMain::Controllo1Click()
     form.Num_Cal->setText(QStringLiteral(" 1"));
     form.Num_Usc->setText(QStringLiteral(" 1"));
     form.Num_Pezzi->setText(QStringLiteral("  10"));
-    form.GradeTableRef = &Frame11->PesoCal;
+    form.GradeTableRef = &Frame11->GradeWeightLabels();
     form.UnitLinkRef = &unitLink_;
     form.UpDown_Cal->setMaximum(12);
     form.UpDown_Usc->setMaximum(qMax(1, State().Machine.ExitCount));
@@ -245,7 +245,7 @@ void TMain::Controllo1Click()
     form.UpDown_Cal->setValue(1);
     form.UpDown_Usc->setValue(1);
     form.UpDown1->setValue(10);
-    form.Peso->setText(Frame11->PesoCal[1] ? Frame11->PesoCal[1]->text() : QString());
+    form.Peso->setText(Frame11->GradeWeights(1));
     const TProgramRecord& program = State().Program;
     for (int e = 1; e <= 16; ++e) {
         bool inUse = false;

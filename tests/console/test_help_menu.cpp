@@ -150,7 +150,7 @@ TEST_F(HelpMenu, TheFunctionKeysReachTheirCommandsFromAControlWithTheFocus)
     Start();
     main->SetCurrentProgramNumber(1);  // F6 edits the running program
     main->show();
-    QTreeWidget* view = main->Frame11->barcodeView;
+    QTreeWidget* view = Control<QTreeWidget>(main->Frame11, "barcodeView");
     view->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("CODE1")}));
     view->setCurrentItem(view->topLevelItem(0));
     view->setFocus();
