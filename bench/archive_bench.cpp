@@ -16,6 +16,7 @@
 #include "storage/LotFile.h"
 #include "storage/SharedState.h"
 #include "storage/TLotList.h"
+#include "tests/support/FormControl.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -180,13 +181,14 @@ int Rss(bool wholeTable)
     c.main->LoadLot(1);
     const long ended = StatusKb("VmRSS");
     SetModalHandler([&c](QDialog&) {
-        LotListFill::Of(*c.forms->ListaBolle->ListaBox).Finish();
+        LotListFill::Of(*Control<ListBox>(*c.forms->ListaBolle, "ListaBox")).Finish();
         return int(QDialog::Rejected);
     });
     c.main->Modifica2Click();
     SetModalHandler({});
     std::printf("%ld %ld %ld %ld %ld %d %d %zu\n", before, started, ended, StatusKb("VmRSS"), StatusKb("VmHWM"),
-                c.main->State().Lots.LotCount, c.forms->ListaBolle->ListaBox->count(), c.Count("v1"));
+                c.main->State().Lots.LotCount, Control<ListBox>(*c.forms->ListaBolle, "ListaBox")->count(),
+                c.Count("v1"));
     return 0;
 }
 

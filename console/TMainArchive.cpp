@@ -88,25 +88,16 @@ void TMain::ShowArchiveOptions(const QString& caption, bool& inMySql, QString& t
 {
     if (!Forms.OptionArchivio)
         return;
-    TOptionArchivio& form = *Forms.OptionArchivio;
-    form.mysqlenable->setChecked(inMySql);
-    form.hostname->setText(settings_.MySqlHost);
-    form.username->setText(settings_.MySqlUser);
-    form.password->setText(settings_.MySqlPassword);
-    form.tablebolle->setText(tableName);
-    form.setWindowTitle(caption);
-    const bool ok = ShowModal(form) == QDialog::Accepted;
-    // The form keeps no password between showings.
-    const QString password = form.password->text();
-    form.password->clear();
-    if (!ok)
+    const std::optional<ArchiveOptions> options = Forms.OptionArchivio->Edit(
+        caption, {inMySql, settings_.MySqlHost, settings_.MySqlUser, settings_.MySqlPassword, tableName});
+    if (!options)
         return;
     const TMainSettings before = settings_;
-    inMySql = form.mysqlenable->isChecked();
-    settings_.MySqlHost = form.hostname->text();
-    settings_.MySqlUser = form.username->text();
-    settings_.MySqlPassword = password;
-    tableName = form.tablebolle->text();
+    inMySql = options->InMySql;
+    settings_.MySqlHost = options->HostName;
+    settings_.MySqlUser = options->UserName;
+    settings_.MySqlPassword = options->Password;
+    tableName = options->TableName;
     ApplyArchiveSettings(before, true);
     SaveConfig();
 }
@@ -414,10 +405,7 @@ void TMain::ConvertLotArchiveToDatabase()
             t->Refresh();
     if (r.ProducersAdded > 0) {
         FillProducerList();
-        TNewProduttore& producer = *Forms.NewProduttore;
-        producer.num_prod->setText(QString::number(r.ProducerFormNumber));
-        producer.Cod_Prod->setText(r.ProducerCode);
-        producer.nome_prod->setText(r.ProducerName);
+        Forms.NewProduttore->ShowProducer({QString::number(r.ProducerFormNumber), r.ProducerCode, r.ProducerName});
     }
     if (r.Converted > 0) {
         const ConvertedLot& last = r.LastLot;

@@ -201,8 +201,8 @@ void TMain::LoadConfig()
     params.PrintFont = ReadPrintFont(ini);
 
     if (ini.ReadString(kCustom, QStringLiteral("barcode_thr"), QStringLiteral("1")) == QLatin1String("1")) {
-        const QList<QWidget*> traceControls = {Blocco_tracc, Frame11->barcodeView, Frame11->BarcodeCView,
-                                               Frame11->Label56, Frame11->Label57};
+        Frame11->HideBarcodeViews();
+        const QList<QWidget*> traceControls = {Blocco_tracc};
         for (QWidget* control : traceControls)
             control->hide();
         Forms.ParProg->HideTraceControls();

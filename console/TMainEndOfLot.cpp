@@ -208,7 +208,7 @@ void TMain::LotNotStored(bool automatic)
 
 void TMain::PrepareLotForm()
 {
-    Frame11->LavorPrec->clear();
+    Frame11->ShowPreviousLot(QString());
     TNewBolla* lotForm = Forms.NewBolla;
     lotForm->NProgramma->setText(PadLeft(QString::number(link_.CurrentProgramNumber), 2));
     lotForm->Corr->setChecked(false);
@@ -222,7 +222,7 @@ void TMain::KeepCostTexts()
     figures_.CostTextTitle = QStringLiteral("Costo al Kg. ");
     figures_.CostTextLire = QStringLiteral("L. ") + PadLeft(QString::number(figures_.CostPerKgLire, 'f', 0), 6);
     figures_.CostTextEuro = QStringLiteral("€. ") + PadLeft(QString::number(figures_.CostPerKgEuro, 'f', 3), 10);
-    figures_.ProductionText = Frame11->Production->text();
+    figures_.ProductionText = Frame11->ProductionText();
 }
 
 void TMain::DropEndOfLot()
@@ -237,16 +237,17 @@ void TMain::DropEndOfLot()
 void TMain::ShowRunTotalsInLotForm(QString (*weight)(qint64))
 {
     TNewBolla& form = *Forms.NewBolla;
+    const GradeTableTexts shown = Frame11->Figures();
     for (size_t g = 1; g <= 15; ++g) {
         form.TotC[g]->setText(weight(figures_.RunGradeTotals[g]));
-        form.TotP[g]->setText(Frame11->TotP[g]->text());
+        form.TotP[g]->setText(shown.Percents[g]);
     }
     form.Lavorato->setText(weight(figures_.RunWorkedTotal));
-    form.LavoratoP->setText(Frame11->LavoratoP->text());
+    form.LavoratoP->setText(shown.WorkedPercent);
     form.Pesato->setText(weight(figures_.RunBenchRejects));
-    form.PesatoP->setText(Frame11->PesatoP->text());
+    form.PesatoP->setText(shown.BenchPercent);
     form.NonPesato->setText(weight(figures_.RunSortingRejects));
-    form.NonPesatoP->setText(Frame11->NonPesatoP->text());
+    form.NonPesatoP->setText(shown.SortingPercent);
     form.Totale->setText(weight(figures_.RunGrandTotal));
 }
 
@@ -259,7 +260,7 @@ void TMain::FillLotForm()
     ShowRunTotalsInLotForm(State().Machine.TotalsInGrams == 1 ? LotFigures::GramsText : KilogramText);
     // The running program's grade names go with the lot, not those the form showed last.
     for (int g = 1; g <= 15; ++g)
-        lotForm->NomeCal[size_t(g)]->setText(Frame11->NomeCal[size_t(g)]->text());
+        lotForm->NomeCal[size_t(g)]->setText(Frame11->GradeName(g));
     const QDateTime now = QDateTime::currentDateTime();
     lotForm->SetLotDateTime(now);
     lotForm->TotalePart->setText(QStringLiteral("       0"));

@@ -100,9 +100,12 @@ void TMain::FillProducerList()
     // Without the producers archive, or while the database is closed, the list stays as it is.
     if (!settings_.ProducersInMySQL || !producers)
         return;
+    std::optional<QStringList> rows;
     Forms.ListaProgrammi->FillWith([&](ListBox& list, QLineEdit& count) {
-        ::FillProducerList(*producers, State().Producers, list, count, *Forms.ListaBolle->Prodlist);
+        rows = ::FillProducerList(*producers, State().Producers, list, count);
     });
+    if (rows)
+        Forms.ListaBolle->SetProducerRows(*rows);
 }
 
 void TMain::FillProducerComboData()
@@ -152,8 +155,7 @@ void TMain::FillLotList()
         return;
     }
     if (Dataset* lots = OpenTable(archives_.Tablebolle))
-        FillLotListFromTable(*lots, State().Programs, State().Lots, *Forms.ListaBolle->ListaBox,
-                             *Forms.ListaBolle->NumMax);
+        Forms.ListaBolle->FillFromTable(*lots, State().Programs, State().Lots);
 }
 
 bool TMain::CountStoredLots()

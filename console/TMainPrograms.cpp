@@ -55,10 +55,10 @@ void TMain::FillProgramList()
     Dataset* t = OpenTable(archives_.tableprog);
     if (!t)
         return;
-    QComboBox* filter = Forms.ListaBolle ? Forms.ListaBolle->ProgList : nullptr;
+    TListaBolle* filter = Forms.ListaBolle;
     picker.ClearEntries();
     if (filter)
-        filter->clear();
+        filter->ClearProgramRows();
     const int rows = t->RecordCount();
     const int size = rows < 100 ? 100 : rows;
     list.ProgramNames.resize(size);
@@ -84,7 +84,7 @@ void TMain::FillProgramList()
         list.ProgramNumbers[k] = *number;
         picker.AddEntry(list.ProgramNames[k]);
         if (filter)
-            filter->addItem(list.ProgramNames[k]);
+            filter->AddProgramRow(list.ProgramNames[k]);
         ++k;
     }
     list.ProgramCount = k;

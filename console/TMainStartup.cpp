@@ -49,24 +49,27 @@
 namespace {
 
 // The first of the two pictures that exists, into the label.
-void LoadPicture(QLabel* target, const QString& programDir, const QString& first, const QString& second)
+// The first of the two pictures that exists in the folder; none when it does not read.
+QPixmap LoadPicture(const QString& programDir, const QString& first, const QString& second)
 {
     for (const QString& name : {first, second}) {
         const QString path = FileInFolder(programDir, name);
-        if (QFile::exists(path)) {
-            QPixmap picture(path);
-            if (!picture.isNull())
-                target->setPixmap(picture);
-            return;
-        }
+        if (QFile::exists(path))
+            return QPixmap(path);
     }
+    return QPixmap();
 }
 }  // namespace
 
 void TMain::LoadLogos()
 {
-    LoadPicture(Frame11->Logo2, State().ProgramDir, QStringLiteral("cliente.jpg"), QStringLiteral("cliente.bmp"));
-    LoadPicture(Frame11->Image1, State().ProgramDir, QStringLiteral("customer.jpg"), QStringLiteral("customer.bmp"));
+    const QPixmap logo = LoadPicture(State().ProgramDir, QStringLiteral("cliente.jpg"), QStringLiteral("cliente.bmp"));
+    if (!logo.isNull())
+        Frame11->ShowLogo(logo);
+    const QPixmap customer = LoadPicture(State().ProgramDir, QStringLiteral("customer.jpg"),
+                                         QStringLiteral("customer.bmp"));
+    if (!customer.isNull())
+        Frame11->ShowCustomerPicture(customer);
 }
 
 void TMain::TakeCosts()
@@ -94,7 +97,7 @@ void TMain::FormShow()
     ClearLotHeader();
     OpenUnitLink();
     LoadProgramAndLotLists();
-    Frame11->Costo->clear();
+    Frame11->ClearCost();
     ReadRunStateAtStart();
     StartRateWindow();
     LoadPlantPicture();
@@ -173,9 +176,9 @@ void TMain::PrepareRunDisplay()
     const bool grams = State().Machine.TotalsInGrams == 1;
     Frame11->SetUnitLabels(grams);
     Forms.NewBolla->SetUnitLabels(grams);
-    Frame11->Production->setVisible(settings_.ShowHourlyProduction);
-    Frame11->Production->clear();
-    Frame11->LavorPrec->clear();
+    Frame11->SetProductionShown(settings_.ShowHourlyProduction);
+    Frame11->ShowProduction(QString());
+    Frame11->ShowPreviousLot(QString());
 }
 
 void TMain::LoadCosts()
@@ -237,8 +240,8 @@ void TMain::ReadRunStateAtStart()
         endOfLot_.ResumeLotPending = true;
         endOfLot_.ResumeLotNumber = run.RunLotNumber;
         RememberLotRecord(run.RunLotNumber);
-        Frame11->LavorPrec->setText(QStringLiteral("Lavorazione precedente n: ") +
-                                    PadLeft(QString::number(run.RunLotNumber), 4));
+        Frame11->ShowPreviousLot(QStringLiteral("Lavorazione precedente n: ") +
+                                 PadLeft(QString::number(run.RunLotNumber), 4));
     }
 }
 

@@ -231,10 +231,7 @@ void TMain::Controllo1Click()
     if (!UnitAnswers() || !Forms.ContrCal)
         return;
     TContrCal& form = *Forms.ContrCal;
-    form.SetGradeWeights([this](int grade) {
-        const QLabel* weights = Frame11->PesoCal[size_t(grade)];
-        return weights ? weights->text() : QString();
-    });
+    form.SetGradeWeights([this](int grade) { return Frame11->GradeWeights(grade); });
     form.SetUnitLink(&unitLink_);
     const TProgramRecord& program = State().Program;
     std::array<bool, 17> exitsInUse{};

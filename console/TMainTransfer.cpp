@@ -257,8 +257,7 @@ void TMain::StartLot(int lotNumber)
     const bool built = loaded && BuildCommands(&error);
     link_.CurrentProgramNumber = kept;
     if (lotNumber > 0)
-        Frame11->LavorPrec->setText(QStringLiteral("Lavorazione precedente n: ") +
-                                    PadLeft(QString::number(lotNumber), 4));
+        Frame11->ShowPreviousLot(QStringLiteral("Lavorazione precedente n: ") + PadLeft(QString::number(lotNumber), 4));
     if (!built) {
         if (!loaded)
             error = QStringLiteral("Il programma %1 della bolla non si può caricare").arg(lot.LotProgramCode.trimmed());

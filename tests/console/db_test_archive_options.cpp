@@ -2,6 +2,7 @@
 // the connection at once, so that the next end of lot stores its lot where the switch says, and a
 // login the server refuses leaves the connection that was open.
 #include "ArchiveDb.h"
+#include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "lots/ConfigBackup.h"
 #include "lots/TNewBolla.h"
@@ -52,9 +53,9 @@ protected:
     void Options(const char* item, bool on, const QString& password = QString())
     {
         SetModalHandler([this, on, password](QDialog&) {
-            forms->OptionArchivio->mysqlenable->setChecked(on);
+            Control<QCheckBox>(*forms->OptionArchivio, "mysqlenable")->setChecked(on);
             if (!password.isNull())
-                forms->OptionArchivio->password->setText(password);
+                Control<QLineEdit>(*forms->OptionArchivio, "password")->setText(password);
             return int(QDialog::Accepted);
         });
         Trigger(item);

@@ -1,4 +1,5 @@
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "ProgramEditorControls.h"
 #include "TestDb.h"
 #include "lots/TListaBolle.h"
@@ -157,8 +158,8 @@ TEST_F(ProgramTableTest, FirstFreeNumberAndTheListFromTheTable)
     EXPECT_EQ(Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"))->count(), 5);
     EXPECT_EQ(S(Control<QLineEdit>(*forms->ListaProgrammi, QStringLiteral("NumMax"))->text()), "   5");
     // The lot list's program filter follows the list order.
-    ASSERT_EQ(forms->ListaBolle->ProgList->count(), 5);
-    EXPECT_EQ(S(forms->ListaBolle->ProgList->itemText(4)), S(l.ProgramNames.value(5)));
+    ASSERT_EQ(Control<QComboBox>(*forms->ListaBolle, "ProgList")->count(), 5);
+    EXPECT_EQ(S(Control<QComboBox>(*forms->ListaBolle, "ProgList")->itemText(4)), S(l.ProgramNames.value(5)));
 }
 
 TEST_F(ProgramTableTest, EmptyTableListsNothingButCountsOne)

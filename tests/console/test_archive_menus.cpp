@@ -1,6 +1,7 @@
 // The archive menus with the lots in bolle.dat, through the whole console: the archive options, the
 // emptying of the lots archive, the "Salva su Usb Pen" notices, and the backup and restore of the
 // configuration files through a chosen folder.
+#include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "console/StateFiles.h"
 #include "lots/ConfigBackup.h"
@@ -49,7 +50,7 @@ protected:
     void LotsSwitch(bool on)
     {
         SetModalHandler([this, on](QDialog&) {
-            forms->OptionArchivio->mysqlenable->setChecked(on);
+            Control<QCheckBox>(*forms->OptionArchivio, "mysqlenable")->setChecked(on);
             return int(QDialog::Accepted);
         });
         Trigger("PropArchivio1");
@@ -98,6 +99,11 @@ TEST_F(ArchiveMenus, EachArchiveOptionsDialogSetsItsOwnSwitchAndTableName)
     // the server there); the rest of the options is saved.
     NoServer();
     TOptionArchivio& form = *forms->OptionArchivio;
+    auto* mysqlenable = Control<QCheckBox>(form, "mysqlenable");
+    auto* hostname = Control<QLineEdit>(form, "hostname");
+    auto* username = Control<QLineEdit>(form, "username");
+    auto* password = Control<QLineEdit>(form, "password");
+    auto* tablebolle = Control<QLineEdit>(form, "tablebolle");
     ASSERT_EQ(S(main->Settings().MySqlHost), "db.local");
     ASSERT_EQ(S(main->Settings().MySqlUser), "operatore");
     for (const Case& c : cases) {
@@ -107,15 +113,15 @@ TEST_F(ArchiveMenus, EachArchiveOptionsDialogSetsItsOwnSwitchAndTableName)
         SetModalHandler([&](QDialog& d) {
             EXPECT_EQ(&d, &form);
             EXPECT_EQ(S(d.windowTitle()), c.caption);
-            EXPECT_FALSE(form.mysqlenable->isChecked());
+            EXPECT_FALSE(mysqlenable->isChecked());
             // The shared login as it stands (the first dialog shows the configuration's).
-            EXPECT_EQ(form.hostname->text(), now.MySqlHost);
-            EXPECT_EQ(form.username->text(), now.MySqlUser);
-            EXPECT_EQ(form.password->text(), now.MySqlPassword);
-            EXPECT_EQ(form.password->echoMode(), QLineEdit::Password);
-            EXPECT_EQ(S(form.tablebolle->text()), c.table);
-            form.mysqlenable->setChecked(true);
-            form.tablebolle->setText(QStringLiteral("altro"));
+            EXPECT_EQ(hostname->text(), now.MySqlHost);
+            EXPECT_EQ(username->text(), now.MySqlUser);
+            EXPECT_EQ(password->text(), now.MySqlPassword);
+            EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(S(tablebolle->text()), c.table);
+            mysqlenable->setChecked(true);
+            tablebolle->setText(QStringLiteral("altro"));
             return int(QDialog::Rejected);
         });
         Trigger(c.item);
@@ -123,11 +129,11 @@ TEST_F(ArchiveMenus, EachArchiveOptionsDialogSetsItsOwnSwitchAndTableName)
         EXPECT_EQ(dir.Read(QStringLiteral("qz8l.ini")), before) << c.item;
 
         SetModalHandler([&](QDialog&) {
-            form.mysqlenable->setChecked(true);
-            form.hostname->setText(QStringLiteral("server"));
-            form.username->setText(QStringLiteral("capo"));
-            form.password->setText(QStringLiteral("s3greta"));
-            form.tablebolle->setText(QStringLiteral("altro_") + QLatin1String(c.table));
+            mysqlenable->setChecked(true);
+            hostname->setText(QStringLiteral("server"));
+            username->setText(QStringLiteral("capo"));
+            password->setText(QStringLiteral("s3greta"));
+            tablebolle->setText(QStringLiteral("altro_") + QLatin1String(c.table));
             return int(QDialog::Accepted);
         });
         Trigger(c.item);
@@ -139,7 +145,7 @@ TEST_F(ArchiveMenus, EachArchiveOptionsDialogSetsItsOwnSwitchAndTableName)
         EXPECT_EQ(S(main->Settings().MySqlPassword), "s3greta");
         // The password is stored sealed, never in clear, and the form does not keep it.
         EXPECT_FALSE(dir.Read(QStringLiteral("qz8l.ini")).contains("s3greta"));
-        EXPECT_TRUE(form.password->text().isEmpty());
+        EXPECT_TRUE(password->text().isEmpty());
     }
     // Each dialog set only its own switch: the other table names are the ones each one wrote.
     EXPECT_EQ(S(Key("bolletable")), "altro_bolle");
@@ -417,7 +423,7 @@ TEST_F(ArchiveMenus, ARestoredConfigurationWithoutItsKeyAsksForThePasswordAgain)
 {
     // The password sealed on this PC; the backup carries the configuration, not the key.
     SetModalHandler([&](QDialog&) {
-        forms->OptionArchivio->password->setText(QStringLiteral("s3greta"));
+        Control<QLineEdit>(*forms->OptionArchivio, "password")->setText(QStringLiteral("s3greta"));
         return int(QDialog::Accepted);
     });
     Trigger("PropArchivio1");

@@ -1,4 +1,5 @@
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "LineMarker.h"
 #include "ScaledClock.h"
 #include "console/TFrame1.h"
@@ -198,7 +199,7 @@ TEST_F(ConsoleFixture, FineWithTheUnitOffWritesTheRunState)
     ScaledClock fast(50);
     sim.SetSilent(true);
     Start();
-    main->Frame11->TotC[3]->setText(QStringLiteral("   12345"));
+    Control<QLabel>(main->Frame11, "TotC3")->setText(QStringLiteral("   12345"));
     main->FineClick();
     const QByteArray state = File(QStringLiteral("qz7.tmp"));
     const QList<QByteArray> lines = state.split('\n');

@@ -1,6 +1,7 @@
 // Console behaviours pinned one by one, so that a change to any of them shows.
 #include "ConsoleFixture.h"
 #include "EditSettings.h"
+#include "FormControl.h"
 #include "ScaledClock.h"
 #include "console/TFrame1.h"
 #include "link/tPolling.h"
@@ -205,7 +206,7 @@ TEST_F(ConsoleBehaviour, ABarcodeThatArrivesIsLoggedOnce)
     EXPECT_EQ(LogTexts().count(QStringLiteral("check Barcode....")), 1);
     EXPECT_EQ(LogTexts().count(QStringLiteral("Barcode Reading....")), 1);
     EXPECT_EQ(main->Periodic().LastBarcodeText, QStringLiteral("CODE0001"));
-    ASSERT_EQ(main->Frame11->barcodeView->topLevelItemCount(), 1);
+    ASSERT_EQ(Control<QTreeWidget>(main->Frame11, "barcodeView")->topLevelItemCount(), 1);
     // A ".c" code: logged once more, with its own line.
     ASSERT_TRUE(source.Write(QStringLiteral("b1.c"), "CONF0002\r\n"));
     for (int scan = 0; scan < 3 && main->BarcodeThread()->CountC() == 0; ++scan)

@@ -4,6 +4,7 @@
 // server is a throwaway one of this test's own, in its own folder, so that stopping it disturbs no
 // other test.
 #include "ArchiveDb.h"
+#include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "NobodyAtThePc.h"
 #include "TestDb.h"
@@ -221,7 +222,7 @@ protected:
                 return int(QDialog::Rejected);
             ++shown;
             if (duringTheFill) {
-                EXPECT_GT(list.ListaBox->count(), 0);
+                EXPECT_GT(Control<ListBox>(list, "ListaBox")->count(), 0);
                 Break(fault);
             }
             // The window's turns: the rest of the list is read, and the main loop ticks.
@@ -245,8 +246,8 @@ protected:
         int listed = 0;
         SetModalHandler([&](QDialog& form) {
             if (&form == &list) {
-                LotListFill::Of(*list.ListaBox).Finish();
-                listed = list.ListaBox->count();
+                LotListFill::Of(*Control<ListBox>(list, "ListaBox")).Finish();
+                listed = Control<ListBox>(list, "ListaBox")->count();
             }
             return int(QDialog::Rejected);
         });

@@ -35,8 +35,9 @@ protected:
                                     Control<QLabel>(parProg, "Label5"),
                                     Control<QLineEdit>(parProg, "tracciabilita_dir_vk"),
                                     Control<QPushButton>(parProg, "Button5")};
-        const QList<QWidget*> mw = {main.Blocco_tracc, main.Frame11->barcodeView, main.Frame11->BarcodeCView,
-                                    main.Frame11->Label56, main.Frame11->Label57};
+        const QList<QWidget*> mw = {main.Blocco_tracc, Control<QTreeWidget>(main.Frame11, "barcodeView"),
+                                    Control<QTreeWidget>(main.Frame11, "BarcodeCView"),
+                                    Control<QLabel>(main.Frame11, "Label56"), Control<QLabel>(main.Frame11, "Label57")};
         int visible = 0;
         for (QWidget* w : pp)
             visible += w->isVisibleTo(&parProg) ? 1 : 0;

@@ -1,5 +1,6 @@
 // The lot menu with the lots in bolle.dat: new, edit and delete of stored lots, and a resumed lot
 // that a delete moves.
+#include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "PdfText.h"
 #include "console/StateFiles.h"
@@ -60,7 +61,7 @@ protected:
     {
         SetModalHandler([this, row, edit](QDialog& form) {
             if (&form == forms->ListaBolle.get()) {
-                forms->ListaBolle->ListaBox->setCurrentRow(row);
+                Control<ListBox>(*forms->ListaBolle, "ListaBox")->setCurrentRow(row);
                 return int(QDialog::Accepted);
             }
             if (&form == forms->NewBolla.get() && edit) {
@@ -79,7 +80,7 @@ TEST_F(LotMenuFile, DeleteAsksAndRemovesOnlyThePickedRecord)
     ASSERT_EQ(messages.Texts(MessageKind::Confirmation).size(), 1u);
     EXPECT_TRUE(messages.Texts(MessageKind::Confirmation)[0].startsWith(QStringLiteral("Cancellare la bolla N: 2 ?")));
     EXPECT_EQ(Codes(), (QStringList{"L1", "L2", "L3", "L4"}));
-    EXPECT_EQ(forms->ListaBolle->ListaBox->count(), 4);
+    EXPECT_EQ(Control<ListBox>(*forms->ListaBolle, "ListaBox")->count(), 4);
 
     messages.AnswerNext(true);
     main->Cancella2Click();
@@ -176,19 +177,19 @@ TEST_F(LotMenuFile, PrintShowsItsOwnTextsWhileTheListIsOpenAndPutsThemBack)
         if (&form != &list)
             return int(QDialog::Rejected);
         EXPECT_EQ(S(list.windowTitle()), " Stampa Bolla ");
-        EXPECT_EQ(S(list.Label1->text()), "selezionare la bolla");
-        EXPECT_EQ(S(list.Label2->text()), "Numero Bolle");
-        EXPECT_FALSE(list.Part->isHidden());
-        EXPECT_FALSE(list.Part->isChecked());
-        list.ListaBox->setCurrentRow(2);
+        EXPECT_EQ(S(Control<QLabel>(list, "Label1")->text()), "selezionare la bolla");
+        EXPECT_EQ(S(Control<QLabel>(list, "Label2")->text()), "Numero Bolle");
+        EXPECT_FALSE(Control<QCheckBox>(list, "Part")->isHidden());
+        EXPECT_FALSE(Control<QCheckBox>(list, "Part")->isChecked());
+        Control<ListBox>(list, "ListaBox")->setCurrentRow(2);
         return int(QDialog::Accepted);
     });
     main->Stampa2Click();
     EXPECT_TRUE(forms->NewBolla->Numero->text().startsWith(QStringLiteral("L3")));
     EXPECT_EQ(list.windowTitle(), caption);
-    EXPECT_EQ(S(list.Label1->text()), "Selezionare la Bolla");
-    EXPECT_TRUE(list.Part->isHidden());
-    EXPECT_TRUE(list.Scart->isHidden());
+    EXPECT_EQ(S(Control<QLabel>(list, "Label1")->text()), "Selezionare la Bolla");
+    EXPECT_TRUE(Control<QCheckBox>(list, "Part")->isHidden());
+    EXPECT_TRUE(Control<QCheckBox>(list, "Scart")->isHidden());
     EXPECT_EQ(Codes(), (QStringList{"L1", "L2", "L3", "L4"}));
     EXPECT_TRUE(main->Figures().CostTextTitle.isEmpty());
     EXPECT_TRUE(main->Figures().CostTextLire.isEmpty());

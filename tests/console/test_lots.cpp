@@ -141,7 +141,7 @@ TEST_F(LotRoad, ResumeAfterRestartPreloadsTheStoredTotalsAndStoresUnderTheSameNu
     const QByteArray before = Lots();
     Start();
     EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
-    EXPECT_EQ(S(main->Frame11->LavorPrec->text()), "Lavorazione precedente n:    2");
+    EXPECT_EQ(S(Control<QLabel>(main->Frame11, "LavorPrec")->text()), "Lavorazione precedente n:    2");
 
     // The unit runs without a program: the lot's program and its counters go out.
     Working(0, {});

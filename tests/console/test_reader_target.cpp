@@ -2,6 +2,7 @@
 // after a restore of the configuration files and after any other reload, the next echo goes to the
 // address now configured, not to the one read at start-up.
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "console/TFrame1.h"
 #include "lots/ConfigBackup.h"
 #include "platform/Ping.h"
@@ -41,7 +42,7 @@ protected:
         ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), IniWithReader("127.0.0.1")));
         Start();
         main->show();
-        ASSERT_TRUE(main->Frame11->barcodeView->isVisible());
+        ASSERT_TRUE(Control<QTreeWidget>(main->Frame11, "barcodeView")->isVisible());
         QObject::connect(main->Ping2, &Ping::EchoRequest, main.get(),
                          [this] { echoTargets.push_back(main->Ping2->Target().toStdString()); });
     }

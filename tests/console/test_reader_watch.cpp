@@ -2,6 +2,7 @@
 // documentation address does not. The captions and the notice show at the ticks of the display
 // what the echo of ten seconds before gave; the echo itself never holds the tick.
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "IcmpSockets.h"
 #include "console/TFrame1.h"
 #include "platform/Ping.h"
@@ -24,7 +25,7 @@ protected:
                                                               "\r\n"));
         Start();
         main->show();
-        ASSERT_EQ(main->Frame11->barcodeView->isVisible(), viewsShown);
+        ASSERT_EQ(Control<QTreeWidget>(main->Frame11, "barcodeView")->isVisible(), viewsShown);
         QObject::connect(main->Ping2, &Ping::EchoRequest, main.get(), [this] { ++requests; });
     }
     void TearDown() override
@@ -44,15 +45,17 @@ protected:
     }
     bool Red() const
     {
-        const bool first = main->Frame11->Label56->styleSheet() == QLatin1String("color: red");
-        EXPECT_EQ(main->Frame11->Label57->styleSheet(), main->Frame11->Label56->styleSheet());
+        const bool first = Control<QLabel>(main->Frame11, "Label56")->styleSheet() == QLatin1String("color: red");
+        EXPECT_EQ(Control<QLabel>(main->Frame11, "Label57")->styleSheet(),
+                  Control<QLabel>(main->Frame11, "Label56")->styleSheet());
         EXPECT_EQ(main->Blocco_tracc->isVisibleTo(main.get()), first);
         return first;
     }
     bool Black() const
     {
-        const bool first = main->Frame11->Label56->styleSheet() == QLatin1String("color: black");
-        EXPECT_EQ(main->Frame11->Label57->styleSheet(), main->Frame11->Label56->styleSheet());
+        const bool first = Control<QLabel>(main->Frame11, "Label56")->styleSheet() == QLatin1String("color: black");
+        EXPECT_EQ(Control<QLabel>(main->Frame11, "Label57")->styleSheet(),
+                  Control<QLabel>(main->Frame11, "Label56")->styleSheet());
         EXPECT_EQ(main->Blocco_tracc->isVisibleTo(main.get()), !first);
         return first;
     }
@@ -65,7 +68,7 @@ TEST_F(ReaderWatch, AnAnsweringReaderTurnsTheCaptionsBlackAtTheDisplayAfterItsEc
     if (!AnyIcmpSocket())
         GTEST_SKIP() << kNoIcmp;
     StartWatching("127.0.0.1");
-    EXPECT_TRUE(main->Frame11->Label56->styleSheet().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(main->Frame11, "Label56")->styleSheet().isEmpty());
     EXPECT_FALSE(main->Blocco_tracc->isVisibleTo(main.get()));
 
     Ticks(99);
@@ -121,7 +124,7 @@ TEST_F(ReaderWatch, WithTheBarcodeViewsHiddenNoEchoGoesOut)
     EXPECT_EQ(requests, 0);
     EXPECT_FALSE(main->Ping2->Waiting());
     EXPECT_EQ(main->Periodic().PingCountdown, 100);
-    EXPECT_TRUE(main->Frame11->Label56->styleSheet().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(main->Frame11, "Label56")->styleSheet().isEmpty());
     EXPECT_FALSE(main->Blocco_tracc->isVisibleTo(main.get()));
 }
 

@@ -1,5 +1,6 @@
 // The conversion of bolle.dat into the table bolle and the emptying of the archive tables, on the
 // throwaway MariaDB, through the whole console and through the conversion alone.
+#include "FormControl.h"
 #include "MySqlLotsFixture.h"
 #include "lots/LotConversion.h"
 #include "lots/TNewBolla.h"
@@ -186,8 +187,8 @@ TEST_P(Conversion, OneRowPerRecordWithTheSameTotalsAndEachProducerAddedOnce)
     EXPECT_EQ(S(form.TotalePart->text()), "12");
     EXPECT_EQ(main->State().Lot.GradeTotals[13], 0);
     // The producer form as the last added producer left it: 5 was shown for NEW1, 6 for Q'X.
-    EXPECT_EQ(S(forms->NewProduttore->num_prod->text()), "6");
-    EXPECT_EQ(S(forms->NewProduttore->Cod_Prod->text()), "Q'X");
+    EXPECT_EQ(S(forms->NewProduttore->Producer().Number), "6");
+    EXPECT_EQ(S(forms->NewProduttore->Producer().Code), "Q'X");
     // The console's own tables see the converted rows.
     EXPECT_EQ(main->Archives().Tablebolle->CountRows(), kCount + 1);
     EXPECT_EQ(main->Archives().tableprod->RecordCount(), 6);

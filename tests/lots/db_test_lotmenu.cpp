@@ -94,9 +94,9 @@ TEST_F(LotMenuTable, EditStoresThePickedLotUnderItsOwnNumber)
     SetModalHandler([&](QDialog& form) {
         seen << form.windowTitle();
         if (&form == &List()) {
-            EXPECT_EQ(List().Prodlist->currentIndex(), -1);
-            EXPECT_EQ(List().ProgList->currentIndex(), -1);
-            List().ListaBox->setCurrentRow(RowOf(2));
+            EXPECT_EQ(Control<QComboBox>(List(), "Prodlist")->currentIndex(), -1);
+            EXPECT_EQ(Control<QComboBox>(List(), "ProgList")->currentIndex(), -1);
+            Control<ListBox>(List(), "ListaBox")->setCurrentRow(RowOf(2));
             return int(QDialog::Accepted);
         }
         if (&form != forms->NewBolla.get())
@@ -119,7 +119,7 @@ TEST_F(LotMenuTable, EditStoresThePickedLotUnderItsOwnNumber)
 TEST_F(LotMenuTable, DeleteAsksNamingTheLotAndRemovesOnlyIt)
 {
     SetModalHandler([&](QDialog&) {
-        List().ListaBox->setCurrentRow(RowOf(3));
+        Control<ListBox>(List(), "ListaBox")->setCurrentRow(RowOf(3));
         return int(QDialog::Accepted);
     });
     // Answered No: nothing leaves the table.
@@ -144,7 +144,7 @@ TEST_F(LotMenuTable, DeletingTheResumedLotStoresItsEndAsANewLot)
 {
     main->SetResumeLot(true, 4);
     SetModalHandler([&](QDialog&) {
-        List().ListaBox->setCurrentRow(RowOf(4));
+        Control<ListBox>(List(), "ListaBox")->setCurrentRow(RowOf(4));
         return int(QDialog::Accepted);
     });
     messages.AnswerNext(true);
@@ -157,7 +157,7 @@ TEST_F(LotMenuTable, DeletingTheResumedLotStoresItsEndAsANewLot)
     // Deleting another lot leaves the resumed lot's number alone.
     main->SetResumeLot(true, 6);
     SetModalHandler([&](QDialog&) {
-        List().ListaBox->setCurrentRow(RowOf(2));
+        Control<ListBox>(List(), "ListaBox")->setCurrentRow(RowOf(2));
         return int(QDialog::Accepted);
     });
     messages.AnswerNext(true);
@@ -194,13 +194,13 @@ TEST_F(LotMenuTable, FiltersAloneAndTogether)
     for (const Case& c : cases) {
         main->FillLotListFiltered(QString::fromUtf8(c.producer), QString::fromLatin1(c.program), c.ini, c.fin);
         EXPECT_EQ(Listed(), c.lots) << c.producer << " / " << c.program;
-        EXPECT_EQ(List().ListaBox->count(), c.lots.size());
-        EXPECT_EQ(S(List().NumMax->text()), S(PadLeft(QString::number(c.lots.size()), 4)));
+        EXPECT_EQ(Control<ListBox>(List(), "ListaBox")->count(), c.lots.size());
+        EXPECT_EQ(S(Control<QLineEdit>(List(), "NumMax")->text()), S(PadLeft(QString::number(c.lots.size()), 4)));
     }
     // Every row of the filtered list has the filtered head.
     main->FillLotListFiltered(QStringLiteral("P2"), QString(), wide, to);
-    ASSERT_EQ(List().ListaBox->count(), 1);
-    EXPECT_TRUE(List().ListaBox->text(0).startsWith(QStringLiteral("   2 ")));
+    ASSERT_EQ(Control<ListBox>(List(), "ListaBox")->count(), 1);
+    EXPECT_TRUE(Control<ListBox>(List(), "ListaBox")->text(0).startsWith(QStringLiteral("   2 ")));
     // No statement changed anything.
     EXPECT_EQ(Rows(), 7);
     EXPECT_EQ(Producers(), 4);
@@ -210,25 +210,25 @@ TEST_F(LotMenuTable, FiltersAloneAndTogether)
 TEST_F(LotMenuTable, FiltersChosenInTheListAndClearedAgain)
 {
     SetModalHandler([&](QDialog&) {
-        EXPECT_EQ(List().ListaBox->count(), 7);
-        EXPECT_TRUE(List().ListaBox->text(0).startsWith(QStringLiteral("<   1> ")));
-        EXPECT_EQ(List().Date_ini->date(), QDate(QDate::currentDate().year(), 1, 1));
-        EXPECT_EQ(List().Date_fin->date(), QDate::currentDate());
-        List().Date_ini->setDate(QDate(2026, 1, 1));
-        List().Date_fin->setDate(QDate(2026, 12, 31));
+        EXPECT_EQ(Control<ListBox>(List(), "ListaBox")->count(), 7);
+        EXPECT_TRUE(Control<ListBox>(List(), "ListaBox")->text(0).startsWith(QStringLiteral("<   1> ")));
+        EXPECT_EQ(Control<QDateEdit>(List(), "Date_ini")->date(), QDate(QDate::currentDate().year(), 1, 1));
+        EXPECT_EQ(Control<QDateEdit>(List(), "Date_fin")->date(), QDate::currentDate());
+        Control<QDateEdit>(List(), "Date_ini")->setDate(QDate(2026, 1, 1));
+        Control<QDateEdit>(List(), "Date_fin")->setDate(QDate(2026, 12, 31));
         // The producer row of P1, then the program row of program 3 (the only program).
-        List().Prodlist->setCurrentIndex(0);
+        Control<QComboBox>(List(), "Prodlist")->setCurrentIndex(0);
         List().ProdlistClick();
         EXPECT_EQ(Listed(), (QStringList{"1", "3"}));  // lot 4 is of last year
-        List().ProgList->setCurrentIndex(0);
+        Control<QComboBox>(List(), "ProgList")->setCurrentIndex(0);
         List().ProgListClick();
         EXPECT_EQ(Listed(), (QStringList{"1"}));
-        List().Date_ini->setDate(QDate(2000, 1, 1));
+        Control<QDateEdit>(List(), "Date_ini")->setDate(QDate(2000, 1, 1));
         List().Date_iniChange();
         EXPECT_EQ(Listed(), (QStringList{"1", "4"}));
         List().Button1Click();
         EXPECT_EQ(Listed().size(), 7);
-        EXPECT_EQ(List().Prodlist->currentIndex(), -1);
+        EXPECT_EQ(Control<QComboBox>(List(), "Prodlist")->currentIndex(), -1);
         return int(QDialog::Rejected);
     });
     main->Modifica2Click();
@@ -239,10 +239,10 @@ TEST_F(LotMenuTable, NewProducerIsAppendedAndShownInTheLotForm)
     QString caption;
     SetModalHandler([&](QDialog& form) {
         caption = form.windowTitle();
-        EXPECT_EQ(S(forms->NewProduttore->num_prod->text()), "  5");
-        forms->NewProduttore->Cod_Prod->setText(QStringLiteral("P9"));
+        EXPECT_EQ(S(forms->NewProduttore->Producer().Number), "  5");
+        Control<QLineEdit>(*forms->NewProduttore, "Cod_Prod")->setText(QStringLiteral("P9"));
         forms->NewProduttore->Cod_ProdExit();
-        forms->NewProduttore->nome_prod->setText(QStringLiteral("GIALLI"));
+        Control<QLineEdit>(*forms->NewProduttore, "nome_prod")->setText(QStringLiteral("GIALLI"));
         return int(QDialog::Accepted);
     });
     main->Nuovo2Click();
@@ -256,11 +256,11 @@ TEST_F(LotMenuTable, NewProducerIsAppendedAndShownInTheLotForm)
 
     // A code that is taken is emptied on leaving the edit; saved anyway it writes over nothing.
     SetModalHandler([&](QDialog&) {
-        forms->NewProduttore->Cod_Prod->setText(QStringLiteral("p1"));
+        Control<QLineEdit>(*forms->NewProduttore, "Cod_Prod")->setText(QStringLiteral("p1"));
         forms->NewProduttore->Cod_ProdExit();
-        EXPECT_EQ(S(forms->NewProduttore->Cod_Prod->text()), "");
-        forms->NewProduttore->Cod_Prod->setText(QStringLiteral("P1"));
-        forms->NewProduttore->nome_prod->setText(QStringLiteral("INTRUSO"));
+        EXPECT_EQ(S(forms->NewProduttore->Producer().Code), "");
+        Control<QLineEdit>(*forms->NewProduttore, "Cod_Prod")->setText(QStringLiteral("P1"));
+        Control<QLineEdit>(*forms->NewProduttore, "nome_prod")->setText(QStringLiteral("INTRUSO"));
         return int(QDialog::Accepted);
     });
     messages.Clear();
@@ -289,10 +289,10 @@ TEST_F(LotMenuTable, EditedProducerKeepsItsOwnCodeAndRow)
     // Its own code, entered and left unchanged, stays.
     pickAndEdit(1, [&](TNewProduttore& f) {
         EXPECT_EQ(S(f.windowTitle()), "Modifica produttore Cod: P2");
-        EXPECT_EQ(S(f.Cod_Prod->text()), "P2");
+        EXPECT_EQ(S(f.Producer().Code), "P2");
         f.Cod_ProdExit();
-        EXPECT_EQ(S(f.Cod_Prod->text()), "P2");
-        f.nome_prod->setText(QStringLiteral("BIANCHI SRL"));
+        EXPECT_EQ(S(f.Producer().Code), "P2");
+        Control<QLineEdit>(f, "nome_prod")->setText(QStringLiteral("BIANCHI SRL"));
     });
     EXPECT_EQ(messages.Count(MessageKind::Information), 0);
     EXPECT_EQ(Producers(), 4);
@@ -301,10 +301,10 @@ TEST_F(LotMenuTable, EditedProducerKeepsItsOwnCodeAndRow)
 
     // Another producer's code is refused; the code edit left empty keeps the producer's own.
     pickAndEdit(1, [&](TNewProduttore& f) {
-        f.Cod_Prod->setText(QStringLiteral("P3"));
+        Control<QLineEdit>(f, "Cod_Prod")->setText(QStringLiteral("P3"));
         f.Cod_ProdExit();
-        EXPECT_EQ(S(f.Cod_Prod->text()), "");
-        f.nome_prod->setText(QStringLiteral("BIANCHI SPA"));
+        EXPECT_EQ(S(f.Producer().Code), "");
+        Control<QLineEdit>(f, "nome_prod")->setText(QStringLiteral("BIANCHI SPA"));
     });
     EXPECT_EQ(Producers(), 4);
     EXPECT_EQ(S(Producer(QStringLiteral("SELECT nome_prod FROM produttori WHERE cod_prod = 'P2'"))), "BIANCHI SPA");
@@ -313,8 +313,8 @@ TEST_F(LotMenuTable, EditedProducerKeepsItsOwnCodeAndRow)
 
     // Saved with another producer's code, nothing is written.
     pickAndEdit(1, [&](TNewProduttore& f) {
-        f.Cod_Prod->setText(QStringLiteral("P3"));
-        f.nome_prod->setText(QStringLiteral("SOPRA"));
+        Control<QLineEdit>(f, "Cod_Prod")->setText(QStringLiteral("P3"));
+        Control<QLineEdit>(f, "nome_prod")->setText(QStringLiteral("SOPRA"));
     });
     EXPECT_EQ(S(Producer(QStringLiteral("SELECT nome_prod FROM produttori WHERE cod_prod = 'P3'"))), "VERDI");
     EXPECT_EQ(Producers(), 4);
@@ -341,7 +341,7 @@ TEST_F(LotMenuTable, ProducerOfALotIsKeptAndAnUnusedOneDeleted)
     EXPECT_EQ(S(Producer(QStringLiteral("SELECT COUNT(*) FROM produttori WHERE cod_prod = 'P3'"))), "0");
     main->FillProducerList();
     EXPECT_EQ(main->State().Producers.ProducerCount, 3);
-    EXPECT_EQ(List().Prodlist->count(), 3);
+    EXPECT_EQ(Control<QComboBox>(List(), "Prodlist")->count(), 3);
 }
 
 TEST_F(LotMenuTable, TheLotsCursorHoldsOneRowAtMostAndEachCommandFindsItsRows)

@@ -258,17 +258,16 @@ TEST_F(LotStoreTable, ProducerListAndCombosFollowTheTable)
                        "FROM seq_1_to_120"));
     ListBox picker;
     QLineEdit count;
-    QComboBox filter;
-    FillProducerList(*producers, TestState().Producers, picker, count, filter);
+    FillProducerList(*producers, TestState().Producers, picker, count);
     EXPECT_EQ(TestState().Producers.ProducerCount, 120);
     Sql(QStringLiteral("DELETE FROM produttori WHERE num_prod > 3"));
-    FillProducerList(*producers, TestState().Producers, picker, count, filter);
+    const std::optional<QStringList> filter = FillProducerList(*producers, TestState().Producers, picker, count);
     const TProducerList& list = TestState().Producers;
     EXPECT_EQ(list.ProducerCount, 3);
     EXPECT_EQ(S(list.ProducerCodes[3]), "P3");
     EXPECT_EQ(S(list.ProducerCodes[4]), "P4");  // the list never shrinks: entries past the count are stale
     EXPECT_EQ(picker.count(), 3);
-    EXPECT_EQ(filter.count(), 3);
+    EXPECT_EQ(filter.value_or(QStringList()).size(), 3);
     EXPECT_EQ(S(picker.text(1)), "(P2) Nome 2");
     EXPECT_EQ(S(count.text()), "   3");
 
