@@ -277,11 +277,7 @@ std::optional<int> TMain::StoreEndedLot()
     // Beyond the end of bolle.dat by more than one record, it would leave a hole of zeros: a new lot.
     if (!settings_.LotsInMySQL && resumed > records + 1)
         resumed = 0;
-    TLotRecord header;
-    header.LotCode = Forms.ModDati->Numero->text();
-    header.LotProducerCode = Forms.ModDati->Codice->text();
-    header.LotProducerName = Forms.ModDati->Descrizione->text();
-    header.LotNote = Forms.ModDati->Note->text();
+    TLotRecord header = Forms.ModDati->Header();
     // With no header typed or loaded, the lot keeps the one it was stored or left with.
     if (!HasHeader(header)) {
         const bool recorded = resumed > 0 && (settings_.LotsInMySQL || resumed <= records);
@@ -350,8 +346,7 @@ void TMain::LeaveStoredLot(bool automatic)
     // zeroing: a restart from here neither stores this lot again nor resumes it.
     endOfLot_.ResumeLotPending = false;
     endOfLot_.ResumeLotNumber = 0;
-    for (QLineEdit* e : {Forms.ModDati->Codice, Forms.ModDati->Descrizione, Forms.ModDati->Note, Forms.ModDati->Numero})
-        e->clear();
+    Forms.ModDati->ClearHeader();
     SaveRunStateAfterLot(automatic ? QStringLiteral("v1") : QStringLiteral("V1"), false);
 }
 

@@ -108,10 +108,7 @@ void TMain::FillProducerList()
 
 void TMain::FillProducerComboData()
 {
-    if (Dataset* producers = OpenOrNull(archives_.tableprod))
-        FillProducerCombo(*producers, *Forms.ModDati->produttori);
-    else
-        Forms.ModDati->produttori->clear();
+    Forms.ModDati->FillProducers(OpenOrNull(archives_.tableprod));
 }
 
 void TMain::FillProducerComboLot()
@@ -226,12 +223,8 @@ void TMain::Dati1Click()
     TModDati& data = *Forms.ModDati;
     FillProducerComboData();
     data.FormActivate();
-    if (ShowModal(data) != QDialog::Accepted) {
-        data.Numero->setText(data.SavedNumero);
-        data.Codice->setText(data.SavedCodice);
-        data.Descrizione->setText(data.SavedDescrizione);
-        data.Note->setText(data.SavedNote);
-    }
+    if (ShowModal(data) != QDialog::Accepted)
+        data.ShowHeader(data.HeaderAtActivation());
 }
 
 void TMain::Riprende1Click()

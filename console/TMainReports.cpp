@@ -107,10 +107,11 @@ void TMain::Stampa3Click()
     form.SetUnitLabels(grams);
     ShowRunTotalsInLotForm(grams ? LotFigures::GramsText : LotFigures::KilogramText);
     form.SetLotDateTime(QDateTime::currentDateTime());
-    st.Lot.LotProducerCode = Forms.ModDati->Codice->text();
-    st.Lot.LotProducerName = Forms.ModDati->Descrizione->text();
-    st.Lot.LotNote = Forms.ModDati->Note->text();
-    st.Lot.LotCode = Forms.ModDati->Numero->text();
+    const TLotRecord header = Forms.ModDati->Header();
+    st.Lot.LotProducerCode = header.LotProducerCode;
+    st.Lot.LotProducerName = header.LotProducerName;
+    st.Lot.LotNote = header.LotNote;
+    st.Lot.LotCode = header.LotCode;
     PrintLotReport(0, QStringLiteral("CAMPIONATURA"), programKnown);
     figures_.CostTextTitle.clear();
     figures_.CostTextLire.clear();

@@ -189,8 +189,7 @@ void TMain::LoadCosts()
 
 void TMain::ClearLotHeader()
 {
-    for (QLineEdit* e : {Forms.ModDati->Codice, Forms.ModDati->Descrizione, Forms.ModDati->Numero, Forms.ModDati->Note})
-        e->clear();
+    Forms.ModDati->ClearHeader();
 }
 
 void TMain::OpenUnitLink()
@@ -390,10 +389,11 @@ void TMain::FineClick()
                                                                                   : link_.CurrentProgramNumber;
         lot.LotProgramCode = PadLeft(QString::number(program), 4);
         run.RunProgramNumber = program;
-        lot.LotProducerCode = Forms.ModDati->Codice->text();
-        lot.LotProducerName = Forms.ModDati->Descrizione->text();
-        lot.LotCode = Forms.ModDati->Numero->text();
-        lot.LotNote = Forms.ModDati->Note->text();
+        const TLotRecord header = Forms.ModDati->Header();
+        lot.LotProducerCode = header.LotProducerCode;
+        lot.LotProducerName = header.LotProducerName;
+        lot.LotCode = header.LotCode;
+        lot.LotNote = header.LotNote;
         // A header the operator typed wins; without one the lot keeps the run state's.
         if (lot.LotProducerCode.isEmpty() && lot.LotProducerName.isEmpty() && lot.LotCode.isEmpty() &&
             lot.LotNote.isEmpty() && endOfLot_.RunStateRead) {

@@ -1,5 +1,6 @@
 // The lot store, the lot list and the producers on the tables bolle and produttori of the
 // throwaway MariaDB.
+#include "FormControl.h"
 #include "RecordingMessages.h"
 #include "TableQuery.h"
 #include "TestDb.h"
@@ -274,13 +275,14 @@ TEST_F(LotStoreTable, ProducerListAndCombosFollowTheTable)
 
     Sql(QStringLiteral("UPDATE produttori SET nome_prod = 'Azienda Agricola Rossi' WHERE num_prod = 2"));
     TModDati data{TestState().Producers};
-    FillProducerCombo(*producers, *data.produttori);
-    ASSERT_EQ(data.produttori->count(), 3);
-    EXPECT_EQ(S(data.produttori->currentText()), "(P1) Nome 1");
-    data.produttori->setCurrentIndex(1);
+    data.FillProducers(producers.get());
+    auto* combo = Control<QComboBox>(data, "produttori");
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(S(combo->currentText()), "(P1) Nome 1");
+    combo->setCurrentIndex(1);
     data.produttoriChange();
-    EXPECT_EQ(S(data.Codice->text()), "P2");
-    EXPECT_EQ(S(data.Descrizione->text()), "(P2) Azienda Agricol");  // 20 characters kept
+    EXPECT_EQ(S(data.Header().LotProducerCode), "P2");
+    EXPECT_EQ(S(data.Header().LotProducerName), "(P2) Azienda Agricol");  // 20 characters kept
 }
 
 }  // namespace
