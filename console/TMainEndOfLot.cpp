@@ -210,9 +210,8 @@ void TMain::PrepareLotForm()
 {
     Frame11->LavorPrec->clear();
     TNewBolla* lotForm = Forms.NewBolla;
-    lotForm->NProgramma->setText(PadLeft(QString::number(link_.CurrentProgramNumber), 2));
-    lotForm->Corr->setChecked(false);
-    lotForm->Pes->setChecked(false);
+    lotForm->SetProgramCode(PadLeft(QString::number(link_.CurrentProgramNumber), 2));
+    lotForm->SetCorrections(false, false);
 }
 
 void TMain::KeepCostTexts()
@@ -236,18 +235,19 @@ void TMain::DropEndOfLot()
 
 void TMain::ShowRunTotalsInLotForm(QString (*weight)(qint64))
 {
-    TNewBolla& form = *Forms.NewBolla;
+    LotFigures::Shown shown;
     for (size_t g = 1; g <= 15; ++g) {
-        form.TotC[g]->setText(weight(figures_.RunGradeTotals[g]));
-        form.TotP[g]->setText(Frame11->TotP[g]->text());
+        shown.Totals[g] = weight(figures_.RunGradeTotals[g]);
+        shown.Percents[g] = Frame11->TotP[g]->text();
     }
-    form.Lavorato->setText(weight(figures_.RunWorkedTotal));
-    form.LavoratoP->setText(Frame11->LavoratoP->text());
-    form.Pesato->setText(weight(figures_.RunBenchRejects));
-    form.PesatoP->setText(Frame11->PesatoP->text());
-    form.NonPesato->setText(weight(figures_.RunSortingRejects));
-    form.NonPesatoP->setText(Frame11->NonPesatoP->text());
-    form.Totale->setText(weight(figures_.RunGrandTotal));
+    shown.Lavorato = weight(figures_.RunWorkedTotal);
+    shown.LavoratoP = Frame11->LavoratoP->text();
+    shown.Pesato = weight(figures_.RunBenchRejects);
+    shown.PesatoP = Frame11->PesatoP->text();
+    shown.NonPesato = weight(figures_.RunSortingRejects);
+    shown.NonPesatoP = Frame11->NonPesatoP->text();
+    shown.Totale = weight(figures_.RunGrandTotal);
+    Forms.NewBolla->ShowFigures(shown);
 }
 
 void TMain::FillLotForm()
@@ -258,11 +258,13 @@ void TMain::FillLotForm()
     // whose kilograms have one decimal only.
     ShowRunTotalsInLotForm(State().Machine.TotalsInGrams == 1 ? LotFigures::GramsText : KilogramText);
     // The running program's grade names go with the lot, not those the form showed last.
+    std::array<QString, 16> names;
     for (int g = 1; g <= 15; ++g)
-        lotForm->NomeCal[size_t(g)]->setText(Frame11->NomeCal[size_t(g)]->text());
+        names[size_t(g)] = Frame11->NomeCal[size_t(g)]->text();
+    lotForm->ShowGradeNames(names);
     const QDateTime now = QDateTime::currentDateTime();
     lotForm->SetLotDateTime(now);
-    lotForm->TotalePart->setText(QStringLiteral("       0"));
+    lotForm->SetDeclaredWeight(QStringLiteral("       0"));
 }
 
 std::optional<int> TMain::StoreEndedLot()
@@ -286,10 +288,7 @@ std::optional<int> TMain::StoreEndedLot()
         else if (endOfLot_.RunStateRead)
             header = endOfLot_.RunStateLot;
     }
-    lotForm->Numero->setText(header.LotCode);
-    lotForm->NomeProd->setText(header.LotProducerName);
-    lotForm->CodProd->setText(header.LotProducerCode);
-    lotForm->SetNoteText(header.LotNote);
+    lotForm->ShowHeader(header);
     int n = 0;
     bool stored = false;
     if (resumed > 0) {
@@ -297,8 +296,8 @@ std::optional<int> TMain::StoreEndedLot()
         // A resumed lot keeps the declared weight it was stored with.
         const QString declared = StoredDeclaredWeight(n);
         if (!declared.isEmpty())
-            lotForm->TotalePart->setText(declared);
-        stored = SaveLot(n);
+            lotForm->SetDeclaredWeight(declared);
+        stored = SaveEndedLot(n);
     } else {
         // The table is asked for its count and its numbers only, never for the whole list.
         if (settings_.LotsInMySQL)
@@ -309,7 +308,7 @@ std::optional<int> TMain::StoreEndedLot()
         // Only bolle.dat: in a shared table another station may take the number while this one is down.
         if (n > 0 && !settings_.LotsInMySQL)
             NameLotInRunState(n, header);
-        stored = n > 0 && SaveLot(n);
+        stored = n > 0 && SaveEndedLot(n);
         if (stored)
             ++State().Lots.LotCount;
     }
@@ -354,7 +353,7 @@ void TMain::PrintEndedLot(int number)
 {
     TNewBolla* lotForm = Forms.NewBolla;
     for (int g = 1; g <= 15 && Forms.CalibCorret; ++g)
-        lotForm->GradeCorrection[size_t(g)] = Forms.CalibCorret->Calck[size_t(g)]->isChecked();
+        lotForm->SetGradeCorrection(g, Forms.CalibCorret->Calck[size_t(g)]->isChecked());
     PrintLotReport(number, QStringLiteral("LAVORAZIONE"));
 }
 

@@ -159,8 +159,8 @@ void TMain::CopyGradeCorrection()
 {
     TNewBolla& form = *Forms.NewBolla;
     for (int k = 1; k <= 15; ++k)
-        form.GradeCorrection[size_t(k)] = Forms.CalibCorret && Forms.CalibCorret->Calck[size_t(k)] &&
-                                          Forms.CalibCorret->Calck[size_t(k)]->isChecked();
+        form.SetGradeCorrection(k, Forms.CalibCorret && Forms.CalibCorret->Calck[size_t(k)] &&
+                                       Forms.CalibCorret->Calck[size_t(k)]->isChecked());
 }
 
 void TMain::Nuova1Click()
@@ -174,9 +174,7 @@ void TMain::Nuova1Click()
         return;
     TNewBolla& form = *Forms.NewBolla;
     form.setWindowTitle(QStringLiteral("Nuova Bolla N:") + PadLeft(QString::number(n), 3));
-    const QDateTime now = QDateTime::currentDateTime();
-    form.DataBolla->setDate(now.date());
-    form.TimeBolla->setTime(now.time());
+    form.SetLotDateTime(QDateTime::currentDateTime());
     if (ShowModal(form) == QDialog::Accepted)
         SaveLot(n);
 }
@@ -192,8 +190,7 @@ void TMain::Modifica2Click()
     LoadLot(n);
     form.RecalcLot();
     form.setWindowTitle(QStringLiteral("Modifica Bolla N:") + QString::number(n));
-    form.Corr->setChecked(false);
-    form.Pes->setChecked(false);
+    form.SetCorrections(false, false);
     if (ShowModal(form) == QDialog::Accepted)
         SaveLot(n);
 }
@@ -270,12 +267,11 @@ void TMain::Stampa2Click()
     TNewBolla& form = *Forms.NewBolla;
     CopyGradeCorrection();
     LoadLot(n);
-    form.Corr->setChecked(list.Part->isChecked());
-    form.Pes->setChecked(list.Scart->isChecked());
+    form.SetCorrections(list.Part->isChecked(), list.Scart->isChecked());
     form.RecalcLot();
     // Lots in bolle.dat keep their producer's name in the record; there is no producer list to show it.
     if (settings_.LotsInMySQL)
-        State().Lot.LotProducerName = form.Produttori->currentText();
+        State().Lot.LotProducerName = form.ChosenProducerName();
     // A stored lot is printed without cost figures.
     figures_.CostTextTitle.clear();
     figures_.CostTextLire.clear();

@@ -46,8 +46,8 @@ void TMain::PrintLotReport(int number, const QString& title, bool withProgram)
     const TSharedState& s = State();
     LotReportData d;
     d.CompanyLines = s.Company.CompanyLines;
-    d.Date = form.DataBolla->date();
-    d.Time = form.TimeBolla->time();
+    d.Date = form.LotDate();
+    d.Time = form.LotTime();
     d.LotCode = s.Lot.LotCode;
     d.ProducerCode = s.Lot.LotProducerCode;
     d.ProducerName = s.Lot.LotProducerName;
@@ -57,7 +57,8 @@ void TMain::PrintLotReport(int number, const QString& title, bool withProgram)
         d.ProgramName = editor.NomeProgramma->text();
     d.PrintGramWeights = withProgram && s.Machine.PrintGramWeights == 1;
     d.TotalsInGrams = s.Machine.TotalsInGrams == 1;
-    d.UnitLabel = form.UnitLabels.isEmpty() ? QString() : form.UnitLabels.first()->text();
+    d.UnitLabel = form.UnitLabel();
+    const LotFigures::Shown shown = form.ShownFigures();
     for (size_t k = 1; k <= 15; ++k) {
         if (withProgram) {
             d.GradeNames[k] = editor.NomeCal[k]->text();
@@ -66,16 +67,16 @@ void TMain::PrintLotReport(int number, const QString& title, bool withProgram)
             for (size_t j = 1; j <= 16; ++j)
                 d.Exits[k][j] = editor.Uscita[k][j]->text();
         }
-        d.Totals[k] = form.TotC[k]->text();
-        d.Percents[k] = form.TotP[k]->text();
+        d.Totals[k] = shown.Totals[k];
+        d.Percents[k] = shown.Percents[k];
     }
-    d.Lavorato = form.Lavorato->text();
-    d.LavoratoP = form.LavoratoP->text();
-    d.Pesato = form.Pesato->text();
-    d.PesatoP = form.PesatoP->text();
-    d.NonPesato = form.NonPesato->text();
-    d.NonPesatoP = form.NonPesatoP->text();
-    d.Totale = form.Totale->text();
+    d.Lavorato = shown.Lavorato;
+    d.LavoratoP = shown.LavoratoP;
+    d.Pesato = shown.Pesato;
+    d.PesatoP = shown.PesatoP;
+    d.NonPesato = shown.NonPesato;
+    d.NonPesatoP = shown.NonPesatoP;
+    d.Totale = shown.Totale;
     d.HourlyProduction = figures_.ProductionText;
     d.CostLabel = figures_.CostTextTitle;
     d.CostLire = figures_.CostTextLire;
@@ -94,9 +95,8 @@ void TMain::Stampa3Click()
     // which is not the running one: the report then names no program.
     const bool programKnown = LoadProgram(link_.CurrentProgramNumber);
     TNewBolla& form = *Forms.NewBolla;
-    form.NProgramma->setText(s);
-    form.Corr->setChecked(false);
-    form.Pes->setChecked(false);
+    form.SetProgramCode(s);
+    form.SetCorrections(false, false);
     Totali1Click();
     KeepCostTexts();
     TSharedState& st = State();
@@ -129,8 +129,8 @@ void TMain::PrintCostReport()
     const TNewBolla& form = *Forms.NewBolla;
     CostReportData d;
     d.CompanyLines = State().Company.CompanyLines;
-    d.Date = form.DataBolla->date();
-    d.Time = form.TimeBolla->time();
+    d.Date = form.LotDate();
+    d.Time = form.LotTime();
     d.CostPerKgEuro = figures_.CostPerKgEuro;
     PrinterCanvas canvas;
     ::PrintCostReport(canvas, PrintFontOf(Forms), d, [this](const QString& text) { SetStatusText(2, text); });

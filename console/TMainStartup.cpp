@@ -294,7 +294,7 @@ bool TMain::OpenDatabase()
             FillProducerList();
             LogLine(QStringLiteral("loading prod table Mysql....."));
             FillProducerComboData();
-            Forms.NewBolla->NomeProd->setVisible(!settings_.LotsInMySQL);
+            Forms.NewBolla->SetProducerNameVisible(!settings_.LotsInMySQL);
             if (State().Programs.ProgramCount > 0)
                 return true;
             LogLine(QStringLiteral("empty prog table Mysql....."));

@@ -2,9 +2,17 @@
 // Figures of the lot form: whole grams worked out exactly and the texts the form shows them in.
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <optional>
 
 namespace LotFigures {
+
+// The texts the lot form shows its figures in, as the lot report prints them.
+struct Shown {
+    std::array<QString, 16> Totals;    // [1..15]
+    std::array<QString, 16> Percents;  // [1..15]
+    QString Lavorato, LavoratoP, Pesato, PesatoP, NonPesato, NonPesatoP, Totale;
+};
 
 // A share of two whole numbers; a share whose base is not positive is 0.
 struct Share {

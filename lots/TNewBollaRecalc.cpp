@@ -20,9 +20,9 @@ bool TNewBolla::RecalcLot()
 {
     const TLotRecord& lot = state_.Lot;
     const bool grams = state_.Machine.TotalsInGrams == 1;
-    const qint64 declared = WholeNumber(TotalePart->text()).value_or(0);
-    const bool partita = Corr->isChecked() && declared != 0;
-    const bool scarto = Pes->isChecked();
+    const qint64 declared = WholeNumber(ui_.TotalePart->text()).value_or(0);
+    const bool partita = ui_.Corr->isChecked() && declared != 0;
+    const bool scarto = ui_.Pes->isChecked();
 
     std::array<qint64, 16> t{};
     qint64 worked = 0;
@@ -32,7 +32,7 @@ bool TNewBolla::RecalcLot()
     }
     qint64 corrected = 0;
     for (int k = 1; k <= 15; ++k)
-        corrected += GradeCorrection[size_t(k)] ? t[size_t(k)] : 0;
+        corrected += gradeCorrection_[size_t(k)] ? t[size_t(k)] : 0;
     if (!scarto)
         corrected = worked;
     const qint64 uncorrected = worked - corrected;
@@ -43,23 +43,23 @@ bool TNewBolla::RecalcLot()
     if (!partita && !scarto) {
         SetUnitLabels(grams);
         for (int k = 1; k <= 15; ++k)
-            TotC[size_t(k)]->setText(DisplayText(t[size_t(k)], grams));
-        Lavorato->setText(DisplayText(worked, grams));
+            ui_.TotC[size_t(k)]->setText(DisplayText(t[size_t(k)], grams));
+        ui_.Lavorato->setText(DisplayText(worked, grams));
         // A reject without a figure keeps the text of its edit and counts nowhere.
         if (lot.LotBenchRejects)
-            Pesato->setText(DisplayText(*lot.LotBenchRejects, grams));
+            ui_.Pesato->setText(DisplayText(*lot.LotBenchRejects, grams));
         qint64 s = 0;
         if (lot.LotSortingRejects) {
             s = *lot.LotSortingRejects;
-            NonPesato->setText(DisplayText(s, grams));
+            ui_.NonPesato->setText(DisplayText(s, grams));
         }
         const qint64 base = worked + s;
-        Totale->setText(DisplayText(base, grams));
+        ui_.Totale->setText(DisplayText(base, grams));
         for (int k = 1; k <= 15; ++k)
-            TotP[size_t(k)]->setText(PercentText({t[size_t(k)], base}));
-        LavoratoP->setText(PercentText({worked, base}));
-        PesatoP->setText(PercentText({}));
-        NonPesatoP->setText(PercentText({s, base}));
+            ui_.TotP[size_t(k)]->setText(PercentText({t[size_t(k)], base}));
+        ui_.LavoratoP->setText(PercentText({worked, base}));
+        ui_.PesatoP->setText(PercentText({}));
+        ui_.NonPesatoP->setText(PercentText({s, base}));
         return false;
     }
 
@@ -78,47 +78,47 @@ bool TNewBolla::RecalcLot()
             left = corrected - bench;
         else
             scartoError = true;
-        if (!Corr->isChecked())
-            Pesato->setText(DisplayText(bench, grams));
+        if (!ui_.Corr->isChecked())
+            ui_.Pesato->setText(DisplayText(bench, grams));
         const qint64 v = left + uncorrected;
         if (!partita)
-            Lavorato->setText(DisplayText(v, grams));
+            ui_.Lavorato->setText(DisplayText(v, grams));
         for (int k = 1; k <= 15; ++k)
-            if (GradeCorrection[size_t(k)])
+            if (gradeCorrection_[size_t(k)])
                 t[size_t(k)] = Scale(left, {t[size_t(k)], corrected});
         if (!partita)
             for (int k = 1; k <= 15; ++k)
-                TotC[size_t(k)]->setText(DisplayText(t[size_t(k)], grams));
-        NonPesatoP->setText(PercentText(selezione));
+                ui_.TotC[size_t(k)]->setText(DisplayText(t[size_t(k)], grams));
+        ui_.NonPesatoP->setText(PercentText(selezione));
         banchi = {bench, total};
-        PesatoP->setText(PercentText(banchi));
+        ui_.PesatoP->setText(PercentText(banchi));
         lavorato = {v, total};
-        LavoratoP->setText(PercentText(lavorato));
+        ui_.LavoratoP->setText(PercentText(lavorato));
         for (int k = 1; k <= 15; ++k) {
             shares[size_t(k)] = {t[size_t(k)], total};
-            TotP[size_t(k)]->setText(PercentText(shares[size_t(k)]));
+            ui_.TotP[size_t(k)]->setText(PercentText(shares[size_t(k)]));
         }
         if (!partita)
-            Totale->setText(DisplayText(total, grams));
+            ui_.Totale->setText(DisplayText(total, grams));
     }
 
     if (partita) {
         const qint64 lotGrams = declared * 1000;
         for (int k = 1; k <= 15; ++k) {
-            TotC[size_t(k)]->setText(KilogramText(Scale(lotGrams, shares[size_t(k)])));
-            TotP[size_t(k)]->setText(PercentText(shares[size_t(k)]));
+            ui_.TotC[size_t(k)]->setText(KilogramText(Scale(lotGrams, shares[size_t(k)])));
+            ui_.TotP[size_t(k)]->setText(PercentText(shares[size_t(k)]));
         }
-        Lavorato->setText(KilogramText(Scale(lotGrams, lavorato)));
-        LavoratoP->setText(PercentText(lavorato));
-        Pesato->setText(KilogramText(Scale(lotGrams, banchi)));
-        PesatoP->setText(PercentText(banchi));
-        NonPesato->setText(KilogramText(Scale(lotGrams, selezione)));
-        NonPesatoP->setText(PercentText(selezione));
-        Totale->setText(PadLeft(QString::number(declared), 8));
+        ui_.Lavorato->setText(KilogramText(Scale(lotGrams, lavorato)));
+        ui_.LavoratoP->setText(PercentText(lavorato));
+        ui_.Pesato->setText(KilogramText(Scale(lotGrams, banchi)));
+        ui_.PesatoP->setText(PercentText(banchi));
+        ui_.NonPesato->setText(KilogramText(Scale(lotGrams, selezione)));
+        ui_.NonPesatoP->setText(PercentText(selezione));
+        ui_.Totale->setText(PadLeft(QString::number(declared), 8));
     }
 
     if (scartoError) {
-        Pes->setChecked(false);
+        ui_.Pes->setChecked(false);
         return true;
     }
     return false;
@@ -129,9 +129,9 @@ void TNewBolla::ReadLotEdits()
     TLotRecord& lot = state_.Lot;
     QList<std::pair<QLineEdit*, LotWeight*>> edits;
     for (int k = 1; k <= 15; ++k)
-        edits.append({TotC[size_t(k)], &lot.GradeTotals[size_t(k)]});
-    edits.append({Pesato, &lot.LotBenchRejects});
-    edits.append({NonPesato, &lot.LotSortingRejects});
+        edits.append({ui_.TotC[size_t(k)], &lot.GradeTotals[size_t(k)]});
+    edits.append({ui_.Pesato, &lot.LotBenchRejects});
+    edits.append({ui_.NonPesato, &lot.LotSortingRejects});
     const bool grams = state_.Machine.TotalsInGrams == 1;
     for (const auto& [edit, figure] : edits) {
         if (grams) {

@@ -4,6 +4,7 @@
 // server is a throwaway one of this test's own, in its own folder, so that stopping it disturbs no
 // other test.
 #include "ArchiveDb.h"
+#include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "NobodyAtThePc.h"
 #include "TestDb.h"
@@ -460,7 +461,7 @@ TEST_F(FaultDatabase, ALotLoadedWhileTheServerIsDownIsToldAsAnErrorNotAsAMissing
     messages.Clear();
     main->LoadLot(1);
     EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
-    EXPECT_EQ(forms->NewBolla->Numero->text(), QStringLiteral("A"));
+    EXPECT_EQ(Control<QLineEdit>(*forms->NewBolla, "Numero")->text(), QStringLiteral("A"));
     main->LoadLot(5);
     EXPECT_EQ(messages.Texts(MessageKind::Information), std::vector<QString>{QStringLiteral("bolla not located5")});
 }

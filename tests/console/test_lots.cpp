@@ -326,18 +326,18 @@ TEST_F(LotRoad, NewLotFormIsClearedAndShowsProgramOne)
     Start();
     main->LoadLot(1);
     TNewBolla& form = *forms->NewBolla;
-    ASSERT_EQ(S(form.TotC[1]->text()), "    1001");
-    EXPECT_EQ(S(form.Programma->currentText()), "MELE");  // the combo follows the program list
+    ASSERT_EQ(S(Control<QLineEdit>(form, "TotC1")->text()), "    1001");
+    EXPECT_EQ(S(Control<QComboBox>(form, "Programma")->currentText()), "MELE");  // the combo follows the program list
     main->ClearNewLotForm();
-    EXPECT_EQ(S(form.NProgramma->text()), "01");
-    EXPECT_EQ(S(form.TotC[1]->text()), "0");
-    EXPECT_EQ(S(form.TotP[1]->text()), "");
-    EXPECT_EQ(S(form.Totale->text()), "0");
-    EXPECT_EQ(S(form.Numero->text()), "");
+    EXPECT_EQ(S(Control<QLabel>(form, "NProgramma")->text()), "01");
+    EXPECT_EQ(S(Control<QLineEdit>(form, "TotC1")->text()), "0");
+    EXPECT_EQ(S(Control<QLabel>(form, "TotP1")->text()), "");
+    EXPECT_EQ(S(Control<QLabel>(form, "Totale")->text()), "0");
+    EXPECT_EQ(S(Control<QLineEdit>(form, "Numero")->text()), "");
     EXPECT_EQ(S(form.NoteText()), "");
     EXPECT_FALSE(main->State().Lot.GradeTotals[1].has_value());
     // Program 1 does not exist: the bands stay those of the program loaded last, times 2.
-    EXPECT_EQ(S(form.PesoCal[1]->text()), "0160-0180");
+    EXPECT_EQ(S(Control<QLabel>(form, "PesoCal1")->text()), "0160-0180");
 }
 
 TEST_F(LotRoad, LotDataDialogKeepsItsHeaderWhenCancelled)

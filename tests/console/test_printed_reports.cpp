@@ -102,7 +102,7 @@ TEST_F(PrintedReports, StoredLotPrintsItsOwnProducerNameNotTheOneTheFormShows)
     StartWorking({1500});
     main->State().Lot.LotProducerCode = QStringLiteral("P999");
     main->State().Lot.LotProducerName = QStringLiteral("Produttore Cessato");
-    main->Forms.NewBolla->NomeProd->setText(QStringLiteral("Primo Produttore"));
+    Control<QLineEdit>(*main->Forms.NewBolla, "NomeProd")->setText(QStringLiteral("Primo Produttore"));
     PrinterCanvas::SetDialogHook([](QPrinter&) { return true; });
     main->PrintLotReport(8, QStringLiteral("LAVORAZIONE"));
     const QStringList lines = PdfText::Lines(pdf);

@@ -1,5 +1,6 @@
 // The lot commands on a long lot list, which the list window fills over several turns of the event
 // loop: the lot picked, early or late, is the one the commands edit and delete.
+#include "FormControl.h"
 #include "MySqlLotsFixture.h"
 #include "lots/LotListFill.h"
 #include "lots/TListaBolle.h"
@@ -68,7 +69,7 @@ TEST_F(LotListWindow, EditOfALotPickedAtTheEndOfALongList)
             return int(QDialog::Accepted);
         }
         caption = form.windowTitle();
-        code = forms->NewBolla->Numero->text();
+        code = Control<QLineEdit>(*forms->NewBolla, "Numero")->text();
         return int(QDialog::Rejected);
     });
     main->Modifica2Click();
