@@ -416,6 +416,9 @@ private:
     void ShowRunTotalsInLotForm(QString (*weight)(qint64));
     // Stores the lot when archiving is on: its number, 0 with archiving off, nothing when it was not stored.
     std::optional<int> StoreEndedLot();
+    // The ended lot as lot number: the lot form's header, date and declared weight with the unit's
+    // totals in grams; false after an error box.
+    bool SaveEndedLot(int number);
     // The end could not complete: logged, told (once for a pending automatic end), retried when automatic.
     void EndOfLotNotCompleted(bool automatic, const QString& logText, const QString& message, const QString& why);
     void FinalTotalsNotRead(bool automatic);

@@ -138,7 +138,7 @@ bool TMain::ApplyArchiveSettings(const TMainSettings& before, bool fromOptions)
             FillProgramList();
             FillProducerList();
             FillProducerComboData();
-            Forms.NewBolla->NomeProd->setVisible(!(open && settings_.LotsInMySQL));
+            Forms.NewBolla->SetProducerNameVisible(!(open && settings_.LotsInMySQL));
         }
         return true;
     }
@@ -176,7 +176,7 @@ bool TMain::ApplyArchiveSettings(const TMainSettings& before, bool fromOptions)
         FillProducerComboData();
     }
     // The producer's name comes from the producers of the table while the lots are there.
-    Forms.NewBolla->NomeProd->setVisible(!(DatabaseOpen() && settings_.LotsInMySQL));
+    Forms.NewBolla->SetProducerNameVisible(!(DatabaseOpen() && settings_.LotsInMySQL));
     if (ticking)
         Timer1->start();
     if (!ok)
@@ -378,8 +378,7 @@ void TMain::ConvertLotArchiveToDatabase()
     }
     TNewBolla& form = *Forms.NewBolla;
     LotConversion::Options options;
-    for (int k = 1; k <= 15; ++k)
-        options.GradeNames[size_t(k)] = form.NomeCal[size_t(k)]->text();
+    options.GradeNames = form.GradeNames();
     options.AddProducers = settings_.ProducersInMySQL;
 
     // The window keeps drawing; the main loop waits, as for any command, until the conversion ends.
@@ -410,23 +409,10 @@ void TMain::ConvertLotArchiveToDatabase()
     if (r.Converted > 0) {
         const ConvertedLot& last = r.LastLot;
         TakeConvertedLot(last, state.Lot);
-        // The figures as the table holds them, grades 13 to 15 as 0.
-        auto shown = [](const LotWeight& grams) { return QString::number(grams.value_or(0)); };
-        for (int k = 1; k <= 15; ++k)
-            form.TotC[size_t(k)]->setText(shown(state.Lot.GradeTotals[size_t(k)]));
-        form.Pesato->setText(shown(state.Lot.LotBenchRejects));
-        form.NonPesato->setText(shown(state.Lot.LotSortingRejects));
-        form.Numero->setText(state.Lot.LotCode);
-        form.DataBolla->setDate(last.When.date());
-        form.TimeBolla->setTime(last.When.time());
-        form.SetNoteText(state.Lot.LotNote);
-        form.CodProd->setText(state.Lot.LotProducerCode);
-        form.TotalePart->setText(state.Lot.LotDeclaredWeight);
-        form.NProgramma->setText(state.Lot.LotProgramCode);
+        form.ShowConvertedLot(state.Lot, last.When);
         if (r.ProducersAdded > 0) {
             FillProducerComboLot();
-            form.Produttori->setCurrentIndex(-1);
-            form.NomeProd->setText(form.Produttori->currentText());
+            form.ClearProducerChoice();
         }
         form.RecalcLot();
     }

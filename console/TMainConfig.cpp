@@ -187,7 +187,7 @@ void TMain::LoadConfig()
 
     settings_.WeightMultiplier = WholeNumberKey(ini, kCustom, QStringLiteral("xmoltiply"), 0);
     newProgram.ApplyWeightMultiplier(settings_.WeightMultiplier);
-    Forms.NewBolla->WeightMultiplier = settings_.WeightMultiplier > 0 ? settings_.WeightMultiplier : 1;
+    Forms.NewBolla->SetWeightMultiplier(settings_.WeightMultiplier > 0 ? settings_.WeightMultiplier : 1);
     Forms.Calibrazione_Linee->WeightStep = settings_.WeightMultiplier;
     Forms.TestTazzeVuote->WeightStep = settings_.WeightMultiplier;
 

@@ -129,7 +129,7 @@ void TMain::CopyGradeCorrection()
 {
     TNewBolla& form = *Forms.NewBolla;
     for (int k = 1; k <= 15; ++k)
-        form.GradeCorrection[size_t(k)] = Forms.CalibCorret && settings_.GradeCorrection[size_t(k)];
+        form.SetGradeCorrection(k, Forms.CalibCorret && settings_.GradeCorrection[size_t(k)]);
 }
 
 void TMain::Nuova1Click()
@@ -143,9 +143,7 @@ void TMain::Nuova1Click()
         return;
     TNewBolla& form = *Forms.NewBolla;
     form.setWindowTitle(QStringLiteral("Nuova Bolla N:") + PadLeft(QString::number(n), 3));
-    const QDateTime now = QDateTime::currentDateTime();
-    form.DataBolla->setDate(now.date());
-    form.TimeBolla->setTime(now.time());
+    form.SetLotDateTime(QDateTime::currentDateTime());
     if (ShowModal(form) == QDialog::Accepted)
         SaveLot(n);
 }
@@ -161,8 +159,7 @@ void TMain::Modifica2Click()
     LoadLot(n);
     form.RecalcLot();
     form.setWindowTitle(QStringLiteral("Modifica Bolla N:") + QString::number(n));
-    form.Corr->setChecked(false);
-    form.Pes->setChecked(false);
+    form.SetCorrections(false, false);
     if (ShowModal(form) == QDialog::Accepted)
         SaveLot(n);
 }
@@ -239,12 +236,11 @@ void TMain::Stampa2Click()
     TNewBolla& form = *Forms.NewBolla;
     CopyGradeCorrection();
     LoadLot(n);
-    form.Corr->setChecked(list.PartChecked());
-    form.Pes->setChecked(list.ScartChecked());
+    form.SetCorrections(list.PartChecked(), list.ScartChecked());
     form.RecalcLot();
     // Lots in bolle.dat keep their producer's name in the record; there is no producer list to show it.
     if (settings_.LotsInMySQL)
-        State().Lot.LotProducerName = form.Produttori->currentText();
+        State().Lot.LotProducerName = form.ChosenProducerName();
     // A stored lot is printed without cost figures.
     figures_.CostTextTitle.clear();
     figures_.CostTextLire.clear();

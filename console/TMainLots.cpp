@@ -67,8 +67,8 @@ private:
 TNewBolla& LotForm(TMain& main)
 {
     TNewBolla& form = *main.Forms.NewBolla;
-    if (!form.ProgramLoader)
-        form.ProgramLoader = [&main](int n) { return main.LoadProgram(n); };
+    if (!form.HasProgramLoader())
+        form.SetProgramLoader([&main](int n) { return main.LoadProgram(n); });
     return form;
 }
 
@@ -83,8 +83,7 @@ LotStore StoreOf(TMain& main)
                                 QStringLiteral("Numero Programmi"));
         return picker.Pick();
     };
-    return LotStore(LotForm(main), main.State(), main.Settings().LotsInMySQL, main.Archives().Tablebolle.get(),
-                    std::move(programs));
+    return LotStore(main.State(), main.Settings().LotsInMySQL, main.Archives().Tablebolle.get(), std::move(programs));
 }
 
 Dataset* OpenOrNull(const std::unique_ptr<Dataset>& table)
@@ -110,40 +109,34 @@ void TMain::FillProducerList()
 
 void TMain::FillProducerComboData()
 {
-    if (Dataset* producers = OpenOrNull(archives_.tableprod))
-        FillProducerCombo(*producers, *Forms.ModDati->produttori);
-    else
-        Forms.ModDati->produttori->clear();
+    Forms.ModDati->FillProducers(OpenOrNull(archives_.tableprod));
 }
 
 void TMain::FillProducerComboLot()
 {
-    if (Dataset* producers = OpenOrNull(archives_.tableprod))
-        FillProducerCombo(*producers, *LotForm(*this).Produttori);
-    else
-        LotForm(*this).Produttori->clear();
+    LotForm(*this).FillProducers(OpenOrNull(archives_.tableprod));
 }
 
 void TMain::FillProgramCombo()
 {
-    QComboBox* combo = LotForm(*this).Programma;
-    combo->clear();
+    TNewBolla& form = LotForm(*this);
+    QStringList names;
     Dataset* programs = settings_.ProgramsInMySQL ? OpenOrNull(archives_.tableprog) : nullptr;
     if (programs) {
         if (!programs->First()) {
+            form.ShowProgramNames({});
             programs->ShowError();
             return;
         }
         for (; !programs->Eof(); programs->Next())
-            combo->addItem(ProgramTable::RowName(*programs));
+            names << ProgramTable::RowName(*programs);
     } else {
         // Programs in the programs file: the combo follows the program list.
         const TProgramList& list = State().Programs;
         for (int k = 1; k <= list.ProgramCount && k < list.ProgramNames.size(); ++k)
-            combo->addItem(list.ProgramNames[k]);
+            names << list.ProgramNames[k];
     }
-    if (combo->count() > 0)
-        combo->setCurrentIndex(0);
+    form.ShowProgramNames(names);
 }
 
 void TMain::FillLotList()
@@ -175,7 +168,25 @@ int TMain::NextFreeLotNumber()
 
 bool TMain::SaveLot(int number)
 {
-    if (!StoreOf(*this).SaveLot(number))
+    if (!LotForm(*this).StoreLot(StoreOf(*this), number))
+        return false;
+    RememberLotRecord(number);
+    return true;
+}
+
+bool TMain::SaveEndedLot(int number)
+{
+    TNewBolla& form = *Forms.NewBolla;
+    TLotRecord& lot = State().Lot;
+    if (!form.TakeLot(lot, settings_.LotsInMySQL))
+        return false;
+    // The figures are the unit's totals, in grams.
+    for (size_t g = 1; g <= 15; ++g)
+        lot.GradeTotals[g] = figures_.RunGradeTotals[g];
+    lot.LotWorked = figures_.RunWorkedTotal;
+    lot.LotBenchRejects = figures_.RunBenchRejects;
+    lot.LotSortingRejects = figures_.RunSortingRejects;
+    if (!StoreOf(*this).SaveLot(number, lot, form.GradeNames()))
         return false;
     RememberLotRecord(number);
     return true;
@@ -190,7 +201,8 @@ bool TMain::LoadLot(const QString& numberText)
 {
     FillProgramCombo();
     FillProducerComboLot();
-    const bool loaded = StoreOf(*this).LoadLot(numberText, settings_.WeightMultiplier, transfer_.PreloadCmds);
+    const bool loaded = LotForm(*this).LoadLot(StoreOf(*this), numberText, settings_.WeightMultiplier,
+                                               transfer_.PreloadCmds);
     if (const auto n = WholeNumber(numberText))
         RememberLotRecord(*n);
     return loaded;
@@ -199,22 +211,9 @@ bool TMain::LoadLot(const QString& numberText)
 void TMain::ClearNewLotForm()
 {
     TNewBolla& form = LotForm(*this);
-    form.NProgramma->setText(QStringLiteral("01"));
-    form.Numero->clear();
     FillProgramCombo();
     FillProducerComboLot();
-    for (int k = 1; k <= 15; ++k) {
-        form.TotC[size_t(k)]->setText(QStringLiteral("0"));
-        form.TotP[size_t(k)]->clear();
-    }
-    for (QLabel* l : {form.Lavorato, form.Totale, form.LavoratoP, form.PesatoP, form.NonPesatoP})
-        l->setText(QStringLiteral("0"));
-    form.Pesato->setText(QStringLiteral("0"));
-    form.NonPesato->setText(QStringLiteral("0"));
-    form.NomeProd->clear();
-    form.TotalePart->clear();
-    form.CodProd->clear();
-    form.SetNoteText(QString());
+    form.ClearLot();
     TLotRecord& lot = State().Lot;
     for (int k = 1; k <= 15; ++k)
         lot.GradeTotals[size_t(k)].reset();
@@ -228,12 +227,8 @@ void TMain::Dati1Click()
     TModDati& data = *Forms.ModDati;
     FillProducerComboData();
     data.FormActivate();
-    if (ShowModal(data) != QDialog::Accepted) {
-        data.Numero->setText(data.SavedNumero);
-        data.Codice->setText(data.SavedCodice);
-        data.Descrizione->setText(data.SavedDescrizione);
-        data.Note->setText(data.SavedNote);
-    }
+    if (ShowModal(data) != QDialog::Accepted)
+        data.ShowHeader(data.HeaderAtActivation());
 }
 
 void TMain::Riprende1Click()

@@ -46,8 +46,8 @@ void TMain::PrintLotReport(int number, const QString& title, bool withProgram)
     const TProgramTexts program = ProgramTexts(s.Program, settings_.WeightMultiplier);
     LotReportData d;
     d.CompanyLines = s.Company.CompanyLines;
-    d.Date = form.DataBolla->date();
-    d.Time = form.TimeBolla->time();
+    d.Date = form.LotDate();
+    d.Time = form.LotTime();
     d.LotCode = s.Lot.LotCode;
     d.ProducerCode = s.Lot.LotProducerCode;
     d.ProducerName = s.Lot.LotProducerName;
@@ -57,7 +57,8 @@ void TMain::PrintLotReport(int number, const QString& title, bool withProgram)
         d.ProgramName = program.Name;
     d.PrintGramWeights = withProgram && s.Machine.PrintGramWeights == 1;
     d.TotalsInGrams = s.Machine.TotalsInGrams == 1;
-    d.UnitLabel = form.UnitLabels.isEmpty() ? QString() : form.UnitLabels.first()->text();
+    d.UnitLabel = form.UnitLabel();
+    const LotFigures::Shown shown = form.ShownFigures();
     for (size_t k = 1; k <= 15; ++k) {
         if (withProgram) {
             d.GradeNames[k] = program.GradeNames[k];
@@ -65,16 +66,16 @@ void TMain::PrintLotReport(int number, const QString& title, bool withProgram)
             d.MaxBounds[k] = program.MaxBounds[k];
             d.Exits[k] = program.Exits[k];
         }
-        d.Totals[k] = form.TotC[k]->text();
-        d.Percents[k] = form.TotP[k]->text();
+        d.Totals[k] = shown.Totals[k];
+        d.Percents[k] = shown.Percents[k];
     }
-    d.Lavorato = form.Lavorato->text();
-    d.LavoratoP = form.LavoratoP->text();
-    d.Pesato = form.Pesato->text();
-    d.PesatoP = form.PesatoP->text();
-    d.NonPesato = form.NonPesato->text();
-    d.NonPesatoP = form.NonPesatoP->text();
-    d.Totale = form.Totale->text();
+    d.Lavorato = shown.Lavorato;
+    d.LavoratoP = shown.LavoratoP;
+    d.Pesato = shown.Pesato;
+    d.PesatoP = shown.PesatoP;
+    d.NonPesato = shown.NonPesato;
+    d.NonPesatoP = shown.NonPesatoP;
+    d.Totale = shown.Totale;
     d.HourlyProduction = figures_.ProductionText;
     d.CostLabel = figures_.CostTextTitle;
     d.CostLire = figures_.CostTextLire;
@@ -93,9 +94,8 @@ void TMain::Stampa3Click()
     // which is not the running one: the report then names no program.
     const bool programKnown = LoadProgram(link_.CurrentProgramNumber);
     TNewBolla& form = *Forms.NewBolla;
-    form.NProgramma->setText(s);
-    form.Corr->setChecked(false);
-    form.Pes->setChecked(false);
+    form.SetProgramCode(s);
+    form.SetCorrections(false, false);
     Totali1Click();
     KeepCostTexts();
     TSharedState& st = State();
@@ -106,10 +106,11 @@ void TMain::Stampa3Click()
     form.SetUnitLabels(grams);
     ShowRunTotalsInLotForm(grams ? LotFigures::GramsText : LotFigures::KilogramText);
     form.SetLotDateTime(QDateTime::currentDateTime());
-    st.Lot.LotProducerCode = Forms.ModDati->Codice->text();
-    st.Lot.LotProducerName = Forms.ModDati->Descrizione->text();
-    st.Lot.LotNote = Forms.ModDati->Note->text();
-    st.Lot.LotCode = Forms.ModDati->Numero->text();
+    const TLotRecord header = Forms.ModDati->Header();
+    st.Lot.LotProducerCode = header.LotProducerCode;
+    st.Lot.LotProducerName = header.LotProducerName;
+    st.Lot.LotNote = header.LotNote;
+    st.Lot.LotCode = header.LotCode;
     PrintLotReport(0, QStringLiteral("CAMPIONATURA"), programKnown);
     figures_.CostTextTitle.clear();
     figures_.CostTextLire.clear();
@@ -127,8 +128,8 @@ void TMain::PrintCostReport()
     const TNewBolla& form = *Forms.NewBolla;
     CostReportData d;
     d.CompanyLines = State().Company.CompanyLines;
-    d.Date = form.DataBolla->date();
-    d.Time = form.TimeBolla->time();
+    d.Date = form.LotDate();
+    d.Time = form.LotTime();
     d.CostPerKgEuro = figures_.CostPerKgEuro;
     PrinterCanvas canvas;
     ::PrintCostReport(canvas, PrintFontOf(Forms, settings_), d,

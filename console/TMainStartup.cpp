@@ -192,8 +192,7 @@ void TMain::LoadCosts()
 
 void TMain::ClearLotHeader()
 {
-    for (QLineEdit* e : {Forms.ModDati->Codice, Forms.ModDati->Descrizione, Forms.ModDati->Numero, Forms.ModDati->Note})
-        e->clear();
+    Forms.ModDati->ClearHeader();
 }
 
 void TMain::OpenUnitLink()
@@ -299,7 +298,7 @@ bool TMain::OpenDatabase()
             FillProducerList();
             LogLine(QStringLiteral("loading prod table Mysql....."));
             FillProducerComboData();
-            Forms.NewBolla->NomeProd->setVisible(!settings_.LotsInMySQL);
+            Forms.NewBolla->SetProducerNameVisible(!settings_.LotsInMySQL);
             if (State().Programs.ProgramCount > 0)
                 return true;
             LogLine(QStringLiteral("empty prog table Mysql....."));
@@ -394,10 +393,11 @@ void TMain::FineClick()
                                                                                   : link_.CurrentProgramNumber;
         lot.LotProgramCode = PadLeft(QString::number(program), 4);
         run.RunProgramNumber = program;
-        lot.LotProducerCode = Forms.ModDati->Codice->text();
-        lot.LotProducerName = Forms.ModDati->Descrizione->text();
-        lot.LotCode = Forms.ModDati->Numero->text();
-        lot.LotNote = Forms.ModDati->Note->text();
+        const TLotRecord header = Forms.ModDati->Header();
+        lot.LotProducerCode = header.LotProducerCode;
+        lot.LotProducerName = header.LotProducerName;
+        lot.LotCode = header.LotCode;
+        lot.LotNote = header.LotNote;
         // A header the operator typed wins; without one the lot keeps the run state's.
         if (lot.LotProducerCode.isEmpty() && lot.LotProducerName.isEmpty() && lot.LotCode.isEmpty() &&
             lot.LotNote.isEmpty() && endOfLot_.RunStateRead) {

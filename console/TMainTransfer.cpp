@@ -240,11 +240,7 @@ void TMain::StartLot(int lotNumber)
             refused << QString::number(k);
         }
     }
-    TModDati& data = *Forms.ModDati;
-    data.Codice->setText(lot.LotProducerCode);
-    data.Descrizione->setText(lot.LotProducerName);
-    data.Note->setText(lot.LotNote);
-    data.Numero->setText(lot.LotCode);
+    Forms.ModDati->ShowHeader(lot);
     endOfLot_.ResumeLotNumber = lotNumber;
 
     // Only the lot's own program is sent: with another program in the editor its bounds would go

@@ -66,7 +66,10 @@ protected:
             .ReadString(QStringLiteral("mysql"), QLatin1String(key), QStringLiteral("<none>"));
     }
     // The lot form's typed producer name, shown while the lots are not in the table.
-    bool ProducerNameShown() const { return forms->NewBolla->NomeProd->isVisibleTo(forms->NewBolla.get()); }
+    bool ProducerNameShown() const
+    {
+        return Control<QLineEdit>(*forms->NewBolla, "NomeProd")->isVisibleTo(forms->NewBolla.get());
+    }
     // The grade 1 totals of the rows of bolle, read on the console's own session (it holds the lock).
     std::vector<long> StoredGradeOne()
     {

@@ -461,7 +461,7 @@ TEST_F(FaultDatabase, ALotLoadedWhileTheServerIsDownIsToldAsAnErrorNotAsAMissing
     messages.Clear();
     main->LoadLot(1);
     EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
-    EXPECT_EQ(forms->NewBolla->Numero->text(), QStringLiteral("A"));
+    EXPECT_EQ(Control<QLineEdit>(*forms->NewBolla, "Numero")->text(), QStringLiteral("A"));
     main->LoadLot(5);
     EXPECT_EQ(messages.Texts(MessageKind::Information), std::vector<QString>{QStringLiteral("bolla not located5")});
 }

@@ -2,6 +2,7 @@
 // (RLIMIT_FSIZE, with SIGXFSZ ignored so that the write itself fails with EFBIG). Every file the
 // console stores keeps its previous contents whole, and the operator is told in an error box.
 #include "FileSizeLimit.h"
+#include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "ProgramEditorControls.h"
 #include "lots/TModDati.h"
@@ -106,7 +107,8 @@ TEST_F(FaultWrites, EveryStoredFileKeepsItsPreviousContentsWhenItsWriteFails)
          QString()},
         {"qz7.tmp",
          [&] {
-             forms->ModDati->Note->setText(QStringLiteral("una nota lunga abbastanza da non starci"));
+             Control<QLineEdit>(*forms->ModDati, "Note")
+                 ->setText(QStringLiteral("una nota lunga abbastanza da non starci"));
              main->FineClick();
              return messages.Texts(MessageKind::Error).empty();
          },

@@ -81,7 +81,7 @@ TEST_F(LoadConfig, WithoutAnyFileEveryKeyTakesItsDefault)
     EXPECT_EQ(main.Settings().TareIncStep, 1);
     EXPECT_FALSE(main.ServerActive());
     EXPECT_EQ(main.Settings().WeightMultiplier, 0);
-    EXPECT_EQ(newBolla.WeightMultiplier, 1);
+    EXPECT_EQ(newBolla.WeightMultiplier(), 1);
     EXPECT_EQ(main.Settings().MySqlHost, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(main.Settings().MySqlUser, QStringLiteral("root"));
     EXPECT_EQ(main.Settings().MySqlPassword, QString());
@@ -142,7 +142,7 @@ TEST_F(LoadConfig, MinimalFileWithWeightMultiplierAndIncrementalTare)
          "[encoder]\ndurata magneti=5\n");
     EXPECT_EQ(main.Settings().WeightMultiplier, 10);
     EXPECT_EQ(TNewProgramTestAccess::WeightStep(newProgram), 10);
-    EXPECT_EQ(newBolla.WeightMultiplier, 10);
+    EXPECT_EQ(newBolla.WeightMultiplier(), 10);
     EXPECT_EQ(calibrazioneLinee.WeightStep, 10);
     EXPECT_EQ(testTazzeVuote.WeightStep, 10);
     EXPECT_EQ(VisibleTraceControls(), 16);  // the barcode warning starts hidden
@@ -269,13 +269,13 @@ TEST_F(LoadConfig, WeightMultiplierCopies)
 {
     for (const char* value : {"0", "-2"}) {
         Load(QByteArray("[custom]\nxmoltiply=") + value + "\n");
-        EXPECT_EQ(newBolla.WeightMultiplier, 1) << value;
+        EXPECT_EQ(newBolla.WeightMultiplier(), 1) << value;
         EXPECT_EQ(calibrazioneLinee.WeightStep, QByteArray(value).toInt());
         EXPECT_EQ(testTazzeVuote.WeightStep, QByteArray(value).toInt());
         EXPECT_EQ(MinEdit(newProgram, 1)->maxLength(), 4);
     }
     Load("[custom]\nxmoltiply=1\n");
-    EXPECT_EQ(newBolla.WeightMultiplier, 1);
+    EXPECT_EQ(newBolla.WeightMultiplier(), 1);
     EXPECT_EQ(MaxEdit(newProgram, 12)->maxLength(), 4);
 }
 

@@ -100,7 +100,7 @@ TEST_F(LotMenuFile, ResumedLotIsFollowedThroughADeleteAndAnEdit)
     EXPECT_EQ(main->ResumedLotNumber(), 2);
 
     // Editing the lot that now stands at the resumed lot's old number leaves the resumed lot where it is.
-    Answer(2, [](TNewBolla& f) { f.Numero->setText(QStringLiteral("L4X")); });
+    Answer(2, [](TNewBolla& f) { Control<QLineEdit>(f, "Numero")->setText(QStringLiteral("L4X")); });
     main->Modifica2Click();
     EXPECT_EQ(Codes(), (QStringList{"L1", "L3", "L4X"}));
     EXPECT_EQ(main->ResumedLotNumber(), 2);
@@ -118,7 +118,7 @@ TEST_F(LotMenuFile, NewLotGoesAfterTheLastAndEditStaysInPlace)
     QString caption;
     SetModalHandler([&](QDialog& form) {
         caption = form.windowTitle();
-        forms->NewBolla->Numero->setText(QStringLiteral("L5"));
+        Control<QLineEdit>(*forms->NewBolla, "Numero")->setText(QStringLiteral("L5"));
         return int(QDialog::Accepted);
     });
     main->Nuova1Click();
@@ -127,8 +127,8 @@ TEST_F(LotMenuFile, NewLotGoesAfterTheLastAndEditStaysInPlace)
 
     Answer(0, [&](TNewBolla& f) {
         caption = f.windowTitle();
-        EXPECT_EQ(S(f.Numero->text().trimmed()), "L1");  // the record's field, blanks and all
-        f.Numero->setText(QStringLiteral("L1X"));
+        EXPECT_EQ(S(Control<QLineEdit>(f, "Numero")->text().trimmed()), "L1");  // the record's field, blanks and all
+        Control<QLineEdit>(f, "Numero")->setText(QStringLiteral("L1X"));
     });
     main->Modifica2Click();
     EXPECT_EQ(S(caption), "Modifica Bolla N:1");
@@ -185,7 +185,7 @@ TEST_F(LotMenuFile, PrintShowsItsOwnTextsWhileTheListIsOpenAndPutsThemBack)
         return int(QDialog::Accepted);
     });
     main->Stampa2Click();
-    EXPECT_TRUE(forms->NewBolla->Numero->text().startsWith(QStringLiteral("L3")));
+    EXPECT_TRUE(Control<QLineEdit>(*forms->NewBolla, "Numero")->text().startsWith(QStringLiteral("L3")));
     EXPECT_EQ(list.windowTitle(), caption);
     EXPECT_EQ(S(Control<QLabel>(list, "Label1")->text()), "Selezionare la Bolla");
     EXPECT_TRUE(Control<QCheckBox>(list, "Part")->isHidden());

@@ -1,6 +1,7 @@
 // The console's print commands through the simulated unit: the lot report at the end of a lot,
 // the sampling print and the program sheet, printed to PDF and read back.
 #include "FileSizeLimit.h"
+#include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "PdfText.h"
 #include "console/TFrame1.h"
@@ -96,8 +97,8 @@ TEST_F(PrintedReports, NoPrinterAtTheEndOfLotPrintsNothingAndSaysNothing)
 TEST_F(PrintedReports, SamplingPrintAboveAMillionGramsPrintsGramsUnderNumberNone)
 {
     StartWorking({1234567, 20000});
-    main->Forms.ModDati->Numero->setText(QStringLiteral("B77"));
-    main->Forms.ModDati->Descrizione->setText(QStringLiteral("Verdi Mario"));
+    Control<QLineEdit>(*main->Forms.ModDati, "Numero")->setText(QStringLiteral("B77"));
+    Control<QLineEdit>(*main->Forms.ModDati, "Descrizione")->setText(QStringLiteral("Verdi Mario"));
     main->Item(QStringLiteral("Stampa3"))->trigger();
     ASSERT_TRUE(QFile::exists(pdf));
     const QStringList lines = PdfText::Lines(pdf);
@@ -120,7 +121,7 @@ TEST_F(PrintedReports, StoredLotPrintsItsOwnProducerNameNotTheOneTheFormShows)
     StartWorking({1500});
     main->State().Lot.LotProducerCode = QStringLiteral("P999");
     main->State().Lot.LotProducerName = QStringLiteral("Produttore Cessato");
-    main->Forms.NewBolla->NomeProd->setText(QStringLiteral("Primo Produttore"));
+    Control<QLineEdit>(*main->Forms.NewBolla, "NomeProd")->setText(QStringLiteral("Primo Produttore"));
     PrinterCanvas::SetDialogHook([](QPrinter&) { return true; });
     main->PrintLotReport(8, QStringLiteral("LAVORAZIONE"));
     const QStringList lines = PdfText::Lines(pdf);

@@ -119,7 +119,8 @@ protected:
         Start();
         ASSERT_TRUE(main->Archives().Tablebolle && main->Archives().Tablebolle->Active());
         for (int k = 1; k <= 15; ++k)
-            forms->NewBolla->NomeCal[size_t(k)]->setText(QStringLiteral("G%1").arg(k));
+            Control<QLabel>(*forms->NewBolla, QStringLiteral("NomeCal%1").arg(k))
+                ->setText(QStringLiteral("G%1").arg(k));
         messages.Clear();
     }
     // A number column of lot n, exactly (a double shown as text may be in exponent form).
@@ -182,9 +183,9 @@ TEST_P(Conversion, OneRowPerRecordWithTheSameTotalsAndEachProducerAddedOnce)
     // The file is left as it was; the lot form and the current lot hold the last lot.
     EXPECT_EQ(dir.Read(QStringLiteral("bolle.dat")), file);
     TNewBolla& form = *forms->NewBolla;
-    EXPECT_EQ(form.DataBolla->date(), QDate(2025, 6, 15));
-    EXPECT_EQ(form.TimeBolla->time(), QTime(7, 1));
-    EXPECT_EQ(S(form.TotalePart->text()), "12");
+    EXPECT_EQ(Control<QDateEdit>(form, "DataBolla")->date(), QDate(2025, 6, 15));
+    EXPECT_EQ(Control<QTimeEdit>(form, "TimeBolla")->time(), QTime(7, 1));
+    EXPECT_EQ(S(Control<QLineEdit>(form, "TotalePart")->text()), "12");
     EXPECT_EQ(main->State().Lot.GradeTotals[13], 0);
     // The producer form as the last added producer left it: 5 was shown for NEW1, 6 for Q'X.
     EXPECT_EQ(S(forms->NewProduttore->Producer().Number), "6");

@@ -69,7 +69,7 @@ TEST_F(LotListWindow, EditOfALotPickedAtTheEndOfALongList)
             return int(QDialog::Accepted);
         }
         caption = form.windowTitle();
-        code = forms->NewBolla->Numero->text();
+        code = Control<QLineEdit>(*forms->NewBolla, "Numero")->text();
         return int(QDialog::Rejected);
     });
     main->Modifica2Click();

@@ -78,7 +78,7 @@ TEST_F(LotMenuTable, NewLotTakesTheFirstFreeNumberAndCancelStoresNothing)
 
     SetModalHandler([&](QDialog& form) {
         caption = form.windowTitle();
-        forms->NewBolla->Numero->setText(QStringLiteral("NUOVO"));
+        Control<QLineEdit>(*forms->NewBolla, "Numero")->setText(QStringLiteral("NUOVO"));
         return int(QDialog::Accepted);
     });
     main->Nuova1Click();
@@ -101,10 +101,10 @@ TEST_F(LotMenuTable, EditStoresThePickedLotUnderItsOwnNumber)
         }
         if (&form != forms->NewBolla.get())
             return int(QDialog::Rejected);
-        EXPECT_EQ(S(forms->NewBolla->Numero->text()), "B");
-        EXPECT_FALSE(forms->NewBolla->Corr->isChecked());
-        EXPECT_FALSE(forms->NewBolla->Pes->isChecked());
-        forms->NewBolla->Numero->setText(QStringLiteral("B-MOD"));
+        EXPECT_EQ(S(Control<QLineEdit>(*forms->NewBolla, "Numero")->text()), "B");
+        EXPECT_FALSE(Control<QCheckBox>(*forms->NewBolla, "Corr")->isChecked());
+        EXPECT_FALSE(Control<QCheckBox>(*forms->NewBolla, "Pes")->isChecked());
+        Control<QLineEdit>(*forms->NewBolla, "Numero")->setText(QStringLiteral("B-MOD"));
         return int(QDialog::Accepted);
     });
     main->Modifica2Click();
@@ -250,7 +250,7 @@ TEST_F(LotMenuTable, NewProducerIsAppendedAndShownInTheLotForm)
     EXPECT_EQ(Producers(), 5);
     EXPECT_EQ(S(Producer(QStringLiteral("SELECT nome_prod FROM produttori WHERE cod_prod = 'P9'"))), "GIALLI");
     main->FillProducerComboLot();
-    EXPECT_GE(forms->NewBolla->Produttori->findText(QStringLiteral("(P9) GIALLI")), 0);
+    EXPECT_GE(Control<QComboBox>(*forms->NewBolla, "Produttori")->findText(QStringLiteral("(P9) GIALLI")), 0);
     main->FillProducerList();
     EXPECT_EQ(main->State().Producers.ProducerCount, 5);
 
@@ -357,7 +357,7 @@ TEST_F(LotMenuTable, TheLotsCursorHoldsOneRowAtMostAndEachCommandFindsItsRows)
     EXPECT_EQ(main->NextFreeLotNumber(), 5);
     // A lot loaded and stored again: the cursor holds that row alone.
     main->LoadLot(6);
-    EXPECT_EQ(S(forms->NewBolla->Numero->text()), "E");
+    EXPECT_EQ(S(Control<QLineEdit>(*forms->NewBolla, "Numero")->text()), "E");
     EXPECT_EQ(lots.RecordCount(), 1);
     forms->NewBolla->RecalcLot();
     EXPECT_TRUE(main->SaveLot(9));

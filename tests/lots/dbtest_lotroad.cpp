@@ -48,8 +48,8 @@ TEST_F(LotRoadTable, AutomaticEndStoresANewRowUnderTheFirstFreeNumber)
     totals[0] = 1000300;  // the display turns to kilograms: "1000.3"
     Working(kProgram, {});
     sim.AddTotals(totals);
-    forms->ModDati->Numero->setText(QStringLiteral("L7"));
-    forms->ModDati->Codice->setText(QStringLiteral("P9"));
+    Control<QLineEdit>(*forms->ModDati, "Numero")->setText(QStringLiteral("L7"));
+    Control<QLineEdit>(*forms->ModDati, "Codice")->setText(QStringLiteral("P9"));
 
     EXPECT_EQ(EndOfLot(), (Lines{"A", "v2", "v1", "v2"}));
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
@@ -85,7 +85,7 @@ TEST_F(LotRoadTable, ResumeAfterRestartPreloadsTheRowAndStoresItAgain)
     ASSERT_EQ(preloads.size(), 12u);
     EXPECT_EQ(preloads[0], "V8C0100001230");
     EXPECT_EQ(preloads[1], "V8C0200004560");
-    EXPECT_EQ(S(forms->ModDati->Codice->text()), "P2");
+    EXPECT_EQ(S(Control<QLineEdit>(*forms->ModDati, "Codice")->text()), "P2");
 
     Working(kProgram, sim.Totals());
     sim.AddTotals({10, 20});
