@@ -218,6 +218,14 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     lines_.push_back(keyLine);
 }
 
+void IniFile::WriteText(const QString& section, const QString& key, const QString& value)
+{
+    if (Unquote(value.trimmed()) == value)
+        WriteString(section, key, value);
+    else
+        WriteString(section, key, QLatin1Char('"') + value + QLatin1Char('"'));
+}
+
 void IniFile::WriteInteger(const QString& section, const QString& key, int value)
 {
     WriteString(section, key, QString::number(value));

@@ -42,6 +42,9 @@ public:
     // A section, key or value holding a CR or LF would change the file's lines: it is refused, the
     // copy in memory is left as it was and UpdateFile then fails without writing anything.
     void WriteString(const QString& section, const QString& key, const QString& value);
+    // As WriteString, but a value that reading would change (blanks at its ends, a pair of quotes
+    // around it) is written in double quotes, so that ReadString gives it back as it was.
+    void WriteText(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
     // Removes the first matching key line; nothing when it is missing.

@@ -154,18 +154,18 @@ bool SaveProgramToFile(const QString& dataDir, int n, TProgramRecord& p, QString
     const QString path = ProgramsFileName(dataDir);
     IniFile ini(path);
     const QString s = Section(n);
-    ini.WriteString(kList, s, p.ProgramName);
+    ini.WriteText(kList, s, p.ProgramName);
     ini.WriteInteger(s, Key("peso_cal", 1), bounds[0]);
     for (int i = 1; i <= 15; ++i) {
         const size_t g = size_t(i);
         ini.WriteInteger(s, Key("peso_cal", i + 1), bounds[g]);
-        ini.WriteString(s, Key("nome_cal", i), p.GradeNames[g]);
+        ini.WriteText(s, Key("nome_cal", i), p.GradeNames[g]);
         QStringList exits;
         for (int j = 1; j <= 16; ++j)
             exits << p.GradeExits[g][size_t(j)];
-        ini.WriteString(s, Key("uscite_cal", i), exits.join(QLatin1Char(',')));
-        ini.WriteString(s, Key("peso_conf", i), p.PackWeights[g]);
-        ini.WriteString(s, Key("num_conf", i), p.PackCounts[g]);
+        ini.WriteText(s, Key("uscite_cal", i), exits.join(QLatin1Char(',')));
+        ini.WriteText(s, Key("peso_conf", i), p.PackWeights[g]);
+        ini.WriteText(s, Key("num_conf", i), p.PackCounts[g]);
         const QString letter = PackTypeLetter(p.PackTypes[g]);
         if (!letter.isEmpty())
             ini.WriteString(s, Key("tipo_conf", i), letter);

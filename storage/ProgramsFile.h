@@ -29,7 +29,8 @@ QString BoundText(const std::optional<int>& bound);
 
 // program as program n. Nothing is written, and the reason is in *error, when the program has no
 // name (it could not be listed again) or has no weight bound, or when the file
-// cannot be written. Exit slots shorter than two characters are zero-filled in program first.
+// cannot be written. Exit slots shorter than two characters are zero-filled in program first. A text
+// with blanks at its ends or in a pair of quotes is written in double quotes, so that it loads as it was.
 bool SaveProgramToFile(const QString& dataDir, int n, TProgramRecord& program, QString* error);
 
 // Removes prog<n> from [lista] and the section [prog<n>]; a program not in the file changes nothing.

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "TempDir.h"
+#include "platform/Ansi.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -174,6 +175,46 @@ TEST(IniFile, ValueWithLeadingBlanksIsRewrittenTheSameEachTime)
         EXPECT_EQ(ini.Bytes(), QByteArray("[encoder]\r\ndelay tara =  5\r\n"));
     }
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("encoder"), QStringLiteral("delay tara"), 0), 5);
+}
+
+TEST(IniFile, WrittenTextReadsBackAsItWas)
+{
+    struct Case {
+        const char* value;  // Windows-1252
+        const char* line;   // the key line written
+    } const cases[] = {
+        {"UVA", "k=UVA"},  // nothing reading would change: as WriteString
+        {"caff\xe8 ; x", "k=caff\xe8 ; x"},
+        {"", "k="},
+        {"\"", "k=\""},
+        {"\"A", "k=\"A"},
+        {"a\"b'", "k=a\"b'"},
+        {"UVA\t\t\t", "k=\"UVA\t\t\t\""},  // blanks at the ends
+        {" A", "k=\" A\""},
+        {"A\xa0", "k=\"A\xa0\""},  // a no-break space trims like a blank
+        {"A\v\f", "k=\"A\v\f\""},
+        {"\"A\"", "k=\"\"A\"\""},  // quotes around the value
+        {"''", "k=\"''\""},
+        {"\"\"", "k=\"\"\"\""},
+        {" \"A\" ", "k=\" \"A\" \""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ASSERT_TRUE(dir.Write(QStringLiteral("a.ini"), "[s]\r\nk=old\r\n"));
+        const QString value = Ansi::Decode(QByteArray(c.value));
+        IniFile ini(dir.File(QStringLiteral("a.ini")));
+        ini.WriteText(QStringLiteral("s"), QStringLiteral("k"), value);
+        ini.WriteText(QStringLiteral("s"), QStringLiteral("new"), value);  // a key added
+        ASSERT_TRUE(ini.UpdateFile());
+        const QByteArray line(c.line);
+        EXPECT_EQ(dir.Read(QStringLiteral("a.ini")), "[s]\r\n" + line + "\r\nnew" + line.mid(1) + "\r\n") << c.value;
+
+        IniFile again(dir.File(QStringLiteral("a.ini")));
+        EXPECT_EQ(again.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString()), value) << c.value;
+        EXPECT_EQ(again.ReadString(QStringLiteral("s"), QStringLiteral("new"), QString()), value) << c.value;
+        again.WriteText(QStringLiteral("s"), QStringLiteral("k"), value);
+        EXPECT_EQ(again.Bytes(), dir.Read(QStringLiteral("a.ini"))) << c.value;
+    }
 }
 
 TEST(IniFile, WritingAFileWithoutFinalLineEnd)

@@ -1,6 +1,7 @@
 #include "storage/ProgramsFile.h"
 
 #include "StorageFixture.h"
+#include "platform/Ansi.h"
 #include "storage/TextHelpers.h"
 
 namespace {
@@ -165,6 +166,63 @@ TEST_F(ProgramsFile, ProgramWithoutNameOrWithABadBoundIsNotWrittenAtAll)
     EXPECT_FALSE(SaveProgramToFile(3, &error));
     EXPECT_EQ(error, QStringLiteral("'' non è un numero intero valido"));
     EXPECT_FALSE(dir.Exists(QStringLiteral("programmi.qz7")));
+}
+
+// Texts that reading would change if they were written as they are: blanks at their ends, quotes
+// around them.
+TEST_F(ProgramsFile, TextsWithBlanksOrQuotesAtTheirEndsLoadAsTheyWereSaved)
+{
+    struct Case {
+        QByteArray file;
+        const char* name;  // Windows-1252
+    } const cases[] = {
+        {"[lista]\nprog1=\"UVA" + QByteArray(16, '\t') + "\"\npro" + QByteArray(56, '\xa0') + "co)f1=5\n",
+         "UVA\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"},
+        {"[lista]\r\nprog1=\"\"\"\"\r\n", "\"\""},  // written bare, it would read as no name
+        {"[lista]\r\nprog1=' MELE\xa0'\r\n", " MELE\xa0"},
+        {"[lista]\r\nprog1=\"'X'\"\r\n[prog1]\r\nnome_cal1=\" A \"\r\n"
+         "uscite_cal1=\"0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, \"\r\npeso_conf1=\"12 \"\r\nnum_conf1='\"3\"'\r\n",
+         "'X'"},
+    };
+    for (const Case& c : cases) {
+        Put(c.file);
+        S().Program = TProgramRecord();
+        ASSERT_TRUE(LoadProgramFromFile(1)) << c.name;
+        const TProgramRecord loaded = S().Program;
+        EXPECT_EQ(loaded.ProgramName, Ansi::Decode(QByteArray(c.name)));
+        QString error;
+        ASSERT_TRUE(SaveProgramToFile(1, &error)) << error.toStdString();
+        const QByteArray saved = File();
+        EXPECT_TRUE(saved.startsWith(c.file.left(c.file.indexOf("prog1=")) + "prog1=\"" + c.name + '"')) << c.name;
+
+        S().Program = TProgramRecord();
+        ASSERT_TRUE(LoadProgramFromFile(1)) << c.name;
+        const TProgramRecord& again = S().Program;
+        EXPECT_EQ(again.ProgramName, loaded.ProgramName);
+        EXPECT_EQ(again.GradeNames, loaded.GradeNames);
+        EXPECT_EQ(again.GradeExits, loaded.GradeExits);
+        EXPECT_EQ(again.PackWeights, loaded.PackWeights);
+        EXPECT_EQ(again.PackCounts, loaded.PackCounts);
+        ASSERT_TRUE(SaveProgramToFile(1, &error)) << error.toStdString();
+        EXPECT_EQ(File(), saved) << c.name;
+    }
+    const TProgramRecord& p = S().Program;
+    EXPECT_EQ(p.GradeNames[1], QStringLiteral(" A "));
+    EXPECT_EQ(p.GradeExits[1][16], QStringLiteral("0 "));
+    EXPECT_EQ(p.PackWeights[1], QStringLiteral("00012 "));
+    EXPECT_EQ(p.PackCounts[1], QStringLiteral("000\"3\""));
+}
+
+// A name typed with a blank at its end keeps it.
+TEST_F(ProgramsFile, NameWithABlankAtItsEndIsSavedInQuotes)
+{
+    QString error;
+    S().Program = Apples();
+    S().Program.ProgramName = QStringLiteral("MELE ");
+    ASSERT_TRUE(SaveProgramToFile(12, &error)) << error.toStdString();
+    EXPECT_TRUE(File().startsWith("[lista]\r\nprog12=\"MELE \"\r\n[prog12]\r\n"));
+    LoadProgramList();
+    EXPECT_EQ(S().Programs.ProgramNames.value(1), QStringLiteral("MELE "));
 }
 
 }  // namespace
