@@ -4,6 +4,7 @@
 // and the lot list. The last two need a MariaDB server started with tests/support/mariadb.sh and the
 // environment of the database tests (bench/README.md).
 #include "BenchDb.h"
+#include "TMainTestAccess.h"
 #include "bench/ConsoleBench.h"
 #include "console/TMain.h"
 #include "lots/LotListFill.h"
@@ -92,7 +93,7 @@ int Delete()
     Console c;
     if (!c.Prepare("[custom]\r\nxmoltiply=0\r\n"))
         return 1;
-    TSharedState& state = c.main->State();
+    TSharedState& state = TMainTestAccess::State(*c.main);
     state.DataDir = state.ProgramDir = c.dir.path();
     state.LongLotRecords = false;
     const LotArchiveFile file(state.DataDir, false);
@@ -186,7 +187,7 @@ int Rss(bool wholeTable)
     c.main->Modifica2Click();
     SetModalHandler({});
     std::printf("%ld %ld %ld %ld %ld %d %d %zu\n", before, started, ended, StatusKb("VmRSS"), StatusKb("VmHWM"),
-                c.main->State().Lots.LotCount, c.forms->ListaBolle->ListaBox->count(), c.Count("v1"));
+                TMainTestAccess::State(*c.main).Lots.LotCount, c.forms->ListaBolle->ListaBox->count(), c.Count("v1"));
     return 0;
 }
 

@@ -38,7 +38,7 @@ public:
 
     TMainForms Forms;
     // The program-wide state: the current lot and program, the lists, the run state, the folders.
-    TSharedState& State();
+    const TSharedState& State() const;
 
     // --- start-up and shut-down ---
     // Brings the console from nothing to polling: configuration, run state, link, lists, database.
@@ -284,60 +284,30 @@ public:
 
     // --- settings read from the configuration ---
     const TMainSettings& Settings() const { return settings_; }
-    // The settings as the option forms edit them before SaveConfig writes them.
-    void SetSettings(const TMainSettings& settings) { settings_ = settings; }
     // The operator has given the installation password in this session.
     bool InstallLoggedIn() const { return installLoggedIn_; }
 
     // --- the unit's link state ---
     const UnitLinkState& Link() const { return link_; }
-    void SetLoopMode(LoopMode mode) { link_.LoopMode = mode; }
-    void SetPollTick(int tick) { link_.PollTick = tick; }
-    void SetControlUnitOn(bool on) { link_.ControlUnitOn = on; }
-    void SetCurrentProgramNumber(int number) { link_.CurrentProgramNumber = number; }
-    // The next answered poll identifies the board again.
-    void IdentifyBoardAgain() { link_.BoardIdentified = false; }
-    // Six line factors for the main loop to send with command "(" until the unit takes them.
-    void QueueKappaValues(const QString& kappa)
-    {
-        link_.KappaString = kappa;
-        link_.KappaSendPending = true;
-    }
 
     // --- run figures ---
     const RunFigures& Figures() const { return figures_; }
-    // Replaces the run figures: the totals and the cost window of a test.
-    void SetFigures(const RunFigures& figures) { figures_ = figures; }
 
     // --- the link and the barcode-folder poller ---
     // The link to the unit; null when there is none (no port, or during a firmware upload).
     cQZ98* UnitLink() const { return unitLink_.get(); }
     tPolling* BarcodeThread() const { return barcodeThread_.get(); }
-    // Puts another poller in place of the one start-up made, which must have ended.
-    void ReplaceBarcodeThread(std::unique_ptr<tPolling> thread);
     // The full path of the running executable.
     const QString& ExePath() const { return exePath_; }
 
     // --- program and lot transfer ---
     const TransferState& Transfer() const { return transfer_; }
-    // Stops a transfer where it stands.
-    void SetSendMode(SendMode mode) { transfer_.SendMode = mode; }
-    // The F payload of the program, as a test empties it before the commands are built again.
-    void SetProgramHeaderCmd(const QString& header) { transfer_.ProgramHeaderCmd = header; }
 
     // --- periodic reads and the barcode reader's watch ---
     const PeriodicState& Periodic() const { return periodic_; }
-    // Polls until the next automatic totals read; 0 reads at the next poll in a working state.
-    void SetTotalsCountdown(int polls) { periodic_.TotalsCountdown = polls; }
 
     // --- end of lot ---
     const EndOfLotState& EndOfLot() const { return endOfLot_; }
-    // The started or resumed lot that is pending, and its number.
-    void SetResumeLot(bool pending, int number)
-    {
-        endOfLot_.ResumeLotPending = pending;
-        endOfLot_.ResumeLotNumber = number;
-    }
 
     // --- database ---
     const ArchiveConnection& Archives() const { return archives_; }
@@ -385,6 +355,31 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // AppForms makes the forms with the state they edit; the tests reach the rest through their seam.
+    friend struct AppForms;
+    friend class TMainTestAccess;
+    TSharedState& State();
+
+    // The unit's link state, written only by the main loop and these operations (TMainLoop.cpp).
+    void SetLoopMode(LoopMode mode);
+    void SetCurrentProgramNumber(int number);
+    // The next answered poll identifies the board again.
+    void IdentifyBoardAgain();
+    // The next answered poll sets the board up again.
+    void SetUpBoardAgain();
+    // The line count goes to the unit again with the next board set-up.
+    void LineCountChangedOnUnit();
+    // Six line factors for the main loop to send with command "(" until the unit takes them.
+    void QueueKappaValues(const QString& kappa);
+    // Line factors for an older board, sent with its next set-up.
+    void KappaWithBoardSetUp(const QString& kappa);
+    // The unit was reset or set up anew: off until a poll is answered, then set up again with its
+    // line count, its program not known.
+    void UnitToSetUpAgain();
+    // The link state at start-up, before the first poll.
+    void LinkAtStart();
+    void FirmwareVersionUnknown();
+
     void BuildMenus();
     void BuildStatusBar();
     void PollStatus();

@@ -74,7 +74,7 @@ TNewBolla& LotForm(TMain& main)
     return form;
 }
 
-LotStore StoreOf(TMain& main)
+LotStore StoreOf(TMain& main, TSharedState& state)
 {
     LotStore::Programs programs;
     programs.LoadProgram = [&main](int n) { return main.LoadProgram(n); };
@@ -85,7 +85,7 @@ LotStore StoreOf(TMain& main)
                                 QStringLiteral("Numero Programmi"));
         return picker.Pick();
     };
-    return LotStore(LotForm(main), main.State(), main.Settings().LotsInMySQL, main.Archives().Tablebolle.get(),
+    return LotStore(LotForm(main), state, main.Settings().LotsInMySQL, main.Archives().Tablebolle.get(),
                     std::move(programs));
 }
 
@@ -168,12 +168,12 @@ bool TMain::CountStoredLots()
 
 int TMain::NextFreeLotNumber()
 {
-    return StoreOf(*this).NextFreeLotNumber();
+    return StoreOf(*this, State()).NextFreeLotNumber();
 }
 
 bool TMain::SaveLot(int number)
 {
-    if (!StoreOf(*this).SaveLot(number))
+    if (!StoreOf(*this, State()).SaveLot(number))
         return false;
     RememberLotRecord(number);
     return true;
@@ -188,7 +188,7 @@ bool TMain::LoadLot(const QString& numberText)
 {
     FillProgramCombo();
     FillProducerComboLot();
-    const bool loaded = StoreOf(*this).LoadLot(numberText, settings_.WeightMultiplier, transfer_.PreloadCmds);
+    const bool loaded = StoreOf(*this, State()).LoadLot(numberText, settings_.WeightMultiplier, transfer_.PreloadCmds);
     if (const auto n = WholeNumber(numberText))
         RememberLotRecord(*n);
     return loaded;

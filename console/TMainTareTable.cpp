@@ -14,7 +14,7 @@ void TMain::TabellaTara1Click()
     table.UnitLinkRef = UnitLink();
     table.SetCups(State().Machine.CupsPerLine);
     table.Transfer = Forms.TrasfView;
-    table.HoldLoop = [this](bool hold) { link_.LoopMode = hold ? LoopMode::Hold : LoopMode::Poll; };
+    table.HoldLoop = [this](bool hold) { SetLoopMode(hold ? LoopMode::Hold : LoopMode::Poll); };
     const bool read = table.Transfer1();
     if (read)
         ShowModal(table);

@@ -1,6 +1,7 @@
 #pragma once
 // The main window with every form its configuration reader fills, on a scratch program folder.
 #include "EditSettings.h"
+#include "TMainTestAccess.h"
 #include "console/TMain.h"
 #include "lots/TNewBolla.h"
 #include "programs/TNewProgram.h"
@@ -26,8 +27,8 @@ class ConfigFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        main.State().ProgramDir = dir.Path();
-        main.State().DataDir = dir.Path();
+        TMainTestAccess::State(main).ProgramDir = dir.Path();
+        TMainTestAccess::State(main).DataDir = dir.Path();
         SetEventLogFolder(dir.Path());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path()));
         qunsetenv("ORVANE_INSTALL_PASSWORD");
@@ -70,5 +71,5 @@ protected:
     TTestTazzeVuote testTazzeVuote;
     TCalibCorret calibCorret;
     TNewProgram newProgram;
-    TNewBolla newBolla{main.State()};
+    TNewBolla newBolla{TMainTestAccess::State(main)};
 };

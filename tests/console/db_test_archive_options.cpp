@@ -3,6 +3,7 @@
 // login the server refuses leaves the connection that was open.
 #include "ArchiveDb.h"
 #include "LotRoadFixture.h"
+#include "TMainTestAccess.h"
 #include "lots/ConfigBackup.h"
 #include "lots/TNewBolla.h"
 #include "lots/TOptionArchivio.h"
@@ -145,11 +146,11 @@ TEST_F(ArchiveOptionsDb, EachArchiveSwitchAloneOpensAndClosesTheConnection)
         EXPECT_EQ(S(Key(c.switchKey)), "1") << c.item;
         EXPECT_EQ(ProducerNameShown(), c.inMySql != &TMainSettings::LotsInMySQL) << c.item;
         if (c.inMySql == &TMainSettings::ProducersInMySQL) {
-            EXPECT_EQ(main->State().Producers.ProducerCount, 1);
+            EXPECT_EQ(TMainTestAccess::State(*main).Producers.ProducerCount, 1);
         }
         if (c.inMySql == &TMainSettings::ProgramsInMySQL) {
             // The list is the table's now: empty, with its one entry of start.
-            EXPECT_EQ(main->State().Programs.ProgramCount, 1);
+            EXPECT_EQ(TMainTestAccess::State(*main).Programs.ProgramCount, 1);
         }
         Options(c.item, false);
         EXPECT_FALSE(main->DatabaseOpen()) << c.item;
@@ -158,7 +159,7 @@ TEST_F(ArchiveOptionsDb, EachArchiveSwitchAloneOpensAndClosesTheConnection)
         EXPECT_TRUE(ProducerNameShown()) << c.item;
     }
     // Back in the file, the program list is the file's again.
-    EXPECT_EQ(main->State().Programs.ProgramNumbers.value(1), kProgram);
+    EXPECT_EQ(TMainTestAccess::State(*main).Programs.ProgramNumbers.value(1), kProgram);
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
 }
 
@@ -169,7 +170,7 @@ TEST_F(ArchiveOptionsDb, StartUpOpensTheConnectionForAnyArchiveInTheDatabase)
     StartWith(QByteArray(FileIni()).replace("enabledprd=0", "enabledprd=1"));
     EXPECT_FALSE(main->Settings().LotsInMySQL);
     EXPECT_TRUE(main->DatabaseOpen());
-    EXPECT_EQ(main->State().Producers.ProducerCount, 1);
+    EXPECT_EQ(TMainTestAccess::State(*main).Producers.ProducerCount, 1);
     // The lots are in bolle.dat: their producer's name is still typed.
     EXPECT_TRUE(ProducerNameShown());
     main->close();

@@ -1,4 +1,5 @@
 #include "ConsoleFixture.h"
+#include "TMainTestAccess.h"
 #include "TestDb.h"
 #include "lots/TListaBolle.h"
 #include "platform/Dataset.h"
@@ -77,7 +78,7 @@ TEST_F(ProgramTableTest, ProgramThroughTheTableAndBackIsTheSame)
 {
     StartWith({});
     // The hidden packaging of grades 13 to 15 is the record's: the editor is filled from it.
-    main->State().Program = Sample();
+    TMainTestAccess::State(*main).Program = Sample();
     main->ClearProgramEditor();
     Editor().ShowRecord(Sample(), 0);
     const QStringList before = EditorTexts();
@@ -94,11 +95,11 @@ TEST_F(ProgramTableTest, ProgramThroughTheTableAndBackIsTheSame)
     EXPECT_EQ(t.FieldByName(QStringLiteral("uscite1")).AsString().size(), 47);
 
     Editor().Clear();
-    main->State().Program = {};
+    TMainTestAccess::State(*main).Program = {};
     ASSERT_TRUE(main->LoadProgram(3));
     EXPECT_EQ(EditorTexts(), before);
-    EXPECT_EQ(S(main->State().Program.PackWeights[1]), "005000");
-    EXPECT_EQ(main->State().Program.GradeWeights[0], 100);
+    EXPECT_EQ(S(TMainTestAccess::State(*main).Program.PackWeights[1]), "005000");
+    EXPECT_EQ(TMainTestAccess::State(*main).Program.GradeWeights[0], 100);
 
     // Saved again: the same row.
     ASSERT_TRUE(main->SaveProgram(3));
@@ -112,7 +113,7 @@ TEST_F(ProgramTableTest, HalfBoundsRoundToEvenAndShortExitListsLeaveSlotsEmpty)
     StartWith({QStringLiteral("INSERT INTO programmi (num_prog, cod_prog, nome_prog, pesomincal1, pesomaxcal1, uscite1)"
                               " VALUES (8, '8', 'OTTO', 12.5, 1200, '01,02')")});
     ASSERT_TRUE(main->LoadProgram(8));
-    const TProgramRecord& p = main->State().Program;
+    const TProgramRecord& p = TMainTestAccess::State(*main).Program;
     EXPECT_EQ(p.GradeWeights[0], 12);
     EXPECT_EQ(p.GradeWeights[1], 1200);
     EXPECT_EQ(S(p.GradeExits[1][1]), "01");
@@ -134,7 +135,7 @@ TEST_F(ProgramTableTest, FirstFreeNumberAndTheListFromTheTable)
     EXPECT_EQ(main->NextFreeProgramCode(), 4);
 
     main->FillProgramList();
-    const TProgramList& l = main->State().Programs;
+    const TProgramList& l = TMainTestAccess::State(*main).Programs;
     EXPECT_EQ(l.ProgramCount, 6);
     EXPECT_EQ(l.ProgramNumbers.mid(1, 5), (QList<int>{1, 2, 3, 5, 9}));
     EXPECT_EQ(forms->ListaProgrammi->ListaBox->count(), 5);
@@ -148,7 +149,7 @@ TEST_F(ProgramTableTest, EmptyTableListsNothingButCountsOne)
 {
     StartWith({});
     main->FillProgramList();
-    EXPECT_EQ(main->State().Programs.ProgramCount, 1);
+    EXPECT_EQ(TMainTestAccess::State(*main).Programs.ProgramCount, 1);
     EXPECT_EQ(S(forms->ListaProgrammi->NumMax->text()), "   0");
 }
 

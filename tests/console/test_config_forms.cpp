@@ -1,5 +1,6 @@
 // The configuration reader and writer with a form missing: a log line, nothing read or written,
 // no crash, in every build.
+#include "TMainTestAccess.h"
 #include "console/TMain.h"
 #include "storage/EventLog.h"
 #include "storage/SharedState.h"
@@ -16,8 +17,8 @@ class ConfigForms : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        main.State().ProgramDir = dir.Path();
-        main.State().DataDir = dir.Path();
+        TMainTestAccess::State(main).ProgramDir = dir.Path();
+        TMainTestAccess::State(main).DataDir = dir.Path();
         SetEventLogFolder(dir.Path());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path()));
     }
@@ -46,7 +47,7 @@ TEST_F(ConfigForms, WritingWithoutTheFormsLeavesTheFile)
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), ini));
     TMainSettings settings = main.Settings();
     settings.MySqlUser = QStringLiteral("changed");
-    main.SetSettings(settings);
+    TMainTestAccess::SetSettings(main, settings);
     EXPECT_FALSE(main.SaveConfig());
     EXPECT_EQ(dir.Read(QStringLiteral("qz8l.ini")), ini);
     EXPECT_TRUE(Log().contains("Configurazione non salvata: moduli del programma mancanti\r\n"));

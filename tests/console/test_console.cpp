@@ -1,6 +1,7 @@
 #include "ConsoleFixture.h"
 #include "LineMarker.h"
 #include "ScaledClock.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 
 #include <QDir>
@@ -59,7 +60,7 @@ TEST_F(ConsoleFixture, PollsEveryTwelfthTick)
     Ticks(1);
     EXPECT_EQ(Polls(), 2u);
     // A handler holding the port stops the poll.
-    main->SetLoopMode(LoopMode::Hold);
+    TMainTestAccess::SetLoopMode(*main, LoopMode::Hold);
     Ticks(24);
     EXPECT_EQ(Polls(), 2u);
 }
@@ -76,7 +77,7 @@ TEST_F(ConsoleFixture, FirstAnsweredPollIdentifiesAndInitialisesTheBoard)
 {
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), kEncoderIni));
     Start();
-    ASSERT_EQ(kConfigLine, "C" + main->State().Machine.MachineConfigString.toStdString());
+    ASSERT_EQ(kConfigLine, "C" + TMainTestAccess::State(*main).Machine.MachineConfigString.toStdString());
     const struct {
         std::string type;
         int boardType;
@@ -105,7 +106,7 @@ TEST_F(ConsoleFixture, FirstAnsweredPollIdentifiesAndInitialisesTheBoard)
         sim.ClearLog();
         sim.SetType(c.type);
         sim.SetRotation(0);
-        main->IdentifyBoardAgain();
+        TMainTestAccess::IdentifyBoardAgain(*main);
         NextPoll();
         ASSERT_TRUE(sim.WaitForLines(c.wire.size(), 5000));
         EXPECT_EQ(sim.Lines(), c.wire);
@@ -175,7 +176,7 @@ TEST_F(ConsoleFixture, EndOfLotAfterTheFirstFiveOfEachRun)
     m.program = 5;
     sim.SetMachine(m);
     Start();
-    main->State().Machine.ArchivingEnabled = 0;
+    TMainTestAccess::State(*main).Machine.ArchivingEnabled = 0;
     const int states[] = {4, 4, 5, 5, 4, 5};
     std::vector<size_t> endsAfter;
     for (int s : states) {
@@ -206,9 +207,9 @@ TEST_F(ConsoleFixture, FineWithTheUnitOffWritesTheRunState)
     EXPECT_EQ(lines[0], QByteArray("   0\r"));  // no lot pending
     EXPECT_EQ(lines[1], QByteArray("   0\r"));  // 9999, no program known yet, is written as 0
     EXPECT_TRUE(state.contains("   12345\r\n"));
-    EXPECT_EQ(main->State().Run.RunProgramNumber, 9999);
-    EXPECT_EQ(main->State().Lot.LotProgramCode, QStringLiteral("9999"));
-    EXPECT_EQ(main->State().Run.RunLotNumber, 0);
+    EXPECT_EQ(TMainTestAccess::State(*main).Run.RunProgramNumber, 9999);
+    EXPECT_EQ(TMainTestAccess::State(*main).Lot.LotProgramCode, QStringLiteral("9999"));
+    EXPECT_EQ(TMainTestAccess::State(*main).Run.RunLotNumber, 0);
 }
 
 TEST_F(ConsoleFixture, ClosingSendsNothingToTheUnit)

@@ -1,6 +1,7 @@
 // Console behaviours pinned one by one, so that a change to any of them shows.
 #include "ConsoleFixture.h"
 #include "ScaledClock.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 #include "link/tPolling.h"
 #include "platform/Clock.h"
@@ -21,8 +22,8 @@ protected:
         m.program = 5;
         sim.SetMachine(m);
         Start();
-        main->SetCurrentProgramNumber(5);
-        main->State().Machine.ArchivingEnabled = 0;
+        TMainTestAccess::SetCurrentProgramNumber(*main, 5);
+        TMainTestAccess::State(*main).Machine.ArchivingEnabled = 0;
     }
 };
 
@@ -91,7 +92,7 @@ TEST_F(ConsoleBehaviour, LotDeleteIsDisabledOnlyWhileAResumedLotIsPending)
     } cases[] = {{true, 12, false}, {true, 0, true}, {false, 12, true}, {true, 1, false}, {false, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
-        main->SetResumeLot(c.pending, c.number);
+        TMainTestAccess::SetResumeLot(*main, c.pending, c.number);
         Ticks(1);
         EXPECT_EQ(remove->isEnabled(), c.enabled);
     }
@@ -142,7 +143,7 @@ TEST_F(ConsoleBehaviour, NoAutomaticTotalsWithTheIntervalAtZeroOrOutsideWork)
     EXPECT_EQ(Count("V2"), 0u);
     // Out of the working states the countdown waits.
     main->Forms.ParProg->AutoRefreshMinutes = 1;
-    main->SetTotalsCountdown(0);
+    TMainTestAccess::SetTotalsCountdown(*main, 0);
     sim.SetState(1);
     for (int poll = 1; poll <= 3; ++poll)
         NextPoll();
@@ -165,13 +166,13 @@ TEST_F(ConsoleBehaviour, TheRunCostIsRoundedNotCut)
     figures.RunCostLire = 1;
     // 10.7 minutes at 1 lira a minute: 11 lire.
     figures.RunStartMinutes = Clock::Now() * 1440.0 - 10.7;
-    main->SetFigures(figures);
+    TMainTestAccess::SetFigures(*main, figures);
     main->Totali1Click();
     EXPECT_EQ(main->Figures().RunCostLire, 11);
     // 10.3 minutes: 10.
     figures = main->Figures();
     figures.RunStartMinutes = Clock::Now() * 1440.0 - 10.3;
-    main->SetFigures(figures);
+    TMainTestAccess::SetFigures(*main, figures);
     main->Totali1Click();
     EXPECT_EQ(main->Figures().RunCostLire, 10);
 }
@@ -193,7 +194,7 @@ TEST_F(ConsoleBehaviour, ABarcodeThatArrivesIsLoggedOnce)
     // A poller that scans when the test says so, in place of the one start-up made.
     main->BarcodeThread()->RequestEnd();
     main->BarcodeThread()->wait();
-    main->ReplaceBarcodeThread(std::make_unique<tPolling>(source.Path(), archive.Path()));
+    TMainTestAccess::ReplaceBarcodeThread(*main, std::make_unique<tPolling>(source.Path(), archive.Path()));
     Ticks(3);
     EXPECT_EQ(LogTexts().count(QStringLiteral("check Barcode....")), 0);
     ASSERT_TRUE(source.Write(QStringLiteral("a1.p"), "CODE0001\r\n"));

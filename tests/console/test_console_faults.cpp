@@ -3,6 +3,7 @@
 #include "LineMarker.h"
 #include "ScaledClock.h"
 #include "SwitchableClock.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 #include "storage/RunStateFile.h"
 
@@ -49,7 +50,7 @@ TEST_F(ConsoleFaults, ATickInsideALinkBoxSendsNothing)
     ScaledClock fast(50);
     Start();
     sim.SetSilent(true);
-    main->QueueKappaValues(QStringLiteral("100010001000100010001000"));
+    TMainTestAccess::QueueKappaValues(*main, QStringLiteral("100010001000100010001000"));
     size_t bytesAtBox = 0;
     size_t bytesAfterNestedTick = 0;
     // Each count is taken at a marker, so every byte written before it has been received.
@@ -109,7 +110,7 @@ TEST_F(ConsoleFaults, EndOfLotWithNoProgramKnownIsNotRetried)
     m.state = 5;
     sim.SetMachine(m);
     Start();
-    main->SetResumeLot(false, main->EndOfLot().ResumeLotNumber);
+    TMainTestAccess::SetResumeLot(*main, false, main->EndOfLot().ResumeLotNumber);
     NextPoll();  // state 5 at the first poll: the end of lot runs once
     const size_t reads = Count("v2");
     EXPECT_GE(reads, 1u);
@@ -141,18 +142,18 @@ TEST_F(ConsoleFaults, ShutDownStopsTheTimerBeforeTheLinkCloses)
 TEST_F(ConsoleFaults, RunStateProgramIsReloadedOnlyWhenItExists)
 {
     // The run state names program 5, which the program list does not hold.
-    main->State().Run.RunLotNumber = 0;
-    main->State().Run.RunProgramNumber = 5;
-    ASSERT_TRUE(SaveRunState(main->State()));
+    TMainTestAccess::State(*main).Run.RunLotNumber = 0;
+    TMainTestAccess::State(*main).Run.RunProgramNumber = 5;
+    ASSERT_TRUE(SaveRunState(TMainTestAccess::State(*main)));
     UnitSim::Machine m;
     m.program = 0;
     m.state = 4;
     sim.SetMachine(m);
     Start();
-    main->State().Programs.ProgramCount = 9;  // more programs than 5, but not program 5
-    main->State().Programs.ProgramNumbers = {0, 1, 2, 3, 4, 6, 7, 8, 9};
+    TMainTestAccess::State(*main).Programs.ProgramCount = 9;  // more programs than 5, but not program 5
+    TMainTestAccess::State(*main).Programs.ProgramNumbers = {0, 1, 2, 3, 4, 6, 7, 8, 9};
     NextPoll();
-    EXPECT_EQ(main->State().Run.RunProgramNumber, 0);
+    EXPECT_EQ(TMainTestAccess::State(*main).Run.RunProgramNumber, 0);
     EXPECT_FALSE(LogTexts().contains(QStringLiteral("reload Bolla (0)")));
 }
 
@@ -161,8 +162,8 @@ TEST_F(ConsoleFaults, FineWritesTheLotThatIsReallyPending)
     ScaledClock fast(50);
     sim.SetSilent(true);
     Start();
-    main->SetResumeLot(true, 12);
-    main->SetCurrentProgramNumber(3);
+    TMainTestAccess::SetResumeLot(*main, true, 12);
+    TMainTestAccess::SetCurrentProgramNumber(*main, 3);
     main->FineClick();
     const QList<QByteArray> lines = File(QStringLiteral("qz7.tmp")).split('\n');
     ASSERT_GE(lines.size(), 2);

@@ -2,6 +2,7 @@
 // come, Salva stores the count in c31.cfg and in the next board initialisation's "C" line, Cancel
 // and a count of 0 store nothing.
 #include "SimLink.h"
+#include "TMainTestAccess.h"
 #include "UnitOnFixture.h"
 #include "platform/ModalForm.h"
 #include "setup/TConteggioTaz.h"
@@ -66,7 +67,7 @@ TEST_F(CupCount, SalvaStoresTheCountAndTheNextBoardInitialisationSendsIt)
     EXPECT_EQ(form().CountedCups, 123);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     EXPECT_TRUE(main->Link().LineCountChanged);
-    EXPECT_EQ(main->State().Machine.CupsPerLine, 123);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.CupsPerLine, 123);
     EXPECT_EQ(Cups(), QByteArray("0123"));
     // Salva stopped the running count first.
     EXPECT_EQ(SettledBytes(sim), "y100\r\x1b\r");
@@ -93,7 +94,7 @@ TEST_F(CupCount, CancelStoresNothingAndStopsTheCount)
     Count(123, 2, QDialog::Rejected);
     EXPECT_EQ(form().CountedCups, 123);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-    EXPECT_EQ(main->State().Machine.CupsPerLine, 100);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.CupsPerLine, 100);
     EXPECT_FALSE(dir.Exists(QStringLiteral("c31.cfg")));
     EXPECT_FALSE(main->Link().LineCountChanged);
     EXPECT_EQ(SettledBytes(sim), "y100\r\x1b\r");
@@ -105,7 +106,7 @@ TEST_F(CupCount, ACountOfZeroIsNotStored)
 {
     Count(0, 1, QDialog::Accepted);
     EXPECT_EQ(form().CountedCups, 0);
-    EXPECT_EQ(main->State().Machine.CupsPerLine, 100);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.CupsPerLine, 100);
     EXPECT_FALSE(dir.Exists(QStringLiteral("c31.cfg")));
     EXPECT_FALSE(main->Link().LineCountChanged);
     EXPECT_EQ(messages.Count(MessageKind::Error), 1);

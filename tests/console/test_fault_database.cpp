@@ -6,6 +6,7 @@
 #include "ArchiveDb.h"
 #include "LotRoadFixture.h"
 #include "NobodyAtThePc.h"
+#include "TMainTestAccess.h"
 #include "TestDb.h"
 #include "lots/LotListFill.h"
 #include "lots/TListaBolle.h"
@@ -237,7 +238,7 @@ protected:
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(pollsWhileOpen, 5u);
         EXPECT_FALSE(messages.Texts(MessageKind::Error).empty());
-        EXPECT_LT(main->State().Lots.LotCount, kMore + 1);
+        EXPECT_LT(TMainTestAccess::State(*main).Lots.LotCount, kMore + 1);
         EXPECT_EQ(Count("v1"), 0u);
 
         ASSERT_NO_FATAL_FAILURE(Mend(fault));

@@ -3,6 +3,7 @@
 // console stores keeps its previous contents whole, and the operator is told in an error box.
 #include "FileSizeLimit.h"
 #include "LotRoadFixture.h"
+#include "TMainTestAccess.h"
 #include "lots/TModDati.h"
 #include "programs/TNewProgram.h"
 
@@ -84,7 +85,8 @@ TEST_F(FaultWrites, EveryStoredFileKeepsItsPreviousContentsWhenItsWriteFails)
     } cases[] = {
         {"c31.cfg",
          [&] {
-             main->State().Machine.PrintLotAtEnd = 1 - main->State().Machine.PrintLotAtEnd;
+             TMainTestAccess::State(*main).Machine.PrintLotAtEnd = 1 -
+                                                                   TMainTestAccess::State(*main).Machine.PrintLotAtEnd;
              return main->SaveMachineConfig();
          },
          QStringLiteral("Impossibile scrivere il file %1").arg(dir.File(QStringLiteral("c31.cfg")))},

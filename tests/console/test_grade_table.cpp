@@ -1,5 +1,6 @@
 // The grade table: weight ranges per multiplier, exits and exit names, grams and kilograms, shares.
 #include "ConsoleFixture.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 #include "storage/ProgramsFile.h"
 #include "storage/TextHelpers.h"
@@ -29,10 +30,10 @@ protected:
         p.GradeExits[2][1] = QStringLiteral("03");
         p.GradeExits[5][4] = QStringLiteral("03");
         p.GradeExits[1][16] = QStringLiteral("07");
-        main->State().Program = p;
+        TMainTestAccess::State(*main).Program = p;
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(main->State(), 5, &error)) << error.toStdString();
-        main->SetCurrentProgramNumber(5);
+        ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), 5, &error)) << error.toStdString();
+        TMainTestAccess::SetCurrentProgramNumber(*main, 5);
     }
     void Totals(std::initializer_list<std::pair<int, qint32>> grades)
     {
@@ -45,7 +46,7 @@ protected:
         }
         figures.RunWorkedTotal = sum;
         figures.RunGrandTotal = sum;
-        main->SetFigures(figures);
+        TMainTestAccess::SetFigures(*main, figures);
     }
     TFrame1* F() const { return main->Frame11; }
 };
@@ -109,7 +110,7 @@ TEST_F(GradeTable, GramsUpToAMillionThenKilograms)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
-        main->State().Machine.TotalsInGrams = c.inGrams;
+        TMainTestAccess::State(*main).Machine.TotalsInGrams = c.inGrams;
         Totals({{1, c.total}});
         main->ShowTotals();
         EXPECT_EQ(F()->TotC[1]->text(), QString::fromLatin1(c.shown));
@@ -123,7 +124,7 @@ TEST_F(GradeTable, GramsUpToAMillionThenKilograms)
 
 TEST_F(GradeTable, SharesOfTheGrandTotal)
 {
-    main->State().Machine.TotalsInGrams = 1;
+    TMainTestAccess::State(*main).Machine.TotalsInGrams = 1;
     Totals({{2, 250}, {3, 750}});
     main->ShowTotals();
     EXPECT_EQ(F()->TotP[2]->text(), QStringLiteral("25.00"));
@@ -151,7 +152,7 @@ TEST_F(GradeTable, NoProgramClearsTheTableAndTheFigures)
 {
     Totals({{2, 400}});
     main->ShowProgram();
-    main->SetCurrentProgramNumber(0);
+    TMainTestAccess::SetCurrentProgramNumber(*main, 0);
     main->ShowProgram();
     for (int g = 1; g <= 15; ++g) {
         SCOPED_TRACE(g);

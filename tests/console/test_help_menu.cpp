@@ -2,6 +2,7 @@
 // the help, the update check and the accessories page would open, seen through the shell seam.
 #include "ConsoleFixture.h"
 #include "RecordingShell.h"
+#include "TMainTestAccess.h"
 #include "console/TAboutBox.h"
 #include "console/TFrame1.h"
 #include "platform/ModalForm.h"
@@ -147,7 +148,7 @@ TEST_F(HelpMenu, TheFunctionKeysReachTheirCommandsFromAControlWithTheFocus)
 {
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nbarcode_thr=0\r\n"));
     Start();
-    main->SetCurrentProgramNumber(1);  // F6 edits the running program
+    TMainTestAccess::SetCurrentProgramNumber(*main, 1);  // F6 edits the running program
     main->show();
     QTreeWidget* view = main->Frame11->barcodeView;
     view->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("CODE1")}));

@@ -1,4 +1,5 @@
 #include "ConfigFixture.h"
+#include "TMainTestAccess.h"
 
 #include "console/TFrame1.h"
 #include "platform/IniFile.h"
@@ -68,11 +69,11 @@ TEST_F(LoadConfig, WithoutAnyFileEveryKeyTakesItsDefault)
     EXPECT_EQ(main.Settings().MagnetDuration, 50);
     EXPECT_FALSE(main.Settings().TarePerCup);
     EXPECT_EQ(installazione.tiptara->currentIndex(), 0);
-    EXPECT_EQ(main.State().Machine.MachineConfigString, kDefaultMachineString + QStringLiteral("L50"));
+    EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString, kDefaultMachineString + QStringLiteral("L50"));
 
     EXPECT_EQ(parProg.BarcodeDir, QStringLiteral("F:\\"));
-    EXPECT_EQ(main.State().TraceabilityDir, QStringLiteral("F:\\"));
-    EXPECT_EQ(main.State().SecondTraceabilityDir, QStringLiteral("F:\\"));
+    EXPECT_EQ(TMainTestAccess::State(main).TraceabilityDir, QStringLiteral("F:\\"));
+    EXPECT_EQ(TMainTestAccess::State(main).SecondTraceabilityDir, QStringLiteral("F:\\"));
     EXPECT_EQ(main.Settings().EncoderDirection, 0);
     EXPECT_FALSE(main.Settings().MagnetThreeStep);
     EXPECT_EQ(main.Settings().TareIncStep, 1);
@@ -147,15 +148,15 @@ TEST_F(LoadConfig, MinimalFileWithWeightMultiplierAndIncrementalTare)
     EXPECT_TRUE(main.Settings().TareIncremental);
     EXPECT_EQ(installazione.tiptara->currentIndex(), 4);
     EXPECT_EQ(installazione.tiptara->currentText(), QStringLiteral("TARA INC.(3gr)"));
-    EXPECT_TRUE(main.State().Machine.MachineConfigString.endsWith(QStringLiteral("305")));
-    EXPECT_EQ(main.State().Machine.MachineConfigString.size(), 122);
+    EXPECT_TRUE(TMainTestAccess::State(main).Machine.MachineConfigString.endsWith(QStringLiteral("305")));
+    EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString.size(), 122);
 
     main.LoadConfig();  // however often it is read
     for (int g = 1; g <= 15; ++g) {
         EXPECT_EQ(newProgram.PesoCalMin[g]->maxLength(), g <= 12 ? 5 : 4) << g;
         EXPECT_EQ(newProgram.PesoCalMax[g]->maxLength(), g <= 12 ? 5 : 4) << g;
     }
-    EXPECT_EQ(main.State().Machine.MachineConfigString.size(), 122);  // one suffix only
+    EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString.size(), 122);  // one suffix only
 }
 
 TEST_F(LoadConfig, FullFile)
@@ -166,8 +167,8 @@ TEST_F(LoadConfig, FullFile)
     EXPECT_EQ(parProg.BarcodeDir, QStringLiteral("D:\\barcode\\"));
     EXPECT_EQ(parProg.TraceDir, QStringLiteral("E:\\trace"));
     EXPECT_EQ(parProg.SecondTraceDir, QStringLiteral("E:\\vk"));
-    EXPECT_EQ(main.State().TraceabilityDir, QStringLiteral("E:\\trace"));
-    EXPECT_EQ(main.State().SecondTraceabilityDir, QStringLiteral("E:\\vk"));
+    EXPECT_EQ(TMainTestAccess::State(main).TraceabilityDir, QStringLiteral("E:\\trace"));
+    EXPECT_EQ(TMainTestAccess::State(main).SecondTraceabilityDir, QStringLiteral("E:\\vk"));
     EXPECT_TRUE(InstallPasswordMatches(QStringLiteral("Z")));
     EXPECT_EQ(main.Settings().AboutNotice, QStringLiteral("Copyright Rossi & C."));
     EXPECT_EQ(main.Settings().EncoderDirection, 1);
@@ -209,7 +210,7 @@ TEST_F(LoadConfig, FullFile)
     EXPECT_EQ(main.Settings().ProducerTableName, QStringLiteral("produttori2"));
     for (int g = 1; g <= 15; ++g)
         EXPECT_EQ(calibCorret.Calck[g]->isChecked(), g == 3 || g == 15) << g;  // cal5=yes is no
-    EXPECT_TRUE(main.State().Machine.MachineConfigString.endsWith(QStringLiteral("460")));
+    EXPECT_TRUE(TMainTestAccess::State(main).Machine.MachineConfigString.endsWith(QStringLiteral("460")));
     EXPECT_EQ(messages.Entries().size(), 0u);
 }
 
@@ -256,7 +257,7 @@ TEST_F(LoadConfig, NumbersThatAreNotWholeTakeTheirDefaultAndAreLogged)
     EXPECT_EQ(parProg.AutoUpdateMinutes, 0);
     EXPECT_EQ(parProg.PrintFont.pointSize(), 8);
     EXPECT_EQ(main.Settings().MagnetDuration, 7);  // reading went on
-    EXPECT_TRUE(main.State().Machine.MachineConfigString.endsWith(QStringLiteral("L07")));
+    EXPECT_TRUE(TMainTestAccess::State(main).Machine.MachineConfigString.endsWith(QStringLiteral("L07")));
     const QByteArray log = dir.Read(QStringLiteral("qz8_6l.log"));
     for (const char* key : {"xmoltiply", "lev_dtara", "autorefresh", "autoupdate", "font_size"})
         EXPECT_TRUE(log.contains(key)) << key;
@@ -314,15 +315,15 @@ TEST_F(LoadConfig, OldBoardReadsTheFourLineLayoutWithoutSuffix)
 {
     EditSettings(main, [&](TMainSettings& s) { s.OldBoardMode = true; });
     main.LoadConfig();
-    EXPECT_EQ(main.State().Machine.MachineConfigString.size(), 75);
+    EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString.size(), 75);
     ASSERT_TRUE(main.SaveMachineConfig());  // stored in the layout it is read in
-    EXPECT_EQ(main.State().Machine.MachineConfigString.size(), 75);
+    EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString.size(), 75);
     EXPECT_EQ(dir.Read(QStringLiteral("c31.cfg")).size(), 151);
 
     EditSettings(main, [&](TMainSettings& s) { s.OldBoardMode = false; });
     ASSERT_TRUE(main.SaveMachineConfig());
     EXPECT_EQ(dir.Read(QStringLiteral("c31.cfg")).size(), 167);
-    EXPECT_EQ(main.State().Machine.MachineConfigString.size(), 122);
+    EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString.size(), 122);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // that a delete moves.
 #include "LotRoadFixture.h"
 #include "PdfText.h"
+#include "TMainTestAccess.h"
 #include "console/StateFiles.h"
 #include "lots/TListaBolle.h"
 #include "lots/TNewBolla.h"
@@ -33,10 +34,10 @@ protected:
             for (int k = 1; k <= 15; ++k)
                 lot.GradeTotals[size_t(k)] = 100 * n;
             lot.LotBenchRejects = lot.LotSortingRejects = 0;
-            main->State().Lot = lot;
-            ASSERT_TRUE(WriteLotRecord(main->State(), n));
+            TMainTestAccess::State(*main).Lot = lot;
+            ASSERT_TRUE(WriteLotRecord(TMainTestAccess::State(*main), n));
         }
-        main->State().Lot = TLotRecord{};
+        TMainTestAccess::State(*main).Lot = TLotRecord{};
         Start();
         ASSERT_FALSE(main->Settings().LotsInMySQL);
         messages.Clear();
@@ -45,7 +46,7 @@ protected:
     QStringList Codes()
     {
         QStringList codes;
-        const LotArchiveFile file = LotArchive(main->State());
+        const LotArchiveFile file = LotArchive(TMainTestAccess::State(*main));
         for (int n = 1;; ++n) {
             TLotRecord lot;
             QString error;
@@ -89,7 +90,7 @@ TEST_F(LotMenuFile, DeleteAsksAndRemovesOnlyThePickedRecord)
 
 TEST_F(LotMenuFile, ResumedLotIsFollowedThroughADeleteAndAnEdit)
 {
-    main->SetResumeLot(true, 3);
+    TMainTestAccess::SetResumeLot(*main, true, 3);
     main->RememberLotRecord(3);
     Answer(1);
     messages.AnswerNext(true);
@@ -144,8 +145,8 @@ TEST_F(LotMenuFile, PrintNamesTheProducerTheRecordHolds)
         lot.LotProducerCode = QStringLiteral("P%1").arg(n);
         lot.LotProducerName = QStringLiteral("Produttore %1").arg(n);
         lot.LotBenchRejects = lot.LotSortingRejects = 0;
-        main->State().Lot = lot;
-        ASSERT_TRUE(WriteLotRecord(main->State(), n));
+        TMainTestAccess::State(*main).Lot = lot;
+        ASSERT_TRUE(WriteLotRecord(TMainTestAccess::State(*main), n));
     }
     TempDir out;
     const QString pdf = out.File(QStringLiteral("bolla.pdf"));
@@ -171,7 +172,7 @@ TEST_F(LotMenuFile, PrintShowsItsOwnTextsWhileTheListIsOpenAndPutsThemBack)
     RunFigures figures = main->Figures();
     figures.CostTextTitle = QStringLiteral("Costo al Kg. ");
     figures.CostTextLire = QStringLiteral("L.    100");
-    main->SetFigures(figures);
+    TMainTestAccess::SetFigures(*main, figures);
     SetModalHandler([&](QDialog& form) {
         if (&form != &list)
             return int(QDialog::Rejected);

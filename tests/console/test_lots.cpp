@@ -2,6 +2,7 @@
 // in bolle.dat, the resume after a restart with its preloads, the resumed lot kept apart from the
 // other lots, the failures that must leave the unit's totals alone, the resume and lot-data commands.
 #include "LotRoadFixture.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 #include "lots/TModDati.h"
 #include "lots/TNewBolla.h"
@@ -82,7 +83,7 @@ TEST_F(LotRoad, AutomaticEndStoresTheUnitsTotalsInGramsAsANewLot)
         QFile::remove(dir.File(QStringLiteral("bolle.dat")));
         StoreLots(2);
         Start();
-        ASSERT_EQ(main->State().Lots.LotCount, 2);
+        ASSERT_EQ(TMainTestAccess::State(*main).Lots.LotCount, 2);
         Working(kProgram, {});
         sim.AddTotals({c.counter1 / 2, c.counter2});
         NextPoll();
@@ -101,7 +102,7 @@ TEST_F(LotRoad, AutomaticEndStoresTheUnitsTotalsInGramsAsANewLot)
         EXPECT_EQ(r.mid(15, 8), QByteArray("       0"));  // a new lot declares nothing
         EXPECT_EQ(r.mid(23, 10), QByteArray("L7    P9  "));
         EXPECT_EQ(r.mid(33, 5), QByteArray("Verdi"));
-        EXPECT_EQ(main->State().Lots.LotCount, 3);
+        EXPECT_EQ(TMainTestAccess::State(*main).Lots.LotCount, 3);
         EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         EXPECT_EQ(S(forms->ModDati->Numero->text()), "");
         EXPECT_EQ(sim.Totals()[0], 0);  // zeroed for the next lot
@@ -169,7 +170,7 @@ TEST_F(LotRoad, ResumeAfterRestartPreloadsTheStoredTotalsAndStoresUnderTheSameNu
     EXPECT_EQ(r.mid(15, 8), QByteArray("      82"));  // the declared weight it was stored with
     EXPECT_EQ(r.mid(23, 6), QByteArray("L2    "));
     EXPECT_FALSE(main->EndOfLot().ResumeLotPending);
-    EXPECT_EQ(main->State().Lots.LotCount, 3);
+    EXPECT_EQ(TMainTestAccess::State(*main).Lots.LotCount, 3);
 }
 
 TEST_F(LotRoad, ResumedLotIsNeverStoredOverAnotherLot)
@@ -181,9 +182,9 @@ TEST_F(LotRoad, ResumedLotIsNeverStoredOverAnotherLot)
         int lots;
     };
     const Case cases[] = {
-        {"a lot before it deleted", [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 1)); }, 1, 2},
-        {"the lot itself deleted", [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 2)); }, 3, 3},
-        {"archive emptied", [this] { QFile::remove(LotFilePath(main->State())); }, 1, 1},
+        {"a lot before it deleted", [this] { ASSERT_TRUE(DeleteLotRecord(TMainTestAccess::State(*main), 1)); }, 1, 2},
+        {"the lot itself deleted", [this] { ASSERT_TRUE(DeleteLotRecord(TMainTestAccess::State(*main), 2)); }, 3, 3},
+        {"archive emptied", [this] { QFile::remove(LotFilePath(TMainTestAccess::State(*main))); }, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,10 +212,12 @@ TEST_F(LotRoad, FineNamesTheResumedLotWhereItStandsNow)
         const char* runLot;
     };
     const Case cases[] = {
-        {"unit on, a lot before it deleted", true, [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 1)); }, "   2"},
-        {"unit off, a lot before it deleted", false, [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 1)); },
-         "   2"},
-        {"unit off, the lot itself deleted", false, [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 3)); }, "   0"},
+        {"unit on, a lot before it deleted", true,
+         [this] { ASSERT_TRUE(DeleteLotRecord(TMainTestAccess::State(*main), 1)); }, "   2"},
+        {"unit off, a lot before it deleted", false,
+         [this] { ASSERT_TRUE(DeleteLotRecord(TMainTestAccess::State(*main), 1)); }, "   2"},
+        {"unit off, the lot itself deleted", false,
+         [this] { ASSERT_TRUE(DeleteLotRecord(TMainTestAccess::State(*main), 3)); }, "   0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,7 +315,7 @@ TEST_F(LotRoad, ResumeCommandStartsThePickedLot)
     EXPECT_EQ(S(main->Transfer().PreloadCmds[1]), "8C01    1002");
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("Reload bolla da operatore")));
 
-    main->State().Machine.ArchivingEnabled = 0;
+    TMainTestAccess::State(*main).Machine.ArchivingEnabled = 0;
     main->Riprende1Click();
     EXPECT_EQ(S(messages.Texts(MessageKind::Information).back()),
               "Archiviazione non abilitata, operazione non consentita!");
@@ -334,7 +337,7 @@ TEST_F(LotRoad, NewLotFormIsClearedAndShowsProgramOne)
     EXPECT_EQ(S(form.Totale->text()), "0");
     EXPECT_EQ(S(form.Numero->text()), "");
     EXPECT_EQ(S(form.NoteText()), "");
-    EXPECT_FALSE(main->State().Lot.GradeTotals[1].has_value());
+    EXPECT_FALSE(TMainTestAccess::State(*main).Lot.GradeTotals[1].has_value());
     // Program 1 does not exist: the bands stay those of the program loaded last, times 2.
     EXPECT_EQ(S(form.PesoCal[1]->text()), "0160-0180");
 }

@@ -3,6 +3,7 @@
 // capture file, the unit is not polled meanwhile and is polled again after; "Aggiorna" stores
 // the zero phase, which reaches the unit with the next board initialisation.
 #include "SimLink.h"
+#include "TMainTestAccess.h"
 #include "UnitOnFixture.h"
 #include "platform/ModalForm.h"
 #include "setup/TTestOscilloscopio.h"
@@ -67,7 +68,7 @@ private:
 
 TEST_F(OscilloscopeDisplay, TracesReachTheFormChartAndFileWithoutPollsThenPollingComesBack)
 {
-    main->State().Machine.CupsPerLine = 20;
+    TMainTestAccess::State(*main).Machine.CupsPerLine = 20;
     sim.Procedures().SetCups(20);
     Open([&](QDialog& dialog) {
         EXPECT_EQ(&dialog, &form());
@@ -99,7 +100,8 @@ TEST_F(OscilloscopeDisplay, TracesReachTheFormChartAndFileWithoutPollsThenPollin
         for (int k = 20; k <= 60; ++k)
             sum += form().Samples[size_t(k)];
         EXPECT_EQ(form().media->text(), QString::number(sum / 41));
-        EXPECT_TRUE(main->State().LastTraceRecord && main->State().LastTraceRecord->Tazza == f.mid(1, 4));
+        EXPECT_TRUE(TMainTestAccess::State(*main).LastTraceRecord &&
+                    TMainTestAccess::State(*main).LastTraceRecord->Tazza == f.mid(1, 4));
         EXPECT_EQ(File(QStringLiteral("ondal1.osc")), Record(Frame(1)) + Record(Frame(2)) + Record(Frame(3)));
         EXPECT_EQ(Polls(), 0u);
         // Closing the window stops the capture before the command ends.
@@ -185,7 +187,7 @@ TEST_F(OscilloscopeDisplay, AggiornaStoresThePhaseAndTheBoardHearsItOnlyAfterThe
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(showings, 2);
-    EXPECT_EQ(main->State().Machine.EncoderZeroPhase, 12);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.EncoderZeroPhase, 12);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
 
     std::string expected = kConfigLine;
@@ -220,7 +222,7 @@ TEST_F(OscilloscopeDisplay, NoAndUnitOffShowNoForm)
     EXPECT_EQ(messages.Entries().size(), 1u);
 
     messages.Clear();
-    main->SetControlUnitOn(false);
+    TMainTestAccess::SetControlUnitOn(*main, false);
     messages.AnswerNext(true);
     main->Oscilloscopio1Click();
     EXPECT_EQ(messages.Texts(MessageKind::Error),

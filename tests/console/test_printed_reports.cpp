@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "LotRoadFixture.h"
 #include "PdfText.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 #include "lots/TModDati.h"
 #include "lots/TNewBolla.h"
@@ -30,9 +31,9 @@ protected:
     {
         PrepareFolder("[custom]\r\nxmoltiply=0\r\n");
         Start();
-        main->State().Machine.TotalsInGrams = 1;
-        main->State().Machine.ArchivingEnabled = 1;
-        main->State().Machine.PrintLotAtEnd = 1;
+        TMainTestAccess::State(*main).Machine.TotalsInGrams = 1;
+        TMainTestAccess::State(*main).Machine.ArchivingEnabled = 1;
+        TMainTestAccess::State(*main).Machine.PrintLotAtEnd = 1;
         Working(kProgram, totals);
         messages.Clear();
     }
@@ -99,8 +100,8 @@ TEST_F(PrintedReports, StoredLotPrintsItsOwnProducerNameNotTheOneTheFormShows)
     // A lot whose producer is no longer in the table: the form's combo shows another producer,
     // the report prints the name the lot keeps.
     StartWorking({1500});
-    main->State().Lot.LotProducerCode = QStringLiteral("P999");
-    main->State().Lot.LotProducerName = QStringLiteral("Produttore Cessato");
+    TMainTestAccess::State(*main).Lot.LotProducerCode = QStringLiteral("P999");
+    TMainTestAccess::State(*main).Lot.LotProducerName = QStringLiteral("Produttore Cessato");
     main->Forms.NewBolla->NomeProd->setText(QStringLiteral("Primo Produttore"));
     PrinterCanvas::SetDialogHook([](QPrinter&) { return true; });
     main->PrintLotReport(8, QStringLiteral("LAVORAZIONE"));
@@ -120,7 +121,7 @@ TEST_F(PrintedReports, SamplingPrintWithNoProgramKnownNamesNoProgram)
     for (const int program : {9999, 0, 7}) {
         SCOPED_TRACE(program);
         ASSERT_TRUE(QFile::remove(pdf));
-        main->SetCurrentProgramNumber(program);
+        TMainTestAccess::SetCurrentProgramNumber(*main, program);
         main->Item(QStringLiteral("Stampa3"))->trigger();
         const QStringList lines = PdfText::Lines(pdf);
         ASSERT_FALSE(lines.isEmpty());

@@ -2,6 +2,7 @@
 // name first, and nothing written.
 #include "ConsoleFixture.h"
 #include "StoreCalls.h"
+#include "TMainTestAccess.h"
 #include "programs/TNewProgram.h"
 #include "storage/ProgramsFile.h"
 
@@ -19,9 +20,9 @@ protected:
         for (int i = 0; i <= 14; ++i)
             p.GradeWeights[size_t(i)] = 80 + 10 * i;
         p.GradeWeights[15] = 999;
-        main->State().Program = p;
+        TMainTestAccess::State(*main).Program = p;
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(main->State(), 4, &error)) << error.toStdString();
+        ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), 4, &error)) << error.toStdString();
         ASSERT_TRUE(main->LoadProgram(4));
     }
     QByteArray ProgramsFile() const { return File(QStringLiteral("programmi.qz7")); }
@@ -56,9 +57,9 @@ TEST_F(ProgramSaveBounds, BoundThatIsNoWholeNumberIsToldAndNothingIsWritten)
     forms->NewProgram->PesoCalMin[3]->setText(QStringLiteral("105"));
     EXPECT_TRUE(main->SaveProgram(4));
     EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
-    TProgramRecord& p = main->State().Program;
+    TProgramRecord& p = TMainTestAccess::State(*main).Program;
     p = TProgramRecord{};
-    ASSERT_TRUE(LoadProgramFromFile(main->State(), 4));
+    ASSERT_TRUE(LoadProgramFromFile(TMainTestAccess::State(*main), 4));
     EXPECT_EQ(p.GradeWeights[2], 105);
     EXPECT_EQ(p.ProgramName, QStringLiteral("PERE"));
 }

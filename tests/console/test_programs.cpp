@@ -1,5 +1,6 @@
 #include "ConsoleFixture.h"
 #include "SimClock.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 #include "platform/ListBox.h"
 #include "programs/TListaProgrammi.h"
@@ -42,11 +43,11 @@ protected:
         }
         p.GradeExits[1][1] = QStringLiteral("01");
         p.GradeExits[1][2] = QStringLiteral("05");
-        const TProgramRecord kept = main->State().Program;
-        main->State().Program = p;
+        const TProgramRecord kept = TMainTestAccess::State(*main).Program;
+        TMainTestAccess::State(*main).Program = p;
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(main->State(), n, &error)) << S(error);
-        main->State().Program = kept;
+        ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), n, &error)) << S(error);
+        TMainTestAccess::State(*main).Program = kept;
     }
     void StartIn(int state, int program = 0)
     {
@@ -69,9 +70,9 @@ protected:
     }
     QString NameInFile(int n) const
     {
-        main->State().Programs = {};
-        LoadProgramList(main->State());
-        const TProgramList& l = main->State().Programs;
+        TMainTestAccess::State(*main).Programs = {};
+        LoadProgramList(TMainTestAccess::State(*main));
+        const TProgramList& l = TMainTestAccess::State(*main).Programs;
         for (int k = 1; k <= l.ProgramCount; ++k)
             if (l.ProgramNumbers.value(k) == n)
                 return l.ProgramNames.value(k);
@@ -160,9 +161,9 @@ TEST_F(Programs, StartLotSendsTheProgramThenTheTwelvePreloads)
     StartIn(2);
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 5; });
     Store(7, QStringLiteral("PESCHE"));
-    main->State().Lot.LotProgramCode = QStringLiteral("07");
-    main->State().Lot.GradeTotals[1] = 12345;
-    main->State().Lot.GradeTotals[12] = 500;
+    TMainTestAccess::State(*main).Lot.LotProgramCode = QStringLiteral("07");
+    TMainTestAccess::State(*main).Lot.GradeTotals[1] = 12345;
+    TMainTestAccess::State(*main).Lot.GradeTotals[12] = 500;
     main->StartLot(0);
     EXPECT_EQ(S(main->Transfer().PreloadCmds[1]), "8C01    2469");
     EXPECT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
@@ -186,11 +187,11 @@ TEST_F(Programs, ProgramWithABoundTheFLineCannotCarryIsStoredUnchangedButNotSent
 {
     StartIn(2);
     Store(7, QStringLiteral("PESCHE"));
-    TProgramRecord& p = main->State().Program;
-    ASSERT_TRUE(LoadProgramFromFile(main->State(), 7));
+    TProgramRecord& p = TMainTestAccess::State(*main).Program;
+    ASSERT_TRUE(LoadProgramFromFile(TMainTestAccess::State(*main), 7));
     p.GradeWeights[15] = 1200;
     QString error;
-    ASSERT_TRUE(SaveProgramToFile(main->State(), 7, &error));
+    ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), 7, &error));
     const QByteArray before = File(QStringLiteral("programmi.qz7"));
     // The editor holds 12000 whole; the F line carries three digits.
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
@@ -206,7 +207,7 @@ TEST_F(Programs, ProgramWithABoundTheFLineCannotCarryIsStoredUnchangedButNotSent
 TEST_F(Programs, LotWhoseProgramIsNoProgramNumberSendsNothing)
 {
     StartIn(2);
-    main->State().Lot.LotProgramCode = QStringLiteral("9999");
+    TMainTestAccess::State(*main).Lot.LotProgramCode = QStringLiteral("9999");
     main->StartLot(0);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     EXPECT_FALSE(main->EndOfLot().ResumeLotPending);
@@ -264,7 +265,7 @@ TEST_F(Programs, EditOfTheRunningProgramInStateZeroStoresAndShowsButSendsNothing
 {
     StartIn(0);
     Store(3, QStringLiteral("TRE"));
-    main->SetCurrentProgramNumber(3);
+    TMainTestAccess::SetCurrentProgramNumber(*main, 3);
     // Through the program menu's Modifica, then through F6.
     const std::vector<std::function<void()>> commands = {[this] { main->Modifica1Click(); },
                                                          [this] { main->ModificaPU1Click(); }};
@@ -283,7 +284,7 @@ TEST_F(Programs, EditOfTheRunningProgramInStateZeroStoresAndShowsButSendsNothing
             Editor().NomeProgramma->setText(name);
             QTest::mouseClick(Editor().Button1, Qt::LeftButton);
         });
-        main->SetProgramHeaderCmd(QString());
+        TMainTestAccess::SetProgramHeaderCmd(*main, QString());
         command();
         EXPECT_EQ(S(NameInFile(3)), S(name));
         EXPECT_EQ(S(Panel(0)), " 3 - " + S(name));
@@ -332,9 +333,9 @@ TEST_F(Programs, NewProgramTakesTheFirstFreeNumber)
     });
     main->Nuovo1Click();
     EXPECT_EQ(S(NameInFile(3)), "NUOVO");
-    ASSERT_TRUE(LoadProgramFromFile(main->State(), 3));
-    EXPECT_EQ(main->State().Program.GradeWeights[0], 15);
-    EXPECT_EQ(main->State().Program.GradeWeights[1], 999);
+    ASSERT_TRUE(LoadProgramFromFile(TMainTestAccess::State(*main), 3));
+    EXPECT_EQ(TMainTestAccess::State(*main).Program.GradeWeights[0], 15);
+    EXPECT_EQ(TMainTestAccess::State(*main).Program.GradeWeights[1], 999);
     EXPECT_EQ(main->NextFreeProgramCode(), 5);
 }
 
@@ -379,9 +380,9 @@ TEST_F(Programs, ProgramUsedByAStoredLotOrRunningIsNotDeleted)
     Store(7, QStringLiteral("SETTE"));
     Store(8, QStringLiteral("OTTO"));
     for (const char* code : {"07", " 7"}) {
-        main->State().Lot = {};
-        main->State().Lot.LotProgramCode = QString::fromLatin1(code);
-        ASSERT_TRUE(WriteLotRecord(main->State(), 1));
+        TMainTestAccess::State(*main).Lot = {};
+        TMainTestAccess::State(*main).Lot.LotProgramCode = QString::fromLatin1(code);
+        ASSERT_TRUE(WriteLotRecord(TMainTestAccess::State(*main), 1));
         messages.Clear();
         WhenShown([&] { PickRow(0); });
         main->Cancella1Click();
@@ -391,7 +392,7 @@ TEST_F(Programs, ProgramUsedByAStoredLotOrRunningIsNotDeleted)
         EXPECT_EQ(S(NameInFile(7)), "SETTE");
     }
     // The running program: only the first refusal.
-    main->SetCurrentProgramNumber(7);
+    TMainTestAccess::SetCurrentProgramNumber(*main, 7);
     messages.Clear();
     WhenShown([&] { PickRow(0); });
     main->Cancella1Click();
@@ -404,7 +405,7 @@ TEST_F(Programs, ProgramUsedByAStoredLotOrRunningIsNotDeleted)
     EXPECT_TRUE(Errors().empty());
     EXPECT_TRUE(NameInFile(8).isEmpty());
     EXPECT_EQ(S(NameInFile(7)), "SETTE");
-    EXPECT_EQ(S(main->State().Lot.LotProgramCode), " 7");  // the current lot is left as it was
+    EXPECT_EQ(S(TMainTestAccess::State(*main).Lot.LotProgramCode), " 7");  // the current lot is left as it was
 }
 
 TEST_F(Programs, UseByLotsReadsTheLotFileOnceWhereverTheLotStands)
@@ -414,9 +415,10 @@ TEST_F(Programs, UseByLotsReadsTheLotFileOnceWhereverTheLotStands)
     // Every lot of program 5 but the one given, which is of program 7.
     auto archive = [&](int seventh) {
         for (int n = 1; n <= kLots; ++n) {
-            main->State().Lot = {};
-            main->State().Lot.LotProgramCode = n == seventh ? QStringLiteral(" 7") : QStringLiteral("05");
-            ASSERT_TRUE(WriteLotRecord(main->State(), n));
+            TMainTestAccess::State(*main).Lot = {};
+            TMainTestAccess::State(*main).Lot.LotProgramCode = n == seventh ? QStringLiteral(" 7")
+                                                                            : QStringLiteral("05");
+            ASSERT_TRUE(WriteLotRecord(TMainTestAccess::State(*main), n));
         }
     };
     // The times bolle.dat is opened while the check runs, as the kernel counts them.
@@ -460,9 +462,9 @@ TEST_F(Programs, WhileTheEditorIsOpenTheLoopDoesNotChangeWhatItShows)
         QTimer::singleShot(0, main.get(), [&] {
             Editor().NomeCal[1]->setText(QStringLiteral("EXTRA"));
             // The unit reports program 12 and a lot resume starts: both load program 12.
-            main->SetCurrentProgramNumber(12);
+            TMainTestAccess::SetCurrentProgramNumber(*main, 12);
             main->ShowProgram();
-            main->State().Lot.LotProgramCode = QStringLiteral("12");
+            TMainTestAccess::State(*main).Lot.LotProgramCode = QStringLiteral("12");
             main->StartLot(0);
             EXPECT_EQ(S(Editor().NomeProgramma->text()), "TRE");
             EXPECT_EQ(S(Editor().NomeCal[1]->text()), "EXTRA");
@@ -471,8 +473,8 @@ TEST_F(Programs, WhileTheEditorIsOpenTheLoopDoesNotChangeWhatItShows)
     });
     main->Modifica1Click();
     EXPECT_EQ(S(NameInFile(3)), "TRE");
-    ASSERT_TRUE(LoadProgramFromFile(main->State(), 3));
-    EXPECT_EQ(S(main->State().Program.GradeNames[1]), "EXTRA");
+    ASSERT_TRUE(LoadProgramFromFile(TMainTestAccess::State(*main), 3));
+    EXPECT_EQ(S(TMainTestAccess::State(*main).Program.GradeNames[1]), "EXTRA");
     EXPECT_EQ(S(NameInFile(12)), "DODICI");
     // The transfer the resume armed carries program 12.
     EXPECT_TRUE(main->Transfer().ProgramHeaderCmd.startsWith(QStringLiteral("12")));

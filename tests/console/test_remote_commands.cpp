@@ -3,6 +3,7 @@
 #include "RemoteFixture.h"
 #include "SimClock.h"
 #include "SimLink.h"
+#include "TMainTestAccess.h"
 #include "setup/TTestCelle.h"
 #include "setup/TTestMem.h"
 #include "setup/TTestOscilloscopio.h"
@@ -81,11 +82,11 @@ protected:
             p.PackCounts[size_t(g)] = QStringLiteral("000000");
             p.PackTypes[size_t(g)] = QStringLiteral("Alternato");
         }
-        const TProgramRecord kept = main->State().Program;
-        main->State().Program = p;
+        const TProgramRecord kept = TMainTestAccess::State(*main).Program;
+        TMainTestAccess::State(*main).Program = p;
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(main->State(), n, &error)) << error.toStdString();
-        main->State().Program = kept;
+        ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), n, &error)) << error.toStdString();
+        TMainTestAccess::State(*main).Program = kept;
     }
 };
 
@@ -126,7 +127,7 @@ TEST_F(RemoteCommands, RemoteCellTestFillsTheCellFormAndSurvivesTheClientsDiscon
 TEST_F(RemoteCommands, WithTheUnitOffTheTestsSayItAndSendNothing)
 {
     StartServer();
-    main->SetControlUnitOn(false);
+    TMainTestAccess::SetControlUnitOn(*main, false);
     RemoteClient& c = LoggedIn();
     const QString off = QStringLiteral("Centralina non collegata");
     EXPECT_EQ(c.Say(QStringLiteral("test_tara")), (L{QStringLiteral("TARA CELLE"), off, QStringLiteral("OK")}));
@@ -320,7 +321,7 @@ TEST_F(RemoteCommands, SetKappaStoresAWholeNumberAndSavesTheMachineConfiguration
 {
     StartServer();
     RemoteClient& c = LoggedIn();
-    const TMachineConfig before = main->State().Machine;
+    const TMachineConfig before = TMainTestAccess::State(*main).Machine;
     const QString cfg = QStringLiteral("c31.cfg");
     // Refused: nothing stored, nothing saved, no box.
     for (const QString& bad :
@@ -329,14 +330,14 @@ TEST_F(RemoteCommands, SetKappaStoresAWholeNumberAndSavesTheMachineConfiguration
         EXPECT_EQ(c.Say(bad), L{QStringLiteral("ERRORE")}) << bad.toStdString();
         EXPECT_FALSE(dir.Exists(cfg));
     }
-    EXPECT_EQ(main->State().Machine.LineKappa, before.LineKappa);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.LineKappa, before.LineKappa);
 
     EXPECT_EQ(c.Say(QStringLiteral("set_kappa 7 0998")), (L{QStringLiteral("SET KAPPA"), QStringLiteral("OK")}));
-    EXPECT_EQ(main->State().Machine.LineKappa, before.LineKappa);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.LineKappa, before.LineKappa);
     EXPECT_TRUE(dir.Exists(cfg));
 
     EXPECT_EQ(c.Say(QStringLiteral("set_kappa 2 0998")), (L{QStringLiteral("SET KAPPA"), QStringLiteral("OK")}));
-    EXPECT_EQ(main->State().Machine.LineKappa[2], 998);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.LineKappa[2], 998);
     EXPECT_EQ(c.Say(QStringLiteral("req_kappa")).value(1), QStringLiteral("1000  998 1000 1000 "));
     TMachineConfig read;
     QString error;
@@ -345,7 +346,7 @@ TEST_F(RemoteCommands, SetKappaStoresAWholeNumberAndSavesTheMachineConfiguration
     // The string for the unit carries the new factor and keeps its suffix.
     QString string = before.MachineConfigString;
     string.replace(8 + 24 + 4, 4, QStringLiteral("0998"));
-    EXPECT_EQ(main->State().Machine.MachineConfigString, string);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.MachineConfigString, string);
     EXPECT_TRUE(sim.Lines().empty());
     EXPECT_TRUE(messages.Entries().empty());
 
@@ -391,7 +392,7 @@ TEST_F(RemoteCommands, SetConfigStoresEveryFieldOnlyWhenEveryFieldIsGood)
     EXPECT_EQ(c.Say(QStringLiteral("set_cfg=") + fields + QStringLiteral("7")),
               (L{QStringLiteral("SET_CFG"), QStringLiteral("OK")}));
     EXPECT_EQ(ConfigReply(c).toStdString(), (QStringLiteral("CFG=") + fields + QStringLiteral("1")).toStdString());
-    const TMachineConfig& m = main->State().Machine;
+    const TMachineConfig& m = TMainTestAccess::State(*main).Machine;
     EXPECT_EQ(m.LineCount, 3);
     EXPECT_EQ(m.ExitCount, 9);
     EXPECT_EQ(m.CupsPerLine, 250);
@@ -446,15 +447,15 @@ TEST_F(RemoteCommands, ReloadSendsTheRunningProgramAgainOnlyWhenItCanBeLoaded)
           QStringLiteral("test_osc 1300")})
         EXPECT_EQ(c.Say(line), L{QStringLiteral("ERRORE")}) << line.toStdString();
     EXPECT_EQ(ConfigReply(c), shown);
-    EXPECT_EQ(main->State().Machine.LineKappa[1], 1000);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.LineKappa[1], 1000);
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::None);
     Ticks(1);
     ASSERT_TRUE(sim.WaitForLines(1, 5000));
     EXPECT_EQ(sim.Lines().front().substr(0, 3), "F07");
-    main->SetSendMode(SendMode::None);
+    TMainTestAccess::SetSendMode(*main, SendMode::None);
 
     // A program number the store does not hold: nothing goes out.
-    main->SetCurrentProgramNumber(9999);
+    TMainTestAccess::SetCurrentProgramNumber(*main, 9999);
     EXPECT_EQ(c.Say(QStringLiteral("reload")), (L{QStringLiteral("RELOAD OK"), QStringLiteral("OK")}));
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     EXPECT_EQ(LogTexts().last(), QStringLiteral("Ricarico remoto: programma 9999 non caricato, non trasmesso"));
@@ -502,7 +503,7 @@ TEST_F(RemoteCommands, ResetMakesTheLoopIdentifyAndInitialiseTheUnitAgain)
     EXPECT_TRUE(main->Link().ControlUnitOn);
     ASSERT_TRUE(PumpUntil([&] { return Count("Z") == 1; }));
     EXPECT_EQ(Count(">0"), 1u);
-    EXPECT_EQ(sim.ConfigString(), main->State().Machine.MachineConfigString.toStdString());
+    EXPECT_EQ(sim.ConfigString(), TMainTestAccess::State(*main).Machine.MachineConfigString.toStdString());
 }
 
 // Boxes that let the test act while one is open, as the operator's screen lets remote lines in.
@@ -529,7 +530,7 @@ TEST_F(RemoteCommands, WhileAnEndOfLotRunsTheConfigurationIsNotChanged)
     main->Partita1Click();  // the final totals do not come: its box is open while the line arrives
     sim.SetSilent(false);
     EXPECT_EQ(during, L{QStringLiteral("ERRORE")});
-    EXPECT_EQ(main->State().Machine.LineKappa[1], 1000);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.LineKappa[1], 1000);
     EXPECT_EQ(c.Say(QStringLiteral("set_kappa 1 0999")), (L{QStringLiteral("SET KAPPA"), QStringLiteral("OK")}));
 }
 

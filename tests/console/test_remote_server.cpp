@@ -1,6 +1,7 @@
 // The remote-control server through a real TCP client on 127.0.0.1: login, reception of lines,
 // the replies of the commands that only read, connection events, socket errors and the port.
 #include "RemoteFixture.h"
+#include "TMainTestAccess.h"
 
 #include <QTextEdit>
 #include <sys/socket.h>
@@ -204,7 +205,7 @@ TEST_F(RemoteServer, SocketErrorsFollowTheirTableAndEndTheRemoteTest)
     };
     for (const Case& k : cases) {
         // A remote cell test is in progress (the unit off: it is only recorded).
-        main->SetControlUnitOn(false);
+        TMainTestAccess::SetControlUnitOn(*main, false);
         ASSERT_EQ(c.Say(QStringLiteral("test_celle")).last(), QStringLiteral("OK"));
         ASSERT_EQ(main->Remote().RemoteMode, RemoteTest::CellTest);
         main->Memo1->setPlainText(QStringLiteral("prima"));

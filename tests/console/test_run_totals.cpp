@@ -3,6 +3,7 @@
 // multiplier in 64 bits, through the simulated unit as well.
 #include "ConsoleFixture.h"
 #include "SimClock.h"
+#include "TMainTestAccess.h"
 #include "console/RunTotals.h"
 #include "console/TFrame1.h"
 #include "platform/NumberText.h"
@@ -203,7 +204,7 @@ TEST_F(TotalsRead, LargeCountersWithAMultiplierShowInKilograms)
     sim.SetMachine(m);
     Start();
     NextPoll();
-    main->State().Program = Program(" 80", "100", {"01", "02"});
+    TMainTestAccess::State(*main).Program = Program(" 80", "100", {"01", "02"});
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 50; });
     std::array<long, 15> totals{};
     totals[0] = 99999999;

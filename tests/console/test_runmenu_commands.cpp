@@ -1,5 +1,6 @@
 // The run menu's grade check and the reset of the control unit.
 #include "ConsoleFixture.h"
+#include "TMainTestAccess.h"
 #include "platform/ModalForm.h"
 #include "setup/TContrCal.h"
 
@@ -19,7 +20,7 @@ protected:
 
 TEST_F(RunMenuCommands, GradeCheckWithTheUnitOffOnlySaysSo)
 {
-    main->SetControlUnitOn(false);
+    TMainTestAccess::SetControlUnitOn(*main, false);
     int shown = 0;
     SetModalHandler([&](QDialog&) {
         ++shown;
@@ -33,15 +34,15 @@ TEST_F(RunMenuCommands, GradeCheckWithTheUnitOffOnlySaysSo)
 
 TEST_F(RunMenuCommands, GradeCheckFlagsTheExitsOfTheFirstFourSlotsOfGradesOneToTwelve)
 {
-    main->SetControlUnitOn(true);
-    TProgramRecord& p = main->State().Program;
+    TMainTestAccess::SetControlUnitOn(*main, true);
+    TProgramRecord& p = TMainTestAccess::State(*main).Program;
     for (auto& grade : p.GradeExits)
         grade.fill(QStringLiteral("00"));
     p.GradeExits[3][1] = QStringLiteral("07");
     p.GradeExits[3][5] = QStringLiteral("09");
     p.GradeExits[12][4] = QStringLiteral("02");
     p.GradeExits[14][1] = QStringLiteral("11");
-    main->State().Machine.ExitCount = 30;
+    TMainTestAccess::State(*main).Machine.ExitCount = 30;
     TContrCal& check = *forms->ContrCal;
     check.UpDown_Cal->setValue(5);
     bool shown = false;
@@ -63,8 +64,8 @@ TEST_F(RunMenuCommands, GradeCheckFlagsTheExitsOfTheFirstFourSlotsOfGradesOneToT
 
 TEST_F(RunMenuCommands, ResetAnsweredNoDoesNothingAndYesAsksForAFreshInitialisation)
 {
-    main->SetControlUnitOn(true);
-    main->SetCurrentProgramNumber(3);
+    TMainTestAccess::SetControlUnitOn(*main, true);
+    TMainTestAccess::SetCurrentProgramNumber(*main, 3);
     main->ResetCentralina1Click();
     EXPECT_EQ(messages.Texts(MessageKind::Confirmation),
               (std::vector<QString>{

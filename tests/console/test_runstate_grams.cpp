@@ -2,6 +2,7 @@
 // (one decimal): when the program is closed, and when the operator declines the zeroing after an
 // end of lot.
 #include "LotRoadFixture.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,7 @@ protected:
         PrepareFolder("[custom]\r\nxmoltiply=0\r\n");
         LeaveRunState(0);
         Start();
-        main->State().Machine.TotalsInGrams = inGrams;
+        TMainTestAccess::State(*main).Machine.TotalsInGrams = inGrams;
         Working(kProgram, totals);
         ASSERT_EQ(main->Link().CurrentProgramNumber, kProgram);
     }

@@ -1,4 +1,5 @@
 #include "ConfigFixture.h"
+#include "TMainTestAccess.h"
 
 #include "platform/IniFile.h"
 
@@ -168,8 +169,8 @@ TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
 
     TMain other;
     other.Forms = main.Forms;
-    other.State().ProgramDir = main.State().ProgramDir;  // the same program folder
-    other.State().DataDir = main.State().DataDir;
+    TMainTestAccess::State(other).ProgramDir = TMainTestAccess::State(main).ProgramDir;  // the same program folder
+    TMainTestAccess::State(other).DataDir = TMainTestAccess::State(main).DataDir;
     other.LoadConfig();
     EXPECT_EQ(other.Settings().EncoderDirection, 1);
     EXPECT_TRUE(other.Settings().MagnetThreeStep);
@@ -180,7 +181,7 @@ TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
     EXPECT_EQ(other.Settings().MySqlUser, QStringLiteral("u"));
     EXPECT_EQ(other.Settings().LotTableName + other.Settings().ProgramTableName + other.Settings().ProducerTableName,
               QStringLiteral("lpr"));
-    EXPECT_EQ(other.State().TraceabilityDir, QStringLiteral("C:\\tr"));
+    EXPECT_EQ(TMainTestAccess::State(other).TraceabilityDir, QStringLiteral("C:\\tr"));
     EXPECT_EQ(parProg.BarcodeDir, QStringLiteral("C:\\bar"));
     EXPECT_EQ(parProg.SecondTraceDir, QStringLiteral("C:\\vk"));
     EXPECT_EQ(parProg.AutoRefreshMinutes, 59);

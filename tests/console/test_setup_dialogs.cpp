@@ -1,5 +1,6 @@
 // The set-up dialogs from the console's menus: what their Salva changes, and what reaches the unit.
 #include "ConsoleFixture.h"
+#include "TMainTestAccess.h"
 #include "platform/IniFile.h"
 #include "platform/ModalForm.h"
 #include "setup/TCalibCorret.h"
@@ -187,7 +188,7 @@ TEST_F(SetupDialogs, ProgramParametersStoreTheFlagsAndTheUnit)
     Trigger("Programma2");
     EXPECT_EQ(File(QStringLiteral("c31.cfg")).mid(12, 5), QByteArray("0SSSN"));
     EXPECT_EQ(IniValue("custom", "autorefresh"), QStringLiteral("1"));
-    EXPECT_EQ(main->State().Machine.TotalsInGrams, 0);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.TotalsInGrams, 0);
 }
 
 TEST_F(SetupDialogs, CompanyCostsPlantMapAndCorrectionFlagsWriteTheirFiles)

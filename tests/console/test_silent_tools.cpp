@@ -4,6 +4,7 @@
 #include "SimClock.h"
 #include "SimLink.h"
 #include "SwitchableClock.h"
+#include "TMainTestAccess.h"
 #include "UnitOnFixture.h"
 #include "platform/ModalForm.h"
 #include "setup/TCalibrazione_Linee.h"
@@ -117,7 +118,7 @@ TEST_F(SilentTools, CupCountIdleReadsFitTheirTimeOutOnASilentLine)
     // The count is stopped; nothing is stored.
     EXPECT_EQ(SettledBytes(sim), "y100\r\x1b\r");
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-    EXPECT_EQ(main->State().Machine.CupsPerLine, 100);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.CupsPerLine, 100);
 }
 
 // The tools whose procedure reports through a reader: started with the unit answering, then the unit

@@ -2,6 +2,7 @@
 // form is shown, the loop fills the form from the simulated unit, and polling comes back after.
 #include "SimClock.h"
 #include "SimLink.h"
+#include "TMainTestAccess.h"
 #include "UnitOnFixture.h"
 #include "platform/ModalForm.h"
 #include "setup/TCalibrazione_Linee.h"
@@ -25,7 +26,7 @@ class TestDisplays : public UnitOnFixture {};
 
 TEST_F(TestDisplays, UnitOffShowsTheBoxAndKeepsPolling)
 {
-    main->SetControlUnitOn(false);
+    TMainTestAccess::SetControlUnitOn(*main, false);
     bool shown = false;
     SetModalHandler([&](QDialog&) {
         shown = true;
@@ -120,7 +121,7 @@ TEST_F(TestDisplays, LineCalibrationRunStoresAndSendsTheUnitsKappa)
 {
     EditSettings(*main, [](TMainSettings& s) { s.WeightMultiplier = 2; });
     main->Forms.Calibrazione_Linee->WeightStep = 2;
-    main->State().Machine.LineKappa = {0, 1000, 1000, 1000, 1000, 1000, 1000};
+    TMainTestAccess::State(*main).Machine.LineKappa = {0, 1000, 1000, 1000, 1000, 1000, 1000};
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::LineCalibration);
@@ -141,7 +142,7 @@ TEST_F(TestDisplays, LineCalibrationRunStoresAndSendsTheUnitsKappa)
     });
     main->Calibrazione1Click();
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-    const auto& stored = main->State().Machine.LineKappa;
+    const auto& stored = TMainTestAccess::State(*main).Machine.LineKappa;
     const TCalibrazione_Linee& form = *main->Forms.Calibrazione_Linee;
     for (size_t i = 1; i <= 6; ++i)
         EXPECT_EQ(stored[i], form.Kappa[i]->text().trimmed().toInt()) << i;
@@ -156,14 +157,15 @@ TEST_F(TestDisplays, LineCalibrationRunStoresAndSendsTheUnitsKappa)
 
 TEST_F(TestDisplays, LineCalibrationClosedRestoresTheKappa)
 {
-    main->State().Machine.LineKappa = {0, 1000, 950, 1020, 1000, 1000, 1000};
+    TMainTestAccess::State(*main).Machine.LineKappa = {0, 1000, 950, 1020, 1000, 1000, 1000};
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {
         main->Forms.Calibrazione_Linee->BitBtn[1]->click();
         return int(QDialog::Rejected);
     });
     main->Calibrazione1Click();
-    EXPECT_EQ(main->State().Machine.LineKappa, (std::array<int, 7>{0, 1000, 950, 1020, 1000, 1000, 1000}));
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.LineKappa,
+              (std::array<int, 7>{0, 1000, 950, 1020, 1000, 1000, 1000}));
     EXPECT_FALSE(main->Link().KappaSendPending);
 }
 
@@ -211,7 +213,7 @@ TEST_F(TestDisplays, MagnetTestEndsWithU000AndKeepsPolling)
 
 TEST_F(TestDisplays, GradeCheckOpensWithItsDefaults)
 {
-    main->State().Program.GradeExits[5][2] = QStringLiteral("03");
+    TMainTestAccess::State(*main).Program.GradeExits[5][2] = QStringLiteral("03");
     SetModalHandler([&](QDialog&) {
         TContrCal& form = *main->Forms.ContrCal;
         EXPECT_EQ(form.Num_Cal->text(), QStringLiteral(" 1"));

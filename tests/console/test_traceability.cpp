@@ -3,6 +3,7 @@
 // the baselines that a zeroing and an end of lot reset, and the numbering across a restart.
 #include "ConsoleFixture.h"
 #include "LotRoadFixture.h"
+#include "TMainTestAccess.h"
 #include "link/tPolling.h"
 #include "platform/Clock.h"
 #include "setup/TParProg.h"
@@ -88,7 +89,7 @@ protected:
     void StartRun()
     {
         Start();
-        main->State().Machine.ExitCount = 10;
+        TMainTestAccess::State(*main).Machine.ExitCount = 10;
         main->Forms.ParProg->AutoUpdateMinutes = 0;
     }
     // The exits' totals since the last zeroing, as the totals read gives them.
@@ -101,7 +102,7 @@ protected:
             f.ExitNames[size_t(e)] = QString::fromLatin1(name);
         }
         f.ShownProgramName = QStringLiteral("MELE");
-        main->SetFigures(f);
+        TMainTestAccess::SetFigures(*main, f);
     }
     // A code arrives in the barcode folder and the run screen shows it.
     void Barcode(const QByteArray& code)
@@ -111,7 +112,7 @@ protected:
             archive = std::make_unique<TempDir>();
             main->BarcodeThread()->RequestEnd();
             main->BarcodeThread()->wait();
-            main->ReplaceBarcodeThread(std::make_unique<tPolling>(source->Path(), archive->Path()));
+            TMainTestAccess::ReplaceBarcodeThread(*main, std::make_unique<tPolling>(source->Path(), archive->Path()));
         }
         const int before = main->BarcodeThread()->CountP();
         ASSERT_TRUE(source->Write(QStringLiteral("%1.p").arg(before), code + "\r\n"));
@@ -186,7 +187,7 @@ TEST_F(Traceability, ARunGivesItsRecordsByteForByteInBothFolders)
     EXPECT_EQ(LogFrom(QStringLiteral("traccia:")).last(), QStringLiteral("traccia: dati calibri scritti nr calib.1"));
 
     // Rows 11 and 12 of ten exits are emptied; the export skips them.
-    const TTraceRecord& trace = main->State().Trace;
+    const TTraceRecord& trace = TMainTestAccess::State(*main).Trace;
     for (size_t r : {11u, 12u}) {
         EXPECT_EQ(trace.TraceExitNumbers[r], QStringLiteral("0"));
         EXPECT_EQ(trace.TraceExitWeights[r], QStringLiteral("0"));
@@ -262,8 +263,8 @@ protected:
         m.program = 5;
         sim.SetMachine(m);
         StartRun();
-        main->SetCurrentProgramNumber(5);
-        main->State().Machine.ArchivingEnabled = 0;
+        TMainTestAccess::SetCurrentProgramNumber(*main, 5);
+        TMainTestAccess::State(*main).Machine.ArchivingEnabled = 0;
     }
     size_t Records() const
     {
@@ -333,11 +334,11 @@ TEST_F(TraceabilityEndOfLot, AnEndOfLotResetsTheBaselines)
     PrepareFolder("[custom]\r\nxmoltiply=0\r\ntracciabilitadir=" + dir.File(QStringLiteral("tracc")).toUtf8() + "\r\n");
     Start();
     Working(kProgram, {4200, 0, 300});
-    main->State().Machine.ExitCount = 4;
+    TMainTestAccess::State(*main).Machine.ExitCount = 4;
     RunFigures f = main->Figures();
     f.ExitWeights[1] = 4200;
     f.ExitPieces[1] = 42;
-    main->SetFigures(f);
+    TMainTestAccess::SetFigures(*main, f);
     main->Tracciabilita1Click();
     ASSERT_EQ(main->Figures().TraceBaseWeights[1], 4200);
     EndOfLot();
@@ -372,7 +373,7 @@ TEST_F(TraceabilityFromTheUnit, TheExitsThatReceivedWeightAreWrittenWithTheirGra
         PrepareFolder("[custom]\r\nxmoltiply=0\r\ntracciabilitadir=" + first.toUtf8() +
                       "\r\ntrdir_vk=" + second.toUtf8() + "\r\n");
         Start();
-        main->State().Machine.ExitCount = 4;
+        TMainTestAccess::State(*main).Machine.ExitCount = 4;
         main->Forms.ParProg->AutoUpdateMinutes = c.automatic ? 1 : 0;
         // The program is shown before any weight is counted; then exits 1 and 2 receive weight.
         Working(kProgram, {});

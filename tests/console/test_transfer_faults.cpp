@@ -3,6 +3,7 @@
 #include "ConsoleFixture.h"
 #include "SimClock.h"
 #include "SortingProgram.h"
+#include "TMainTestAccess.h"
 #include "platform/ListBox.h"
 #include "programs/TListaProgrammi.h"
 #include "storage/ProgramsFile.h"
@@ -22,11 +23,11 @@ protected:
     {
         TProgramRecord p;
         FillSortingProgram(p, QStringLiteral("P%1").arg(n), base);
-        const TProgramRecord kept = main->State().Program;
-        main->State().Program = p;
+        const TProgramRecord kept = TMainTestAccess::State(*main).Program;
+        TMainTestAccess::State(*main).Program = p;
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(main->State(), n, &error)) << error.toStdString();
-        main->State().Program = kept;
+        ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), n, &error)) << error.toStdString();
+        TMainTestAccess::State(*main).Program = kept;
     }
     // qz7.tmp of a console left with lot 0 of the program running, with these grade totals.
     void RunState(int program, const QStringList& totals)
@@ -108,14 +109,14 @@ TEST_F(TransferFaults, RunStateProgramRemovedWithCancellaSendsNothingAndIsToldOn
     Store(7, 80);
     RunState(7, {QStringLiteral("1000")});
     StartIn(1);
-    ASSERT_EQ(main->State().Run.RunProgramNumber, 7);
+    ASSERT_EQ(TMainTestAccess::State(*main).Run.RunProgramNumber, 7);
     // Cancella of program 7 from the picker (rows: 3, 7).
     QTimer::singleShot(0, main.get(), [this] {
         ListBox* list = forms->ListaProgrammi->ListaBox;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(1).center());
     });
     main->Cancella1Click();
-    ASSERT_FALSE(LoadProgramFromFile(main->State(), 7));
+    ASSERT_FALSE(LoadProgramFromFile(TMainTestAccess::State(*main), 7));
     main->LoadProgram(3);  // the editor holds another program
 
     sim.SetState(4);  // working without a program: the loop starts the run state's lot
@@ -134,7 +135,7 @@ TEST_F(TransferFaults, LotWhoseProgramCannotBeLoadedSendsNothingAndIsToldOnce)
     Store(3, 100);
     StartIn(2);
     main->LoadProgram(3);
-    main->State().Lot.LotProgramCode = QStringLiteral("07");
+    TMainTestAccess::State(*main).Lot.LotProgramCode = QStringLiteral("07");
     for (int i = 0; i < 3; ++i) {
         main->StartLot(0);  // qz7.tmp is missing: the current lot stays
         EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
@@ -163,10 +164,10 @@ TEST_F(TransferFaults, ProgramThatCannotBeBuiltIsToldOnce)
 {
     Store(7, 80);
     // 1200 units do not fit the three digits of the F line with a multiplier.
-    ASSERT_TRUE(LoadProgramFromFile(main->State(), 7));
-    main->State().Program.GradeWeights[15] = 1200;
+    ASSERT_TRUE(LoadProgramFromFile(TMainTestAccess::State(*main), 7));
+    TMainTestAccess::State(*main).Program.GradeWeights[15] = 1200;
     QString error;
-    ASSERT_TRUE(SaveProgramToFile(main->State(), 7, &error));
+    ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), 7, &error));
     RunState(7, {});
     StartIn(2);
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
@@ -180,7 +181,7 @@ TEST_F(TransferFaults, ProgramThatCannotBeBuiltIsToldOnce)
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 0; });
     main->StartLot(0);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
-    main->SetSendMode(SendMode::None);
+    TMainTestAccess::SetSendMode(*main, SendMode::None);
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
     main->StartLot(0);
     EXPECT_EQ(Errors().size(), 2u);

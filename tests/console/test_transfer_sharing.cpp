@@ -6,6 +6,7 @@
 #include "LineMarker.h"
 #include "SortingProgram.h"
 #include "SwitchableClock.h"
+#include "TMainTestAccess.h"
 #include "platform/ModalForm.h"
 #include "setup/TTestMem.h"
 #include "setup/TTrasfView.h"
@@ -44,11 +45,11 @@ protected:
     {
         TProgramRecord p;
         FillSortingProgram(p, QStringLiteral("P7"));
-        const TProgramRecord kept = main->State().Program;
-        main->State().Program = p;
+        const TProgramRecord kept = TMainTestAccess::State(*main).Program;
+        TMainTestAccess::State(*main).Program = p;
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(main->State(), 7, &error)) << error.toStdString();
-        main->State().Program = kept;
+        ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), 7, &error)) << error.toStdString();
+        TMainTestAccess::State(*main).Program = kept;
     }
     // qz7.tmp of lot 0 of program 7, grade k holding 1000 k grams.
     void StoreRunState()
@@ -323,7 +324,7 @@ TEST_F(TransferSharing, LineFactorsWaitWhileTheUnitIsOff)
     clock.SetFactor(1);
     ASSERT_FALSE(main->Link().ControlUnitOn);
     const QString kappa = QStringLiteral("100010001000100010001000");
-    main->QueueKappaValues(kappa);
+    TMainTestAccess::QueueKappaValues(*main, kappa);
     Ticks(3);
     Settle();
     for (const std::string& l : sim.Lines())

@@ -1,6 +1,7 @@
 // The conversion of bolle.dat into the table bolle and the emptying of the archive tables, on the
 // throwaway MariaDB, through the whole console and through the conversion alone.
 #include "MySqlLotsFixture.h"
+#include "TMainTestAccess.h"
 #include "lots/LotConversion.h"
 #include "lots/TNewBolla.h"
 #include "lots/TNewProduttore.h"
@@ -139,7 +140,7 @@ TEST_P(Conversion, OneRowPerRecordWithTheSameTotalsAndEachProducerAddedOnce)
               "");
     const QByteArray file = dir.Read(QStringLiteral("bolle.dat"));
     StartConsole();
-    ASSERT_EQ(main->State().LongLotRecords, Long());
+    ASSERT_EQ(TMainTestAccess::State(*main).LongLotRecords, Long());
 
     for (int pass = 1; pass <= 2; ++pass) {
         main->ConvertLotArchiveToDatabase();
@@ -184,7 +185,7 @@ TEST_P(Conversion, OneRowPerRecordWithTheSameTotalsAndEachProducerAddedOnce)
     EXPECT_EQ(form.DataBolla->date(), QDate(2025, 6, 15));
     EXPECT_EQ(form.TimeBolla->time(), QTime(7, 1));
     EXPECT_EQ(S(form.TotalePart->text()), "12");
-    EXPECT_EQ(main->State().Lot.GradeTotals[13], 0);
+    EXPECT_EQ(TMainTestAccess::State(*main).Lot.GradeTotals[13], 0);
     // The producer form as the last added producer left it: 5 was shown for NEW1, 6 for Q'X.
     EXPECT_EQ(S(forms->NewProduttore->num_prod->text()), "6");
     EXPECT_EQ(S(forms->NewProduttore->Cod_Prod->text()), "Q'X");
@@ -322,14 +323,14 @@ TEST_F(EmptyingTables, EachTableIsEmptiedOnlyWhenAskedAndAllowed)
     EXPECT_EQ(messages.Count(MessageKind::Confirmation), 0);
 
     // The lots table: refused while a resumed lot is pending, then asked; No keeps it.
-    main->SetResumeLot(true, 1);
+    TMainTestAccess::SetResumeLot(*main, true, 1);
     messages.Clear();
     messages.AnswerNext(true);
     Trigger("AzzeramentoBolle1");
     EXPECT_EQ(messages.Texts(MessageKind::Information),
               (std::vector<QString>{QStringLiteral("Cancellazione non possibile, Bolla precedente in corso.")}));
     EXPECT_EQ(Count("bolle"), 2);
-    main->SetResumeLot(false, 0);
+    TMainTestAccess::SetResumeLot(*main, false, 0);
     messages.Clear();
     messages.AnswerNext(false);
     Trigger("AzzeramentoBolle1");
@@ -358,7 +359,7 @@ TEST_F(EmptyingTables, EachTableIsEmptiedOnlyWhenAskedAndAllowed)
                               QStringLiteral("Cancellare archivio Produttori? non sarà possibile recuperarlo.")}));
     EXPECT_EQ(Count("produttori"), 0);
     EXPECT_EQ(Count("programmi"), 2);
-    EXPECT_EQ(main->State().Producers.ProducerCount, 0);
+    EXPECT_EQ(TMainTestAccess::State(*main).Producers.ProducerCount, 0);
 
     messages.Clear();
     messages.AnswerNext(true);

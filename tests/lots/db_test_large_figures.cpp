@@ -3,6 +3,7 @@
 // of a stored lot saved unchanged, and the printed report, in grams and in kilograms. None is cut.
 #include "MySqlLotsFixture.h"
 #include "PdfText.h"
+#include "TMainTestAccess.h"
 #include "lots/TListaBolle.h"
 #include "lots/TNewBolla.h"
 #include "platform/ListBox.h"
@@ -30,7 +31,7 @@ protected:
     {
         SetModalHandler([this, n](QDialog& form) {
             if (&form == forms->ListaBolle.get()) {
-                const TLotList& l = main->State().Lots;
+                const TLotList& l = TMainTestAccess::State(*main).Lots;
                 forms->ListaBolle->ListaBox->setCurrentRow(
                     int(l.LotNumbers.mid(1, l.LotCount).indexOf(QString::number(n))));
                 return int(QDialog::Accepted);
@@ -81,13 +82,13 @@ TEST_F(LargeFigures, EveryRoadCarriesTheWholeFigure)
         SCOPED_TRACE(c.road);
         ++lot;
         const QString figure = QString::number(c.grams);
-        main->State().Machine.TotalsInGrams = c.inGrams ? 1 : 0;
+        TMainTestAccess::State(*main).Machine.TotalsInGrams = c.inGrams ? 1 : 0;
         forms->NewBolla->SetUnitLabels(c.inGrams);
         messages.Clear();
         QFile::remove(pdf);
 
         if (c.counter > 0) {
-            main->State().Machine.PrintLotAtEnd = 1;
+            TMainTestAccess::State(*main).Machine.PrintLotAtEnd = 1;
             Working(kProgram, {});
             sim.AddTotals({c.counter});
             EndOfLot();

@@ -1,6 +1,7 @@
 // The lot menu, the lot list's filters and the producer menu on the lots and producers in the
 // throwaway MariaDB, through the whole console.
 #include "MySqlLotsFixture.h"
+#include "TMainTestAccess.h"
 #include "lots/TListaBolle.h"
 #include "lots/TNewBolla.h"
 #include "lots/TNewProduttore.h"
@@ -56,7 +57,7 @@ protected:
     // The lot numbers the lot list holds now.
     QStringList Listed()
     {
-        const TLotList& l = main->State().Lots;
+        const TLotList& l = TMainTestAccess::State(*main).Lots;
         return l.LotNumbers.mid(1, l.LotCount);
     }
     // The row of the lot list that shows lot n.
@@ -141,7 +142,7 @@ TEST_F(LotMenuTable, DeleteAsksNamingTheLotAndRemovesOnlyIt)
 
 TEST_F(LotMenuTable, DeletingTheResumedLotStoresItsEndAsANewLot)
 {
-    main->SetResumeLot(true, 4);
+    TMainTestAccess::SetResumeLot(*main, true, 4);
     SetModalHandler([&](QDialog&) {
         List().ListaBox->setCurrentRow(RowOf(4));
         return int(QDialog::Accepted);
@@ -154,7 +155,7 @@ TEST_F(LotMenuTable, DeletingTheResumedLotStoresItsEndAsANewLot)
     EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 0);
 
     // Deleting another lot leaves the resumed lot's number alone.
-    main->SetResumeLot(true, 6);
+    TMainTestAccess::SetResumeLot(*main, true, 6);
     SetModalHandler([&](QDialog&) {
         List().ListaBox->setCurrentRow(RowOf(2));
         return int(QDialog::Accepted);
@@ -251,7 +252,7 @@ TEST_F(LotMenuTable, NewProducerIsAppendedAndShownInTheLotForm)
     main->FillProducerComboLot();
     EXPECT_GE(forms->NewBolla->Produttori->findText(QStringLiteral("(P9) GIALLI")), 0);
     main->FillProducerList();
-    EXPECT_EQ(main->State().Producers.ProducerCount, 5);
+    EXPECT_EQ(TMainTestAccess::State(*main).Producers.ProducerCount, 5);
 
     // A code that is taken is emptied on leaving the edit; saved anyway it writes over nothing.
     SetModalHandler([&](QDialog&) {
@@ -339,7 +340,7 @@ TEST_F(LotMenuTable, ProducerOfALotIsKeptAndAnUnusedOneDeleted)
     EXPECT_EQ(Producers(), 3);
     EXPECT_EQ(S(Producer(QStringLiteral("SELECT COUNT(*) FROM produttori WHERE cod_prod = 'P3'"))), "0");
     main->FillProducerList();
-    EXPECT_EQ(main->State().Producers.ProducerCount, 3);
+    EXPECT_EQ(TMainTestAccess::State(*main).Producers.ProducerCount, 3);
     EXPECT_EQ(List().Prodlist->count(), 3);
 }
 

@@ -1,6 +1,7 @@
 // The road of a lot with the lots in the table bolle: the whole console, the simulated unit on a
 // pseudo-terminal and the throwaway MariaDB.
 #include "MySqlLotsFixture.h"
+#include "TMainTestAccess.h"
 #include "lots/TModDati.h"
 #include "platform/Dataset.h"
 #include "platform/ListBox.h"
@@ -63,17 +64,17 @@ TEST_F(LotRoadTable, AutomaticEndStoresANewRowUnderTheFirstFreeNumber)
     EXPECT_EQ(S(Value(3, "nomcal2")), "C2");
     EXPECT_EQ(S(Value(3, "totpartita")), "0");
     EXPECT_EQ(sim.Totals()[0], 0);
-    EXPECT_EQ(main->State().Lots.LotCount, 4);
+    EXPECT_EQ(TMainTestAccess::State(*main).Lots.LotCount, 4);
 }
 
 TEST_F(LotRoadTable, ResumeAfterRestartPreloadsTheRowAndStoresItAgain)
 {
     Prepare(QStringLiteral("(1, 'A', '2007-03-05 10:00:00', '03', 'P1', 1, 1, 0), "
                            "(2, 'L2', '2007-03-05 11:00:00', '03', 'P2', 1230, 4560, 88)"));
-    main->State().Run.RunLotNumber = 2;
-    main->State().Run.RunProgramNumber = kProgram;
-    ASSERT_TRUE(SaveRunState(main->State()));
-    main->State().Run = TRunState{};
+    TMainTestAccess::State(*main).Run.RunLotNumber = 2;
+    TMainTestAccess::State(*main).Run.RunProgramNumber = kProgram;
+    ASSERT_TRUE(SaveRunState(TMainTestAccess::State(*main)));
+    TMainTestAccess::State(*main).Run = TRunState{};
     Start();
     ASSERT_TRUE(main->EndOfLot().ResumeLotPending);
 

@@ -1,0 +1,44 @@
+#pragma once
+// The main window's test seam: the state a test sets up that the program itself only changes
+// through its own steps.
+#include "console/TMain.h"
+#include "link/tPolling.h"
+#include "storage/SharedState.h"
+
+#include <memory>
+#include <utility>
+
+class TMainTestAccess {
+public:
+    // The program-wide state, writable.
+    static TSharedState& State(TMain& main) { return main.State(); }
+    // The settings as the option forms edit them before SaveConfig writes them.
+    static void SetSettings(TMain& main, const TMainSettings& settings) { main.settings_ = settings; }
+
+    static void SetLoopMode(TMain& main, LoopMode mode) { main.SetLoopMode(mode); }
+    static void SetPollTick(TMain& main, int tick) { main.link_.PollTick = tick; }
+    static void SetControlUnitOn(TMain& main, bool on) { main.link_.ControlUnitOn = on; }
+    static void SetCurrentProgramNumber(TMain& main, int number) { main.SetCurrentProgramNumber(number); }
+    static void IdentifyBoardAgain(TMain& main) { main.IdentifyBoardAgain(); }
+    static void QueueKappaValues(TMain& main, const QString& kappa) { main.QueueKappaValues(kappa); }
+
+    // Replaces the run figures: the totals and the cost window of a test.
+    static void SetFigures(TMain& main, const RunFigures& figures) { main.figures_ = figures; }
+    // Stops a transfer where it stands.
+    static void SetSendMode(TMain& main, SendMode mode) { main.transfer_.SendMode = mode; }
+    // The F payload of the program, as a test empties it before the commands are built again.
+    static void SetProgramHeaderCmd(TMain& main, const QString& header) { main.transfer_.ProgramHeaderCmd = header; }
+    // Polls until the next automatic totals read; 0 reads at the next poll in a working state.
+    static void SetTotalsCountdown(TMain& main, int polls) { main.periodic_.TotalsCountdown = polls; }
+    // The started or resumed lot that is pending, and its number.
+    static void SetResumeLot(TMain& main, bool pending, int number)
+    {
+        main.endOfLot_.ResumeLotPending = pending;
+        main.endOfLot_.ResumeLotNumber = number;
+    }
+    // Puts another poller in place of the one start-up made, which must have ended.
+    static void ReplaceBarcodeThread(TMain& main, std::unique_ptr<tPolling> thread)
+    {
+        main.barcodeThread_ = std::move(thread);
+    }
+};
