@@ -100,7 +100,7 @@ struct RunningConsole {
     void Start()
     {
         main->FormShow();
-        main->Timer1->stop();
+        main->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
     }
     size_t Count(const std::string& line) const { return CountLines(sim, line); }
     // Ticks of the main loop until the next status poll, each timed into *longest.

@@ -187,7 +187,9 @@ void BM_OscilloscopeOpenCpu(benchmark::State& state)
         TMain main;
         AppForms forms(main);
         main.show();
-        RunUntil([&] { return main.Timer1->isActive() && main.Link().ControlUnitOn; }, 20000);
+        RunUntil(
+            [&] { return main.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive() && main.Link().ControlUnitOn; },
+            20000);
         if (!main.Link().ControlUnitOn) {
             state.SkipWithError("the unit did not answer");
             break;

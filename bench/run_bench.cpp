@@ -132,7 +132,7 @@ void BM_DayRunResidentSet(benchmark::State& state)
         state.counters["rss_last_kb"] = double(samples.back());
         state.counters["rss_peak_kb"] = double(StatusKb("VmHWM"));
         state.counters["lots_ended"] = double(lots);
-        c.main->Timer1->stop();
+        c.main->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
     }
 }
 BENCHMARK(BM_DayRunResidentSet)->Arg(24)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);

@@ -253,7 +253,7 @@ void BM_ConsoleSteps(benchmark::State& state)
         RunUntil([&] { return Polls(c.sim) >= 2; }, 20000);
         const double firstSteps = watch.Longest();
         RemoteProbe probe;
-        probe.Start(c.main->ServerSocket1->serverPort());
+        probe.Start(c.main->findChild<QTcpServer*>(QStringLiteral("ServerSocket1"))->serverPort());
         RunUntil([&] { return probe.LoggedIn(); }, 10000);
         probe.Clear();
         const size_t polls0 = Polls(c.sim);

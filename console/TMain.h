@@ -79,7 +79,6 @@ public:
 
     // --- main loop ---
     void Timer1Timer();
-    QTimer* Timer1;
 
     // --- run commands ---
     void Totali1Click();
@@ -105,8 +104,6 @@ public:
     // Starts the updater with the executable's path, in the data folder, then ends as Fine does.
     void ControlloAggiornamenti1Click();
     void AccessoriOnLine1Click();
-    // The ICMP echo to the barcode reader's host ([custom] ip-tracc).
-    Ping* Ping2 = nullptr;
 
     // --- service tools: each owns the port's loop mode while its form is shown ---
     void ControlloCELLE1Click();
@@ -119,8 +116,6 @@ public:
     void Controllo1Click();
     void ConteggioTazze1Click();
     void Oscilloscopio1Click();
-    // The cell values the cell test display or the remote tare test took last.
-    rcTestCelle CellValues;
 
     // --- programs: the programs file and table, the editor, the program menu, the transfer
     //     (TMainPrograms.cpp, TMainProgramMenu.cpp, TMainTransfer.cpp) ---
@@ -320,8 +315,6 @@ public:
     bool DatabaseOpen() const;
 
     // --- remote-control server (TMainRemote.cpp, TMainRemoteCommands.cpp) ---
-    // Listens on TCP port 23, or on the port in ORVANE_REMOTE_PORT; null until first activated.
-    QTcpServer* ServerSocket1 = nullptr;
     void ServerSocket1ClientConnect(QTcpSocket* socket);
     // One line of what arrived: the login, then the commands.
     void ServerSocket1ClientRead(QTcpSocket* socket);
@@ -338,16 +331,8 @@ public:
     // have not logged in in time, the waiting connections, the counts of the log.
     void RemoteWatch();
 
-    // --- components ---
-    TFrame1* Frame11;
-    QTextEdit* Memo1;
-    QLabel* Blocco_tracc;
-    QLabel* cntfinlav;
     // Menus and menu items by component name.
     QAction* Item(const QString& name) const;
-    QMenu* Lavorazione;
-    QMenu* Assistenza1;
-    QMenu* Produttori1;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -379,6 +364,22 @@ private:
     // The link state at start-up, before the first poll.
     void LinkAtStart();
     void FirmwareVersionUnknown();
+
+    // --- components, found by their object names from outside ---
+    TFrame1* Frame11;
+    QTextEdit* Memo1;
+    QLabel* Blocco_tracc;
+    QLabel* cntfinlav;
+    QMenu* Lavorazione;
+    QMenu* Assistenza1;
+    QMenu* Produttori1;
+    QTimer* Timer1;
+    // The ICMP echo to the barcode reader's host ([custom] ip-tracc).
+    Ping* Ping2 = nullptr;
+    // Listens on TCP port 23, or on the port in ORVANE_REMOTE_PORT; null until first activated.
+    QTcpServer* ServerSocket1 = nullptr;
+    // The cell values the cell test display or the remote tare test took last.
+    rcTestCelle CellValues;
 
     void BuildMenus();
     void BuildStatusBar();

@@ -1,6 +1,7 @@
 #pragma once
 // The whole console on a scratch program folder, with the control unit simulated on COM 1.
 #include "EditSettings.h"
+#include "FormControl.h"
 #include "RecordingMessages.h"
 #include "StoreCalls.h"
 #include "TempDir.h"
@@ -58,7 +59,7 @@ protected:
     {
         main->SetArguments(arguments);
         main->FormShow();
-        main->Timer1->stop();
+        Control<QTimer>(*main, "Timer1")->stop();
     }
     void Ticks(int count)
     {

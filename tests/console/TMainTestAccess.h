@@ -15,6 +15,9 @@ public:
     // The settings as the option forms edit them before SaveConfig writes them.
     static void SetSettings(TMain& main, const TMainSettings& settings) { main.settings_ = settings; }
 
+    // The cell values the cell test display or the remote tare test took last.
+    static const rcTestCelle& CellValues(const TMain& main) { return main.CellValues; }
+
     static void SetLoopMode(TMain& main, LoopMode mode) { main.SetLoopMode(mode); }
     static void SetPollTick(TMain& main, int tick) { main.link_.PollTick = tick; }
     static void SetControlUnitOn(TMain& main, bool on) { main.link_.ControlUnitOn = on; }

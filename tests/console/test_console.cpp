@@ -1,4 +1,5 @@
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "LineMarker.h"
 #include "ScaledClock.h"
 #include "TMainTestAccess.h"
@@ -31,7 +32,7 @@ TEST_F(ConsoleFixture, StartUpOnAnEmptyFolder)
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Centralina off "));
     EXPECT_EQ(main->Link().CurrentProgramNumber, 9999);
     EXPECT_EQ(main->Link().FirmwareVersion, QStringLiteral("-----"));
-    EXPECT_EQ(main->Timer1->interval(), 100);
+    EXPECT_EQ(Control<QTimer>(*main, "Timer1")->interval(), 100);
 }
 
 TEST_F(ConsoleFixture, SilentUnitShowsOffAndDisablesTheRunMenu)
@@ -43,8 +44,8 @@ TEST_F(ConsoleFixture, SilentUnitShowsOffAndDisablesTheRunMenu)
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Centralina off"));
     EXPECT_FALSE(main->Link().ControlUnitOn);
     Ticks(1);
-    EXPECT_FALSE(main->Lavorazione->menuAction()->isEnabled());
-    EXPECT_FALSE(main->Assistenza1->menuAction()->isEnabled());
+    EXPECT_FALSE(Control<QMenu>(*main, "Lavorazione")->menuAction()->isEnabled());
+    EXPECT_FALSE(Control<QMenu>(*main, "Assistenza1")->menuAction()->isEnabled());
     EXPECT_TRUE(main->Item(QStringLiteral("Installazione1"))->isEnabled());
 }
 
@@ -122,7 +123,7 @@ TEST_F(ConsoleFixture, FirstAnsweredPollIdentifiesAndInitialisesTheBoard)
     EXPECT_EQ(sim.Lines(), (Lines{"A", "-301204007", "-41", kConfigLine, "-1"}));
     EXPECT_EQ(LogTexts().count(QStringLiteral("init Qz5 board")), 6);
     Ticks(1);
-    EXPECT_TRUE(main->Lavorazione->menuAction()->isEnabled());
+    EXPECT_TRUE(Control<QMenu>(*main, "Lavorazione")->menuAction()->isEnabled());
 }
 
 TEST_F(ConsoleFixture, UnansweredVersionRequestBeepsAndIsAskedAgainAtTheNextPoll)
@@ -199,7 +200,7 @@ TEST_F(ConsoleFixture, FineWithTheUnitOffWritesTheRunState)
     ScaledClock fast(50);
     sim.SetSilent(true);
     Start();
-    main->Frame11->TotC[3]->setText(QStringLiteral("   12345"));
+    Control<TFrame1>(*main, "Frame11")->TotC[3]->setText(QStringLiteral("   12345"));
     main->FineClick();
     const QByteArray state = File(QStringLiteral("qz7.tmp"));
     const QList<QByteArray> lines = state.split('\n');

@@ -1,5 +1,6 @@
 // Console behaviours pinned one by one, so that a change to any of them shows.
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "ScaledClock.h"
 #include "TMainTestAccess.h"
 #include "console/TFrame1.h"
@@ -35,10 +36,11 @@ TEST_F(ConsoleBehaviour, TheFcBlockGoesToTheMemoAndTheLog)
     sim.SetMachine(m);
     sim.SetFc({1, 22, 333, 4, 50});
     Start();
-    EXPECT_FALSE(main->Memo1->isVisibleTo(main.get()));
+    EXPECT_FALSE(Control<QTextEdit>(*main, "Memo1")->isVisibleTo(main.get()));
     NextPoll();
-    EXPECT_TRUE(main->Memo1->isVisibleTo(main.get()));
-    EXPECT_EQ(main->Memo1->toPlainText(), QStringLiteral("ALBERO - 017\nFC - 001/022/333/004/050"));
+    EXPECT_TRUE(Control<QTextEdit>(*main, "Memo1")->isVisibleTo(main.get()));
+    EXPECT_EQ(Control<QTextEdit>(*main, "Memo1")->toPlainText(),
+              QStringLiteral("ALBERO - 017\nFC - 001/022/333/004/050"));
     const QByteArray log = File(QStringLiteral("qz8_6l.log"));
     EXPECT_TRUE(log.contains(" | ALBERO - 017\r\n")) << log.toStdString();
     EXPECT_TRUE(log.contains(" | FC - 001/022/333/004/050\r\n"));
@@ -48,8 +50,8 @@ TEST_F(ConsoleBehaviour, NoFcBlockLeavesTheMemoHidden)
 {
     Start();
     NextPoll();
-    EXPECT_FALSE(main->Memo1->isVisibleTo(main.get()));
-    EXPECT_TRUE(main->Memo1->toPlainText().isEmpty());
+    EXPECT_FALSE(Control<QTextEdit>(*main, "Memo1")->isVisibleTo(main.get()));
+    EXPECT_TRUE(Control<QTextEdit>(*main, "Memo1")->toPlainText().isEmpty());
     EXPECT_FALSE(LogTexts().join(QLatin1Char('\n')).contains(QStringLiteral("ALBERO")));
 }
 
@@ -205,7 +207,7 @@ TEST_F(ConsoleBehaviour, ABarcodeThatArrivesIsLoggedOnce)
     EXPECT_EQ(LogTexts().count(QStringLiteral("check Barcode....")), 1);
     EXPECT_EQ(LogTexts().count(QStringLiteral("Barcode Reading....")), 1);
     EXPECT_EQ(main->Periodic().LastBarcodeText, QStringLiteral("CODE0001"));
-    ASSERT_EQ(main->Frame11->barcodeView->topLevelItemCount(), 1);
+    ASSERT_EQ(Control<TFrame1>(*main, "Frame11")->barcodeView->topLevelItemCount(), 1);
     // A ".c" code: logged once more, with its own line.
     ASSERT_TRUE(source.Write(QStringLiteral("b1.c"), "CONF0002\r\n"));
     for (int scan = 0; scan < 3 && main->BarcodeThread()->CountC() == 0; ++scan)

@@ -1,5 +1,6 @@
 // The console's guards around start-up, nested ticks, the end of lot and shut-down.
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "LineMarker.h"
 #include "ScaledClock.h"
 #include "SwitchableClock.h"
@@ -38,11 +39,11 @@ protected:
 TEST_F(ConsoleFaults, TimerStartsOnlyWhenStartUpHasFinished)
 {
     std::vector<bool> activeDuringBoxes;
-    hooked.onBox = [&](const QString&) { activeDuringBoxes.push_back(main->Timer1->isActive()); };
+    hooked.onBox = [&](const QString&) { activeDuringBoxes.push_back(Control<QTimer>(*main, "Timer1")->isActive()); };
     main->FormShow();
     EXPECT_EQ(activeDuringBoxes, std::vector<bool>{false});  // "Bolla temporanea non presente!"
-    EXPECT_TRUE(main->Timer1->isActive());
-    main->Timer1->stop();
+    EXPECT_TRUE(Control<QTimer>(*main, "Timer1")->isActive());
+    Control<QTimer>(*main, "Timer1")->stop();
 }
 
 TEST_F(ConsoleFaults, ATickInsideALinkBoxSendsNothing)
@@ -131,9 +132,9 @@ TEST_F(ConsoleFaults, BarcodeCheckIsLoggedOnlyWhenSomethingChanges)
 TEST_F(ConsoleFaults, ShutDownStopsTheTimerBeforeTheLinkCloses)
 {
     Start();
-    main->Timer1->start();
+    Control<QTimer>(*main, "Timer1")->start();
     main->close();
-    EXPECT_FALSE(main->Timer1->isActive());
+    EXPECT_FALSE(Control<QTimer>(*main, "Timer1")->isActive());
     EXPECT_EQ(main->UnitLink(), nullptr);
     main->Timer1Timer();  // a late tick finds no link and sends nothing
     EXPECT_EQ(sim.Raw(), "");

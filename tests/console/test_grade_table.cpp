@@ -1,5 +1,6 @@
 // The grade table: weight ranges per multiplier, exits and exit names, grams and kilograms, shares.
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 #include "storage/ProgramsFile.h"
@@ -48,7 +49,7 @@ protected:
         figures.RunGrandTotal = sum;
         TMainTestAccess::SetFigures(*main, figures);
     }
-    TFrame1* F() const { return main->Frame11; }
+    TFrame1* F() const { return Control<TFrame1>(*main, "Frame11"); }
 };
 
 TEST_F(GradeTable, WeightRangesFollowTheMultiplier)

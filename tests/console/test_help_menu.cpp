@@ -1,6 +1,7 @@
 // The Aiuto menu and the function keys: the About box's labels and the customer's logo, and what
 // the help, the update check and the accessories page would open, seen through the shell seam.
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "RecordingShell.h"
 #include "TMainTestAccess.h"
 #include "console/TAboutBox.h"
@@ -150,7 +151,7 @@ TEST_F(HelpMenu, TheFunctionKeysReachTheirCommandsFromAControlWithTheFocus)
     Start();
     TMainTestAccess::SetCurrentProgramNumber(*main, 1);  // F6 edits the running program
     main->show();
-    QTreeWidget* view = main->Frame11->barcodeView;
+    QTreeWidget* view = Control<TFrame1>(*main, "Frame11")->barcodeView;
     view->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("CODE1")}));
     view->setCurrentItem(view->topLevelItem(0));
     view->setFocus();

@@ -1,4 +1,5 @@
 #include "ConfigFixture.h"
+#include "FormControl.h"
 #include "TMainTestAccess.h"
 
 #include "console/TFrame1.h"
@@ -34,8 +35,10 @@ protected:
                                     parProg.Label5,
                                     parProg.tracciabilita_dir_vk,
                                     parProg.Button5};
-        const QList<QWidget*> mw = {main.Blocco_tracc, main.Frame11->barcodeView, main.Frame11->BarcodeCView,
-                                    main.Frame11->Label56, main.Frame11->Label57};
+        const QList<QWidget*> mw = {
+            Control<QLabel>(main, "Blocco_tracc"), Control<TFrame1>(main, "Frame11")->barcodeView,
+            Control<TFrame1>(main, "Frame11")->BarcodeCView, Control<TFrame1>(main, "Frame11")->Label56,
+            Control<TFrame1>(main, "Frame11")->Label57};
         int visible = 0;
         for (QWidget* w : pp)
             visible += w->isVisibleTo(&parProg) ? 1 : 0;

@@ -1,6 +1,7 @@
 // The road of a lot on the whole console with the simulated unit: the automatic end of lot stored
 // in bolle.dat, the resume after a restart with its preloads, the resumed lot kept apart from the
 // other lots, the failures that must leave the unit's totals alone, the resume and lot-data commands.
+#include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "TMainTestAccess.h"
 #include "console/TFrame1.h"
@@ -141,7 +142,7 @@ TEST_F(LotRoad, ResumeAfterRestartPreloadsTheStoredTotalsAndStoresUnderTheSameNu
     const QByteArray before = Lots();
     Start();
     EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
-    EXPECT_EQ(S(main->Frame11->LavorPrec->text()), "Lavorazione precedente n:    2");
+    EXPECT_EQ(S(Control<TFrame1>(*main, "Frame11")->LavorPrec->text()), "Lavorazione precedente n:    2");
 
     // The unit runs without a program: the lot's program and its counters go out.
     Working(0, {});

@@ -2,6 +2,7 @@
 // opened again from the poll and the unit identified anew, without a restart.
 #include "AdvancedClock.h"
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "TMainTestAccess.h"
 
 #include <ctime>
@@ -32,7 +33,8 @@ protected:
     }
     bool MenusEnabled() const
     {
-        return main->Lavorazione->menuAction()->isEnabled() && main->Assistenza1->menuAction()->isEnabled();
+        return Control<QMenu>(*main, "Lavorazione")->menuAction()->isEnabled() &&
+               Control<QMenu>(*main, "Assistenza1")->menuAction()->isEnabled();
     }
 
     const QString devicePath = home.File(QStringLiteral("ttyUSB0"));

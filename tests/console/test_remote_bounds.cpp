@@ -1,6 +1,7 @@
 // The remote-control server's bounds through real TCP clients on 127.0.0.1: the cap on
 // connections, the login time-out, the delayed refusals and their log lines, resets, half-closed
 // and non-reading clients, the memo. The clock is skipped, never waited on.
+#include "FormControl.h"
 #include "RemoteFixture.h"
 #include "TempDir.h"
 #include "storage/EventLog.h"
@@ -142,7 +143,7 @@ TEST_F(RemoteBounds, AClientThatResetsItsConnectionEndsTheRemoteTestAndThePollsC
         ASSERT_TRUE(PumpUntil([&] { return main->Remote().Connections.empty(); }));
         EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::None);
         EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-        EXPECT_TRUE(main->Lavorazione->menuAction()->isEnabled());
+        EXPECT_TRUE(Control<QMenu>(*main, "Lavorazione")->menuAction()->isEnabled());
         EXPECT_TRUE(LogTexts().contains(QStringLiteral("socket error rx : 104")));
         sim.ClearLog();
         NextPoll();

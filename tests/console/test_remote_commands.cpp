@@ -1,5 +1,6 @@
 // The remote-control server's commands that act: the remote tests against the simulated unit,
 // the weight factors and the configuration, reload and reset, and what is refused and when.
+#include "FormControl.h"
 #include "RemoteFixture.h"
 #include "SimClock.h"
 #include "SimLink.h"
@@ -25,7 +26,8 @@ class RemoteCommands : public RemoteFixture {
 protected:
     bool MenusEnabled() const
     {
-        return main->Lavorazione->menuAction()->isEnabled() && main->Assistenza1->menuAction()->isEnabled();
+        return Control<QMenu>(*main, "Lavorazione")->menuAction()->isEnabled() &&
+               Control<QMenu>(*main, "Assistenza1")->menuAction()->isEnabled();
     }
     // Ticks until the condition holds; the replies go out between the ticks.
     bool TickUntil(const std::function<bool()>& condition)
@@ -158,11 +160,11 @@ TEST_F(RemoteCommands, TareTestRepliesTheFirstFourTaresOrNothingWhenTheReplyIsWr
     RemoteClient& c = LoggedIn();
     EXPECT_EQ(c.Say(QStringLiteral("test_tara")),
               (L{QStringLiteral("TARA CELLE"), QStringLiteral("0012 0000 0007 0300 "), QStringLiteral("OK")}));
-    EXPECT_EQ(main->CellValues.Celle[6], QStringLiteral("0044"));
+    EXPECT_EQ(TMainTestAccess::CellValues(*main).Celle[6], QStringLiteral("0044"));
     EXPECT_EQ(sim.Lines(), std::vector<std::string>{"R"});
     sim.Procedures().WrongLengthCellReply(10);
     EXPECT_EQ(c.Say(QStringLiteral("test_tara")), (L{QStringLiteral("TARA CELLE"), QStringLiteral("OK")}));
-    EXPECT_EQ(main->CellValues.Celle[1], QStringLiteral("0012"));
+    EXPECT_EQ(TMainTestAccess::CellValues(*main).Celle[1], QStringLiteral("0012"));
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
 }
 
@@ -227,7 +229,7 @@ TEST_F(RemoteCommands, RemoteTraceStartsWithACheckedArgumentAndStopsOnStop)
 {
     StartServer();
     RemoteClient& c = LoggedIn();
-    const QString memo = main->Memo1->toPlainText();
+    const QString memo = Control<QTextEdit>(*main, "Memo1")->toPlainText();
     for (const QString& bad : {QStringLiteral("test_osc "), QStringLiteral("test_osc 7300"),
                                QStringLiteral("test_osc 0300"), QStringLiteral("test_osc 1"),
                                QStringLiteral("test_osc 1\x1b"
@@ -235,7 +237,7 @@ TEST_F(RemoteCommands, RemoteTraceStartsWithACheckedArgumentAndStopsOnStop)
                                QStringLiteral("test_osc 13 00"), QStringLiteral("test_osc x1300")}) {
         EXPECT_EQ(c.Say(bad), L{QStringLiteral("ERRORE")}) << bad.toStdString();
     }
-    EXPECT_EQ(main->Memo1->toPlainText(), memo);
+    EXPECT_EQ(Control<QTextEdit>(*main, "Memo1")->toPlainText(), memo);
     EXPECT_TRUE(sim.Lines().empty());
 
     EXPECT_EQ(c.Say(QStringLiteral("test_osc 11000 e oltre")), (L{QStringLiteral("TEST OSC"), QStringLiteral("OK")}));
@@ -470,10 +472,10 @@ TEST_F(RemoteCommands, ReloadWhileARemoteTestHoldsThePortIsRefusedAndGoesOnceItE
         SCOPED_TRACE(start.toStdString());
         ASSERT_EQ(c.Say(start).last(), QStringLiteral("OK"));
         ASSERT_NE(main->Remote().RemoteMode, RemoteTest::None);
-        const QString memo = main->Memo1->toPlainText();
+        const QString memo = Control<QTextEdit>(*main, "Memo1")->toPlainText();
         EXPECT_EQ(c.Say(QStringLiteral("reload")), L{QStringLiteral("ERRORE")});
         EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
-        EXPECT_EQ(main->Memo1->toPlainText(), memo);
+        EXPECT_EQ(Control<QTextEdit>(*main, "Memo1")->toPlainText(), memo);
         ASSERT_EQ(c.Say(QStringLiteral("stop")).last(), QStringLiteral("OK"));
         ASSERT_EQ(main->Remote().RemoteMode, RemoteTest::None);
 

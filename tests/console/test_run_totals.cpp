@@ -2,6 +2,7 @@
 // hourly production and the labour cost, and the texts of the grade table; large counters with a
 // multiplier in 64 bits, through the simulated unit as well.
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "SimClock.h"
 #include "TMainTestAccess.h"
 #include "console/RunTotals.h"
@@ -216,10 +217,10 @@ TEST_F(TotalsRead, LargeCountersWithAMultiplierShowInKilograms)
     EXPECT_EQ(main->Figures().RunWorkedTotal, 6999999950LL);
     EXPECT_EQ(main->Figures().RunGrandTotal, 6999999950LL);
     EXPECT_EQ(main->Figures().ExitWeights[1], 49999999);
-    EXPECT_EQ(S(main->Frame11->TotC[1]->text()), "5000000.0");  // 49999999.5 tenths to the even
-    EXPECT_EQ(S(main->Frame11->Totale->text()), "7000000.0");
-    EXPECT_EQ(S(main->Frame11->TotP[1]->text()), "71.43");
-    EXPECT_EQ(S(main->Frame11->LavoratoP->text()), "100.00");
+    EXPECT_EQ(S(Control<TFrame1>(*main, "Frame11")->TotC[1]->text()), "5000000.0");  // 49999999.5 tenths to the even
+    EXPECT_EQ(S(Control<TFrame1>(*main, "Frame11")->Totale->text()), "7000000.0");
+    EXPECT_EQ(S(Control<TFrame1>(*main, "Frame11")->TotP[1]->text()), "71.43");
+    EXPECT_EQ(S(Control<TFrame1>(*main, "Frame11")->LavoratoP->text()), "100.00");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The run state keeps the unit's totals to the gram also while the run display shows kilograms
 // (one decimal): when the program is closed, and when the operator declines the zeroing after an
 // end of lot.
+#include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "TMainTestAccess.h"
 #include "console/TFrame1.h"
@@ -43,7 +44,7 @@ TEST_F(RunStateGrams, ClosingInEveryDisplayModeKeepsTheGrams)
     for (const int inGrams : {1, 0}) {
         SCOPED_TRACE(inGrams ? "grams" : "kilograms");
         Running(inGrams, kTotals);
-        const QString shown = main->Frame11->TotC[1]->text();
+        const QString shown = Control<TFrame1>(*main, "Frame11")->TotC[1]->text();
         ASSERT_EQ(shown.contains(QLatin1Char('.')), inGrams == 0) << shown.toStdString();
         main->FineClick();
         const QList<QByteArray> run = RunStateLines();

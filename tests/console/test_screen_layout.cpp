@@ -1,6 +1,7 @@
 // The run screen at 1024 x 768: status panels side by side with their texts whole, the grade
 // table's headings over their columns, the band above the table no taller than its contents.
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "console/TFrame1.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ protected:
         main->SetStatusText(1, QStringLiteral("99,9 tz/s"));
         main->SetStatusText(2, QStringLiteral("set Encoder antiorario"));
         main->SetStatusText(3, QStringLiteral("2 - Attesa Encoder"));
-        TFrame1* f = main->Frame11;
+        TFrame1* f = Control<TFrame1>(*main, "Frame11");
         for (int g = 1; g <= 15; ++g) {
             f->NomeCal[g]->setText(QStringLiteral("WWWWWWWWWW"));
             f->PesoCal[g]->setText(QStringLiteral("0800-1000"));
@@ -42,8 +43,10 @@ protected:
         // ORVANE_SCREENSHOT=file.png keeps a picture of the screen and of the run menu to look at.
         if (const QByteArray shot = qgetenv("ORVANE_SCREENSHOT"); !shot.isEmpty()) {
             main->grab().save(QString::fromLocal8Bit(shot));
-            main->Lavorazione->resize(main->Lavorazione->sizeHint());
-            main->Lavorazione->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral(".menu.png"));
+            Control<QMenu>(*main, "Lavorazione")->resize(Control<QMenu>(*main, "Lavorazione")->sizeHint());
+            Control<QMenu>(*main, "Lavorazione")
+                ->grab()
+                .save(QString::fromLocal8Bit(shot) + QStringLiteral(".menu.png"));
         }
     }
 };
@@ -86,7 +89,7 @@ TEST_F(ScreenLayout, HeadingsStandOverTheirFigures)
 {
     Start();
     FillTheScreen();
-    TFrame1* f = main->Frame11;
+    TFrame1* f = Control<TFrame1>(*main, "Frame11");
     const struct {
         const char* heading;
         QLabel* figure;
@@ -123,7 +126,7 @@ TEST_F(ScreenLayout, WithNoProgramTheHeadingsStandApart)
     main->resize(1024, 768);
     main->show();
     QApplication::processEvents();
-    TFrame1* f = main->Frame11;
+    TFrame1* f = Control<TFrame1>(*main, "Frame11");
     std::vector<std::pair<int, int>> spans;
     for (int c = 1; c <= 6; ++c) {
         const QLabel* heading = f->findChild<QLabel*>(QStringLiteral("Heading%1").arg(c));
@@ -144,9 +147,9 @@ TEST_F(ScreenLayout, TheBandAboveTheTableTakesOnlyItsRoom)
     Start();
     QPixmap logo(120, 60);
     logo.fill(Qt::darkGreen);
-    main->Frame11->Logo2->setPixmap(logo);
+    Control<TFrame1>(*main, "Frame11")->Logo2->setPixmap(logo);
     FillTheScreen();
-    TFrame1* f = main->Frame11;
+    TFrame1* f = Control<TFrame1>(*main, "Frame11");
     for (QLabel* l : {f->Logo2, f->LavorPrec})
         EXPECT_LE(l->height(), l->sizeHint().height()) << l->objectName().toStdString();
     const int bandBottom = f->Logo2->mapTo(f, QPoint(0, f->Logo2->height())).y();
@@ -190,12 +193,12 @@ TEST_F(ScreenLayout, FunctionKeysAreShortcutsOfTheirItemsAndReachTheirCommands)
     // With the run menu disabled (the unit off) F8 still asks whether to zero the totals, once.
     Start();
     main->show();
-    ASSERT_FALSE(main->Lavorazione->menuAction()->isEnabled());
+    ASSERT_FALSE(Control<QMenu>(*main, "Lavorazione")->menuAction()->isEnabled());
     QTest::keyClick(main.get(), Qt::Key_F8);
     EXPECT_EQ(messages.Texts(MessageKind::Confirmation),
               std::vector<QString>{QStringLiteral("I totali verranno azzerati, vuoi continuare ?")});
     // And with it enabled, once as well.
-    main->Lavorazione->menuAction()->setEnabled(true);
+    Control<QMenu>(*main, "Lavorazione")->menuAction()->setEnabled(true);
     QTest::keyClick(main.get(), Qt::Key_F8);
     EXPECT_EQ(messages.Count(MessageKind::Confirmation), 2);
     main->hide();
