@@ -44,8 +44,12 @@ public:
     // Brings the console from nothing to polling: configuration, run state, link, lists, database.
     // Runs once, when the window is first shown; the timer starts when it has finished.
     void FormShow();
+
+private:
     // Releases the poller, the database and the link; the unit receives nothing.
     void FormClose();
+
+public:
     // Menu Fine: final totals, end of a resumed lot, run state, then the window closes.
     void FineClick();
     // The command-line parameters after the program name (start-up reads "-o" from the first).
@@ -61,9 +65,12 @@ public:
     // c31.cfg in the layout of the board in use; the configuration string is then whole again,
     // with the suffix the 6-line string carries.
     bool SaveMachineConfig();
+
+private:
     // The configuration file LoadConfig reads and SaveConfig writes.
     QString ConfigFileName() const;
 
+private:
     // --- set-up dialogs (TMainSetup.cpp) ---
     // Servizio > Installazione > Calibratrice: warning and password, the settings, then the save,
     // the configuration read back, the link reopened and the board identified and set up again.
@@ -73,6 +80,8 @@ public:
     void CalibrazionePianta1Click();
     void Azienda1Click();
     void Costi2Click();
+
+public:
     // The remote-control server listens while this is on (TMainRemote.cpp).
     void SetServerActive(bool on);
     bool ServerActive() const { return serverActive_; }
@@ -82,20 +91,31 @@ public:
 
     // --- run commands ---
     void Totali1Click();
+
+private:
     // The totals read behind Totali1Click; false when the unit's totals did not come.
     bool ReadTotals();
+
+public:
     void Start1Click();
     // The zeroing behind Start1Click, confirmed by the totals read after it.
     enum class Zeroing { Declined, Confirmed, NotConfirmed };
+
+private:
     Zeroing ZeroUnitTotals();
     void Costi1Click();
+
+public:
     void Partita1Click();
     // One traceability record: the exits' deliveries since the previous one, into both folders.
     void Tracciabilita1Click();
     void uploadfirmwareClick();
+
+private:
     // An unanswered poll showed the boot loader's prompt: the operator is asked before the upload.
     void BootLoaderPrompt();
 
+private:
     // --- the barcode reader's watch and the Aiuto menu (TMainTraceability.cpp) ---
     void Ping2EchoRequest();
     void Ping2EchoReply(int status);
@@ -105,6 +125,7 @@ public:
     void ControlloAggiornamenti1Click();
     void AccessoriOnLine1Click();
 
+public:
     // --- service tools: each owns the port's loop mode while its form is shown ---
     void ControlloCELLE1Click();
     void Memorizzato1Click();
@@ -132,12 +153,20 @@ public:
     int NextFreeProgramCode();
     // True when a stored lot names the program; *failed (when given) is set when the lots could not be read.
     bool ProgramUsedByLots(int number, bool* failed = nullptr);
+
+private:
     // The F, G and H payloads of CurrentProgramNumber from the editor; false after an error box.
     bool BuildProgramCommands();
+
+public:
     void SendProgram(int number);
+
+private:
     // One line of a program or lot transfer per tick. A line the unit gives no echo at all is not
     // passed: the transfer waits at it (WaitsForUnit) until a status poll is answered.
     void TransferStep();
+
+public:
     // Resends the program of a lot (0: the run state's program) and preloads its counters.
     void StartLot(int lotNumber);
     void Programma1Click();
@@ -146,6 +175,8 @@ public:
     void Copia1Click();
     void Cancella1Click();
     void ModificaPU1Click();
+
+private:
     // The editor that loads fill and the transfer reads: the program editor, or while the operator
     // has it open a spare one, so that nothing changes what the operator is editing.
     TNewProgram* WorkingEditor();
@@ -168,29 +199,49 @@ public:
 
     // --- lots: the lot file and table, the lot form, producers (TMainLots.cpp) ---
     void FillProducerList();
+
+private:
     void FillProducerComboData();
+
+public:
     void FillLotList();
+
+private:
     // LotCount := the lots the table holds, read as a count alone (lots in MySQL); false when the
     // table does not answer, LotCount then as it was.
     bool CountStoredLots();
+
+public:
     int NextFreeLotNumber();
     bool SaveLot(int number);
     // The printed lot report from the lot form, the program editor, the current lot and the cost texts;
     // without withProgram the program's name and grade columns are left blank.
     void PrintLotReport(int number, const QString& title, bool withProgram = true);
+
+private:
     // Lavorazione > Stampa (the sampling print), Stampa costi and its report; Programmi > Stampa.
     void Stampa3Click();
+
+public:
     void Stampacosti1Click();
     void PrintCostReport();
+
+private:
     void Stampa1Click();
+
+public:
     // Stored lot n into the current lot and the preload payloads; false when its program is gone.
     bool LoadLot(int number);
     // The same with the lot number as decimal text.
     bool LoadLot(const QString& numberText);
     // The lot form reset for a new lot.
     void ClearNewLotForm();
+
+private:
     // The lot form's program and producer combos, in the order of the program and producer lists.
     void FillProgramCombo();
+
+public:
     void FillProducerComboLot();
     // Lavorazione > Dati (F3) and Lavorazione > Riprende Bolla.
     void Dati1Click();
@@ -198,8 +249,12 @@ public:
     // The number the resumed lot is to be stored under: where its record stands now in bolle.dat,
     // 0 when the lot is no longer there (it is then stored as a new lot).
     int ResumedLotNumber();
+
+private:
     // The declared weight the archive holds for lot n; empty when it holds no such lot.
     QString StoredDeclaredWeight(int number);
+
+public:
     // Keeps what record n of bolle.dat holds now, so that the lot is found again after a delete.
     void RememberLotRecord(int number);
 
@@ -207,21 +262,33 @@ public:
     // The lots that match (empty codes match every lot), into the lot list; in file mode the whole list.
     void FillLotListFiltered(const QString& producerCode, const QString& programCode, const QDateTime& dateIni,
                              const QDateTime& dateFin);
+
+private:
     // The lot list with the filters the operator has chosen in it.
     void LotListFiltersChanged();
+
+public:
     void Modifica2Click();
     void Nuova1Click();
     void Cancella2Click();
     void Stampa2Click();
+
+private:
     void LoadProducer(const QString& code);
     // The producer form into the table; false, after a box, when nothing was stored.
     bool SaveProducer(const QString& code);
     bool FindProducerName(const QString& code);
     void ClearProducerForm();
+
+public:
     void Modifica3Click();
     void Nuovo2Click();
     void cancella3Click();
+
+private:
     void Stampa4Click();
+
+public:
     void ResetCentralina1Click();
 
 private:
@@ -236,6 +303,7 @@ private:
 public:
     // --- end of lots ---
 
+private:
     // --- the archive menus (TMainArchive.cpp) ---
     // The archive options of the lots, the programs and the producers.
     void PropArchivio1Click();
@@ -254,6 +322,8 @@ public:
     void RipristinadaCDROM1Click();
     // Every lot of bolle.dat into the table bolle, adding the producers it names.
     void ConvertiaNuovoform1Click();
+
+public:
     void ConvertLotArchiveToDatabase();
 
 private:
@@ -274,9 +344,12 @@ public:
     // --- status bar ---
     QLabel* StatusPanel(int index) const { return panels_[size_t(index)]; }
     void SetStatusText(int index, const QString& text);
+
+private:
     // True while the unit answers; otherwise the operator is told and the command ends.
     bool UnitAnswers();
 
+public:
     // --- settings read from the configuration ---
     const TMainSettings& Settings() const { return settings_; }
     // The operator has given the installation password in this session.
@@ -306,19 +379,26 @@ public:
 
     // --- database ---
     const ArchiveConnection& Archives() const { return archives_; }
+
+private:
     // Opens the connection and the three tables, as start-up does; false when it gave up.
     bool OpenDatabase();
     void CloseDatabase();
     // An archive lives in the database: the connection is wanted.
     bool DatabaseWanted() const;
+
+public:
     // The connection and its three tables are open.
     bool DatabaseOpen() const;
 
+private:
     // --- remote-control server (TMainRemote.cpp, TMainRemoteCommands.cpp) ---
     void ServerSocket1ClientConnect(QTcpSocket* socket);
     // One line of what arrived: the login, then the commands.
     void ServerSocket1ClientRead(QTcpSocket* socket);
     void ServerSocket1ClientDisconnect(QTcpSocket* socket);
+
+public:
     enum class SocketErrorEvent { General, Send, Receive, Accept, Disconnect, Connect };
     // A socket error on a connection (none for an accept error): errorCode is cleared when it is
     // handled here.
