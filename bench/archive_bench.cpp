@@ -184,7 +184,7 @@ int Rss(bool wholeTable)
         LotListFill::Of(*c.forms->ListaBolle->ListaBox).Finish();
         return int(QDialog::Rejected);
     });
-    c.main->Modifica2Click();
+    c.main->Item(QStringLiteral("Modifica2"))->trigger();
     SetModalHandler({});
     std::printf("%ld %ld %ld %ld %ld %d %d %zu\n", before, started, ended, StatusKb("VmRSS"), StatusKb("VmHWM"),
                 TMainTestAccess::State(*c.main).Lots.LotCount, c.forms->ListaBolle->ListaBox->count(), c.Count("v1"));
@@ -262,7 +262,7 @@ int Hung()
             return int(QDialog::Rejected);
         });
         t.start();
-        c.main->Modifica2Click();
+        c.main->Item(QStringLiteral("Modifica2"))->trigger();
         SetModalHandler({});
     };
 

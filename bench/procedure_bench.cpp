@@ -210,7 +210,7 @@ void BM_OscilloscopeOpenCpu(benchmark::State& state)
                 });
             });
         });
-        main.Oscilloscopio1Click();
+        main.Item(QStringLiteral("Oscilloscopio1"))->trigger();
         int records = 0;
         for (int count : form.PassCounts)
             records += count;

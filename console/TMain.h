@@ -49,9 +49,10 @@ private:
     // Releases the poller, the database and the link; the unit receives nothing.
     void FormClose();
 
-public:
     // Menu Fine: final totals, end of a resumed lot, run state, then the window closes.
     void FineClick();
+
+public:
     // The command-line parameters after the program name (start-up reads "-o" from the first).
     void SetArguments(const QStringList& arguments) { arguments_ = arguments; }
 
@@ -89,6 +90,7 @@ public:
     // --- main loop ---
     void Timer1Timer();
 
+private:
     // --- run commands ---
     void Totali1Click();
 
@@ -96,8 +98,9 @@ private:
     // The totals read behind Totali1Click; false when the unit's totals did not come.
     bool ReadTotals();
 
-public:
     void Start1Click();
+
+public:
     // The zeroing behind Start1Click, confirmed by the totals read after it.
     enum class Zeroing { Declined, Confirmed, NotConfirmed };
 
@@ -105,7 +108,6 @@ private:
     Zeroing ZeroUnitTotals();
     void Costi1Click();
 
-public:
     void Partita1Click();
     // One traceability record: the exits' deliveries since the previous one, into both folders.
     void Tracciabilita1Click();
@@ -125,7 +127,6 @@ private:
     void ControlloAggiornamenti1Click();
     void AccessoriOnLine1Click();
 
-public:
     // --- service tools: each owns the port's loop mode while its form is shown ---
     void ControlloCELLE1Click();
     void Memorizzato1Click();
@@ -138,6 +139,7 @@ public:
     void ConteggioTazze1Click();
     void Oscilloscopio1Click();
 
+public:
     // --- programs: the programs file and table, the editor, the program menu, the transfer
     //     (TMainPrograms.cpp, TMainProgramMenu.cpp, TMainTransfer.cpp) ---
     void LoadProgramList();
@@ -169,6 +171,8 @@ private:
 public:
     // Resends the program of a lot (0: the run state's program) and preloads its counters.
     void StartLot(int lotNumber);
+
+private:
     void Programma1Click();
     void Nuovo1Click();
     void Modifica1Click();
@@ -222,8 +226,9 @@ private:
     // Lavorazione > Stampa (the sampling print), Stampa costi and its report; Programmi > Stampa.
     void Stampa3Click();
 
-public:
     void Stampacosti1Click();
+
+public:
     void PrintCostReport();
 
 private:
@@ -243,9 +248,13 @@ private:
 
 public:
     void FillProducerComboLot();
+
+private:
     // Lavorazione > Dati (F3) and Lavorazione > Riprende Bolla.
     void Dati1Click();
     void Riprende1Click();
+
+public:
     // The number the resumed lot is to be stored under: where its record stands now in bolle.dat,
     // 0 when the lot is no longer there (it is then stored as a new lot).
     int ResumedLotNumber();
@@ -267,7 +276,6 @@ private:
     // The lot list with the filters the operator has chosen in it.
     void LotListFiltersChanged();
 
-public:
     void Modifica2Click();
     void Nuova1Click();
     void Cancella2Click();
@@ -280,7 +288,6 @@ private:
     bool FindProducerName(const QString& code);
     void ClearProducerForm();
 
-public:
     void Modifica3Click();
     void Nuovo2Click();
     void cancella3Click();
@@ -288,7 +295,6 @@ public:
 private:
     void Stampa4Click();
 
-public:
     void ResetCentralina1Click();
 
 private:

@@ -201,7 +201,7 @@ TEST_F(ConsoleFixture, FineWithTheUnitOffWritesTheRunState)
     sim.SetSilent(true);
     Start();
     Control<TFrame1>(*main, "Frame11")->TotC[3]->setText(QStringLiteral("   12345"));
-    main->FineClick();
+    main->Item(QStringLiteral("Fine"))->trigger();
     const QByteArray state = File(QStringLiteral("qz7.tmp"));
     const QList<QByteArray> lines = state.split('\n');
     ASSERT_GE(lines.size(), 21);

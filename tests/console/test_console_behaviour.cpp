@@ -169,13 +169,13 @@ TEST_F(ConsoleBehaviour, TheRunCostIsRoundedNotCut)
     // 10.7 minutes at 1 lira a minute: 11 lire.
     figures.RunStartMinutes = Clock::Now() * 1440.0 - 10.7;
     TMainTestAccess::SetFigures(*main, figures);
-    main->Totali1Click();
+    main->Item(QStringLiteral("Totali1"))->trigger();
     EXPECT_EQ(main->Figures().RunCostLire, 11);
     // 10.3 minutes: 10.
     figures = main->Figures();
     figures.RunStartMinutes = Clock::Now() * 1440.0 - 10.3;
     TMainTestAccess::SetFigures(*main, figures);
-    main->Totali1Click();
+    main->Item(QStringLiteral("Totali1"))->trigger();
     EXPECT_EQ(main->Figures().RunCostLire, 10);
 }
 

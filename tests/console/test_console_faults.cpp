@@ -165,7 +165,7 @@ TEST_F(ConsoleFaults, FineWritesTheLotThatIsReallyPending)
     Start();
     TMainTestAccess::SetResumeLot(*main, true, 12);
     TMainTestAccess::SetCurrentProgramNumber(*main, 3);
-    main->FineClick();
+    main->Item(QStringLiteral("Fine"))->trigger();
     const QList<QByteArray> lines = File(QStringLiteral("qz7.tmp")).split('\n');
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[0], QByteArray("  12\r"));

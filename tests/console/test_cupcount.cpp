@@ -54,7 +54,7 @@ protected:
             }
             return result;
         });
-        main->ConteggioTazze1Click();
+        main->Item(QStringLiteral("ConteggioTazze1"))->trigger();
         SetModalHandler({});
     }
     size_t Lines(const std::string& line) const { return ConsoleFixture::Count(line); }

@@ -234,7 +234,7 @@ protected:
             pollsWhileOpen = Polls() - before;
             return int(QDialog::Rejected);
         });
-        main->Modifica2Click();
+        main->Item(QStringLiteral("Modifica2"))->trigger();
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(pollsWhileOpen, 5u);
         EXPECT_FALSE(messages.Texts(MessageKind::Error).empty());
@@ -255,7 +255,7 @@ protected:
         for (int i = 0; i < 600 && listed != kMore + 1; ++i) {
             if (i > 0)
                 QThread::msleep(10);
-            main->Modifica2Click();
+            main->Item(QStringLiteral("Modifica2"))->trigger();
         }
         EXPECT_EQ(listed, kMore + 1);
         SetModalHandler({});

@@ -107,7 +107,7 @@ TEST_F(FaultWrites, EveryStoredFileKeepsItsPreviousContentsWhenItsWriteFails)
         {"qz7.tmp",
          [&] {
              forms->ModDati->Note->setText(QStringLiteral("una nota lunga abbastanza da non starci"));
-             main->FineClick();
+             main->Item(QStringLiteral("Fine"))->trigger();
              return messages.Texts(MessageKind::Error).empty();
          },
          QStringLiteral("Impossibile scrivere il file %1").arg(dir.File(QStringLiteral("qz7.tmp")))},

@@ -58,7 +58,7 @@ TEST_F(LinkBoxes, ALinkFailureInTheTickDoesNotWaitButAHandlersDoes)
 
     // The same unit off, asked for from a menu: that box waits.
     TMainTestAccess::SetControlUnitOn(*main, false);
-    main->Totali1Click();
+    main->Item(QStringLiteral("Totali1"))->trigger();
     EXPECT_EQ(seam.waited, std::vector<QString>{QStringLiteral("La centralina è spenta, accenderla per favore!")});
 }
 

@@ -76,14 +76,14 @@ protected:
 TEST_F(LotMenuFile, DeleteAsksAndRemovesOnlyThePickedRecord)
 {
     Answer(1);
-    main->Cancella2Click();
+    main->Item(QStringLiteral("Cancella2"))->trigger();
     ASSERT_EQ(messages.Texts(MessageKind::Confirmation).size(), 1u);
     EXPECT_TRUE(messages.Texts(MessageKind::Confirmation)[0].startsWith(QStringLiteral("Cancellare la bolla N: 2 ?")));
     EXPECT_EQ(Codes(), (QStringList{"L1", "L2", "L3", "L4"}));
     EXPECT_EQ(forms->ListaBolle->ListaBox->count(), 4);
 
     messages.AnswerNext(true);
-    main->Cancella2Click();
+    main->Item(QStringLiteral("Cancella2"))->trigger();
     EXPECT_EQ(Codes(), (QStringList{"L1", "L3", "L4"}));
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
 }
@@ -94,21 +94,21 @@ TEST_F(LotMenuFile, ResumedLotIsFollowedThroughADeleteAndAnEdit)
     main->RememberLotRecord(3);
     Answer(1);
     messages.AnswerNext(true);
-    main->Cancella2Click();
+    main->Item(QStringLiteral("Cancella2"))->trigger();
     ASSERT_EQ(Codes(), (QStringList{"L1", "L3", "L4"}));
     EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 2);
     EXPECT_EQ(main->ResumedLotNumber(), 2);
 
     // Editing the lot that now stands at the resumed lot's old number leaves the resumed lot where it is.
     Answer(2, [](TNewBolla& f) { f.Numero->setText(QStringLiteral("L4X")); });
-    main->Modifica2Click();
+    main->Item(QStringLiteral("Modifica2"))->trigger();
     EXPECT_EQ(Codes(), (QStringList{"L1", "L3", "L4X"}));
     EXPECT_EQ(main->ResumedLotNumber(), 2);
 
     // The resumed lot itself deleted: its end is stored as a new lot.
     Answer(1);
     messages.AnswerNext(true);
-    main->Cancella2Click();
+    main->Item(QStringLiteral("Cancella2"))->trigger();
     EXPECT_EQ(Codes(), (QStringList{"L1", "L4X"}));
     EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 0);
 }
@@ -121,7 +121,7 @@ TEST_F(LotMenuFile, NewLotGoesAfterTheLastAndEditStaysInPlace)
         forms->NewBolla->Numero->setText(QStringLiteral("L5"));
         return int(QDialog::Accepted);
     });
-    main->Nuova1Click();
+    main->Item(QStringLiteral("Nuova1"))->trigger();
     EXPECT_EQ(S(caption), "Nuova Bolla N:  5");
     EXPECT_EQ(Codes(), (QStringList{"L1", "L2", "L3", "L4", "L5"}));
 
@@ -130,7 +130,7 @@ TEST_F(LotMenuFile, NewLotGoesAfterTheLastAndEditStaysInPlace)
         EXPECT_EQ(S(f.Numero->text().trimmed()), "L1");  // the record's field, blanks and all
         f.Numero->setText(QStringLiteral("L1X"));
     });
-    main->Modifica2Click();
+    main->Item(QStringLiteral("Modifica2"))->trigger();
     EXPECT_EQ(S(caption), "Modifica Bolla N:1");
     EXPECT_EQ(Codes(), (QStringList{"L1X", "L2", "L3", "L4", "L5"}));
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
@@ -155,7 +155,7 @@ TEST_F(LotMenuFile, PrintNamesTheProducerTheRecordHolds)
         SCOPED_TRACE(row);
         QFile::remove(pdf);
         Answer(row);
-        main->Stampa2Click();
+        main->Item(QStringLiteral("Stampa2"))->trigger();
         const QStringList lines = PdfText::Lines(pdf);
         EXPECT_TRUE(lines.contains(QStringLiteral("Descrizione : Produttore %1").arg(row + 1)))
             << lines.join('\n').toStdString();
@@ -184,7 +184,7 @@ TEST_F(LotMenuFile, PrintShowsItsOwnTextsWhileTheListIsOpenAndPutsThemBack)
         list.ListaBox->setCurrentRow(2);
         return int(QDialog::Accepted);
     });
-    main->Stampa2Click();
+    main->Item(QStringLiteral("Stampa2"))->trigger();
     EXPECT_TRUE(forms->NewBolla->Numero->text().startsWith(QStringLiteral("L3")));
     EXPECT_EQ(list.windowTitle(), caption);
     EXPECT_EQ(S(list.Label1->text()), "Selezionare la Bolla");

@@ -450,7 +450,7 @@ TEST_F(LotRoadFaults, FineBeforeTheUnitHasWorkedKeepsTheRunState)
         Start();
         NextPoll();
         ASSERT_EQ(main->Link().ControlUnitOn, c.unitOn);
-        main->FineClick();
+        main->Item(QStringLiteral("Fine"))->trigger();
         EXPECT_EQ(RunState(), runState);
         EXPECT_EQ(Lots(), lots);
         // A restart finds the same run state again.

@@ -231,7 +231,7 @@ TEST_F(LotRoad, FineNamesTheResumedLotWhereItStandsNow)
         c.change();
         const QByteArray before = Lots();
         sim.ClearLog();
-        main->FineClick();
+        main->Item(QStringLiteral("Fine"))->trigger();
         EXPECT_EQ(Count("V1") + Count("v1"), 0u);  // the exit never zeroes the unit
         if (c.unitOn) {
             EXPECT_EQ(Total(Record(Lots(), 2), 1), 42);
@@ -307,7 +307,7 @@ TEST_F(LotRoad, ResumeCommandStartsThePickedLot)
         picker.ListaBox->setCurrentRow(1);
         return int(QDialog::Accepted);
     });
-    main->Riprende1Click();
+    main->Item(QStringLiteral("Riprende1"))->trigger();
     EXPECT_EQ(S(caption), "Lista Bolle");
     EXPECT_EQ(S(forms->ListaProgrammi->windowTitle()), "Lista Programmi");
     EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
@@ -317,7 +317,7 @@ TEST_F(LotRoad, ResumeCommandStartsThePickedLot)
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("Reload bolla da operatore")));
 
     TMainTestAccess::State(*main).Machine.ArchivingEnabled = 0;
-    main->Riprende1Click();
+    main->Item(QStringLiteral("Riprende1"))->trigger();
     EXPECT_EQ(S(messages.Texts(MessageKind::Information).back()),
               "Archiviazione non abilitata, operazione non consentita!");
 }
@@ -356,7 +356,7 @@ TEST_F(LotRoad, LotDataDialogKeepsItsHeaderWhenCancelled)
             data.Note->setText(QStringLiteral("nuova"));
             return result;
         });
-        main->Dati1Click();
+        main->Item(QStringLiteral("Dati1"))->trigger();
         EXPECT_EQ(S(forms->ModDati->Numero->text()), result == QDialog::Accepted ? "L2" : "L1");
         EXPECT_EQ(S(forms->ModDati->Note->text()), result == QDialog::Accepted ? "nuova" : "bio");
         EXPECT_EQ(S(forms->ModDati->Codice->text()), "P1");

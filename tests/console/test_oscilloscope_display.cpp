@@ -58,7 +58,7 @@ protected:
     {
         messages.AnswerNext(true);
         SetModalHandler(handler);
-        main->Oscilloscopio1Click();
+        main->Item(QStringLiteral("Oscilloscopio1"))->trigger();
         SetModalHandler({});
     }
 
@@ -217,14 +217,14 @@ TEST_F(OscilloscopeDisplay, NoAndUnitOffShowNoForm)
         shown = true;
         return int(QDialog::Rejected);
     });
-    main->Oscilloscopio1Click();  // answered No
+    main->Item(QStringLiteral("Oscilloscopio1"))->trigger();  // answered No
     EXPECT_EQ(messages.Texts(MessageKind::Confirmation), std::vector<QString>{kWarning});
     EXPECT_EQ(messages.Entries().size(), 1u);
 
     messages.Clear();
     TMainTestAccess::SetControlUnitOn(*main, false);
     messages.AnswerNext(true);
-    main->Oscilloscopio1Click();
+    main->Item(QStringLiteral("Oscilloscopio1"))->trigger();
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("La centralina è spenta, accenderla per favore!")});
     EXPECT_FALSE(shown);

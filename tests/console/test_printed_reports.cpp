@@ -152,7 +152,7 @@ TEST_F(PrintedReports, APrinterThatFailsOnThePageIsToldInABox)
     } cases[] = {
         {"sampling print", [&] { main->Item(QStringLiteral("Stampa3"))->trigger(); }},
         {"lot report", [&] { main->PrintLotReport(8, QStringLiteral("LAVORAZIONE")); }},
-        {"cost report", [&] { main->Stampacosti1Click(); }},
+        {"cost report", [&] { main->Item(QStringLiteral("Stampacosti1"))->trigger(); }},
         {"program sheet",
          [&] {
              SetModalHandler(pickFirst);

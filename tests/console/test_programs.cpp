@@ -226,7 +226,7 @@ TEST_F(Programs, ProgramChoicePicksFromTheListAndSends)
         captionShown = Picker().windowTitle();
         PickRow(1);
     });
-    main->Programma1Click();
+    main->Item(QStringLiteral("Programma1"))->trigger();
     EXPECT_EQ(S(captionShown), " Caricamento Programma ");
     EXPECT_EQ(S(Picker().windowTitle()), "Lista Programmi");
     EXPECT_EQ(S(Picker().NumMax->text()), "   2");
@@ -267,8 +267,9 @@ TEST_F(Programs, EditOfTheRunningProgramInStateZeroStoresAndShowsButSendsNothing
     Store(3, QStringLiteral("TRE"));
     TMainTestAccess::SetCurrentProgramNumber(*main, 3);
     // Through the program menu's Modifica, then through F6.
-    const std::vector<std::function<void()>> commands = {[this] { main->Modifica1Click(); },
-                                                         [this] { main->ModificaPU1Click(); }};
+    const std::vector<std::function<void()>> commands = {
+        [this] { main->Item(QStringLiteral("Modifica1"))->trigger(); },
+        [this] { main->Item(QStringLiteral("ModificaPU1"))->trigger(); }};
     int round = 0;
     for (const auto& command : commands) {
         const QString name = QStringLiteral("TRE %1").arg(++round);
@@ -304,7 +305,7 @@ TEST_F(Programs, RunningProgramEditWithoutAKnownProgramDoesNothing)
         checked = true;
         Editor().reject();
     });
-    main->ModificaPU1Click();
+    main->Item(QStringLiteral("ModificaPU1"))->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return checked; }, 30000));
     EXPECT_FALSE(shown);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
@@ -322,7 +323,7 @@ TEST_F(Programs, NewProgramTakesTheFirstFreeNumber)
         captionShown = Editor().windowTitle();
         Editor().reject();
     });
-    main->Nuovo1Click();
+    main->Item(QStringLiteral("Nuovo1"))->trigger();
     EXPECT_EQ(S(captionShown), "Modifica programma N. 3");
     EXPECT_TRUE(NameInFile(3).isEmpty());
 
@@ -331,7 +332,7 @@ TEST_F(Programs, NewProgramTakesTheFirstFreeNumber)
         Editor().NomeProgramma->setText(QStringLiteral("NUOVO"));
         QTest::mouseClick(Editor().Button1, Qt::LeftButton);
     });
-    main->Nuovo1Click();
+    main->Item(QStringLiteral("Nuovo1"))->trigger();
     EXPECT_EQ(S(NameInFile(3)), "NUOVO");
     ASSERT_TRUE(LoadProgramFromFile(TMainTestAccess::State(*main), 3));
     EXPECT_EQ(TMainTestAccess::State(*main).Program.GradeWeights[0], 15);
@@ -347,7 +348,7 @@ TEST_F(Programs, AllNumbersTakenStoresNothing)
         list += "prog" + QByteArray::number(n) + "=P" + QByteArray::number(n) + "\r\n";
     ASSERT_TRUE(dir.Write(QStringLiteral("programmi.qz7"), list));
     EXPECT_EQ(main->NextFreeProgramCode(), 100);
-    main->Nuovo1Click();  // no editor: the box says why
+    main->Item(QStringLiteral("Nuovo1"))->trigger();  // no editor: the box says why
     EXPECT_EQ(Errors().size(), 1u);
     EXPECT_FALSE(main->SaveProgram(100));
     EXPECT_TRUE(NameInFile(100).isEmpty());
@@ -368,7 +369,7 @@ TEST_F(Programs, CopyStoresTheEditedCopyUnderTheNextNumber)
             QTest::mouseClick(Editor().Button1, Qt::LeftButton);
         });
     });
-    main->Copia1Click();
+    main->Item(QStringLiteral("Copia1"))->trigger();
     EXPECT_EQ(S(NameInFile(7)), "P5 COPIA");
     EXPECT_EQ(S(NameInFile(5)), "P5");
     EXPECT_EQ(S(Picker().windowTitle()), "Lista Programmi");
@@ -385,7 +386,7 @@ TEST_F(Programs, ProgramUsedByAStoredLotOrRunningIsNotDeleted)
         ASSERT_TRUE(WriteLotRecord(TMainTestAccess::State(*main), 1));
         messages.Clear();
         WhenShown([&] { PickRow(0); });
-        main->Cancella1Click();
+        main->Item(QStringLiteral("Cancella1"))->trigger();
         EXPECT_EQ(Errors(), std::vector<QString>{QStringLiteral(
                                 "Il programma è usato da alcune bolle; non è possibile cancellarlo!")})
             << code;
@@ -395,13 +396,13 @@ TEST_F(Programs, ProgramUsedByAStoredLotOrRunningIsNotDeleted)
     TMainTestAccess::SetCurrentProgramNumber(*main, 7);
     messages.Clear();
     WhenShown([&] { PickRow(0); });
-    main->Cancella1Click();
+    main->Item(QStringLiteral("Cancella1"))->trigger();
     EXPECT_EQ(Errors(),
               std::vector<QString>{QStringLiteral("Il programma è quello corrente; non è possibile cancellarlo!")});
     // Neither: deleted, without a word.
     messages.Clear();
     WhenShown([&] { PickRow(1); });
-    main->Cancella1Click();
+    main->Item(QStringLiteral("Cancella1"))->trigger();
     EXPECT_TRUE(Errors().empty());
     EXPECT_TRUE(NameInFile(8).isEmpty());
     EXPECT_EQ(S(NameInFile(7)), "SETTE");
@@ -471,7 +472,7 @@ TEST_F(Programs, WhileTheEditorIsOpenTheLoopDoesNotChangeWhatItShows)
             QTest::mouseClick(Editor().Button1, Qt::LeftButton);
         });
     });
-    main->Modifica1Click();
+    main->Item(QStringLiteral("Modifica1"))->trigger();
     EXPECT_EQ(S(NameInFile(3)), "TRE");
     ASSERT_TRUE(LoadProgramFromFile(TMainTestAccess::State(*main), 3));
     EXPECT_EQ(S(TMainTestAccess::State(*main).Program.GradeNames[1]), "EXTRA");

@@ -529,7 +529,8 @@ TEST_F(RemoteCommands, WhileAnEndOfLotRunsTheConfigurationIsNotChanged)
     L during;
     boxes.OnError = [&] { during = c.Say(QStringLiteral("set_kappa 1 0999")); };
     sim.SetSilent(true);
-    main->Partita1Click();  // the final totals do not come: its box is open while the line arrives
+    main->Item(QStringLiteral("Partita1"))
+        ->trigger();  // the final totals do not come: its box is open while the line arrives
     sim.SetSilent(false);
     EXPECT_EQ(during, L{QStringLiteral("ERRORE")});
     EXPECT_EQ(TMainTestAccess::State(*main).Machine.LineKappa[1], 1000);

@@ -211,7 +211,7 @@ TEST_F(TotalsRead, LargeCountersWithAMultiplierShowInKilograms)
     totals[0] = 99999999;
     totals[1] = 40000000;
     sim.SetTotals(totals);
-    main->Totali1Click();
+    main->Item(QStringLiteral("Totali1"))->trigger();
     EXPECT_EQ(main->Figures().RunGradeTotals[1], 4999999950LL);
     EXPECT_EQ(main->Figures().RunGradeTotals[2], 2000000000LL);
     EXPECT_EQ(main->Figures().RunWorkedTotal, 6999999950LL);

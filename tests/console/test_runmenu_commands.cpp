@@ -26,7 +26,7 @@ TEST_F(RunMenuCommands, GradeCheckWithTheUnitOffOnlySaysSo)
         ++shown;
         return int(QDialog::Rejected);
     });
-    main->Controllo1Click();
+    main->Item(QStringLiteral("Controllo1"))->trigger();
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               (std::vector<QString>{QStringLiteral("La centralina è spenta, accenderla per favore!")}));
@@ -50,7 +50,7 @@ TEST_F(RunMenuCommands, GradeCheckFlagsTheExitsOfTheFirstFourSlotsOfGradesOneToT
         shown = &form == &check;
         return int(QDialog::Rejected);
     });
-    main->Controllo1Click();
+    main->Item(QStringLiteral("Controllo1"))->trigger();
     EXPECT_TRUE(shown);
     for (int e = 1; e <= 16; ++e)
         EXPECT_EQ(check.ExitInUse[size_t(e)], e == 7 || e == 2) << "exit " << e;
@@ -66,7 +66,7 @@ TEST_F(RunMenuCommands, ResetAnsweredNoDoesNothingAndYesAsksForAFreshInitialisat
 {
     TMainTestAccess::SetControlUnitOn(*main, true);
     TMainTestAccess::SetCurrentProgramNumber(*main, 3);
-    main->ResetCentralina1Click();
+    main->Item(QStringLiteral("ResetCentralina1"))->trigger();
     EXPECT_EQ(messages.Texts(MessageKind::Confirmation),
               (std::vector<QString>{
                   QStringLiteral("Verificare che la macchina sia vuota, premere Yes per eseguire il Reset.")}));
@@ -76,7 +76,7 @@ TEST_F(RunMenuCommands, ResetAnsweredNoDoesNothingAndYesAsksForAFreshInitialisat
 
     sim.ClearLog();
     messages.AnswerNext(true);
-    main->ResetCentralina1Click();
+    main->Item(QStringLiteral("ResetCentralina1"))->trigger();
     EXPECT_EQ(LogTexts().count(QStringLiteral("Reset da operatore")), 1);
     EXPECT_FALSE(main->Link().ControlUnitOn);
     EXPECT_TRUE(main->Link().BoardInitPending);

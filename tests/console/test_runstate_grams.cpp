@@ -46,7 +46,7 @@ TEST_F(RunStateGrams, ClosingInEveryDisplayModeKeepsTheGrams)
         Running(inGrams, kTotals);
         const QString shown = Control<TFrame1>(*main, "Frame11")->TotC[1]->text();
         ASSERT_EQ(shown.contains(QLatin1Char('.')), inGrams == 0) << shown.toStdString();
-        main->FineClick();
+        main->Item(QStringLiteral("Fine"))->trigger();
         const QList<QByteArray> run = RunStateLines();
         ASSERT_EQ(run.size(), 21);
         for (int g = 1; g <= 12; ++g)

@@ -56,7 +56,7 @@ TEST_F(SilentTools, CellTestGoesOnTickingAndClosesOnEscapeWhenTheUnitFallsSilent
         closedByEscape = dialog.result() == QDialog::Rejected;
         return dialog.result();
     });
-    main->ControlloCELLE1Click();
+    main->Item(QStringLiteral("ControlloCELLE1"))->trigger();
     SetModalHandler({});
     EXPECT_TRUE(closedByEscape);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
@@ -83,7 +83,7 @@ TEST_F(SilentTools, CellTestOnASilentUnitTriesAgainAfterEachTimeOut)
         EXPECT_TRUE(TickUntil([&] { return messages.Count(MessageKind::Beep) >= 2; }));
         return int(QDialog::Rejected);
     });
-    main->ControlloCELLE1Click();
+    main->Item(QStringLiteral("ControlloCELLE1"))->trigger();
     SetModalHandler({});
     const std::string sent = SettledBytes(sim);
     EXPECT_EQ(sent.substr(0, 4), "Q\rQ\r") << sent;
@@ -113,7 +113,7 @@ TEST_F(SilentTools, CupCountIdleReadsFitTheirTimeOutOnASilentLine)
         PressEscape(dialog);
         return dialog.result();
     });
-    main->ConteggioTazze1Click();
+    main->Item(QStringLiteral("ConteggioTazze1"))->trigger();
     SetModalHandler({});
     // The count is stopped; nothing is stored.
     EXPECT_EQ(SettledBytes(sim), "y100\r\x1b\r");
@@ -132,9 +132,12 @@ TEST_F(SilentTools, ProcedureToolsCloseOnEscapeWhenTheUnitFallsSilent)
         std::function<QPushButton*()> start;
     };
     const std::vector<Case> cases = {
-        {"oscilloscope", [&] { main->Oscilloscopio1Click(); }, [&] { return forms->TestOscilloscopio->Capture; }},
-        {"empty cups", [&] { main->ControlloTazze1Click(); }, [&] { return forms->TestTazzeVuote->Button1; }},
-        {"line calibration", [&] { main->Calibrazione1Click(); }, [&] { return forms->Calibrazione_Linee->Button1; }},
+        {"oscilloscope", [&] { main->Item(QStringLiteral("Oscilloscopio1"))->trigger(); },
+         [&] { return forms->TestOscilloscopio->Capture; }},
+        {"empty cups", [&] { main->Item(QStringLiteral("ControlloTazze1"))->trigger(); },
+         [&] { return forms->TestTazzeVuote->Button1; }},
+        {"line calibration", [&] { main->Item(QStringLiteral("Calibrazione1"))->trigger(); },
+         [&] { return forms->Calibrazione_Linee->Button1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,7 +214,7 @@ TEST_F(SilentTools, CupCountStartThatDoesNotCompleteKeepsTheDialogAnswering)
             closedByEscape = dialog.result() == QDialog::Rejected;
             return dialog.result();
         });
-        main->ConteggioTazze1Click();
+        main->Item(QStringLiteral("ConteggioTazze1"))->trigger();
         SetModalHandler({});
         EXPECT_TRUE(closedByEscape);
         EXPECT_FALSE(form.Starting());
@@ -242,7 +245,7 @@ TEST_F(SilentTools, CupCountStartOnASilentLineFailsAfterFiveAttempts)
         EXPECT_FALSE(form.Counting());
         return int(QDialog::Rejected);
     });
-    main->ConteggioTazze1Click();
+    main->Item(QStringLiteral("ConteggioTazze1"))->trigger();
     SetModalHandler({});
     EXPECT_EQ(SettledBytes(sim), "y\ry\ry\ry\ry\r");
     EXPECT_EQ(messages.Texts(MessageKind::Error),
@@ -266,13 +269,13 @@ TEST_F(SilentTools, PollingToolsAnswerAtOnceOnceTheUnitIsOff)
     const std::vector<Case> cases = {
         {"magnet test",
          true,
-         [&] { main->TestMagneti1Click(); },
+         [&] { main->Item(QStringLiteral("TestMagneti1"))->trigger(); },
          {[&] { forms->TestMagneti->Button1->click(); }, [&] { forms->TestMagneti->Button2->click(); }},
          {"U", "U", "U", "U", "U"},
          QStringLiteral("Il comando U non è andato a buon fine")},
         {"grade check",
          false,
-         [&] { main->Controllo1Click(); },
+         [&] { main->Item(QStringLiteral("Controllo1"))->trigger(); },
          {[&] { forms->ContrCal->Button1->click(); }},
          {"I"},
          QStringLiteral("Il comando I non è andato a buon fine")},

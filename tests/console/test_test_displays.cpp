@@ -33,17 +33,16 @@ TEST_F(TestDisplays, UnitOffShowsTheBoxAndKeepsPolling)
         return int(QDialog::Rejected);
     });
     const QString off = QStringLiteral("La centralina è spenta, accenderla per favore!");
-    for (auto handler :
-         {&TMain::ControlloCELLE1Click, &TMain::Memorizzato1Click, &TMain::Encoder1Click, &TMain::Controllo1Click}) {
+    for (const char* item : {"ControlloCELLE1", "Memorizzato1", "Encoder1", "Controllo1"}) {
         messages.Clear();
-        (main.get()->*handler)();
+        main->Item(QString::fromLatin1(item))->trigger();
         EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{off});
         EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     }
-    for (auto handler : {&TMain::Calibrazione1Click, &TMain::TestMagneti1Click, &TMain::ControlloTazze1Click}) {
+    for (const char* item : {"Calibrazione1", "TestMagneti1", "ControlloTazze1"}) {
         messages.Clear();
         messages.AnswerNext(true);
-        (main.get()->*handler)();
+        main->Item(QString::fromLatin1(item))->trigger();
         EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{off});
         EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     }
@@ -67,7 +66,7 @@ TEST_F(TestDisplays, CellTestShowsScaledCellsAndNoPollWhileOpen)
         EXPECT_EQ(main->Forms.TestCelle->Cella[6]->text(), QStringLiteral("0018"));
         return int(QDialog::Rejected);
     });
-    main->ControlloCELLE1Click();
+    main->Item(QStringLiteral("ControlloCELLE1"))->trigger();
     EXPECT_EQ(Count("A"), 0u);
     EXPECT_EQ(Count("Q"), 15u);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
@@ -89,7 +88,7 @@ TEST_F(TestDisplays, StoredTestShowsTaresAndLinesThenStops)
         EXPECT_TRUE(TickUntil([&] { return form.Netto[6]->text() == net; })) << net.toStdString();
         return int(QDialog::Rejected);
     });
-    main->Memorizzato1Click();
+    main->Item(QStringLiteral("Memorizzato1"))->trigger();
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     EXPECT_EQ(SettledBytes(sim), "R\rS\r\x1b\r");
     for (const auto& e : messages.Entries())
@@ -105,13 +104,13 @@ TEST_F(TestDisplays, FailedStoredAndEncoderStartsShowNoForm)
     });
     SimClock clock(sim);
     sim.SetSilent(true);
-    main->Memorizzato1Click();
+    main->Item(QStringLiteral("Memorizzato1"))->trigger();
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     const std::vector<QString> errors = messages.Texts(MessageKind::Error);
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back(), QStringLiteral("Termine Memorizzato non accettato!"));
     messages.Clear();
-    main->Encoder1Click();
+    main->Item(QStringLiteral("Encoder1"))->trigger();
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(main->UnitLink()->ReaderRunning());
@@ -140,7 +139,7 @@ TEST_F(TestDisplays, LineCalibrationRunStoresAndSendsTheUnitsKappa)
         QTest::mouseClick(form.Button2, Qt::LeftButton);
         return int(QDialog::Accepted);
     });
-    main->Calibrazione1Click();
+    main->Item(QStringLiteral("Calibrazione1"))->trigger();
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     const auto& stored = TMainTestAccess::State(*main).Machine.LineKappa;
     const TCalibrazione_Linee& form = *main->Forms.Calibrazione_Linee;
@@ -163,7 +162,7 @@ TEST_F(TestDisplays, LineCalibrationClosedRestoresTheKappa)
         main->Forms.Calibrazione_Linee->BitBtn[1]->click();
         return int(QDialog::Rejected);
     });
-    main->Calibrazione1Click();
+    main->Item(QStringLiteral("Calibrazione1"))->trigger();
     EXPECT_EQ(TMainTestAccess::State(*main).Machine.LineKappa,
               (std::array<int, 7>{0, 1000, 950, 1020, 1000, 1000, 1000}));
     EXPECT_FALSE(main->Link().KappaSendPending);
@@ -188,7 +187,7 @@ TEST_F(TestDisplays, EmptyCupTestShowsReportsAndEndsWithEsc)
                   f.mid(6, 1) + QStringLiteral("%1").arg(f.mid(7).toInt() * 5, 4, 10, QLatin1Char('0')));
         return int(QDialog::Rejected);
     });
-    main->ControlloTazze1Click();
+    main->Item(QStringLiteral("ControlloTazze1"))->trigger();
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     EXPECT_EQ(SettledBytes(sim), "N010\r\x1b");
     const QStringList log = LogTexts();
@@ -205,7 +204,7 @@ TEST_F(TestDisplays, MagnetTestEndsWithU000AndKeepsPolling)
         QTest::mouseClick(main->Forms.TestMagneti->Button1, Qt::LeftButton);
         return int(QDialog::Rejected);
     });
-    main->TestMagneti1Click();
+    main->Item(QStringLiteral("TestMagneti1"))->trigger();
     ASSERT_TRUE(sim.WaitForLines(3, 5000));
     EXPECT_EQ(sim.Lines(), (std::vector<std::string>{"U000", "U107", "U000"}));
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("fine test magneti")));
@@ -223,7 +222,7 @@ TEST_F(TestDisplays, GradeCheckOpensWithItsDefaults)
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         return int(QDialog::Rejected);
     });
-    main->Controllo1Click();
+    main->Item(QStringLiteral("Controllo1"))->trigger();
     ASSERT_TRUE(sim.WaitForLines(1, 5000));
     EXPECT_EQ(sim.Lines(), (std::vector<std::string>{"I01010010"}));
     EXPECT_EQ(messages.Texts(MessageKind::Information), std::vector<QString>{QStringLiteral("Messaggio inviato!")});

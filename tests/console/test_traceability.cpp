@@ -125,7 +125,7 @@ protected:
     void RecordAt(double day)
     {
         clock.Freeze(day);
-        main->Tracciabilita1Click();
+        main->Item(QStringLiteral("Tracciabilita1"))->trigger();
         clock.Run();
     }
     QStringList LogFrom(const QString& prefix) const
@@ -314,7 +314,7 @@ TEST_F(TraceabilityLoop, AZeroingResetsTheBaselines)
     EXPECT_EQ(main->Figures().TraceBasePieces[2], 50);
 
     messages.AnswerNext(true);
-    main->Start1Click();
+    main->Item(QStringLiteral("Start1"))->trigger();
     ASSERT_EQ(Count("V1"), 1u);
     for (size_t e = 1; e <= 16; ++e) {
         EXPECT_EQ(main->Figures().TraceBaseWeights[e], 0) << e;
@@ -339,7 +339,7 @@ TEST_F(TraceabilityEndOfLot, AnEndOfLotResetsTheBaselines)
     f.ExitWeights[1] = 4200;
     f.ExitPieces[1] = 42;
     TMainTestAccess::SetFigures(*main, f);
-    main->Tracciabilita1Click();
+    main->Item(QStringLiteral("Tracciabilita1"))->trigger();
     ASSERT_EQ(main->Figures().TraceBaseWeights[1], 4200);
     EndOfLot();
     ASSERT_FALSE(main->EndOfLot().AutoEndOfLot);
@@ -378,7 +378,7 @@ TEST_F(TraceabilityFromTheUnit, TheExitsThatReceivedWeightAreWrittenWithTheirGra
         // The program is shown before any weight is counted; then exits 1 and 2 receive weight.
         Working(kProgram, {});
         sim.AddTotals({4200, 300});
-        main->Totali1Click();
+        main->Item(QStringLiteral("Totali1"))->trigger();
         if (c.automatic) {
             for (int poll = 0; poll < 100 && FilesOf(first).isEmpty(); ++poll)
                 NextPoll();

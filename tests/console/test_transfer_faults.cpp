@@ -115,7 +115,7 @@ TEST_F(TransferFaults, RunStateProgramRemovedWithCancellaSendsNothingAndIsToldOn
         ListBox* list = forms->ListaProgrammi->ListaBox;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(1).center());
     });
-    main->Cancella1Click();
+    main->Item(QStringLiteral("Cancella1"))->trigger();
     ASSERT_FALSE(LoadProgramFromFile(TMainTestAccess::State(*main), 7));
     main->LoadProgram(3);  // the editor holds another program
 

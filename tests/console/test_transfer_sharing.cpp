@@ -145,7 +145,7 @@ TEST_F(TransferSharing, StoredTestOpenedDuringATransferHoldsItAtItsNextLine)
         Ticks(20);  // the loop runs on while the test is open
         return int(QDialog::Rejected);
     });
-    main->Memorizzato1Click();
+    main->Item(QStringLiteral("Memorizzato1"))->trigger();
     SetModalHandler({});
     EXPECT_TRUE(shown);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
@@ -190,7 +190,7 @@ TEST_F(TransferSharing, TareTableReadDuringATransferGetsItsReply)
         tableShown = &form == main->Forms.tabtara;
         return int(QDialog::Rejected);
     });
-    main->TabellaTara1Click();
+    main->Item(QStringLiteral("TabellaTara1"))->trigger();
     SetModalHandler({});
     ASSERT_TRUE(tableShown);
     const QTableWidget* grid = main->Forms.tabtara->StringGrid1;

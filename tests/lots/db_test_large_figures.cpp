@@ -95,10 +95,10 @@ TEST_F(LargeFigures, EveryRoadCarriesTheWholeFigure)
             EXPECT_EQ(sim.Totals()[0], 0);  // stored, then zeroed
         } else {
             AnswerListAndForm(lot);
-            main->Modifica2Click();
+            main->Item(QStringLiteral("Modifica2"))->trigger();
             EXPECT_EQ(S(Grams(lot, "totcalscarto")), S(figure));
             AnswerListAndForm(lot);
-            main->Stampa2Click();
+            main->Item(QStringLiteral("Stampa2"))->trigger();
         }
         EXPECT_TRUE(messages.Texts(MessageKind::Error).empty()) << S(messages.Texts(MessageKind::Error).front());
         EXPECT_EQ(S(Grams(lot, "totcal1")), S(figure));

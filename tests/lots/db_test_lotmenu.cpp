@@ -72,7 +72,7 @@ TEST_F(LotMenuTable, NewLotTakesTheFirstFreeNumberAndCancelStoresNothing)
         caption = form.windowTitle();
         return int(QDialog::Rejected);
     });
-    main->Nuova1Click();
+    main->Item(QStringLiteral("Nuova1"))->trigger();
     EXPECT_EQ(S(caption), "Nuova Bolla N:  5");
     EXPECT_EQ(Rows(), 7);
 
@@ -81,7 +81,7 @@ TEST_F(LotMenuTable, NewLotTakesTheFirstFreeNumberAndCancelStoresNothing)
         forms->NewBolla->Numero->setText(QStringLiteral("NUOVO"));
         return int(QDialog::Accepted);
     });
-    main->Nuova1Click();
+    main->Item(QStringLiteral("Nuova1"))->trigger();
     EXPECT_EQ(S(caption), "Nuova Bolla N:  5");
     EXPECT_EQ(S(Value(5, "codice_bolla")), "NUOVO");
     EXPECT_EQ(Rows(), 8);
@@ -107,7 +107,7 @@ TEST_F(LotMenuTable, EditStoresThePickedLotUnderItsOwnNumber)
         forms->NewBolla->Numero->setText(QStringLiteral("B-MOD"));
         return int(QDialog::Accepted);
     });
-    main->Modifica2Click();
+    main->Item(QStringLiteral("Modifica2"))->trigger();
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(S(seen[1]), "Modifica Bolla N:2");
     EXPECT_EQ(S(Value(2, "codice_bolla")), "B-MOD");
@@ -123,13 +123,13 @@ TEST_F(LotMenuTable, DeleteAsksNamingTheLotAndRemovesOnlyIt)
         return int(QDialog::Accepted);
     });
     // Answered No: nothing leaves the table.
-    main->Cancella2Click();
+    main->Item(QStringLiteral("Cancella2"))->trigger();
     ASSERT_EQ(messages.Texts(MessageKind::Confirmation).size(), 1u);
     EXPECT_TRUE(messages.Texts(MessageKind::Confirmation)[0].startsWith(QStringLiteral("Cancellare la bolla N: 3 ?")));
     EXPECT_EQ(Rows(), 7);
 
     messages.AnswerNext(true);
-    main->Cancella2Click();
+    main->Item(QStringLiteral("Cancella2"))->trigger();
     EXPECT_EQ(Rows(), 6);
     EXPECT_EQ(S(Value(3, "codice_bolla")), "<none>");
     for (int n : {1, 2, 4, 6, 7, 8})
@@ -148,7 +148,7 @@ TEST_F(LotMenuTable, DeletingTheResumedLotStoresItsEndAsANewLot)
         return int(QDialog::Accepted);
     });
     messages.AnswerNext(true);
-    main->Cancella2Click();
+    main->Item(QStringLiteral("Cancella2"))->trigger();
     EXPECT_EQ(S(Value(4, "codice_bolla")), "<none>");
     // Number 4 is free again and goes to the next new lot; the resumed lot may not end over it.
     EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
@@ -161,7 +161,7 @@ TEST_F(LotMenuTable, DeletingTheResumedLotStoresItsEndAsANewLot)
         return int(QDialog::Accepted);
     });
     messages.AnswerNext(true);
-    main->Cancella2Click();
+    main->Item(QStringLiteral("Cancella2"))->trigger();
     EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 6);
 }
 
@@ -231,7 +231,7 @@ TEST_F(LotMenuTable, FiltersChosenInTheListAndClearedAgain)
         EXPECT_EQ(List().Prodlist->currentIndex(), -1);
         return int(QDialog::Rejected);
     });
-    main->Modifica2Click();
+    main->Item(QStringLiteral("Modifica2"))->trigger();
 }
 
 TEST_F(LotMenuTable, NewProducerIsAppendedAndShownInTheLotForm)
@@ -245,7 +245,7 @@ TEST_F(LotMenuTable, NewProducerIsAppendedAndShownInTheLotForm)
         forms->NewProduttore->nome_prod->setText(QStringLiteral("GIALLI"));
         return int(QDialog::Accepted);
     });
-    main->Nuovo2Click();
+    main->Item(QStringLiteral("Nuovo2"))->trigger();
     EXPECT_EQ(S(caption), "Nuovo Produttore N:  5");
     EXPECT_EQ(Producers(), 5);
     EXPECT_EQ(S(Producer(QStringLiteral("SELECT nome_prod FROM produttori WHERE cod_prod = 'P9'"))), "GIALLI");
@@ -264,7 +264,7 @@ TEST_F(LotMenuTable, NewProducerIsAppendedAndShownInTheLotForm)
         return int(QDialog::Accepted);
     });
     messages.Clear();
-    main->Nuovo2Click();
+    main->Item(QStringLiteral("Nuovo2"))->trigger();
     EXPECT_EQ(messages.Texts(MessageKind::Information),
               (std::vector<QString>{QStringLiteral("Codice produttore gia esistente, reinserire il codice!"),
                                     QStringLiteral("Codice produttore gia esistente, reinserire il codice!")}));
@@ -284,7 +284,7 @@ TEST_F(LotMenuTable, EditedProducerKeepsItsOwnCodeAndRow)
             edit(*forms->NewProduttore);
             return int(QDialog::Accepted);
         });
-        main->Modifica3Click();
+        main->Item(QStringLiteral("Modifica3"))->trigger();
     };
     // Its own code, entered and left unchanged, stays.
     pickAndEdit(1, [&](TNewProduttore& f) {
@@ -329,7 +329,7 @@ TEST_F(LotMenuTable, ProducerOfALotIsKeptAndAnUnusedOneDeleted)
             forms->ListaProgrammi->ListaBox->setCurrentRow(row);
             return int(QDialog::Accepted);
         });
-        main->cancella3Click();
+        main->Item(QStringLiteral("cancella3"))->trigger();
     };
     pick(0);  // P1, named by lots
     EXPECT_EQ(
@@ -351,7 +351,7 @@ TEST_F(LotMenuTable, TheLotsCursorHoldsOneRowAtMostAndEachCommandFindsItsRows)
     EXPECT_EQ(*lots.CountRows(), 7);
     // The lot list: every lot, in number order.
     SetModalHandler([](QDialog&) { return int(QDialog::Rejected); });
-    main->Modifica2Click();
+    main->Item(QStringLiteral("Modifica2"))->trigger();
     SetModalHandler({});
     EXPECT_EQ(Listed(), (QStringList{"1", "2", "3", "4", "6", "7", "8"}));
     EXPECT_EQ(main->NextFreeLotNumber(), 5);
@@ -378,7 +378,7 @@ TEST_F(LotMenuTable, TheLotsCursorHoldsOneRowAtMostAndEachCommandFindsItsRows)
         forms->ListaProgrammi->ListaBox->setCurrentRow(2);  // P3
         return int(QDialog::Accepted);
     });
-    main->cancella3Click();
+    main->Item(QStringLiteral("cancella3"))->trigger();
     SetModalHandler({});
     EXPECT_EQ(
         messages.Texts(MessageKind::Error),

@@ -112,7 +112,7 @@ TEST_F(LotRoadTable, ResumeCommandPicksTheLotFromTheTable)
         picker.ListaBox->setCurrentRow(1);
         return int(QDialog::Accepted);
     });
-    main->Riprende1Click();
+    main->Item(QStringLiteral("Riprende1"))->trigger();
     SetModalHandler({});
     EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 9);
     EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
