@@ -125,10 +125,10 @@ int Delete()
     // The check of a program that no lot uses reads every record.
     t.restart();
     bool failed = false;
-    const bool used = c.main->ProgramUsedByLots(7, &failed);
+    const bool used = TMainTestAccess::ProgramUsedByLots(*c.main, 7, &failed);
     const qint64 checkMs = t.elapsed();
     t.restart();
-    const bool usedByFirst = c.main->ProgramUsedByLots(kProgram, &failed);
+    const bool usedByFirst = TMainTestAccess::ProgramUsedByLots(*c.main, kProgram, &failed);
     const qint64 firstMs = t.elapsed();
     // The former check, a read of the file per record, over the first 200 records.
     constexpr int kOld = 200;
@@ -178,7 +178,7 @@ int Rss(bool wholeTable)
     c.sim.SetState(5);
     for (int i = 0; i < 20 && c.Count("v1") == 0; ++i)
         c.NextPoll(&longest);
-    c.main->LoadLot(1);
+    TMainTestAccess::LoadLot(*c.main, 1);
     const long ended = StatusKb("VmRSS");
     SetModalHandler([&c](QDialog&) {
         LotListFill::Of(*c.forms->ListaBolle->ListaBox).Finish();
@@ -274,7 +274,7 @@ int Hung()
     ::kill(server, SIGCONT);
     // A new session once the pause after a hung server has passed.
     QThread::msleep(MySqlConnection::HungHoldoffMilliseconds + 100);
-    c.main->FillLotList();
+    TMainTestAccess::FillLotList(*c.main);
     const size_t listBoxes = c.messages.Texts(MessageKind::Error).size();
 
     ::kill(server, SIGSTOP);

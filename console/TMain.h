@@ -37,325 +37,25 @@ public:
     ~TMain() override;
 
     TMainForms Forms;
+
     // The program-wide state: the current lot and program, the lists, the run state, the folders.
     const TSharedState& State() const;
-
-    // --- start-up and shut-down ---
-    // Brings the console from nothing to polling: configuration, run state, link, lists, database.
-    // Runs once, when the window is first shown; the timer starts when it has finished.
-    void FormShow();
-
-private:
-    // Releases the poller, the database and the link; the unit receives nothing.
-    void FormClose();
-
-    // Menu Fine: final totals, end of a resumed lot, run state, then the window closes.
-    void FineClick();
-
-public:
     // The command-line parameters after the program name (start-up reads "-o" from the first).
     void SetArguments(const QStringList& arguments) { arguments_ = arguments; }
 
-    // --- configuration ---
-    // Operator configuration (qz8l.ini, else qz8.ini in IniFile::SystemFolder()), then c31.cfg.
-    // Reads nothing, after a log line, while a form it fills is missing (Forms.Complete()).
-    void LoadConfig();
-    // Writes the settings the program edits; false after an error box when the file cannot be written,
-    // and false after a log line, writing nothing, while a form it reads is missing.
-    bool SaveConfig();
-    // c31.cfg in the layout of the board in use; the configuration string is then whole again,
-    // with the suffix the 6-line string carries.
-    bool SaveMachineConfig();
-
-private:
-    // The configuration file LoadConfig reads and SaveConfig writes.
-    QString ConfigFileName() const;
-
-private:
-    // --- set-up dialogs (TMainSetup.cpp) ---
-    // Servizio > Installazione > Calibratrice: warning and password, the settings, then the save,
-    // the configuration read back, the link reopened and the board identified and set up again.
-    void Impostazione1Click();
-    void Programma2Click();
-    void CorrezioneCalibri1Click();
-    void CalibrazionePianta1Click();
-    void Azienda1Click();
-    void Costi2Click();
-
-public:
-    // The remote-control server listens while this is on (TMainRemote.cpp).
-    void SetServerActive(bool on);
+    // The remote-control server listens (TMainRemote.cpp).
     bool ServerActive() const { return serverActive_; }
 
-    // --- main loop ---
-    void Timer1Timer();
-
-private:
-    // --- run commands ---
-    void Totali1Click();
-
-private:
-    // The totals read behind Totali1Click; false when the unit's totals did not come.
-    bool ReadTotals();
-
-    void Start1Click();
-
-public:
     // The zeroing behind Start1Click, confirmed by the totals read after it.
     enum class Zeroing { Declined, Confirmed, NotConfirmed };
-
-private:
-    Zeroing ZeroUnitTotals();
-    void Costi1Click();
-
-    void Partita1Click();
-    // One traceability record: the exits' deliveries since the previous one, into both folders.
-    void Tracciabilita1Click();
-    void uploadfirmwareClick();
-
-private:
-    // An unanswered poll showed the boot loader's prompt: the operator is asked before the upload.
-    void BootLoaderPrompt();
-
-private:
-    // --- the barcode reader's watch and the Aiuto menu (TMainTraceability.cpp) ---
-    void Ping2EchoRequest();
-    void Ping2EchoReply(int status);
-    void Informazioni1Click();
-    void Aiuto1Click();
-    // Starts the updater with the executable's path, in the data folder, then ends as Fine does.
-    void ControlloAggiornamenti1Click();
-    void AccessoriOnLine1Click();
-
-    // --- service tools: each owns the port's loop mode while its form is shown ---
-    void ControlloCELLE1Click();
-    void Memorizzato1Click();
-    void Encoder1Click();
-    void TabellaTara1Click();
-    void Calibrazione1Click();
-    void TestMagneti1Click();
-    void ControlloTazze1Click();
-    void Controllo1Click();
-    void ConteggioTazze1Click();
-    void Oscilloscopio1Click();
-
-public:
-    // --- programs: the programs file and table, the editor, the program menu, the transfer
-    //     (TMainPrograms.cpp, TMainProgramMenu.cpp, TMainTransfer.cpp) ---
-    void LoadProgramList();
     // The program list and the picker's entries from the store in use.
     void FillProgramList();
     // Loads a program into the current-program record and the editor; false when it cannot be loaded.
     bool LoadProgram(int number);
-    // The editor into the current-program record and the store in use; false after an error box.
-    bool SaveProgram(int number);
-    void ClearProgramEditor();
-    // The lowest program number the store in use does not hold; 100 when 1 to 99 are all taken,
-    // 0 after an error box.
-    int NextFreeProgramCode();
-    // True when a stored lot names the program; *failed (when given) is set when the lots could not be read.
-    bool ProgramUsedByLots(int number, bool* failed = nullptr);
-
-private:
-    // The F, G and H payloads of CurrentProgramNumber from the editor; false after an error box.
-    bool BuildProgramCommands();
-
-public:
-    void SendProgram(int number);
-
-private:
-    // One line of a program or lot transfer per tick. A line the unit gives no echo at all is not
-    // passed: the transfer waits at it (WaitsForUnit) until a status poll is answered.
-    void TransferStep();
-
-public:
-    // Resends the program of a lot (0: the run state's program) and preloads its counters.
-    void StartLot(int lotNumber);
-
-private:
-    void Programma1Click();
-    void Nuovo1Click();
-    void Modifica1Click();
-    void Copia1Click();
-    void Cancella1Click();
-    void ModificaPU1Click();
-
-private:
-    // The editor that loads fill and the transfer reads: the program editor, or while the operator
-    // has it open a spare one, so that nothing changes what the operator is editing.
-    TNewProgram* WorkingEditor();
-
-private:
-    bool BuildCommands(QString* error);
-    void TellStartLot(const QString& text);
-    void ArmProgramTransfer();
-    // False when the unit gave the line no echo at all: the transfer then waits at it.
-    bool SendProgramLine(const QString& letter, const QString& payload);
-    bool ShowEditor();
-    // The first free program number; 0 after a box, also when 1 to 99 are all taken.
-    int NewProgramNumber();
-    int PickProgram(const QString& caption, int helpContext);
-    Dataset* OpenTable(const std::unique_ptr<Dataset>& table);
-    TNewProgram* spareEditor_ = nullptr;
-    TProgramRecord editorRecord_;  // the record the program editor was filled from
-public:
-    // --- end of programs ---
-
-    // --- lots: the lot file and table, the lot form, producers (TMainLots.cpp) ---
-    void FillProducerList();
-
-private:
-    void FillProducerComboData();
-
-public:
-    void FillLotList();
-
-private:
-    // LotCount := the lots the table holds, read as a count alone (lots in MySQL); false when the
-    // table does not answer, LotCount then as it was.
-    bool CountStoredLots();
-
-public:
-    int NextFreeLotNumber();
-    bool SaveLot(int number);
-    // The printed lot report from the lot form, the program editor, the current lot and the cost texts;
-    // without withProgram the program's name and grade columns are left blank.
-    void PrintLotReport(int number, const QString& title, bool withProgram = true);
-
-private:
-    // Lavorazione > Stampa (the sampling print), Stampa costi and its report; Programmi > Stampa.
-    void Stampa3Click();
-
-    void Stampacosti1Click();
-
-public:
-    void PrintCostReport();
-
-private:
-    void Stampa1Click();
-
-public:
-    // Stored lot n into the current lot and the preload payloads; false when its program is gone.
-    bool LoadLot(int number);
-    // The same with the lot number as decimal text.
-    bool LoadLot(const QString& numberText);
-    // The lot form reset for a new lot.
-    void ClearNewLotForm();
-
-private:
-    // The lot form's program and producer combos, in the order of the program and producer lists.
-    void FillProgramCombo();
-
-public:
-    void FillProducerComboLot();
-
-private:
-    // Lavorazione > Dati (F3) and Lavorazione > Riprende Bolla.
-    void Dati1Click();
-    void Riprende1Click();
-
-public:
-    // The number the resumed lot is to be stored under: where its record stands now in bolle.dat,
-    // 0 when the lot is no longer there (it is then stored as a new lot).
-    int ResumedLotNumber();
-
-private:
-    // The declared weight the archive holds for lot n; empty when it holds no such lot.
-    QString StoredDeclaredWeight(int number);
-
-public:
-    // Keeps what record n of bolle.dat holds now, so that the lot is found again after a delete.
-    void RememberLotRecord(int number);
-
-    // --- the lot menu, the lot list's filters and the producers (TMainLotMenu.cpp) ---
-    // The lots that match (empty codes match every lot), into the lot list; in file mode the whole list.
-    void FillLotListFiltered(const QString& producerCode, const QString& programCode, const QDateTime& dateIni,
-                             const QDateTime& dateFin);
-
-private:
-    // The lot list with the filters the operator has chosen in it.
-    void LotListFiltersChanged();
-
-    void Modifica2Click();
-    void Nuova1Click();
-    void Cancella2Click();
-    void Stampa2Click();
-
-private:
-    void LoadProducer(const QString& code);
-    // The producer form into the table; false, after a box, when nothing was stored.
-    bool SaveProducer(const QString& code);
-    bool FindProducerName(const QString& code);
-    void ClearProducerForm();
-
-    void Modifica3Click();
-    void Nuovo2Click();
-    void cancella3Click();
-
-private:
-    void Stampa4Click();
-
-    void ResetCentralina1Click();
-
-private:
-    // The lot list shown for a pick: the picked row, -1 when nothing was picked.
-    int PickStoredLot(bool clearFilters);
-    // The lot number behind a row of the lot list; 0 when there is none.
-    int ListedLotNumber(int row) const;
-    void CopyGradeCorrection();
-    // After lot n left the archive: the pending resumed lot is followed to where it stands now.
-    void LotDeleted(int number);
-
-public:
-    // --- end of lots ---
-
-private:
-    // --- the archive menus (TMainArchive.cpp) ---
-    // The archive options of the lots, the programs and the producers.
-    void PropArchivio1Click();
-    void OpzioniArchivio2Click();
-    void opzioniArchivio1Click();
-    // Emptying the lots archive, the producers table and the programs table.
-    void AzzeramentoBolle1Click();
-    void AzzeramentoBolle2Click();
-    void AzzeramentoBolle3Click();
-    // The "Salva su Usb Pen" notices of the lots, the producers and the programs.
-    void SalvaarchiviosuFD1Click();
-    void SalvasuUsbPen1Click();
-    void SalvasuUsbPen2Click();
-    // Backup of the configuration files into a chosen folder, and their restore.
-    void Salvasu1Click();
-    void RipristinadaCDROM1Click();
-    // Every lot of bolle.dat into the table bolle, adding the producers it names.
-    void ConvertiaNuovoform1Click();
-
-public:
-    void ConvertLotArchiveToDatabase();
-
-private:
-    void ShowArchiveOptions(const QString& caption, bool& inMySql, QString& tableName);
-    // The connection brought in line with the archive switches and the login after they changed from
-    // before: opened (as start-up opens it), closed, or opened again with the new login, the lists
-    // read again. A change that cannot take effect is undone in memory and told; false then.
-    bool ApplyArchiveSettings(const TMainSettings& before, bool fromOptions);
-
-public:
-    // --- end of archives ---
-
-    // --- grade table ---
-    void ShowProgram();
-    void ShowTotals();
-    void ShowProgramInStatusBar(int number);
 
     // --- status bar ---
     QLabel* StatusPanel(int index) const { return panels_[size_t(index)]; }
-    void SetStatusText(int index, const QString& text);
 
-private:
-    // True while the unit answers; otherwise the operator is told and the command ends.
-    bool UnitAnswers();
-
-public:
     // --- settings read from the configuration ---
     const TMainSettings& Settings() const { return settings_; }
     // The operator has given the installation password in this session.
@@ -385,38 +85,12 @@ public:
 
     // --- database ---
     const ArchiveConnection& Archives() const { return archives_; }
-
-private:
-    // Opens the connection and the three tables, as start-up does; false when it gave up.
-    bool OpenDatabase();
-    void CloseDatabase();
-    // An archive lives in the database: the connection is wanted.
-    bool DatabaseWanted() const;
-
-public:
     // The connection and its three tables are open.
     bool DatabaseOpen() const;
 
-private:
-    // --- remote-control server (TMainRemote.cpp, TMainRemoteCommands.cpp) ---
-    void ServerSocket1ClientConnect(QTcpSocket* socket);
-    // One line of what arrived: the login, then the commands.
-    void ServerSocket1ClientRead(QTcpSocket* socket);
-    void ServerSocket1ClientDisconnect(QTcpSocket* socket);
-
-public:
+    // --- remote-control server ---
     enum class SocketErrorEvent { General, Send, Receive, Accept, Disconnect, Connect };
-    // A socket error on a connection (none for an accept error): errorCode is cleared when it is
-    // handled here.
-    void ServerSocket1ClientError(QTcpSocket* socket, SocketErrorEvent event, int& errorCode);
     const RemoteState& Remote() const { return remote_; }
-    // The two oscilloscope lines of a trace record to the remote client that follows the trace;
-    // false when no logged-in client takes them.
-    bool SendRemoteTraceLines(const rcTracciaGrafica& record);
-    // Runs every quarter of a second: the delayed replies of refused logins, the connections that
-    // have not logged in in time, the waiting connections, the counts of the log.
-    void RemoteWatch();
-
     // Menus and menu items by component name.
     QAction* Item(const QString& name) const;
 
@@ -426,6 +100,240 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // --- start-up and shut-down ---
+    // Brings the console from nothing to polling: configuration, run state, link, lists, database.
+    // Runs once, when the window is first shown; the timer starts when it has finished.
+    void FormShow();
+    // Releases the poller, the database and the link; the unit receives nothing.
+    void FormClose();
+    // Menu Fine: final totals, end of a resumed lot, run state, then the window closes.
+    void FineClick();
+
+    // --- configuration ---
+    // Operator configuration (qz8l.ini, else qz8.ini in IniFile::SystemFolder()), then c31.cfg.
+    // Reads nothing, after a log line, while a form it fills is missing (Forms.Complete()).
+    void LoadConfig();
+    // Writes the settings the program edits; false after an error box when the file cannot be written,
+    // and false after a log line, writing nothing, while a form it reads is missing.
+    bool SaveConfig();
+    // c31.cfg in the layout of the board in use; the configuration string is then whole again,
+    // with the suffix the 6-line string carries.
+    bool SaveMachineConfig();
+    // The configuration file LoadConfig reads and SaveConfig writes.
+    QString ConfigFileName() const;
+
+    // --- set-up dialogs (TMainSetup.cpp) ---
+    // Servizio > Installazione > Calibratrice: warning and password, the settings, then the save,
+    // the configuration read back, the link reopened and the board identified and set up again.
+    void Impostazione1Click();
+    void Programma2Click();
+    void CorrezioneCalibri1Click();
+    void CalibrazionePianta1Click();
+    void Azienda1Click();
+    void Costi2Click();
+    // The remote-control server listens while this is on (TMainRemote.cpp).
+    void SetServerActive(bool on);
+
+    // --- main loop ---
+    void Timer1Timer();
+
+    // --- run commands ---
+    void Totali1Click();
+    // The totals read behind Totali1Click; false when the unit's totals did not come.
+    bool ReadTotals();
+    void Start1Click();
+    Zeroing ZeroUnitTotals();
+    void Costi1Click();
+    void Partita1Click();
+    // One traceability record: the exits' deliveries since the previous one, into both folders.
+    void Tracciabilita1Click();
+    void uploadfirmwareClick();
+    // An unanswered poll showed the boot loader's prompt: the operator is asked before the upload.
+    void BootLoaderPrompt();
+
+    // --- the barcode reader's watch and the Aiuto menu (TMainTraceability.cpp) ---
+    void Ping2EchoRequest();
+    void Ping2EchoReply(int status);
+    void Informazioni1Click();
+    void Aiuto1Click();
+    // Starts the updater with the executable's path, in the data folder, then ends as Fine does.
+    void ControlloAggiornamenti1Click();
+    void AccessoriOnLine1Click();
+
+    // --- service tools: each owns the port's loop mode while its form is shown ---
+    void ControlloCELLE1Click();
+    void Memorizzato1Click();
+    void Encoder1Click();
+    void TabellaTara1Click();
+    void Calibrazione1Click();
+    void TestMagneti1Click();
+    void ControlloTazze1Click();
+    void Controllo1Click();
+    void ConteggioTazze1Click();
+    void Oscilloscopio1Click();
+
+    // --- programs: the programs file and table, the editor, the program menu, the transfer
+    //     (TMainPrograms.cpp, TMainProgramMenu.cpp, TMainTransfer.cpp) ---
+    void LoadProgramList();
+    // The editor into the current-program record and the store in use; false after an error box.
+    bool SaveProgram(int number);
+    void ClearProgramEditor();
+    // The lowest program number the store in use does not hold; 100 when 1 to 99 are all taken,
+    // 0 after an error box.
+    int NextFreeProgramCode();
+    // True when a stored lot names the program; *failed (when given) is set when the lots could not be read.
+    bool ProgramUsedByLots(int number, bool* failed = nullptr);
+    // The F, G and H payloads of CurrentProgramNumber from the editor; false after an error box.
+    bool BuildProgramCommands();
+    void SendProgram(int number);
+    // One line of a program or lot transfer per tick. A line the unit gives no echo at all is not
+    // passed: the transfer waits at it (WaitsForUnit) until a status poll is answered.
+    void TransferStep();
+    // Resends the program of a lot (0: the run state's program) and preloads its counters.
+    void StartLot(int lotNumber);
+    void Programma1Click();
+    void Nuovo1Click();
+    void Modifica1Click();
+    void Copia1Click();
+    void Cancella1Click();
+    void ModificaPU1Click();
+    // The editor that loads fill and the transfer reads: the program editor, or while the operator
+    // has it open a spare one, so that nothing changes what the operator is editing.
+    TNewProgram* WorkingEditor();
+
+    bool BuildCommands(QString* error);
+    void TellStartLot(const QString& text);
+    void ArmProgramTransfer();
+    // False when the unit gave the line no echo at all: the transfer then waits at it.
+    bool SendProgramLine(const QString& letter, const QString& payload);
+    bool ShowEditor();
+    // The first free program number; 0 after a box, also when 1 to 99 are all taken.
+    int NewProgramNumber();
+    int PickProgram(const QString& caption, int helpContext);
+    Dataset* OpenTable(const std::unique_ptr<Dataset>& table);
+    TNewProgram* spareEditor_ = nullptr;
+    TProgramRecord editorRecord_;  // the record the program editor was filled from
+
+    // --- lots: the lot file and table, the lot form, producers (TMainLots.cpp) ---
+    void FillProducerList();
+    void FillProducerComboData();
+    void FillLotList();
+    // LotCount := the lots the table holds, read as a count alone (lots in MySQL); false when the
+    // table does not answer, LotCount then as it was.
+    bool CountStoredLots();
+    int NextFreeLotNumber();
+    bool SaveLot(int number);
+    // The printed lot report from the lot form, the program editor, the current lot and the cost texts;
+    // without withProgram the program's name and grade columns are left blank.
+    void PrintLotReport(int number, const QString& title, bool withProgram = true);
+    // Lavorazione > Stampa (the sampling print), Stampa costi and its report; Programmi > Stampa.
+    void Stampa3Click();
+    void Stampacosti1Click();
+    void PrintCostReport();
+    void Stampa1Click();
+    // Stored lot n into the current lot and the preload payloads; false when its program is gone.
+    bool LoadLot(int number);
+    // The same with the lot number as decimal text.
+    bool LoadLot(const QString& numberText);
+    // The lot form reset for a new lot.
+    void ClearNewLotForm();
+    // The lot form's program and producer combos, in the order of the program and producer lists.
+    void FillProgramCombo();
+    void FillProducerComboLot();
+    // Lavorazione > Dati (F3) and Lavorazione > Riprende Bolla.
+    void Dati1Click();
+    void Riprende1Click();
+    // The number the resumed lot is to be stored under: where its record stands now in bolle.dat,
+    // 0 when the lot is no longer there (it is then stored as a new lot).
+    int ResumedLotNumber();
+    // The declared weight the archive holds for lot n; empty when it holds no such lot.
+    QString StoredDeclaredWeight(int number);
+    // Keeps what record n of bolle.dat holds now, so that the lot is found again after a delete.
+    void RememberLotRecord(int number);
+
+    // --- the lot menu, the lot list's filters and the producers (TMainLotMenu.cpp) ---
+    // The lots that match (empty codes match every lot), into the lot list; in file mode the whole list.
+    void FillLotListFiltered(const QString& producerCode, const QString& programCode, const QDateTime& dateIni,
+                             const QDateTime& dateFin);
+    // The lot list with the filters the operator has chosen in it.
+    void LotListFiltersChanged();
+    void Modifica2Click();
+    void Nuova1Click();
+    void Cancella2Click();
+    void Stampa2Click();
+    void LoadProducer(const QString& code);
+    // The producer form into the table; false, after a box, when nothing was stored.
+    bool SaveProducer(const QString& code);
+    bool FindProducerName(const QString& code);
+    void ClearProducerForm();
+    void Modifica3Click();
+    void Nuovo2Click();
+    void cancella3Click();
+    void Stampa4Click();
+    void ResetCentralina1Click();
+
+    // The lot list shown for a pick: the picked row, -1 when nothing was picked.
+    int PickStoredLot(bool clearFilters);
+    // The lot number behind a row of the lot list; 0 when there is none.
+    int ListedLotNumber(int row) const;
+    void CopyGradeCorrection();
+    // After lot n left the archive: the pending resumed lot is followed to where it stands now.
+    void LotDeleted(int number);
+
+    // --- the archive menus (TMainArchive.cpp) ---
+    // The archive options of the lots, the programs and the producers.
+    void PropArchivio1Click();
+    void OpzioniArchivio2Click();
+    void opzioniArchivio1Click();
+    // Emptying the lots archive, the producers table and the programs table.
+    void AzzeramentoBolle1Click();
+    void AzzeramentoBolle2Click();
+    void AzzeramentoBolle3Click();
+    // The "Salva su Usb Pen" notices of the lots, the producers and the programs.
+    void SalvaarchiviosuFD1Click();
+    void SalvasuUsbPen1Click();
+    void SalvasuUsbPen2Click();
+    // Backup of the configuration files into a chosen folder, and their restore.
+    void Salvasu1Click();
+    void RipristinadaCDROM1Click();
+    // Every lot of bolle.dat into the table bolle, adding the producers it names.
+    void ConvertiaNuovoform1Click();
+    void ConvertLotArchiveToDatabase();
+    void ShowArchiveOptions(const QString& caption, bool& inMySql, QString& tableName);
+    // The connection brought in line with the archive switches and the login after they changed from
+    // before: opened (as start-up opens it), closed, or opened again with the new login, the lists
+    // read again. A change that cannot take effect is undone in memory and told; false then.
+    bool ApplyArchiveSettings(const TMainSettings& before, bool fromOptions);
+
+    // --- grade table ---
+    void ShowProgram();
+    void ShowTotals();
+    void ShowProgramInStatusBar(int number);
+    void SetStatusText(int index, const QString& text);
+    // True while the unit answers; otherwise the operator is told and the command ends.
+    bool UnitAnswers();
+
+    // Opens the connection and the three tables, as start-up does; false when it gave up.
+    bool OpenDatabase();
+    void CloseDatabase();
+    // An archive lives in the database: the connection is wanted.
+    bool DatabaseWanted() const;
+
+    // --- remote-control server (TMainRemote.cpp, TMainRemoteCommands.cpp) ---
+    void ServerSocket1ClientConnect(QTcpSocket* socket);
+    // One line of what arrived: the login, then the commands.
+    void ServerSocket1ClientRead(QTcpSocket* socket);
+    void ServerSocket1ClientDisconnect(QTcpSocket* socket);
+    // A socket error on a connection (none for an accept error): errorCode is cleared when it is
+    // handled here.
+    void ServerSocket1ClientError(QTcpSocket* socket, SocketErrorEvent event, int& errorCode);
+    // The two oscilloscope lines of a trace record to the remote client that follows the trace;
+    // false when no logged-in client takes them.
+    bool SendRemoteTraceLines(const rcTracciaGrafica& record);
+    // Runs every quarter of a second: the delayed replies of refused logins, the connections that
+    // have not logged in in time, the waiting connections, the counts of the log.
+    void RemoteWatch();
+
     // AppForms makes the forms with the state they edit; the tests reach the rest through their seam.
     friend struct AppForms;
     friend class TMainTestAccess;
@@ -450,6 +358,8 @@ private:
     // The link state at start-up, before the first poll.
     void LinkAtStart();
     void FirmwareVersionUnknown();
+    // The unit answers: a waiting transfer goes on at its line (TMainTransfer.cpp).
+    void TransferUnitAnswers();
 
     // --- components, found by their object names from outside ---
     TFrame1* Frame11;

@@ -146,7 +146,7 @@ void TMain::PollStatus()
         UnansweredPoll();
         return;
     }
-    transfer_.WaitsForUnit = false;  // the unit answers: a waiting transfer goes on at its line
+    TransferUnitAnswers();
     if (!UnitLink()->StateWellFormed) {
         // A damaged reply says nothing about the machine: this poll is ignored, logged once
         // until a good reply comes.

@@ -281,3 +281,8 @@ void TMain::StartLot(int lotNumber)
     transfer_.SendIndex = 1;
     transfer_.SendMode = SendMode::ProgramThenPreloads;
 }
+
+void TMain::TransferUnitAnswers()
+{
+    transfer_.WaitsForUnit = false;
+}

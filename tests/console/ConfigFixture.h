@@ -51,7 +51,7 @@ protected:
         QByteArray bytes = text;
         bytes.replace("\n", "\r\n");
         ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), bytes));
-        main.LoadConfig();
+        TMainTestAccess::LoadConfig(main);
     }
     static QByteArray Data(const char* name)
     {

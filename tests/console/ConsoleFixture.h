@@ -4,6 +4,7 @@
 #include "FormControl.h"
 #include "RecordingMessages.h"
 #include "StoreCalls.h"
+#include "TMainTestAccess.h"
 #include "TempDir.h"
 #include "console/AppForms.h"
 #include "console/TMain.h"
@@ -58,20 +59,20 @@ protected:
     void Start(const QStringList& arguments = {})
     {
         main->SetArguments(arguments);
-        main->FormShow();
+        TMainTestAccess::FormShow(*main);
         Control<QTimer>(*main, "Timer1")->stop();
     }
     void Ticks(int count)
     {
         for (int i = 0; i < count; ++i)
-            main->Timer1Timer();
+            TMainTestAccess::Timer1Timer(*main);
     }
     // Runs ticks until the next status poll has been made (at most 12).
     void NextPoll()
     {
         const size_t before = Polls();
         for (int i = 0; i < 12 && Polls() == before; ++i)
-            main->Timer1Timer();
+            TMainTestAccess::Timer1Timer(*main);
     }
     size_t Polls() const
     {

@@ -4,6 +4,7 @@
 #include "AdvancedClock.h"
 #include "ConsoleFixture.h"
 #include "FormControl.h"
+#include "TMainTestAccess.h"
 #include "platform/ModalForm.h"
 
 #include <QCoreApplication>
@@ -207,7 +208,7 @@ protected:
         if (!PumpUntil([&] { return (r = ServerSide(c)) && r->Held; }))
             return {QStringLiteral("<not held>")};
         clock.Skip(r->HeldFor);
-        main->RemoteWatch();
+        TMainTestAccess::RemoteWatch(*main);
         return c.Replies();
     }
     // The last paragraph of Memo1.

@@ -8,8 +8,50 @@
 #include <memory>
 #include <utility>
 
+// A step of the main window, called as the window itself calls it: Step(main, arguments...).
+#define ORVANE_TMAIN_STEP(name)                                                                                        \
+    template <class... Args>                                                                                           \
+    static decltype(auto) name(TMain& main, Args&&... args)                                                            \
+    {                                                                                                                  \
+        return main.name(std::forward<Args>(args)...);                                                                 \
+    }
+
 class TMainTestAccess {
 public:
+    ORVANE_TMAIN_STEP(FormShow)
+    ORVANE_TMAIN_STEP(LoadConfig)
+    ORVANE_TMAIN_STEP(SaveConfig)
+    ORVANE_TMAIN_STEP(SaveMachineConfig)
+    ORVANE_TMAIN_STEP(SetServerActive)
+    ORVANE_TMAIN_STEP(Timer1Timer)
+    ORVANE_TMAIN_STEP(LoadProgramList)
+    ORVANE_TMAIN_STEP(SaveProgram)
+    ORVANE_TMAIN_STEP(ClearProgramEditor)
+    ORVANE_TMAIN_STEP(NextFreeProgramCode)
+    ORVANE_TMAIN_STEP(ProgramUsedByLots)
+    ORVANE_TMAIN_STEP(SendProgram)
+    ORVANE_TMAIN_STEP(StartLot)
+    ORVANE_TMAIN_STEP(FillProducerList)
+    ORVANE_TMAIN_STEP(FillLotList)
+    ORVANE_TMAIN_STEP(NextFreeLotNumber)
+    ORVANE_TMAIN_STEP(SaveLot)
+    ORVANE_TMAIN_STEP(PrintLotReport)
+    ORVANE_TMAIN_STEP(PrintCostReport)
+    ORVANE_TMAIN_STEP(LoadLot)
+    ORVANE_TMAIN_STEP(ClearNewLotForm)
+    ORVANE_TMAIN_STEP(FillProducerComboLot)
+    ORVANE_TMAIN_STEP(ResumedLotNumber)
+    ORVANE_TMAIN_STEP(RememberLotRecord)
+    ORVANE_TMAIN_STEP(FillLotListFiltered)
+    ORVANE_TMAIN_STEP(ConvertLotArchiveToDatabase)
+    ORVANE_TMAIN_STEP(ShowProgram)
+    ORVANE_TMAIN_STEP(ShowTotals)
+    ORVANE_TMAIN_STEP(ShowProgramInStatusBar)
+    ORVANE_TMAIN_STEP(SetStatusText)
+    ORVANE_TMAIN_STEP(ServerSocket1ClientError)
+    ORVANE_TMAIN_STEP(SendRemoteTraceLines)
+    ORVANE_TMAIN_STEP(RemoteWatch)
+
     // The program-wide state, writable.
     static TSharedState& State(TMain& main) { return main.State(); }
     // The settings as the option forms edit them before SaveConfig writes them.
@@ -45,3 +87,5 @@ public:
         main.barcodeThread_ = std::move(thread);
     }
 };
+
+#undef ORVANE_TMAIN_STEP

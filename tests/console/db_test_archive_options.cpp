@@ -213,7 +213,7 @@ TEST_F(ArchiveOptionsDb, ALoginTheServerRefusesKeepsTheConnectionThatWasOpen)
     EXPECT_TRUE(main->Settings().LotsInMySQL);
     EXPECT_EQ(main->Settings().MySqlPassword, password);
     // The configuration keeps the login that works.
-    main->LoadConfig();
+    TMainTestAccess::LoadConfig(*main);
     EXPECT_EQ(main->Settings().MySqlPassword, password);
 
     messages.Clear();

@@ -79,10 +79,11 @@ TEST_F(ProgramTableTest, ProgramThroughTheTableAndBackIsTheSame)
     StartWith({});
     // The hidden packaging of grades 13 to 15 is the record's: the editor is filled from it.
     TMainTestAccess::State(*main).Program = Sample();
-    main->ClearProgramEditor();
+    TMainTestAccess::ClearProgramEditor(*main);
     Editor().ShowRecord(Sample(), 0);
     const QStringList before = EditorTexts();
-    ASSERT_TRUE(main->SaveProgram(3)) << S(messages.Entries().empty() ? QString() : messages.Entries()[0].text);
+    ASSERT_TRUE(TMainTestAccess::SaveProgram(*main, 3))
+        << S(messages.Entries().empty() ? QString() : messages.Entries()[0].text);
 
     Dataset& t = *main->Archives().tableprog;
     ASSERT_EQ(t.RecordCount(), 1);
@@ -102,7 +103,7 @@ TEST_F(ProgramTableTest, ProgramThroughTheTableAndBackIsTheSame)
     EXPECT_EQ(TMainTestAccess::State(*main).Program.GradeWeights[0], 100);
 
     // Saved again: the same row.
-    ASSERT_TRUE(main->SaveProgram(3));
+    ASSERT_TRUE(TMainTestAccess::SaveProgram(*main, 3));
     EXPECT_EQ(main->Archives().tableprog->RecordCount(), 1);
     EXPECT_FALSE(main->LoadProgram(4));
     EXPECT_EQ(EditorTexts(), before);  // the record loaded last
@@ -125,14 +126,14 @@ TEST_F(ProgramTableTest, HalfBoundsRoundToEvenAndShortExitListsLeaveSlotsEmpty)
 TEST_F(ProgramTableTest, FirstFreeNumberAndTheListFromTheTable)
 {
     StartWith({});
-    EXPECT_EQ(main->NextFreeProgramCode(), 1);
+    EXPECT_EQ(TMainTestAccess::NextFreeProgramCode(*main), 1);
     Editor().ShowRecord(Sample(), 0);
     for (int n : {2, 5, 9})
-        ASSERT_TRUE(main->SaveProgram(n));
-    EXPECT_EQ(main->NextFreeProgramCode(), 1);
+        ASSERT_TRUE(TMainTestAccess::SaveProgram(*main, n));
+    EXPECT_EQ(TMainTestAccess::NextFreeProgramCode(*main), 1);
     for (int n : {1, 3})
-        ASSERT_TRUE(main->SaveProgram(n));
-    EXPECT_EQ(main->NextFreeProgramCode(), 4);
+        ASSERT_TRUE(TMainTestAccess::SaveProgram(*main, n));
+    EXPECT_EQ(TMainTestAccess::NextFreeProgramCode(*main), 4);
 
     main->FillProgramList();
     const TProgramList& l = TMainTestAccess::State(*main).Programs;
@@ -162,7 +163,7 @@ TEST_F(ProgramTableTest, UseByLotsFindsEitherFormOfTheNumber)
     };
     for (const Case c : {Case{7, true}, Case{9, true}, Case{42, true}, Case{4, false}, Case{2, false}}) {
         bool failed = true;
-        EXPECT_EQ(main->ProgramUsedByLots(c.program, &failed), c.used) << c.program;
+        EXPECT_EQ(TMainTestAccess::ProgramUsedByLots(*main, c.program, &failed), c.used) << c.program;
         EXPECT_FALSE(failed);
     }
 }

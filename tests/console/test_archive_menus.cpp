@@ -34,7 +34,7 @@ protected:
         LotRoadFixture::SetUp();
         PrepareFolder(kIni);
         Start();
-        ASSERT_TRUE(main->SaveMachineConfig());
+        ASSERT_TRUE(TMainTestAccess::SaveMachineConfig(*main));
         ASSERT_FALSE(main->Settings().LotsInMySQL);
         messages.Clear();
     }
@@ -300,7 +300,7 @@ TEST_F(ArchiveMenus, BackupAndRestoreThroughTheChosenFolder)
 
     // The settings change; the restore brings the saved ones back and reads them again.
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nautorefresh=3\r\n"));
-    main->LoadConfig();
+    TMainTestAccess::LoadConfig(*main);
     ASSERT_EQ(forms->ParProg->AutoRefreshMinutes, 3);
     messages.Clear();
     dialogs.clear();
@@ -361,7 +361,7 @@ TEST_F(ArchiveMenus, ARestoreOfADamagedFileReplacesNothingAndTheUnitIsStillPolle
             ASSERT_TRUE(medium.Write(name, bytes));
         ASSERT_TRUE(medium.Write(c.file, c.bytes));
         ASSERT_TRUE(dir.Write(ini, QByteArray(before.at(ini)).replace("autorefresh=7", "autorefresh=3")));
-        main->LoadConfig();
+        TMainTestAccess::LoadConfig(*main);
         messages.Clear();
         for (int i = 0; i < 4; ++i)
             messages.AnswerNext(true);

@@ -34,7 +34,7 @@ TEST_F(ConfigForms, ReadingWithoutTheFormsReadsNothing)
 {
     const QByteArray ini = "[custom]\r\nxmoltiply=7\r\n[encoder]\r\ndelay tara=12\r\n";
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), ini));
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_EQ(main.Settings().WeightMultiplier, 0);
     EXPECT_EQ(main.Settings().TareDelay, 0);
     EXPECT_TRUE(Log().contains("Configurazione non letta: moduli del programma mancanti\r\n"));
@@ -48,7 +48,7 @@ TEST_F(ConfigForms, WritingWithoutTheFormsLeavesTheFile)
     TMainSettings settings = main.Settings();
     settings.MySqlUser = QStringLiteral("changed");
     TMainTestAccess::SetSettings(main, settings);
-    EXPECT_FALSE(main.SaveConfig());
+    EXPECT_FALSE(TMainTestAccess::SaveConfig(main));
     EXPECT_EQ(dir.Read(QStringLiteral("qz8l.ini")), ini);
     EXPECT_TRUE(Log().contains("Configurazione non salvata: moduli del programma mancanti\r\n"));
 }

@@ -251,11 +251,11 @@ TEST_F(ConsoleFixture, ProgramReportedByTheUnitIsNamedFromTheProgramsFile)
 {
     ASSERT_TRUE(dir.Write(QStringLiteral("programmi.qz7"), "[lista]\r\nprog5=Mele Golden di montagna\r\nprog6=\r\n"));
     Start();
-    main->ShowProgramInStatusBar(5);
+    TMainTestAccess::ShowProgramInStatusBar(*main, 5);
     EXPECT_EQ(Panel(0), QStringLiteral(" 5 - Mele Golden di "));  // the first 15 characters
-    main->ShowProgramInStatusBar(6);
+    TMainTestAccess::ShowProgramInStatusBar(*main, 6);
     EXPECT_EQ(Panel(0), QStringLiteral(" 6 - ***************"));
-    main->ShowProgramInStatusBar(12);
+    TMainTestAccess::ShowProgramInStatusBar(*main, 12);
     EXPECT_EQ(Panel(0), QStringLiteral("12 - ***************"));
 }
 

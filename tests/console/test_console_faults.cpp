@@ -40,7 +40,7 @@ TEST_F(ConsoleFaults, TimerStartsOnlyWhenStartUpHasFinished)
 {
     std::vector<bool> activeDuringBoxes;
     hooked.onBox = [&](const QString&) { activeDuringBoxes.push_back(Control<QTimer>(*main, "Timer1")->isActive()); };
-    main->FormShow();
+    TMainTestAccess::FormShow(*main);
     EXPECT_EQ(activeDuringBoxes, std::vector<bool>{false});  // "Bolla temporanea non presente!"
     EXPECT_TRUE(Control<QTimer>(*main, "Timer1")->isActive());
     Control<QTimer>(*main, "Timer1")->stop();
@@ -57,7 +57,7 @@ TEST_F(ConsoleFaults, ATickInsideALinkBoxSendsNothing)
     // Each count is taken at a marker, so every byte written before it has been received.
     hooked.onBox = [&](const QString&) {
         bytesAtBox = MarkAndWait(sim, "MARK1");
-        main->Timer1Timer();  // the box's event loop fires the timer
+        TMainTestAccess::Timer1Timer(*main);  // the box's event loop fires the timer
         bytesAfterNestedTick = MarkAndWait(sim, "MARK2") - std::string("MARK1\r").size();
     };
     Ticks(1);
@@ -136,7 +136,7 @@ TEST_F(ConsoleFaults, ShutDownStopsTheTimerBeforeTheLinkCloses)
     main->close();
     EXPECT_FALSE(Control<QTimer>(*main, "Timer1")->isActive());
     EXPECT_EQ(main->UnitLink(), nullptr);
-    main->Timer1Timer();  // a late tick finds no link and sends nothing
+    TMainTestAccess::Timer1Timer(*main);  // a late tick finds no link and sends nothing
     EXPECT_EQ(sim.Raw(), "");
 }
 

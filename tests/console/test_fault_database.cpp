@@ -452,17 +452,17 @@ TEST_F(FaultDatabase, ALotLoadedWhileTheServerIsDownIsToldAsAnErrorNotAsAMissing
 {
     Running({42, 7});
     ASSERT_TRUE(StopServer());
-    main->LoadLot(1);
+    TMainTestAccess::LoadLot(*main, 1);
     EXPECT_FALSE(messages.Texts(MessageKind::Error).empty());
     const auto information = messages.Texts(MessageKind::Information);
     EXPECT_EQ(std::count(information.begin(), information.end(), QStringLiteral("bolla not located1")), 0);
 
     ASSERT_TRUE(StartServer());
     messages.Clear();
-    main->LoadLot(1);
+    TMainTestAccess::LoadLot(*main, 1);
     EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
     EXPECT_EQ(forms->NewBolla->Numero->text(), QStringLiteral("A"));
-    main->LoadLot(5);
+    TMainTestAccess::LoadLot(*main, 5);
     EXPECT_EQ(messages.Texts(MessageKind::Information), std::vector<QString>{QStringLiteral("bolla not located5")});
 }
 

@@ -74,8 +74,8 @@ TEST_F(FaultWrites, EveryStoredFileKeepsItsPreviousContentsWhenItsWriteFails)
     Prepare();
     LeaveRunState(0);
     Start();
-    ASSERT_TRUE(main->SaveMachineConfig());
-    ASSERT_TRUE(main->SaveConfig());
+    ASSERT_TRUE(TMainTestAccess::SaveMachineConfig(*main));
+    ASSERT_TRUE(TMainTestAccess::SaveConfig(*main));
     messages.Clear();
 
     const struct {
@@ -87,13 +87,13 @@ TEST_F(FaultWrites, EveryStoredFileKeepsItsPreviousContentsWhenItsWriteFails)
          [&] {
              TMainTestAccess::State(*main).Machine.PrintLotAtEnd = 1 -
                                                                    TMainTestAccess::State(*main).Machine.PrintLotAtEnd;
-             return main->SaveMachineConfig();
+             return TMainTestAccess::SaveMachineConfig(*main);
          },
          QStringLiteral("Impossibile scrivere il file %1").arg(dir.File(QStringLiteral("c31.cfg")))},
         {"qz8l.ini",
          [&] {
              EditSettings(*main, [](TMainSettings& s) { s.TareDelay = s.TareDelay == 12 ? 13 : 12; });
-             return main->SaveConfig();
+             return TMainTestAccess::SaveConfig(*main);
          },
          QStringLiteral("Unable to write to %1").arg(dir.File(QStringLiteral("qz8l.ini")))},
         {"programmi.qz7",
@@ -101,7 +101,7 @@ TEST_F(FaultWrites, EveryStoredFileKeepsItsPreviousContentsWhenItsWriteFails)
              if (!main->LoadProgram(kProgram))
                  return true;
              forms->NewProgram->NomeProgramma->setText(QStringLiteral("PERE"));
-             return main->SaveProgram(kProgram);
+             return TMainTestAccess::SaveProgram(*main, kProgram);
          },
          QString()},
         {"qz7.tmp",

@@ -67,7 +67,7 @@ TEST_F(GradeTable, WeightRangesFollowTheMultiplier)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.multiplier);
         EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = c.multiplier; });
-        main->ShowProgram();
+        TMainTestAccess::ShowProgram(*main);
         EXPECT_EQ(F()->PesoCal[1]->text(), QString::fromLatin1(c.grade1));
         EXPECT_EQ(F()->PesoCal[15]->text(), QString::fromLatin1(c.grade15));
     }
@@ -89,7 +89,7 @@ TEST_F(GradeTable, AnExitIsNamedAfterItsGradeWithTheMostWeight)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.exit3);
         Totals({{2, c.grade2}, {5, c.grade5}});
-        main->ShowProgram();
+        TMainTestAccess::ShowProgram(*main);
         EXPECT_EQ(main->Figures().ExitNames[3], QString::fromLatin1(c.exit3));
         EXPECT_EQ(main->Figures().ExitNames[7], QString());  // grade 1 has counted nothing
         EXPECT_EQ(main->Figures().ExitNames[1], QString());  // in no grade
@@ -113,7 +113,7 @@ TEST_F(GradeTable, GramsUpToAMillionThenKilograms)
         SCOPED_TRACE(c.total);
         TMainTestAccess::State(*main).Machine.TotalsInGrams = c.inGrams;
         Totals({{1, c.total}});
-        main->ShowTotals();
+        TMainTestAccess::ShowTotals(*main);
         EXPECT_EQ(F()->TotC[1]->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(F()->Lavorato->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(F()->Totale->text(), QString::fromLatin1(c.shown));
@@ -127,7 +127,7 @@ TEST_F(GradeTable, SharesOfTheGrandTotal)
 {
     TMainTestAccess::State(*main).Machine.TotalsInGrams = 1;
     Totals({{2, 250}, {3, 750}});
-    main->ShowTotals();
+    TMainTestAccess::ShowTotals(*main);
     EXPECT_EQ(F()->TotP[2]->text(), QStringLiteral("25.00"));
     EXPECT_EQ(F()->TotP[3]->text(), QStringLiteral("75.00"));
     EXPECT_EQ(F()->TotP[1]->text(), QStringLiteral("0.00"));
@@ -136,13 +136,13 @@ TEST_F(GradeTable, SharesOfTheGrandTotal)
     EXPECT_EQ(F()->TotC[2]->text(), QStringLiteral("     250"));
 
     Totals({{4, 1}, {9, 2}});
-    main->ShowTotals();
+    TMainTestAccess::ShowTotals(*main);
     EXPECT_EQ(F()->TotP[4]->text(), QStringLiteral("33.33"));
     EXPECT_EQ(F()->TotP[9]->text(), QStringLiteral("66.67"));
 
     // Nothing counted: every share emptied.
     Totals({});
-    main->ShowTotals();
+    TMainTestAccess::ShowTotals(*main);
     for (int g = 1; g <= 15; ++g)
         EXPECT_EQ(F()->TotP[g]->text(), QString()) << g;
     for (QLabel* l : {F()->LavoratoP, F()->PesatoP, F()->NonPesatoP})
@@ -152,9 +152,9 @@ TEST_F(GradeTable, SharesOfTheGrandTotal)
 TEST_F(GradeTable, NoProgramClearsTheTableAndTheFigures)
 {
     Totals({{2, 400}});
-    main->ShowProgram();
+    TMainTestAccess::ShowProgram(*main);
     TMainTestAccess::SetCurrentProgramNumber(*main, 0);
-    main->ShowProgram();
+    TMainTestAccess::ShowProgram(*main);
     for (int g = 1; g <= 15; ++g) {
         SCOPED_TRACE(g);
         EXPECT_EQ(F()->NomeCal[g]->text(), QString());

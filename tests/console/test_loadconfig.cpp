@@ -59,7 +59,7 @@ protected:
 TEST_F(LoadConfig, WithoutAnyFileEveryKeyTakesItsDefault)
 {
     EXPECT_EQ(VisibleTraceControls(), 16);  // the barcode warning starts hidden
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_TRUE(main.Settings().ShowHourlyProduction);
     EXPECT_EQ(VisibleTraceControls(), 0);
     EXPECT_FALSE(main.Settings().LotsInMySQL);
@@ -109,13 +109,13 @@ TEST_F(LoadConfig, WithoutAnyFileEveryKeyTakesItsDefault)
 
 TEST_F(LoadConfig, InstallationPasswordHasNoBuiltInDefault)
 {
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_FALSE(main.Settings().InstallPassword.has_value());
     EXPECT_FALSE(InstallPasswordMatches(QString()));
     EXPECT_FALSE(InstallPasswordMatches(QStringLiteral("0")));
 
     qputenv("ORVANE_INSTALL_PASSWORD", "7");
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_TRUE(InstallPasswordMatches(QStringLiteral("7")));
     EXPECT_FALSE(InstallPasswordMatches(QStringLiteral("8")));
 
@@ -130,7 +130,7 @@ TEST_F(LoadConfig, FallsBackToQz8IniInTheSystemFolder)
     system.WriteString(QStringLiteral("mysql"), QStringLiteral("user"), QStringLiteral("fromsystem"));
     ASSERT_TRUE(system.UpdateFile());
     EXPECT_TRUE(system.FileName().startsWith(home.Path()));
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_EQ(main.Settings().MySqlUser, QStringLiteral("fromsystem"));
 
     Load("[mysql]\nuser=local\n");  // qz8l.ini beside the program comes first
@@ -154,7 +154,7 @@ TEST_F(LoadConfig, MinimalFileWithWeightMultiplierAndIncrementalTare)
     EXPECT_TRUE(TMainTestAccess::State(main).Machine.MachineConfigString.endsWith(QStringLiteral("305")));
     EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString.size(), 122);
 
-    main.LoadConfig();  // however often it is read
+    TMainTestAccess::LoadConfig(main);  // however often it is read
     for (int g = 1; g <= 15; ++g) {
         EXPECT_EQ(newProgram.PesoCalMin[g]->maxLength(), g <= 12 ? 5 : 4) << g;
         EXPECT_EQ(newProgram.PesoCalMax[g]->maxLength(), g <= 12 ? 5 : 4) << g;
@@ -165,7 +165,7 @@ TEST_F(LoadConfig, MinimalFileWithWeightMultiplierAndIncrementalTare)
 TEST_F(LoadConfig, FullFile)
 {
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), Data("full.ini")));
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_FALSE(main.Settings().ShowHourlyProduction);
     EXPECT_EQ(parProg.BarcodeDir, QStringLiteral("D:\\barcode\\"));
     EXPECT_EQ(parProg.TraceDir, QStringLiteral("E:\\trace"));
@@ -317,14 +317,14 @@ TEST_F(LoadConfig, HiddenControlsStayHiddenAndCorrectFlagsFollowTheFile)
 TEST_F(LoadConfig, OldBoardReadsTheFourLineLayoutWithoutSuffix)
 {
     EditSettings(main, [&](TMainSettings& s) { s.OldBoardMode = true; });
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString.size(), 75);
-    ASSERT_TRUE(main.SaveMachineConfig());  // stored in the layout it is read in
+    ASSERT_TRUE(TMainTestAccess::SaveMachineConfig(main));  // stored in the layout it is read in
     EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString.size(), 75);
     EXPECT_EQ(dir.Read(QStringLiteral("c31.cfg")).size(), 151);
 
     EditSettings(main, [&](TMainSettings& s) { s.OldBoardMode = false; });
-    ASSERT_TRUE(main.SaveMachineConfig());
+    ASSERT_TRUE(TMainTestAccess::SaveMachineConfig(main));
     EXPECT_EQ(dir.Read(QStringLiteral("c31.cfg")).size(), 167);
     EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString.size(), 122);
 }

@@ -91,19 +91,19 @@ TEST_F(LotMenuFile, DeleteAsksAndRemovesOnlyThePickedRecord)
 TEST_F(LotMenuFile, ResumedLotIsFollowedThroughADeleteAndAnEdit)
 {
     TMainTestAccess::SetResumeLot(*main, true, 3);
-    main->RememberLotRecord(3);
+    TMainTestAccess::RememberLotRecord(*main, 3);
     Answer(1);
     messages.AnswerNext(true);
     main->Item(QStringLiteral("Cancella2"))->trigger();
     ASSERT_EQ(Codes(), (QStringList{"L1", "L3", "L4"}));
     EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 2);
-    EXPECT_EQ(main->ResumedLotNumber(), 2);
+    EXPECT_EQ(TMainTestAccess::ResumedLotNumber(*main), 2);
 
     // Editing the lot that now stands at the resumed lot's old number leaves the resumed lot where it is.
     Answer(2, [](TNewBolla& f) { f.Numero->setText(QStringLiteral("L4X")); });
     main->Item(QStringLiteral("Modifica2"))->trigger();
     EXPECT_EQ(Codes(), (QStringList{"L1", "L3", "L4X"}));
-    EXPECT_EQ(main->ResumedLotNumber(), 2);
+    EXPECT_EQ(TMainTestAccess::ResumedLotNumber(*main), 2);
 
     // The resumed lot itself deleted: its end is stored as a new lot.
     Answer(1);

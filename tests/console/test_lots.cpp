@@ -107,7 +107,7 @@ TEST_F(LotRoad, AutomaticEndStoresTheUnitsTotalsInGramsAsANewLot)
         EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         EXPECT_EQ(S(forms->ModDati->Numero->text()), "");
         EXPECT_EQ(sim.Totals()[0], 0);  // zeroed for the next lot
-        main->FillLotList();
+        TMainTestAccess::FillLotList(*main);
         EXPECT_EQ(forms->ListaProgrammi->ListaBox->count(), 3);
     }
 }
@@ -327,11 +327,11 @@ TEST_F(LotRoad, NewLotFormIsClearedAndShowsProgramOne)
     Prepare(2);
     StoreLots(1);
     Start();
-    main->LoadLot(1);
+    TMainTestAccess::LoadLot(*main, 1);
     TNewBolla& form = *forms->NewBolla;
     ASSERT_EQ(S(form.TotC[1]->text()), "    1001");
     EXPECT_EQ(S(form.Programma->currentText()), "MELE");  // the combo follows the program list
-    main->ClearNewLotForm();
+    TMainTestAccess::ClearNewLotForm(*main);
     EXPECT_EQ(S(form.NProgramma->text()), "01");
     EXPECT_EQ(S(form.TotC[1]->text()), "0");
     EXPECT_EQ(S(form.TotP[1]->text()), "");

@@ -104,7 +104,7 @@ TEST_F(PrintedReports, StoredLotPrintsItsOwnProducerNameNotTheOneTheFormShows)
     TMainTestAccess::State(*main).Lot.LotProducerName = QStringLiteral("Produttore Cessato");
     main->Forms.NewBolla->NomeProd->setText(QStringLiteral("Primo Produttore"));
     PrinterCanvas::SetDialogHook([](QPrinter&) { return true; });
-    main->PrintLotReport(8, QStringLiteral("LAVORAZIONE"));
+    TMainTestAccess::PrintLotReport(*main, 8, QStringLiteral("LAVORAZIONE"));
     const QStringList lines = PdfText::Lines(pdf);
     EXPECT_TRUE(Has(lines, QStringLiteral("Descrizione : Produttore Cessato")));
     EXPECT_TRUE(Has(lines, QStringLiteral("Codice : P999")));
@@ -151,7 +151,7 @@ TEST_F(PrintedReports, APrinterThatFailsOnThePageIsToldInABox)
         std::function<void()> print;
     } cases[] = {
         {"sampling print", [&] { main->Item(QStringLiteral("Stampa3"))->trigger(); }},
-        {"lot report", [&] { main->PrintLotReport(8, QStringLiteral("LAVORAZIONE")); }},
+        {"lot report", [&] { TMainTestAccess::PrintLotReport(*main, 8, QStringLiteral("LAVORAZIONE")); }},
         {"cost report", [&] { main->Item(QStringLiteral("Stampacosti1"))->trigger(); }},
         {"program sheet",
          [&] {

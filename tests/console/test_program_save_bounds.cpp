@@ -47,7 +47,7 @@ TEST_F(ProgramSaveBounds, BoundThatIsNoWholeNumberIsToldAndNothingIsWritten)
         TNewProgram& editor = *forms->NewProgram;
         editor.NomeProgramma->setText(QString::fromLatin1(c.name));
         editor.PesoCalMin[3]->setText(QStringLiteral("1x0"));
-        EXPECT_FALSE(main->SaveProgram(4));
+        EXPECT_FALSE(TMainTestAccess::SaveProgram(*main, 4));
         EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QString::fromUtf8(c.error)});
         EXPECT_EQ(ProgramsFile(), before);
     }
@@ -55,7 +55,7 @@ TEST_F(ProgramSaveBounds, BoundThatIsNoWholeNumberIsToldAndNothingIsWritten)
     messages.Clear();
     forms->NewProgram->NomeProgramma->setText(QStringLiteral("PERE"));
     forms->NewProgram->PesoCalMin[3]->setText(QStringLiteral("105"));
-    EXPECT_TRUE(main->SaveProgram(4));
+    EXPECT_TRUE(TMainTestAccess::SaveProgram(*main, 4));
     EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
     TProgramRecord& p = TMainTestAccess::State(*main).Program;
     p = TProgramRecord{};

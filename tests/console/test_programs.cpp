@@ -85,7 +85,7 @@ TEST_F(Programs, ProgramTransferSendsOneLinePerTickWithItsProgress)
 {
     StartIn(2);
     Store(7, QStringLiteral("PESCHE"));
-    main->SendProgram(7);
+    TMainTestAccess::SendProgram(*main, 7);
     ASSERT_EQ(main->Transfer().SendMode, SendMode::Program);
     EXPECT_EQ(main->Link().CurrentProgramNumber, 9999);  // changes only when the unit reports it
 
@@ -128,7 +128,7 @@ TEST_F(Programs, StateZeroBuildsButSendsNothing)
 {
     StartIn(0);
     Store(7, QStringLiteral("PESCHE"));
-    main->SendProgram(7);
+    TMainTestAccess::SendProgram(*main, 7);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     EXPECT_TRUE(main->Transfer().ProgramHeaderCmd.startsWith(QStringLiteral("07")));
 }
@@ -138,7 +138,7 @@ TEST_F(Programs, LineThatFailsIsReportedOnceAndTheTransferGoesOn)
     SimClock clock(sim);  // the waits for the withheld echoes end at once, the others run in real time
     StartIn(2);
     Store(7, QStringLiteral("PESCHE"));
-    main->SendProgram(7);
+    TMainTestAccess::SendProgram(*main, 7);
     Ticks(2);  // F, then the tick without a line
     ASSERT_TRUE(sim.WaitForLines(1, 5000));
     sim.DropEchoAt(5, 5);  // every attempt at G01 fails
@@ -164,7 +164,7 @@ TEST_F(Programs, StartLotSendsTheProgramThenTheTwelvePreloads)
     TMainTestAccess::State(*main).Lot.LotProgramCode = QStringLiteral("07");
     TMainTestAccess::State(*main).Lot.GradeTotals[1] = 12345;
     TMainTestAccess::State(*main).Lot.GradeTotals[12] = 500;
-    main->StartLot(0);
+    TMainTestAccess::StartLot(*main, 0);
     EXPECT_EQ(S(main->Transfer().PreloadCmds[1]), "8C01    2469");
     EXPECT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
     EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
@@ -196,9 +196,9 @@ TEST_F(Programs, ProgramWithABoundTheFLineCannotCarryIsStoredUnchangedButNotSent
     // The editor holds 12000 whole; the F line carries three digits.
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
     main->LoadProgram(7);
-    EXPECT_TRUE(main->SaveProgram(7));
+    EXPECT_TRUE(TMainTestAccess::SaveProgram(*main, 7));
     EXPECT_EQ(File(QStringLiteral("programmi.qz7")), before);
-    main->SendProgram(7);
+    TMainTestAccess::SendProgram(*main, 7);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(Errors()[0].contains(QStringLiteral("PesoCalMax15")));
@@ -208,7 +208,7 @@ TEST_F(Programs, LotWhoseProgramIsNoProgramNumberSendsNothing)
 {
     StartIn(2);
     TMainTestAccess::State(*main).Lot.LotProgramCode = QStringLiteral("9999");
-    main->StartLot(0);
+    TMainTestAccess::StartLot(*main, 0);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     EXPECT_FALSE(main->EndOfLot().ResumeLotPending);
     ASSERT_EQ(Errors().size(), 1u);
@@ -317,7 +317,7 @@ TEST_F(Programs, NewProgramTakesTheFirstFreeNumber)
     StartIn(0);
     for (int n : {1, 2, 4})
         Store(n, QStringLiteral("P%1").arg(n));
-    EXPECT_EQ(main->NextFreeProgramCode(), 3);
+    EXPECT_EQ(TMainTestAccess::NextFreeProgramCode(*main), 3);
     QString captionShown;
     WhenShown([&] {
         captionShown = Editor().windowTitle();
@@ -337,7 +337,7 @@ TEST_F(Programs, NewProgramTakesTheFirstFreeNumber)
     ASSERT_TRUE(LoadProgramFromFile(TMainTestAccess::State(*main), 3));
     EXPECT_EQ(TMainTestAccess::State(*main).Program.GradeWeights[0], 15);
     EXPECT_EQ(TMainTestAccess::State(*main).Program.GradeWeights[1], 999);
-    EXPECT_EQ(main->NextFreeProgramCode(), 5);
+    EXPECT_EQ(TMainTestAccess::NextFreeProgramCode(*main), 5);
 }
 
 TEST_F(Programs, AllNumbersTakenStoresNothing)
@@ -347,10 +347,10 @@ TEST_F(Programs, AllNumbersTakenStoresNothing)
     for (int n = 1; n <= 99; ++n)
         list += "prog" + QByteArray::number(n) + "=P" + QByteArray::number(n) + "\r\n";
     ASSERT_TRUE(dir.Write(QStringLiteral("programmi.qz7"), list));
-    EXPECT_EQ(main->NextFreeProgramCode(), 100);
+    EXPECT_EQ(TMainTestAccess::NextFreeProgramCode(*main), 100);
     main->Item(QStringLiteral("Nuovo1"))->trigger();  // no editor: the box says why
     EXPECT_EQ(Errors().size(), 1u);
-    EXPECT_FALSE(main->SaveProgram(100));
+    EXPECT_FALSE(TMainTestAccess::SaveProgram(*main, 100));
     EXPECT_TRUE(NameInFile(100).isEmpty());
 }
 
@@ -429,7 +429,7 @@ TEST_F(Programs, UseByLotsReadsTheLotFileOnceWhereverTheLotStands)
         EXPECT_GE(inotify_add_watch(fd, QFile::encodeName(dir.File(QStringLiteral("bolle.dat"))).constData(), IN_OPEN),
                   0);
         bool failed = true;
-        *used = main->ProgramUsedByLots(program, &failed);
+        *used = TMainTestAccess::ProgramUsedByLots(*main, program, &failed);
         EXPECT_FALSE(failed);
         int count = 0;
         alignas(inotify_event) char buffer[4096];
@@ -464,9 +464,9 @@ TEST_F(Programs, WhileTheEditorIsOpenTheLoopDoesNotChangeWhatItShows)
             Editor().NomeCal[1]->setText(QStringLiteral("EXTRA"));
             // The unit reports program 12 and a lot resume starts: both load program 12.
             TMainTestAccess::SetCurrentProgramNumber(*main, 12);
-            main->ShowProgram();
+            TMainTestAccess::ShowProgram(*main);
             TMainTestAccess::State(*main).Lot.LotProgramCode = QStringLiteral("12");
-            main->StartLot(0);
+            TMainTestAccess::StartLot(*main, 0);
             EXPECT_EQ(S(Editor().NomeProgramma->text()), "TRE");
             EXPECT_EQ(S(Editor().NomeCal[1]->text()), "EXTRA");
             QTest::mouseClick(Editor().Button1, Qt::LeftButton);

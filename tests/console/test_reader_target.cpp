@@ -3,6 +3,7 @@
 // address now configured, not to the one read at start-up.
 #include "ConsoleFixture.h"
 #include "FormControl.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 #include "lots/ConfigBackup.h"
 #include "platform/Ping.h"
@@ -86,7 +87,7 @@ TEST_F(ReaderTarget, TheWatchPingsTheAddressOfTheConfigurationReadLast)
 
     // Any other reload of the configuration, as after the installation dialog.
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), IniWithReader("127.0.0.3")));
-    main->LoadConfig();
+    TMainTestAccess::LoadConfig(*main);
     EXPECT_EQ(Control<Ping>(*main, "Ping2")->Target().toStdString(), "127.0.0.3");
 
     if (!IcmpSocketAllowed())

@@ -3,6 +3,7 @@
 // and non-reading clients, the memo. The clock is skipped, never waited on.
 #include "FormControl.h"
 #include "RemoteFixture.h"
+#include "TMainTestAccess.h"
 #include "TempDir.h"
 #include "storage/EventLog.h"
 
@@ -30,7 +31,7 @@ protected:
             return -1;
         const double delay = r->HeldFor;
         clock.Skip(delay);
-        main->RemoteWatch();
+        TMainTestAccess::RemoteWatch(*main);
         EXPECT_EQ(c.Replies(), L{kRefused});
         return delay;
     }
@@ -51,7 +52,7 @@ TEST_F(RemoteBounds, EightConnectionsAreServedAndTheNextWaitsForAPlace)
     // The served ones answer; the others are not taken.
     for (RemoteClient* c : served)
         EXPECT_EQ(c->Say(kRemoteId), L{kAuthorised});
-    main->RemoteWatch();
+    TMainTestAccess::RemoteWatch(*main);
     EXPECT_EQ(main->Remote().Connections.size(), RemoteGuard::kMaxConnections);
     for (auto& w : waiting)
         EXPECT_TRUE(w->Pending().isEmpty());
@@ -76,23 +77,23 @@ TEST_F(RemoteBounds, AConnectionThatHasNotLoggedInForThirtySecondsIsClosed)
     RemoteClient& idle = Connect();
     RemoteClient& in = LoggedIn();
     clock.Skip(29);
-    main->RemoteWatch();
+    TMainTestAccess::RemoteWatch(*main);
     EXPECT_EQ(main->Remote().Connections.size(), 2u);
     clock.Skip(2);
-    main->RemoteWatch();
+    TMainTestAccess::RemoteWatch(*main);
     EXPECT_TRUE(idle.WaitDisconnected());
     ASSERT_EQ(main->Remote().Connections.size(), 1u);
     EXPECT_EQ(LogTexts().last(), QStringLiteral("Remoto: nessun login entro 30 s, connessione chiusa: 127.0.0.1"));
 
     // Logged in, it is not timed; logged out, it has thirty seconds again.
     clock.Skip(300);
-    main->RemoteWatch();
+    TMainTestAccess::RemoteWatch(*main);
     EXPECT_EQ(in.Say(QStringLiteral("exit")), L{QStringLiteral("OK")});
     clock.Skip(29);
-    main->RemoteWatch();
+    TMainTestAccess::RemoteWatch(*main);
     EXPECT_TRUE(in.Connected());
     clock.Skip(2);
-    main->RemoteWatch();
+    TMainTestAccess::RemoteWatch(*main);
     EXPECT_TRUE(in.WaitDisconnected());
     EXPECT_TRUE(main->Remote().Connections.empty());
 }
@@ -115,7 +116,7 @@ TEST_F(RemoteBounds, RefusedLoginsWaitLongerFromTheSameAddressAndAreLoggedOnceAM
     const QString closed = QStringLiteral("Remoto: login rifiutato 3 volte, connessione chiusa: 127.0.0.1");
     EXPECT_EQ(LogTexts().mid(LogTexts().size() - 2), (L{line, closed}));
     clock.Skip(60);
-    main->RemoteWatch();
+    TMainTestAccess::RemoteWatch(*main);
     EXPECT_EQ(LogTexts().count(line), 1);
     EXPECT_EQ(LogTexts().count(line + QStringLiteral(" (altre 4 volte)")), 1);
     EXPECT_EQ(LogTexts().count(closed), 1);
@@ -189,7 +190,7 @@ TEST_F(RemoteBounds, AClientThatDoesNotReadIsDisconnectedOnceItsRepliesPassTheBo
         record.Campioni[i] = QStringLiteral("1234");
     int sent = 0;
     qint64 most = 0;
-    while (sent < 1000000 && main->SendRemoteTraceLines(record)) {
+    while (sent < 1000000 && TMainTestAccess::SendRemoteTraceLines(*main, record)) {
         ++sent;
         if (!main->Remote().Connections.empty())
             most = std::max(most, main->Remote().Connections.front().Socket->bytesToWrite());

@@ -33,7 +33,7 @@ protected:
     bool TickUntil(const std::function<bool()>& condition)
     {
         for (int i = 0; i < 500 && !condition(); ++i) {
-            main->Timer1Timer();
+            TMainTestAccess::Timer1Timer(*main);
             QCoreApplication::processEvents();
             QThread::msleep(2);
         }
@@ -304,16 +304,16 @@ TEST_F(RemoteCommands, TraceLinesGoToTheLoggedInClientThatStartedTheTrace)
     const auto receives = [](RemoteClient& c, const L& lines) {
         return PumpUntil([&] { return c.Pending().size() >= lines.size(); }) && c.Drain() == lines;
     };
-    EXPECT_TRUE(main->SendRemoteTraceLines(record));
+    EXPECT_TRUE(TMainTestAccess::SendRemoteTraceLines(*main, record));
     EXPECT_TRUE(receives(starter, {on1, on2}));
 
     // Its client gone, the first that is logged in takes them; one that is not never does.
     starter.Socket().disconnectFromHost();
     ASSERT_TRUE(PumpUntil([&] { return main->Remote().Connections.size() == 2; }));
-    EXPECT_TRUE(main->SendRemoteTraceLines(record));
+    EXPECT_TRUE(TMainTestAccess::SendRemoteTraceLines(*main, record));
     EXPECT_TRUE(receives(other, {on1, on2}));
     ASSERT_EQ(other.Say(QStringLiteral("exit")), L{QStringLiteral("OK")});
-    EXPECT_FALSE(main->SendRemoteTraceLines(record));
+    EXPECT_FALSE(TMainTestAccess::SendRemoteTraceLines(*main, record));
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::Oscilloscope);
     EXPECT_EQ(SayRefused(stranger, QStringLiteral("stop")), L{QStringLiteral("accesso da remoto non autorizzato")});
     EXPECT_FALSE(stranger.Bytes().contains("ON1"));

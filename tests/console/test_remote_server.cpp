@@ -213,7 +213,7 @@ TEST_F(RemoteServer, SocketErrorsFollowTheirTableAndEndTheRemoteTest)
         int code = k.log.section(QLatin1Char(' '), -1).toInt();
         QTcpSocket* socket = k.event == TMain::SocketErrorEvent::Accept ? nullptr
                                                                         : main->Remote().Connections.front().Socket;
-        main->ServerSocket1ClientError(socket, k.event, code);
+        TMainTestAccess::ServerSocket1ClientError(*main, socket, k.event, code);
         EXPECT_EQ(code, 0);
         EXPECT_EQ(MemoLast(), k.memo.isEmpty() ? QStringLiteral("prima") : k.memo);
         EXPECT_EQ(LogTexts().last(), k.log);
@@ -225,7 +225,8 @@ TEST_F(RemoteServer, SocketErrorsFollowTheirTableAndEndTheRemoteTest)
     ASSERT_EQ(c.Say(kRemoteId).last(), QStringLiteral("accesso da remoto autorizzato"));
     ASSERT_EQ(c.Say(QStringLiteral("test_celle")).last(), QStringLiteral("OK"));
     int code = 111;
-    main->ServerSocket1ClientError(main->Remote().Connections.front().Socket, TMain::SocketErrorEvent::Connect, code);
+    TMainTestAccess::ServerSocket1ClientError(*main, main->Remote().Connections.front().Socket,
+                                              TMain::SocketErrorEvent::Connect, code);
     EXPECT_EQ(code, 111);
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::CellTest);
     EXPECT_TRUE(messages.Entries().empty());
@@ -238,7 +239,7 @@ TEST_F(RemoteServer, TheServerFollowsTheConfigurationAndAPortInUseIsALogLine)
     const quint16 port = Port();
     // Switched off by the configuration: no listening, no connection.
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nserver-on=no\r\n"));
-    main->LoadConfig();
+    TMainTestAccess::LoadConfig(*main);
     EXPECT_FALSE(Control<QTcpServer>(*main, "ServerSocket1")->isListening());
     EXPECT_TRUE(c.WaitDisconnected());
     EXPECT_TRUE(main->Remote().Connections.empty());
@@ -248,19 +249,19 @@ TEST_F(RemoteServer, TheServerFollowsTheConfigurationAndAPortInUseIsALogLine)
     ASSERT_TRUE(other.listen(QHostAddress::Any, port));
     qputenv("ORVANE_REMOTE_PORT", QByteArray::number(port));
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nserver-on=Si\r\n"));
-    main->LoadConfig();
+    TMainTestAccess::LoadConfig(*main);
     EXPECT_FALSE(Control<QTcpServer>(*main, "ServerSocket1")->isListening());
     EXPECT_TRUE(
         LogTexts().last().startsWith(QStringLiteral("Server remoto non attivo: porta %1 non disponibile").arg(port)));
     other.close();
-    main->LoadConfig();
+    TMainTestAccess::LoadConfig(*main);
     EXPECT_TRUE(Control<QTcpServer>(*main, "ServerSocket1")->isListening());
     EXPECT_EQ(Port(), port);
 
     // A port that is not a number opens nothing.
-    main->SetServerActive(false);
+    TMainTestAccess::SetServerActive(*main, false);
     qputenv("ORVANE_REMOTE_PORT", "telnet");
-    main->LoadConfig();
+    TMainTestAccess::LoadConfig(*main);
     EXPECT_FALSE(Control<QTcpServer>(*main, "ServerSocket1")->isListening());
     EXPECT_EQ(LogTexts().last(),
               QStringLiteral("Server remoto non attivo: porta non valida in ORVANE_REMOTE_PORT: telnet"));

@@ -2,6 +2,7 @@
 // table's headings over their columns, the band above the table no taller than its contents.
 #include "ConsoleFixture.h"
 #include "FormControl.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 
 #include <QApplication>
@@ -20,10 +21,10 @@ protected:
     // The longest texts each panel shows, and a full grade table.
     void FillTheScreen()
     {
-        main->SetStatusText(0, QStringLiteral("99 - WWWWWWWWWWWWWWW"));
-        main->SetStatusText(1, QStringLiteral("99,9 tz/s"));
-        main->SetStatusText(2, QStringLiteral("set Encoder antiorario"));
-        main->SetStatusText(3, QStringLiteral("2 - Attesa Encoder"));
+        TMainTestAccess::SetStatusText(*main, 0, QStringLiteral("99 - WWWWWWWWWWWWWWW"));
+        TMainTestAccess::SetStatusText(*main, 1, QStringLiteral("99,9 tz/s"));
+        TMainTestAccess::SetStatusText(*main, 2, QStringLiteral("set Encoder antiorario"));
+        TMainTestAccess::SetStatusText(*main, 3, QStringLiteral("2 - Attesa Encoder"));
         TFrame1* f = Control<TFrame1>(*main, "Frame11");
         for (int g = 1; g <= 15; ++g) {
             f->NomeCal[g]->setText(QStringLiteral("WWWWWWWWWW"));
@@ -165,7 +166,7 @@ TEST_F(ScreenLayout, ALongProgramNameEndsInAnEllipsisWithoutMovingTheOtherPanels
     FillTheScreen();
     const int speedLeft = main->StatusPanel(1)->x();
     const QString name = QStringLiteral("12 - ") + QString(79, QLatin1Char('W'));
-    main->SetStatusText(0, name);
+    TMainTestAccess::SetStatusText(*main, 0, name);
     QApplication::processEvents();
     EXPECT_EQ(main->StatusPanel(0)->text(), name);
     EXPECT_EQ(main->StatusPanel(1)->x(), speedLeft);

@@ -114,7 +114,7 @@ TEST_F(SetupDialogs, ASalvaThatChangesNothingKeepsAStoredMagnetDurationOf100)
 {
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"),
                           "[password]\r\ninstallazione=Servizio\r\n[encoder]\r\ndurata magneti=100\r\n"));
-    main->LoadConfig();
+    TMainTestAccess::LoadConfig(*main);
     ASSERT_EQ(main->Settings().MagnetDuration, 100);
     TInstallazione& form = *forms->Installazione;
     messages.AnswerNext(true);

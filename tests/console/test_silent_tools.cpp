@@ -48,7 +48,7 @@ TEST_F(SilentTools, CellTestGoesOnTickingAndClosesOnEscapeWhenTheUnitFallsSilent
         sim.ClearLog();
         sim.SetSilent(true);
         for (int tick = 0; tick < 5; ++tick) {
-            main->Timer1Timer();
+            TMainTestAccess::Timer1Timer(*main);
             QCoreApplication::processEvents();
         }
         EXPECT_EQ(SettledBytes(sim), "Q");
@@ -156,7 +156,7 @@ TEST_F(SilentTools, ProcedureToolsCloseOnEscapeWhenTheUnitFallsSilent)
             started = SettledBytes(sim);
             sim.SetSilent(true);
             for (int tick = 0; tick < 3; ++tick)
-                main->Timer1Timer();
+                TMainTestAccess::Timer1Timer(*main);
             PressEscape(dialog);
             closedByEscape = dialog.result() == QDialog::Rejected;
             return dialog.result();
@@ -310,7 +310,7 @@ TEST_F(SilentTools, PollingToolsAnswerAtOnceOnceTheUnitIsOff)
             for (const auto& press : c.presses)
                 timed(press);
             for (int tick = 0; tick < 12; ++tick)
-                timed([&] { main->Timer1Timer(); });
+                timed([&] { TMainTestAccess::Timer1Timer(*main); });
             closing = Clock::Now();
             PressEscape(dialog);
             return dialog.result();

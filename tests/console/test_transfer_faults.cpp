@@ -69,7 +69,7 @@ TEST_F(TransferFaults, FailedLinesAreReportedOnceAndTheTransferGoesOnToThePreloa
     Store(7, 80);
     RunState(7, {QStringLiteral("1000"), QStringLiteral("2000")});
     StartIn(2);
-    main->StartLot(0);
+    TMainTestAccess::StartLot(*main, 0);
     ASSERT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
     sim.DropEchoAt(4, 5);  // every attempt at the F line fails
     Ticks(2);              // F, then the tick without a line
@@ -137,7 +137,7 @@ TEST_F(TransferFaults, LotWhoseProgramCannotBeLoadedSendsNothingAndIsToldOnce)
     main->LoadProgram(3);
     TMainTestAccess::State(*main).Lot.LotProgramCode = QStringLiteral("07");
     for (int i = 0; i < 3; ++i) {
-        main->StartLot(0);  // qz7.tmp is missing: the current lot stays
+        TMainTestAccess::StartLot(*main, 0);  // qz7.tmp is missing: the current lot stays
         EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     }
     ASSERT_EQ(Errors().size(), 1u);
@@ -152,7 +152,7 @@ TEST_F(TransferFaults, ProgramChosenThatCannotBeLoadedIsNotSentUnderItsNumber)
     Store(3, 100);
     StartIn(2);
     main->LoadProgram(3);
-    main->SendProgram(8);
+    TMainTestAccess::SendProgram(*main, 8);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     EXPECT_EQ(Errors(),
               std::vector<QString>{QStringLiteral("Il programma 8 non si può caricare: non è stato trasmesso!")});
@@ -172,18 +172,18 @@ TEST_F(TransferFaults, ProgramThatCannotBeBuiltIsToldOnce)
     StartIn(2);
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
     for (int i = 0; i < 3; ++i) {
-        main->StartLot(0);
+        TMainTestAccess::StartLot(*main, 0);
         EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     }
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(Errors()[0].contains(QStringLiteral("PesoCalMax15")));
     // Once the program can be built again the lot goes out, and a later fault is told anew.
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 0; });
-    main->StartLot(0);
+    TMainTestAccess::StartLot(*main, 0);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
     TMainTestAccess::SetSendMode(*main, SendMode::None);
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
-    main->StartLot(0);
+    TMainTestAccess::StartLot(*main, 0);
     EXPECT_EQ(Errors().size(), 2u);
 }
 
@@ -193,7 +193,7 @@ TEST_F(TransferFaults, PreloadTotalsTheUnitCannotTakeAreNotSentAndToldOnce)
     RunState(7, {QStringLiteral("1000"), QStringLiteral("12x45"), QStringLiteral("123456789"), QStringLiteral("-5"),
                  QStringLiteral("    2500"), QString(), QStringLiteral("99999999")});
     StartIn(2);
-    main->StartLot(0);
+    TMainTestAccess::StartLot(*main, 0);
     ASSERT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
     EXPECT_TRUE(main->Transfer().PreloadCmds[2].isEmpty());
     EXPECT_TRUE(main->Transfer().PreloadCmds[3].isEmpty());
@@ -210,7 +210,7 @@ TEST_F(TransferFaults, PreloadTotalsTheUnitCannotTakeAreNotSentAndToldOnce)
     EXPECT_EQ(preloads, (Lines{"V8C0100001000", "V8C0500002500", "V8C0600000000", "V8C0799999999", "V8C0800000000",
                                "V8C0900000000", "V8C1000000000", "V8C1100000000", "V8C1200000000"}));
     // A second start of the same lot does not tell it again.
-    main->StartLot(0);
+    TMainTestAccess::StartLot(*main, 0);
     EXPECT_EQ(Errors().size(), 1u);
 }
 
@@ -220,7 +220,7 @@ TEST_F(TransferFaults, HandWrittenProgramGoesOutWithItsExitsAndPackagingWidenedO
                           "[lista]\r\nprog4=MANO\r\n[prog4]\r\npeso_cal1=80\r\npeso_cal2=100\r\n"
                           "uscite_cal1=5,12\r\npeso_conf1=5000\r\ntipo_conf1=P\r\nnum_conf2=5\r\ntipo_conf2=N\r\n"));
     StartIn(2);
-    main->SendProgram(4);
+    TMainTestAccess::SendProgram(*main, 4);
     ASSERT_EQ(main->Transfer().SendMode, SendMode::Program);
     Ticks(33);
     ASSERT_TRUE(sim.WaitForLines(31, 5000));

@@ -80,7 +80,7 @@ protected:
         ASSERT_TRUE(main->Link().ControlUnitOn);
         sim.ClearLog();
         messages.Clear();
-        main->StartLot(0);
+        TMainTestAccess::StartLot(*main, 0);
         ASSERT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
         Ticks(5);
         ASSERT_TRUE(sim.WaitForLines(4, 5000));
@@ -177,7 +177,7 @@ TEST_F(TransferSharing, TareTableReadDuringATransferGetsItsReply)
     StartOnWaitingUnit();
     sim.ClearLog();
     messages.Clear();
-    main->SendProgram(7);
+    TMainTestAccess::SendProgram(*main, 7);
     Ticks(3);  // F, the tick without a line, G1
     ASSERT_TRUE(sim.WaitForLines(2, 5000));
     bool tableShown = false;

@@ -143,7 +143,7 @@ TEST_P(Conversion, OneRowPerRecordWithTheSameTotalsAndEachProducerAddedOnce)
     ASSERT_EQ(TMainTestAccess::State(*main).LongLotRecords, Long());
 
     for (int pass = 1; pass <= 2; ++pass) {
-        main->ConvertLotArchiveToDatabase();
+        TMainTestAccess::ConvertLotArchiveToDatabase(*main);
         EXPECT_EQ(messages.Entries().size(), 0u) << pass;
         EXPECT_EQ(Rows(), kCount + 1) << pass;
         for (int n = 1; n <= kCount; ++n) {
@@ -199,7 +199,7 @@ TEST_P(Conversion, ARecordThatDoesNotReadStopsTheConversionThereAndSaysSo)
     WriteFixture(dir.Path(), Long());
     Patch(dir.Path(), Long(), 3, LotRecordLayout::GradeTotal(4, Long()), "12a45678");
     StartConsole();
-    main->ConvertLotArchiveToDatabase();
+    TMainTestAccess::ConvertLotArchiveToDatabase(*main);
     EXPECT_EQ(Rows(), 2);
     EXPECT_NE(S(Value(2, QStringLiteral("codice_bolla"))), "<none>");
     EXPECT_EQ(S(Value(3, QStringLiteral("codice_bolla"))), "<none>");
@@ -217,7 +217,7 @@ TEST_P(Conversion, ADatabaseThatRefusesALotHalfWayKeepsNothingAndSaysSo)
                                             "MESSAGE_TEXT = 'disco pieno'; END IF"))),
               "");
     StartConsole();
-    main->ConvertLotArchiveToDatabase();
+    TMainTestAccess::ConvertLotArchiveToDatabase(*main);
     EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(Producers(), 4);
     ASSERT_EQ(messages.Texts(MessageKind::Error).size(), 1u);
@@ -228,7 +228,7 @@ TEST_P(Conversion, ADatabaseThatRefusesALotHalfWayKeepsNothingAndSaysSo)
     QSqlQuery drop(Db());
     ASSERT_TRUE(drop.exec(QStringLiteral("DROP TRIGGER refuse_lot_4")));
     messages.Clear();
-    main->ConvertLotArchiveToDatabase();
+    TMainTestAccess::ConvertLotArchiveToDatabase(*main);
     EXPECT_EQ(messages.Entries().size(), 0u);
     EXPECT_EQ(Rows(), kCount);
 }

@@ -137,7 +137,7 @@ TEST_F(LotMenuTable, DeleteAsksNamingTheLotAndRemovesOnlyIt)
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
 
     // The freed number is offered again.
-    EXPECT_EQ(main->NextFreeLotNumber(), 3);
+    EXPECT_EQ(TMainTestAccess::NextFreeLotNumber(*main), 3);
 }
 
 TEST_F(LotMenuTable, DeletingTheResumedLotStoresItsEndAsANewLot)
@@ -192,13 +192,14 @@ TEST_F(LotMenuTable, FiltersAloneAndTogether)
         {"' OR 1=1 --", "", wide, to, {}},
     };
     for (const Case& c : cases) {
-        main->FillLotListFiltered(QString::fromUtf8(c.producer), QString::fromLatin1(c.program), c.ini, c.fin);
+        TMainTestAccess::FillLotListFiltered(*main, QString::fromUtf8(c.producer), QString::fromLatin1(c.program),
+                                             c.ini, c.fin);
         EXPECT_EQ(Listed(), c.lots) << c.producer << " / " << c.program;
         EXPECT_EQ(List().ListaBox->count(), c.lots.size());
         EXPECT_EQ(S(List().NumMax->text()), S(PadLeft(QString::number(c.lots.size()), 4)));
     }
     // Every row of the filtered list has the filtered head.
-    main->FillLotListFiltered(QStringLiteral("P2"), QString(), wide, to);
+    TMainTestAccess::FillLotListFiltered(*main, QStringLiteral("P2"), QString(), wide, to);
     ASSERT_EQ(List().ListaBox->count(), 1);
     EXPECT_TRUE(List().ListaBox->text(0).startsWith(QStringLiteral("   2 ")));
     // No statement changed anything.
@@ -249,9 +250,9 @@ TEST_F(LotMenuTable, NewProducerIsAppendedAndShownInTheLotForm)
     EXPECT_EQ(S(caption), "Nuovo Produttore N:  5");
     EXPECT_EQ(Producers(), 5);
     EXPECT_EQ(S(Producer(QStringLiteral("SELECT nome_prod FROM produttori WHERE cod_prod = 'P9'"))), "GIALLI");
-    main->FillProducerComboLot();
+    TMainTestAccess::FillProducerComboLot(*main);
     EXPECT_GE(forms->NewBolla->Produttori->findText(QStringLiteral("(P9) GIALLI")), 0);
-    main->FillProducerList();
+    TMainTestAccess::FillProducerList(*main);
     EXPECT_EQ(TMainTestAccess::State(*main).Producers.ProducerCount, 5);
 
     // A code that is taken is emptied on leaving the edit; saved anyway it writes over nothing.
@@ -339,7 +340,7 @@ TEST_F(LotMenuTable, ProducerOfALotIsKeptAndAnUnusedOneDeleted)
     pick(2);  // P3, named by no lot
     EXPECT_EQ(Producers(), 3);
     EXPECT_EQ(S(Producer(QStringLiteral("SELECT COUNT(*) FROM produttori WHERE cod_prod = 'P3'"))), "0");
-    main->FillProducerList();
+    TMainTestAccess::FillProducerList(*main);
     EXPECT_EQ(TMainTestAccess::State(*main).Producers.ProducerCount, 3);
     EXPECT_EQ(List().Prodlist->count(), 3);
 }
@@ -354,26 +355,26 @@ TEST_F(LotMenuTable, TheLotsCursorHoldsOneRowAtMostAndEachCommandFindsItsRows)
     main->Item(QStringLiteral("Modifica2"))->trigger();
     SetModalHandler({});
     EXPECT_EQ(Listed(), (QStringList{"1", "2", "3", "4", "6", "7", "8"}));
-    EXPECT_EQ(main->NextFreeLotNumber(), 5);
+    EXPECT_EQ(TMainTestAccess::NextFreeLotNumber(*main), 5);
     // A lot loaded and stored again: the cursor holds that row alone.
-    main->LoadLot(6);
+    TMainTestAccess::LoadLot(*main, 6);
     EXPECT_EQ(S(forms->NewBolla->Numero->text()), "E");
     EXPECT_EQ(lots.RecordCount(), 1);
     forms->NewBolla->RecalcLot();
-    EXPECT_TRUE(main->SaveLot(9));
+    EXPECT_TRUE(TMainTestAccess::SaveLot(*main, 9));
     EXPECT_EQ(lots.RecordCount(), 1);
     EXPECT_EQ(S(Producer(QStringLiteral("SELECT codice_bolla FROM bolle WHERE num_bolla = 9"))), "E");
-    EXPECT_EQ(main->NextFreeLotNumber(), 5);
+    EXPECT_EQ(TMainTestAccess::NextFreeLotNumber(*main), 5);
     // Programs named by lots, in either form of the number, found over every row.
     bool failed = true;
-    EXPECT_TRUE(main->ProgramUsedByLots(7, &failed));
-    EXPECT_TRUE(main->ProgramUsedByLots(3, &failed));
-    EXPECT_FALSE(main->ProgramUsedByLots(4, &failed));
+    EXPECT_TRUE(TMainTestAccess::ProgramUsedByLots(*main, 7, &failed));
+    EXPECT_TRUE(TMainTestAccess::ProgramUsedByLots(*main, 3, &failed));
+    EXPECT_FALSE(TMainTestAccess::ProgramUsedByLots(*main, 4, &failed));
     EXPECT_FALSE(failed);
     // A producer named by a lot in other letter case is in use.
     QSqlQuery update(Db());
     ASSERT_TRUE(update.exec(QStringLiteral("UPDATE bolle SET cod_prod = 'p3' WHERE num_bolla = 8")));
-    main->FillProducerList();
+    TMainTestAccess::FillProducerList(*main);
     SetModalHandler([this](QDialog&) {
         forms->ListaProgrammi->ListaBox->setCurrentRow(2);  // P3
         return int(QDialog::Accepted);
