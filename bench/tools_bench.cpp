@@ -8,6 +8,7 @@
 // In the tools that keep the loop polling, their button is pressed once a poll has found the unit
 // off, and that step is timed.
 #include "RecordingMessages.h"
+#include "TMainTestAccess.h"
 #include "console/AppForms.h"
 #include "console/TMain.h"
 #include "link/cQZ98.h"
@@ -244,7 +245,7 @@ int main(int argc, char** argv)
          {},
          true},
         {"Tabella Tara (the transfer, no reply)",
-         [](TMain& m) { m.Item(QStringLiteral("TabellaTara1"))->trigger(); },
+         [](TMain& m) { TMainTestAccess::TabellaTara1Click(m); },
          [](AppForms& a) { return a.TrasfView.get(); },
          {},
          [](UnitSim& s) { s.TareTable().SetNoReply(true); }},

@@ -51,6 +51,9 @@ public:
     ORVANE_TMAIN_STEP(ServerSocket1ClientError)
     ORVANE_TMAIN_STEP(SendRemoteTraceLines)
     ORVANE_TMAIN_STEP(RemoteWatch)
+    // Menu items that can be disabled, called as the window's own code calls them.
+    ORVANE_TMAIN_STEP(Cancella2Click)
+    ORVANE_TMAIN_STEP(TabellaTara1Click)
 
     // The program-wide state, writable.
     static TSharedState& State(TMain& main) { return main.State(); }

@@ -76,14 +76,14 @@ protected:
 TEST_F(LotMenuFile, DeleteAsksAndRemovesOnlyThePickedRecord)
 {
     Answer(1);
-    main->Item(QStringLiteral("Cancella2"))->trigger();
+    TMainTestAccess::Cancella2Click(*main);
     ASSERT_EQ(messages.Texts(MessageKind::Confirmation).size(), 1u);
     EXPECT_TRUE(messages.Texts(MessageKind::Confirmation)[0].startsWith(QStringLiteral("Cancellare la bolla N: 2 ?")));
     EXPECT_EQ(Codes(), (QStringList{"L1", "L2", "L3", "L4"}));
     EXPECT_EQ(forms->ListaBolle->ListaBox->count(), 4);
 
     messages.AnswerNext(true);
-    main->Item(QStringLiteral("Cancella2"))->trigger();
+    TMainTestAccess::Cancella2Click(*main);
     EXPECT_EQ(Codes(), (QStringList{"L1", "L3", "L4"}));
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
 }
@@ -94,7 +94,7 @@ TEST_F(LotMenuFile, ResumedLotIsFollowedThroughADeleteAndAnEdit)
     TMainTestAccess::RememberLotRecord(*main, 3);
     Answer(1);
     messages.AnswerNext(true);
-    main->Item(QStringLiteral("Cancella2"))->trigger();
+    TMainTestAccess::Cancella2Click(*main);
     ASSERT_EQ(Codes(), (QStringList{"L1", "L3", "L4"}));
     EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 2);
     EXPECT_EQ(TMainTestAccess::ResumedLotNumber(*main), 2);
@@ -108,7 +108,7 @@ TEST_F(LotMenuFile, ResumedLotIsFollowedThroughADeleteAndAnEdit)
     // The resumed lot itself deleted: its end is stored as a new lot.
     Answer(1);
     messages.AnswerNext(true);
-    main->Item(QStringLiteral("Cancella2"))->trigger();
+    TMainTestAccess::Cancella2Click(*main);
     EXPECT_EQ(Codes(), (QStringList{"L1", "L4X"}));
     EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 0);
 }

@@ -190,7 +190,7 @@ TEST_F(TransferSharing, TareTableReadDuringATransferGetsItsReply)
         tableShown = &form == main->Forms.tabtara;
         return int(QDialog::Rejected);
     });
-    main->Item(QStringLiteral("TabellaTara1"))->trigger();
+    TMainTestAccess::TabellaTara1Click(*main);
     SetModalHandler({});
     ASSERT_TRUE(tableShown);
     const QTableWidget* grid = main->Forms.tabtara->StringGrid1;

@@ -1,6 +1,7 @@
 // The lot commands on a long lot list, which the list window fills over several turns of the event
 // loop: the lot picked, early or late, is the one the commands edit and delete.
 #include "MySqlLotsFixture.h"
+#include "TMainTestAccess.h"
 #include "lots/LotListFill.h"
 #include "lots/TListaBolle.h"
 #include "lots/TNewBolla.h"
@@ -88,7 +89,7 @@ TEST_F(LotListWindow, DeleteOfALotPickedBeforeTheListIsFull)
         return int(QDialog::Accepted);
     });
     messages.AnswerNext(true);
-    main->Item(QStringLiteral("Cancella2"))->trigger();
+    TMainTestAccess::Cancella2Click(*main);
     // Lot 22 is row 10; the question named it, and only it is gone.
     ASSERT_EQ(messages.Count(MessageKind::Confirmation), 1);
     EXPECT_TRUE(messages.Texts(MessageKind::Confirmation)[0].startsWith(QStringLiteral("Cancellare la bolla N: 22 ?")));

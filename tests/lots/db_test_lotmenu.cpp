@@ -123,13 +123,13 @@ TEST_F(LotMenuTable, DeleteAsksNamingTheLotAndRemovesOnlyIt)
         return int(QDialog::Accepted);
     });
     // Answered No: nothing leaves the table.
-    main->Item(QStringLiteral("Cancella2"))->trigger();
+    TMainTestAccess::Cancella2Click(*main);
     ASSERT_EQ(messages.Texts(MessageKind::Confirmation).size(), 1u);
     EXPECT_TRUE(messages.Texts(MessageKind::Confirmation)[0].startsWith(QStringLiteral("Cancellare la bolla N: 3 ?")));
     EXPECT_EQ(Rows(), 7);
 
     messages.AnswerNext(true);
-    main->Item(QStringLiteral("Cancella2"))->trigger();
+    TMainTestAccess::Cancella2Click(*main);
     EXPECT_EQ(Rows(), 6);
     EXPECT_EQ(S(Value(3, "codice_bolla")), "<none>");
     for (int n : {1, 2, 4, 6, 7, 8})
@@ -148,7 +148,7 @@ TEST_F(LotMenuTable, DeletingTheResumedLotStoresItsEndAsANewLot)
         return int(QDialog::Accepted);
     });
     messages.AnswerNext(true);
-    main->Item(QStringLiteral("Cancella2"))->trigger();
+    TMainTestAccess::Cancella2Click(*main);
     EXPECT_EQ(S(Value(4, "codice_bolla")), "<none>");
     // Number 4 is free again and goes to the next new lot; the resumed lot may not end over it.
     EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
@@ -161,7 +161,7 @@ TEST_F(LotMenuTable, DeletingTheResumedLotStoresItsEndAsANewLot)
         return int(QDialog::Accepted);
     });
     messages.AnswerNext(true);
-    main->Item(QStringLiteral("Cancella2"))->trigger();
+    TMainTestAccess::Cancella2Click(*main);
     EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 6);
 }
 
