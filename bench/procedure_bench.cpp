@@ -1,6 +1,7 @@
 // CPU of the link while a test procedure runs, against the simulator in a child process, so the
 // figures hold only the program's own work: the link's (the reader thread and a 100 ms tick that
 // takes the records), and the whole console's with the oscilloscope open.
+#include "TMainTestAccess.h"
 #include "bench/EventLoopRun.h"
 #include "console/AppForms.h"
 #include "console/TMain.h"
@@ -194,7 +195,7 @@ void BM_OscilloscopeOpenCpu(benchmark::State& state)
             state.SkipWithError("the unit did not answer");
             break;
         }
-        TTestOscilloscopio& form = *main.Forms.TestOscilloscopio;
+        TTestOscilloscopio& form = *TMainTestAccess::Forms(main).TestOscilloscopio;
         double cpu = 0;
         double wall = 0;
         QTimer::singleShot(0, [&] {

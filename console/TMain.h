@@ -28,6 +28,8 @@ class MySqlConnection;
 class Dataset;
 class Ping;
 class TNewProgram;
+class TNewBolla;
+class LotStore;
 struct TSharedState;
 
 class TMain : public QMainWindow {
@@ -35,8 +37,6 @@ class TMain : public QMainWindow {
 public:
     explicit TMain(QWidget* parent = nullptr);
     ~TMain() override;
-
-    TMainForms Forms;
 
     // The program-wide state: the current lot and program, the lists, the run state, the folders.
     const TSharedState& State() const;
@@ -48,11 +48,6 @@ public:
 
     // The zeroing behind Start1Click, confirmed by the totals read after it.
     enum class Zeroing { Declined, Confirmed, NotConfirmed };
-    // The program list and the picker's entries from the store in use.
-    void FillProgramList();
-    // Loads a program into the current-program record and the editor; false when it cannot be loaded.
-    bool LoadProgram(int number);
-
     // --- status bar ---
     QLabel* StatusPanel(int index) const { return panels_[size_t(index)]; }
 
@@ -175,6 +170,10 @@ private:
     // --- programs: the programs file and table, the editor, the program menu, the transfer
     //     (TMainPrograms.cpp, TMainProgramMenu.cpp, TMainTransfer.cpp) ---
     void LoadProgramList();
+    // The program list and the picker's entries from the store in use.
+    void FillProgramList();
+    // Loads a program into the current-program record and the editor; false when it cannot be loaded.
+    bool LoadProgram(int number);
     // The editor into the current-program record and the store in use; false after an error box.
     bool SaveProgram(int number);
     void ClearProgramEditor();
@@ -338,6 +337,11 @@ private:
     friend struct AppForms;
     friend class TMainTestAccess;
     TSharedState& State();
+    // The dialog forms, set by AppForms once they are made.
+    TMainForms Forms;
+    // The lot form, knowing how to load the programs it shows, and the lot store on it (TMainLots.cpp).
+    static TNewBolla& LotForm(TMain& main);
+    static LotStore StoreOf(TMain& main, TSharedState& state);
 
     // The unit's link state, written only by the main loop and these operations (TMainLoop.cpp).
     void SetLoopMode(LoopMode mode);

@@ -65,8 +65,9 @@ private:
     QString count_;
 };
 
-// The lot form, knowing how to load the programs it shows.
-TNewBolla& LotForm(TMain& main)
+}  // namespace
+
+TNewBolla& TMain::LotForm(TMain& main)
 {
     TNewBolla& form = *main.Forms.NewBolla;
     if (!form.ProgramLoader)
@@ -74,7 +75,7 @@ TNewBolla& LotForm(TMain& main)
     return form;
 }
 
-LotStore StoreOf(TMain& main, TSharedState& state)
+LotStore TMain::StoreOf(TMain& main, TSharedState& state)
 {
     LotStore::Programs programs;
     programs.LoadProgram = [&main](int n) { return main.LoadProgram(n); };
@@ -88,6 +89,8 @@ LotStore StoreOf(TMain& main, TSharedState& state)
     return LotStore(LotForm(main), state, main.Settings().LotsInMySQL, main.Archives().Tablebolle.get(),
                     std::move(programs));
 }
+
+namespace {
 
 Dataset* OpenOrNull(const std::unique_ptr<Dataset>& table)
 {

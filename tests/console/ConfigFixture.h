@@ -32,14 +32,14 @@ protected:
         SetEventLogFolder(dir.Path());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path()));
         qunsetenv("ORVANE_INSTALL_PASSWORD");
-        main.Forms.ParProg = &parProg;
-        main.Forms.Installazione = &installazione;
-        main.Forms.calimgplani = &calimgplani;
-        main.Forms.Calibrazione_Linee = &calibrazioneLinee;
-        main.Forms.TestTazzeVuote = &testTazzeVuote;
-        main.Forms.CalibCorret = &calibCorret;
-        main.Forms.NewProgram = &newProgram;
-        main.Forms.NewBolla = &newBolla;
+        TMainTestAccess::Forms(main).ParProg = &parProg;
+        TMainTestAccess::Forms(main).Installazione = &installazione;
+        TMainTestAccess::Forms(main).calimgplani = &calimgplani;
+        TMainTestAccess::Forms(main).Calibrazione_Linee = &calibrazioneLinee;
+        TMainTestAccess::Forms(main).TestTazzeVuote = &testTazzeVuote;
+        TMainTestAccess::Forms(main).CalibCorret = &calibCorret;
+        TMainTestAccess::Forms(main).NewProgram = &newProgram;
+        TMainTestAccess::Forms(main).NewBolla = &newBolla;
     }
     void TearDown() override { qunsetenv("ORVANE_INSTALL_PASSWORD"); }
 

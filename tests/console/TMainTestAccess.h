@@ -1,6 +1,7 @@
 #pragma once
 // The main window's test seam: the state a test sets up that the program itself only changes
 // through its own steps.
+#include "TMainTestAccess.h"
 #include "console/TMain.h"
 #include "link/tPolling.h"
 #include "storage/SharedState.h"
@@ -25,6 +26,8 @@ public:
     ORVANE_TMAIN_STEP(SetServerActive)
     ORVANE_TMAIN_STEP(Timer1Timer)
     ORVANE_TMAIN_STEP(LoadProgramList)
+    ORVANE_TMAIN_STEP(FillProgramList)
+    ORVANE_TMAIN_STEP(LoadProgram)
     ORVANE_TMAIN_STEP(SaveProgram)
     ORVANE_TMAIN_STEP(ClearProgramEditor)
     ORVANE_TMAIN_STEP(NextFreeProgramCode)
@@ -55,6 +58,7 @@ public:
     ORVANE_TMAIN_STEP(Cancella2Click)
     ORVANE_TMAIN_STEP(TabellaTara1Click)
 
+    static TMainForms& Forms(TMain& main) { return main.Forms; }
     // The program-wide state, writable.
     static TSharedState& State(TMain& main) { return main.State(); }
     // The settings as the option forms edit them before SaveConfig writes them.

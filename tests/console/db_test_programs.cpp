@@ -97,7 +97,7 @@ TEST_F(ProgramTableTest, ProgramThroughTheTableAndBackIsTheSame)
 
     Editor().Clear();
     TMainTestAccess::State(*main).Program = {};
-    ASSERT_TRUE(main->LoadProgram(3));
+    ASSERT_TRUE(TMainTestAccess::LoadProgram(*main, 3));
     EXPECT_EQ(EditorTexts(), before);
     EXPECT_EQ(S(TMainTestAccess::State(*main).Program.PackWeights[1]), "005000");
     EXPECT_EQ(TMainTestAccess::State(*main).Program.GradeWeights[0], 100);
@@ -105,7 +105,7 @@ TEST_F(ProgramTableTest, ProgramThroughTheTableAndBackIsTheSame)
     // Saved again: the same row.
     ASSERT_TRUE(TMainTestAccess::SaveProgram(*main, 3));
     EXPECT_EQ(main->Archives().tableprog->RecordCount(), 1);
-    EXPECT_FALSE(main->LoadProgram(4));
+    EXPECT_FALSE(TMainTestAccess::LoadProgram(*main, 4));
     EXPECT_EQ(EditorTexts(), before);  // the record loaded last
 }
 
@@ -113,7 +113,7 @@ TEST_F(ProgramTableTest, HalfBoundsRoundToEvenAndShortExitListsLeaveSlotsEmpty)
 {
     StartWith({QStringLiteral("INSERT INTO programmi (num_prog, cod_prog, nome_prog, pesomincal1, pesomaxcal1, uscite1)"
                               " VALUES (8, '8', 'OTTO', 12.5, 1200, '01,02')")});
-    ASSERT_TRUE(main->LoadProgram(8));
+    ASSERT_TRUE(TMainTestAccess::LoadProgram(*main, 8));
     const TProgramRecord& p = TMainTestAccess::State(*main).Program;
     EXPECT_EQ(p.GradeWeights[0], 12);
     EXPECT_EQ(p.GradeWeights[1], 1200);
@@ -135,7 +135,7 @@ TEST_F(ProgramTableTest, FirstFreeNumberAndTheListFromTheTable)
         ASSERT_TRUE(TMainTestAccess::SaveProgram(*main, n));
     EXPECT_EQ(TMainTestAccess::NextFreeProgramCode(*main), 4);
 
-    main->FillProgramList();
+    TMainTestAccess::FillProgramList(*main);
     const TProgramList& l = TMainTestAccess::State(*main).Programs;
     EXPECT_EQ(l.ProgramCount, 6);
     EXPECT_EQ(l.ProgramNumbers.mid(1, 5), (QList<int>{1, 2, 3, 5, 9}));
@@ -149,7 +149,7 @@ TEST_F(ProgramTableTest, FirstFreeNumberAndTheListFromTheTable)
 TEST_F(ProgramTableTest, EmptyTableListsNothingButCountsOne)
 {
     StartWith({});
-    main->FillProgramList();
+    TMainTestAccess::FillProgramList(*main);
     EXPECT_EQ(TMainTestAccess::State(*main).Programs.ProgramCount, 1);
     EXPECT_EQ(S(forms->ListaProgrammi->NumMax->text()), "   0");
 }

@@ -123,7 +123,7 @@ TEST_F(ConsoleBehaviour, TheUnitIsIdentifiedAgainWhenItComesBackFromSilence)
 TEST_F(ConsoleBehaviour, AutomaticTotalsAtTheFirstWorkingPollThenEveryMinutesTimes44PlusOne)
 {
     StartWorking(4);
-    main->Forms.ParProg->AutoRefreshMinutes = 1;
+    TMainTestAccess::Forms(*main).ParProg->AutoRefreshMinutes = 1;
     std::vector<int> readAt;
     size_t reads = 0;
     for (int poll = 1; poll <= 92; ++poll) {
@@ -139,12 +139,12 @@ TEST_F(ConsoleBehaviour, AutomaticTotalsAtTheFirstWorkingPollThenEveryMinutesTim
 TEST_F(ConsoleBehaviour, NoAutomaticTotalsWithTheIntervalAtZeroOrOutsideWork)
 {
     StartWorking(4);
-    main->Forms.ParProg->AutoRefreshMinutes = 0;
+    TMainTestAccess::Forms(*main).ParProg->AutoRefreshMinutes = 0;
     for (int poll = 1; poll <= 3; ++poll)
         NextPoll();
     EXPECT_EQ(Count("V2"), 0u);
     // Out of the working states the countdown waits.
-    main->Forms.ParProg->AutoRefreshMinutes = 1;
+    TMainTestAccess::Forms(*main).ParProg->AutoRefreshMinutes = 1;
     TMainTestAccess::SetTotalsCountdown(*main, 0);
     sim.SetState(1);
     for (int poll = 1; poll <= 3; ++poll)
@@ -161,7 +161,7 @@ TEST_F(ConsoleBehaviour, TheRunCostIsRoundedNotCut)
 {
     StartWorking(4);
     NextPoll();
-    main->Forms.ParProg->AutoRefreshMinutes = 0;
+    TMainTestAccess::Forms(*main).ParProg->AutoRefreshMinutes = 0;
     RunFigures figures = main->Figures();
     figures.CostEnabled = true;
     figures.CostPerMinute = 1;

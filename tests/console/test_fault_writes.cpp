@@ -98,7 +98,7 @@ TEST_F(FaultWrites, EveryStoredFileKeepsItsPreviousContentsWhenItsWriteFails)
          QStringLiteral("Unable to write to %1").arg(dir.File(QStringLiteral("qz8l.ini")))},
         {"programmi.qz7",
          [&] {
-             if (!main->LoadProgram(kProgram))
+             if (!TMainTestAccess::LoadProgram(*main, kProgram))
                  return true;
              forms->NewProgram->NomeProgramma->setText(QStringLiteral("PERE"));
              return TMainTestAccess::SaveProgram(*main, kProgram);

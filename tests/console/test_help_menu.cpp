@@ -42,7 +42,7 @@ protected:
         });
         main->Item(QStringLiteral("Informazioni1"))->trigger();
         EXPECT_EQ(shown, 1);
-        return *main->Forms.AboutBox;
+        return *TMainTestAccess::Forms(*main).AboutBox;
     }
     static void Picture(const QString& path, int w, int h)
     {

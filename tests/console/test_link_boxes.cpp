@@ -92,7 +92,7 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
     ASSERT_EQ(main->Link().CurrentProgramNumber, 5);
 
     // A failed totals read inside a poll.
-    main->Forms.ParProg->AutoRefreshMinutes = 1;
+    TMainTestAccess::Forms(*main).ParProg->AutoRefreshMinutes = 1;
     TMainTestAccess::SetTotalsCountdown(*main, 0);
     sim.SetLineHandler([this, &clock](const std::string& line) -> std::optional<std::string> {
         if (line == "V2") {

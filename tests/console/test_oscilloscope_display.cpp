@@ -40,7 +40,7 @@ protected:
         QDir::setCurrent(old_);
         UnitOnFixture::TearDown();
     }
-    TTestOscilloscopio& form() { return *main->Forms.TestOscilloscopio; }
+    TTestOscilloscopio& form() { return *TMainTestAccess::Forms(*main).TestOscilloscopio; }
     QString Frame(int index)
     {
         return QString::fromStdString(sim.Procedures().Frame('O', sim.Procedures().Argument(), index));

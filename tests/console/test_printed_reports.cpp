@@ -78,8 +78,8 @@ TEST_F(PrintedReports, NoPrinterAtTheEndOfLotPrintsNothingAndSaysNothing)
 TEST_F(PrintedReports, SamplingPrintAboveAMillionGramsPrintsGramsUnderNumberNone)
 {
     StartWorking({1234567, 20000});
-    main->Forms.ModDati->Numero->setText(QStringLiteral("B77"));
-    main->Forms.ModDati->Descrizione->setText(QStringLiteral("Verdi Mario"));
+    TMainTestAccess::Forms(*main).ModDati->Numero->setText(QStringLiteral("B77"));
+    TMainTestAccess::Forms(*main).ModDati->Descrizione->setText(QStringLiteral("Verdi Mario"));
     main->Item(QStringLiteral("Stampa3"))->trigger();
     ASSERT_TRUE(QFile::exists(pdf));
     const QStringList lines = PdfText::Lines(pdf);
@@ -102,7 +102,7 @@ TEST_F(PrintedReports, StoredLotPrintsItsOwnProducerNameNotTheOneTheFormShows)
     StartWorking({1500});
     TMainTestAccess::State(*main).Lot.LotProducerCode = QStringLiteral("P999");
     TMainTestAccess::State(*main).Lot.LotProducerName = QStringLiteral("Produttore Cessato");
-    main->Forms.NewBolla->NomeProd->setText(QStringLiteral("Primo Produttore"));
+    TMainTestAccess::Forms(*main).NewBolla->NomeProd->setText(QStringLiteral("Primo Produttore"));
     PrinterCanvas::SetDialogHook([](QPrinter&) { return true; });
     TMainTestAccess::PrintLotReport(*main, 8, QStringLiteral("LAVORAZIONE"));
     const QStringList lines = PdfText::Lines(pdf);

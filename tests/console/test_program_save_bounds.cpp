@@ -23,7 +23,7 @@ protected:
         TMainTestAccess::State(*main).Program = p;
         QString error;
         ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), 4, &error)) << error.toStdString();
-        ASSERT_TRUE(main->LoadProgram(4));
+        ASSERT_TRUE(TMainTestAccess::LoadProgram(*main, 4));
     }
     QByteArray ProgramsFile() const { return File(QStringLiteral("programmi.qz7")); }
 };
@@ -43,7 +43,7 @@ TEST_F(ProgramSaveBounds, BoundThatIsNoWholeNumberIsToldAndNothingIsWritten)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
         messages.Clear();
-        ASSERT_TRUE(main->LoadProgram(4));
+        ASSERT_TRUE(TMainTestAccess::LoadProgram(*main, 4));
         TNewProgram& editor = *forms->NewProgram;
         editor.NomeProgramma->setText(QString::fromLatin1(c.name));
         editor.PesoCalMin[3]->setText(QStringLiteral("1x0"));

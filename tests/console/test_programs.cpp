@@ -195,7 +195,7 @@ TEST_F(Programs, ProgramWithABoundTheFLineCannotCarryIsStoredUnchangedButNotSent
     const QByteArray before = File(QStringLiteral("programmi.qz7"));
     // The editor holds 12000 whole; the F line carries three digits.
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
-    main->LoadProgram(7);
+    TMainTestAccess::LoadProgram(*main, 7);
     EXPECT_TRUE(TMainTestAccess::SaveProgram(*main, 7));
     EXPECT_EQ(File(QStringLiteral("programmi.qz7")), before);
     TMainTestAccess::SendProgram(*main, 7);

@@ -100,7 +100,8 @@ TEST_F(RemoteCommands, RemoteCellTestFillsTheCellFormAndSurvivesTheClientsDiscon
     EXPECT_EQ(c.Say(QStringLiteral("test_celle")), (L{QStringLiteral("TEST CELLE"), QStringLiteral("OK")}));
     EXPECT_EQ(main->Link().LoopMode, LoopMode::CellTest);
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::CellTest);
-    ASSERT_TRUE(TickUntil([&] { return main->Forms.TestCelle->Cella[4]->text() == QLatin1String("4444"); }));
+    ASSERT_TRUE(
+        TickUntil([&] { return TMainTestAccess::Forms(*main).TestCelle->Cella[4]->text() == QLatin1String("4444"); }));
     EXPECT_EQ(c.Say(QString()), (L{QStringLiteral("0012 0300 0007 4444 "), QStringLiteral("OK")}));
     // The port is the test's: no other remote test, no poll.
     for (const QString& other : {QStringLiteral("test_celle"), QStringLiteral("test_netto"),
@@ -114,7 +115,8 @@ TEST_F(RemoteCommands, RemoteCellTestFillsTheCellFormAndSurvivesTheClientsDiscon
     ASSERT_TRUE(PumpUntil([&] { return main->Remote().Connections.empty(); }));
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::CellTest);
     sim.Procedures().SetCells({1, 2, 3, 4, 5, 6});
-    ASSERT_TRUE(TickUntil([&] { return main->Forms.TestCelle->Cella[4]->text() == QLatin1String("0004"); }));
+    ASSERT_TRUE(
+        TickUntil([&] { return TMainTestAccess::Forms(*main).TestCelle->Cella[4]->text() == QLatin1String("0004"); }));
     RemoteClient& next = LoggedIn();
     EXPECT_EQ(next.Say(QString()), (L{QStringLiteral("0001 0002 0003 0004 "), QStringLiteral("OK")}));
     EXPECT_EQ(next.Say(QStringLiteral("stop")), (L{QStringLiteral("STOP TEST CELLE"), QStringLiteral("OK")}));
@@ -142,7 +144,7 @@ TEST_F(RemoteCommands, WithTheUnitOffTheTestsSayItAndSendNothing)
 
     // The cell test is recorded all the same: the empty line gives what the form shows.
     for (size_t i = 1; i <= 4; ++i)
-        main->Forms.TestCelle->Cella[i]->setText(QStringLiteral("000%1").arg(i));
+        TMainTestAccess::Forms(*main).TestCelle->Cella[i]->setText(QStringLiteral("000%1").arg(i));
     EXPECT_EQ(c.Say(QStringLiteral("test_celle")), (L{QStringLiteral("TEST CELLE"), off, QStringLiteral("OK")}));
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::CellTest);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
@@ -183,7 +185,7 @@ TEST_F(RemoteCommands, StoredTestRunsUntilStopAndReturnsTheNetValues)
         const QString net = PadLeft(
             QString::number(QString::fromStdString(sim.Procedures().Frame('S', "", n)).mid(10, 4).toInt()), 4);
         sim.Procedures().EmitFrames(1);
-        ASSERT_TRUE(TickUntil([&] { return main->Forms.TestMem->Netto[n]->text() == net; })) << n;
+        ASSERT_TRUE(TickUntil([&] { return TMainTestAccess::Forms(*main).TestMem->Netto[n]->text() == net; })) << n;
         expected += net + QLatin1Char(' ');
     }
     EXPECT_EQ(c.Say(QString()), (L{expected, QStringLiteral("OK")}));
@@ -212,7 +214,7 @@ TEST_F(RemoteCommands, ATraceThatDoesNotStartIsRefusedAndLeavesTheLoopPolling)
 {
     SimClock clock(sim);
     ToASilentUnit(QStringLiteral("test_osc 1300"), L{QStringLiteral("TEST OSC"), QStringLiteral("ERRORE")});
-    EXPECT_EQ(main->Forms.TestOscilloscopio->Running, 0);
+    EXPECT_EQ(TMainTestAccess::Forms(*main).TestOscilloscopio->Running, 0);
     EXPECT_FALSE(main->UnitLink()->ReaderRunning());
     EXPECT_TRUE(Told(QStringLiteral("Il comando di traccia grafica non è stato inviato correttamente")));
     EXPECT_EQ(SettledBytes(sim), "O1300\r\r");
@@ -265,7 +267,7 @@ TEST_F(RemoteCommands, TheLoopSendsEachTraceFrameOfARemoteOscilloscopeAsTwoLines
     StartServer();
     RemoteClient& c = LoggedIn();
     ASSERT_EQ(c.Say(QStringLiteral("test_osc 2300")), (L{QStringLiteral("TEST OSC"), QStringLiteral("OK")}));
-    TTestOscilloscopio& form = *main->Forms.TestOscilloscopio;
+    TTestOscilloscopio& form = *TMainTestAccess::Forms(*main).TestOscilloscopio;
     EXPECT_EQ(form.Running, 1);
     const QList<QPointF> chart = form.Series(0)->points();
     for (int index = 1; index <= 2; ++index) {

@@ -168,7 +168,7 @@ TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
     EXPECT_EQ(Value("mysql", "passw"), QString());  // empty stays empty
 
     TMain other;
-    other.Forms = main.Forms;
+    TMainTestAccess::Forms(other) = TMainTestAccess::Forms(main);
     TMainTestAccess::State(other).ProgramDir = TMainTestAccess::State(main).ProgramDir;  // the same program folder
     TMainTestAccess::State(other).DataDir = TMainTestAccess::State(main).DataDir;
     TMainTestAccess::LoadConfig(other);

@@ -58,12 +58,12 @@ TEST_F(TestDisplays, CellTestShowsScaledCellsAndNoPollWhileOpen)
     EditSettings(*main, [](TMainSettings& s) { s.WeightMultiplier = 2; });
     sim.Procedures().SetCells({12, 300, 7, 4444, 0, 9});
     SetModalHandler([&](QDialog& form) {
-        EXPECT_EQ(&form, main->Forms.TestCelle);
+        EXPECT_EQ(&form, TMainTestAccess::Forms(*main).TestCelle);
         EXPECT_EQ(main->Link().LoopMode, LoopMode::CellTest);
         Ticks(15);
-        EXPECT_EQ(main->Forms.TestCelle->Cella[1]->text(), QStringLiteral("0024"));
-        EXPECT_EQ(main->Forms.TestCelle->Cella[4]->text(), QStringLiteral("8888"));
-        EXPECT_EQ(main->Forms.TestCelle->Cella[6]->text(), QStringLiteral("0018"));
+        EXPECT_EQ(TMainTestAccess::Forms(*main).TestCelle->Cella[1]->text(), QStringLiteral("0024"));
+        EXPECT_EQ(TMainTestAccess::Forms(*main).TestCelle->Cella[4]->text(), QStringLiteral("8888"));
+        EXPECT_EQ(TMainTestAccess::Forms(*main).TestCelle->Cella[6]->text(), QStringLiteral("0018"));
         return int(QDialog::Rejected);
     });
     main->Item(QStringLiteral("ControlloCELLE1"))->trigger();
@@ -80,7 +80,7 @@ TEST_F(TestDisplays, StoredTestShowsTaresAndLinesThenStops)
     sim.Procedures().SetCellTares({12, 0, 7, 300, 0, 44});
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::StoredTest);
-        TTestMem& form = *main->Forms.TestMem;
+        TTestMem& form = *TMainTestAccess::Forms(*main).TestMem;
         EXPECT_EQ(form.Tara[1]->text(), QStringLiteral("  60"));
         sim.Procedures().EmitFrames(6);
         const QString f = QString::fromStdString(sim.Procedures().Frame('S', "", 6));
@@ -119,12 +119,12 @@ TEST_F(TestDisplays, FailedStoredAndEncoderStartsShowNoForm)
 TEST_F(TestDisplays, LineCalibrationRunStoresAndSendsTheUnitsKappa)
 {
     EditSettings(*main, [](TMainSettings& s) { s.WeightMultiplier = 2; });
-    main->Forms.Calibrazione_Linee->WeightStep = 2;
+    TMainTestAccess::Forms(*main).Calibrazione_Linee->WeightStep = 2;
     TMainTestAccess::State(*main).Machine.LineKappa = {0, 1000, 1000, 1000, 1000, 1000, 1000};
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::LineCalibration);
-        TCalibrazione_Linee& form = *main->Forms.Calibrazione_Linee;
+        TCalibrazione_Linee& form = *TMainTestAccess::Forms(*main).Calibrazione_Linee;
         EXPECT_EQ(form.Kappa[1]->text(), QStringLiteral("1000"));
         form.PesoCamp->setText(QStringLiteral("205"));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -142,7 +142,7 @@ TEST_F(TestDisplays, LineCalibrationRunStoresAndSendsTheUnitsKappa)
     main->Item(QStringLiteral("Calibrazione1"))->trigger();
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     const auto& stored = TMainTestAccess::State(*main).Machine.LineKappa;
-    const TCalibrazione_Linee& form = *main->Forms.Calibrazione_Linee;
+    const TCalibrazione_Linee& form = *TMainTestAccess::Forms(*main).Calibrazione_Linee;
     for (size_t i = 1; i <= 6; ++i)
         EXPECT_EQ(stored[i], form.Kappa[i]->text().trimmed().toInt()) << i;
     EXPECT_EQ(main->Link().KappaString, TCalibrazione_Linee::KappaString(stored));
@@ -159,7 +159,7 @@ TEST_F(TestDisplays, LineCalibrationClosedRestoresTheKappa)
     TMainTestAccess::State(*main).Machine.LineKappa = {0, 1000, 950, 1020, 1000, 1000, 1000};
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {
-        main->Forms.Calibrazione_Linee->BitBtn[1]->click();
+        TMainTestAccess::Forms(*main).Calibrazione_Linee->BitBtn[1]->click();
         return int(QDialog::Rejected);
     });
     main->Item(QStringLiteral("Calibrazione1"))->trigger();
@@ -171,11 +171,11 @@ TEST_F(TestDisplays, LineCalibrationClosedRestoresTheKappa)
 TEST_F(TestDisplays, EmptyCupTestShowsReportsAndEndsWithEsc)
 {
     EditSettings(*main, [](TMainSettings& s) { s.WeightMultiplier = 5; });
-    main->Forms.TestTazzeVuote->WeightStep = 5;
+    TMainTestAccess::Forms(*main).TestTazzeVuote->WeightStep = 5;
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::EmptyCupTest);
-        TTestTazzeVuote& form = *main->Forms.TestTazzeVuote;
+        TTestTazzeVuote& form = *TMainTestAccess::Forms(*main).TestTazzeVuote;
         EXPECT_EQ(form.LimiteGr->text(), QStringLiteral("50"));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         EXPECT_TRUE(UnitRuns('N'));
@@ -200,8 +200,8 @@ TEST_F(TestDisplays, MagnetTestEndsWithU000AndKeepsPolling)
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-        main->Forms.TestMagneti->UpDown1->setValue(7);
-        QTest::mouseClick(main->Forms.TestMagneti->Button1, Qt::LeftButton);
+        TMainTestAccess::Forms(*main).TestMagneti->UpDown1->setValue(7);
+        QTest::mouseClick(TMainTestAccess::Forms(*main).TestMagneti->Button1, Qt::LeftButton);
         return int(QDialog::Rejected);
     });
     main->Item(QStringLiteral("TestMagneti1"))->trigger();
@@ -214,7 +214,7 @@ TEST_F(TestDisplays, GradeCheckOpensWithItsDefaults)
 {
     TMainTestAccess::State(*main).Program.GradeExits[5][2] = QStringLiteral("03");
     SetModalHandler([&](QDialog&) {
-        TContrCal& form = *main->Forms.ContrCal;
+        TContrCal& form = *TMainTestAccess::Forms(*main).ContrCal;
         EXPECT_EQ(form.Num_Cal->text(), QStringLiteral(" 1"));
         EXPECT_EQ(form.Num_Pezzi->text(), QStringLiteral("  10"));
         EXPECT_TRUE(form.ExitInUse[3]);

@@ -90,7 +90,7 @@ protected:
     {
         Start();
         TMainTestAccess::State(*main).Machine.ExitCount = 10;
-        main->Forms.ParProg->AutoUpdateMinutes = 0;
+        TMainTestAccess::Forms(*main).ParProg->AutoUpdateMinutes = 0;
     }
     // The exits' totals since the last zeroing, as the totals read gives them.
     void Totals(std::initializer_list<std::tuple<int, qint64, qint64, const char*>> exits)
@@ -275,7 +275,7 @@ protected:
 TEST_F(TraceabilityLoop, TheMainLoopRecordsEveryAutoupdateMinutesOfPolls)
 {
     StartWorking();
-    main->Forms.ParProg->AutoUpdateMinutes = 1;
+    TMainTestAccess::Forms(*main).ParProg->AutoUpdateMinutes = 1;
     std::vector<int> recordAt;
     size_t records = 0;
     for (int poll = 1; poll <= 91; ++poll) {
@@ -289,11 +289,11 @@ TEST_F(TraceabilityLoop, TheMainLoopRecordsEveryAutoupdateMinutesOfPolls)
     EXPECT_EQ(recordAt, (std::vector<int>{45, 90}));
 
     // Off while the setting is 0, and outside the working states the countdown waits.
-    main->Forms.ParProg->AutoUpdateMinutes = 0;
+    TMainTestAccess::Forms(*main).ParProg->AutoUpdateMinutes = 0;
     for (int poll = 1; poll <= 46; ++poll)
         NextPoll();
     EXPECT_EQ(Records(), 2u);
-    main->Forms.ParProg->AutoUpdateMinutes = 1;
+    TMainTestAccess::Forms(*main).ParProg->AutoUpdateMinutes = 1;
     sim.SetState(1);
     for (int poll = 1; poll <= 3; ++poll)
         NextPoll();
@@ -374,7 +374,7 @@ TEST_F(TraceabilityFromTheUnit, TheExitsThatReceivedWeightAreWrittenWithTheirGra
                       "\r\ntrdir_vk=" + second.toUtf8() + "\r\n");
         Start();
         TMainTestAccess::State(*main).Machine.ExitCount = 4;
-        main->Forms.ParProg->AutoUpdateMinutes = c.automatic ? 1 : 0;
+        TMainTestAccess::Forms(*main).ParProg->AutoUpdateMinutes = c.automatic ? 1 : 0;
         // The program is shown before any weight is counted; then exits 1 and 2 receive weight.
         Working(kProgram, {});
         sim.AddTotals({4200, 300});

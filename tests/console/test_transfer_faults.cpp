@@ -117,7 +117,7 @@ TEST_F(TransferFaults, RunStateProgramRemovedWithCancellaSendsNothingAndIsToldOn
     });
     main->Item(QStringLiteral("Cancella1"))->trigger();
     ASSERT_FALSE(LoadProgramFromFile(TMainTestAccess::State(*main), 7));
-    main->LoadProgram(3);  // the editor holds another program
+    TMainTestAccess::LoadProgram(*main, 3);  // the editor holds another program
 
     sim.SetState(4);  // working without a program: the loop starts the run state's lot
     for (int poll = 0; poll < 4; ++poll)
@@ -134,7 +134,7 @@ TEST_F(TransferFaults, LotWhoseProgramCannotBeLoadedSendsNothingAndIsToldOnce)
 {
     Store(3, 100);
     StartIn(2);
-    main->LoadProgram(3);
+    TMainTestAccess::LoadProgram(*main, 3);
     TMainTestAccess::State(*main).Lot.LotProgramCode = QStringLiteral("07");
     for (int i = 0; i < 3; ++i) {
         TMainTestAccess::StartLot(*main, 0);  // qz7.tmp is missing: the current lot stays
@@ -151,7 +151,7 @@ TEST_F(TransferFaults, ProgramChosenThatCannotBeLoadedIsNotSentUnderItsNumber)
 {
     Store(3, 100);
     StartIn(2);
-    main->LoadProgram(3);
+    TMainTestAccess::LoadProgram(*main, 3);
     TMainTestAccess::SendProgram(*main, 8);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     EXPECT_EQ(Errors(),

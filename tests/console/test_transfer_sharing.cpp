@@ -140,7 +140,7 @@ TEST_F(TransferSharing, StoredTestOpenedDuringATransferHoldsItAtItsNextLine)
     StartLotAndSendFiveTicks();
     bool shown = false;
     SetModalHandler([&](QDialog& form) {
-        shown = &form == main->Forms.TestMem;
+        shown = &form == TMainTestAccess::Forms(*main).TestMem;
         EXPECT_EQ(main->Link().LoopMode, LoopMode::StoredTest);
         Ticks(20);  // the loop runs on while the test is open
         return int(QDialog::Rejected);
@@ -182,18 +182,18 @@ TEST_F(TransferSharing, TareTableReadDuringATransferGetsItsReply)
     ASSERT_TRUE(sim.WaitForLines(2, 5000));
     bool tableShown = false;
     SetModalHandler([&](QDialog& form) {
-        if (&form == main->Forms.TrasfView) {
+        if (&form == TMainTestAccess::Forms(*main).TrasfView) {
             // The loop's timer fires while the reply comes in; then the dialog collects it.
             Ticks(5);
             return form.exec();
         }
-        tableShown = &form == main->Forms.tabtara;
+        tableShown = &form == TMainTestAccess::Forms(*main).tabtara;
         return int(QDialog::Rejected);
     });
     TMainTestAccess::TabellaTara1Click(*main);
     SetModalHandler({});
     ASSERT_TRUE(tableShown);
-    const QTableWidget* grid = main->Forms.tabtara->StringGrid1;
+    const QTableWidget* grid = TMainTestAccess::Forms(*main).tabtara->StringGrid1;
     for (int line = 1; line <= 6; ++line)
         EXPECT_EQ(grid->item(0, line)->text(), QString::fromStdString(TareTableSim::Tare(1, line)));
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
