@@ -1,7 +1,6 @@
 #pragma once
-// The main window's test seam: the state a test sets up that the program itself only changes
-// through its own steps.
-#include "TMainTestAccess.h"
+// The main window's test seam: its steps, its forms and the state a test sets up that the program
+// itself only changes through its own steps.
 #include "console/TMain.h"
 #include "link/tPolling.h"
 #include "storage/SharedState.h"
