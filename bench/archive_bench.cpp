@@ -17,6 +17,7 @@
 #include "storage/LotFile.h"
 #include "storage/SharedState.h"
 #include "storage/TLotList.h"
+#include "tests/support/FormControl.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -181,13 +182,14 @@ int Rss(bool wholeTable)
     TMainTestAccess::LoadLot(*c.main, 1);
     const long ended = StatusKb("VmRSS");
     SetModalHandler([&c](QDialog&) {
-        LotListFill::Of(*c.forms->ListaBolle->ListaBox).Finish();
+        LotListFill::Of(*Control<ListBox>(*c.forms->ListaBolle, "ListaBox")).Finish();
         return int(QDialog::Rejected);
     });
     c.main->Item(QStringLiteral("Modifica2"))->trigger();
     SetModalHandler({});
     std::printf("%ld %ld %ld %ld %ld %d %d %zu\n", before, started, ended, StatusKb("VmRSS"), StatusKb("VmHWM"),
-                TMainTestAccess::State(*c.main).Lots.LotCount, c.forms->ListaBolle->ListaBox->count(), c.Count("v1"));
+                TMainTestAccess::State(*c.main).Lots.LotCount,
+                Control<ListBox>(*c.forms->ListaBolle, "ListaBox")->count(), c.Count("v1"));
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "storage/LotFile.h"
 #include "storage/TLotList.h"
 #include "storage/TProgramList.h"
+#include "tests/support/FormControl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
     qint64 longestAfter = 0;
     for (int r = 0; r < kRuns; ++r) {
         TLotList lots;
-        LotListFill& fill = LotListFill::Of(*window.ListaBox);
+        LotListFill& fill = LotListFill::Of(*Control<ListBox>(window, "ListaBox"));
         QElapsedTimer clock;
         QElapsedTimer sinceTurn;
         bool filled = false;
@@ -130,13 +131,15 @@ int main(int argc, char** argv)
             sinceTurn.start();
             clock.start();
             watchdog.start();
-            fill.Start([&table] { return &table; }, programs, lots, *window.NumMax, std::nullopt);
+            fill.Start([&table] { return &table; }, programs, lots, *Control<QLineEdit>(window, "NumMax"),
+                       std::nullopt);
         });
         app.exec();
         QObject::disconnect(connection);
         windowMs += filledAt;
-        if (lots.LotCount != kLots || window.ListaBox->count() != kLots) {
-            std::fprintf(stderr, "window: %d lots listed, %d rows\n", lots.LotCount, window.ListaBox->count());
+        if (lots.LotCount != kLots || Control<ListBox>(window, "ListaBox")->count() != kLots) {
+            std::fprintf(stderr, "window: %d lots listed, %d rows\n", lots.LotCount,
+                         Control<ListBox>(window, "ListaBox")->count());
             return 1;
         }
     }

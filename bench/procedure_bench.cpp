@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/ModalForm.h"
 #include "setup/TTestOscilloscopio.h"
+#include "tests/support/FormControl.h"
 #include "tools/unitsim/UnitSim.h"
 
 #include <QApplication>
@@ -199,7 +200,7 @@ void BM_OscilloscopeOpenCpu(benchmark::State& state)
         double cpu = 0;
         double wall = 0;
         QTimer::singleShot(0, [&] {
-            form.Capture->click();
+            Control<QPushButton>(form, QStringLiteral("Capture"))->click();
             // The first frames settle in before the measure starts.
             QTimer::singleShot(1000, [&] {
                 const double c0 = ProcessCpuSeconds();
@@ -213,7 +214,7 @@ void BM_OscilloscopeOpenCpu(benchmark::State& state)
         });
         main.Item(QStringLiteral("Oscilloscopio1"))->trigger();
         int records = 0;
-        for (int count : form.PassCounts)
+        for (int count : form.PassCounts())
             records += count;
         state.counters["cpu_share_pct"] = wall > 0 ? 100.0 * cpu / wall : 0;
         state.counters["records"] = records;

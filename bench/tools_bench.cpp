@@ -22,6 +22,7 @@
 #include "setup/TTestOscilloscopio.h"
 #include "setup/TTestTazzeVuote.h"
 #include "setup/TTrasfView.h"
+#include "tests/support/FormControl.h"
 #include "tools/unitsim/UnitSim.h"
 
 #include <QApplication>
@@ -221,27 +222,27 @@ int main(int argc, char** argv)
         {"Calibrazione",
          [](TMain& m) { m.Item(QStringLiteral("Calibrazione1"))->trigger(); },
          [](AppForms& a) { return a.Calibrazione_Linee.get(); },
-         [](AppForms& a) { return a.Calibrazione_Linee->Button1; },
+         [](AppForms& a) { return a.Calibrazione_Linee->findChild<QPushButton*>(QStringLiteral("Button1")); },
          {}},
         {"Controllo Tazze",
          [](TMain& m) { m.Item(QStringLiteral("ControlloTazze1"))->trigger(); },
          [](AppForms& a) { return a.TestTazzeVuote.get(); },
-         [](AppForms& a) { return a.TestTazzeVuote->Button1; },
+         [](AppForms& a) { return a.TestTazzeVuote->findChild<QPushButton*>(QStringLiteral("Button1")); },
          {}},
         {"Oscilloscopio",
          [](TMain& m) { m.Item(QStringLiteral("Oscilloscopio1"))->trigger(); },
          [](AppForms& a) { return a.TestOscilloscopio.get(); },
-         [](AppForms& a) { return a.TestOscilloscopio->Capture; },
+         [](AppForms& a) { return Control<QPushButton>(*a.TestOscilloscopio, QStringLiteral("Capture")); },
          {}},
         {"Conteggio Tazze",
          [](TMain& m) { m.Item(QStringLiteral("ConteggioTazze1"))->trigger(); },
          [](AppForms& a) { return a.ConteggioTaz.get(); },
-         [](AppForms& a) { return a.ConteggioTaz->Button1; },
+         [](AppForms& a) { return Control<QPushButton>(*a.ConteggioTaz, QStringLiteral("Button1")); },
          {}},
         {"Conteggio Tazze, Inizia on a silent line",
          [](TMain& m) { m.Item(QStringLiteral("ConteggioTazze1"))->trigger(); },
          [](AppForms& a) { return a.ConteggioTaz.get(); },
-         [](AppForms& a) { return a.ConteggioTaz->Button1; },
+         [](AppForms& a) { return Control<QPushButton>(*a.ConteggioTaz, QStringLiteral("Button1")); },
          {},
          true},
         {"Tabella Tara (the transfer, no reply)",
@@ -255,14 +256,14 @@ int main(int argc, char** argv)
          {},
          {},
          false,
-         [](AppForms& a) { return a.ContrCal->Button1; }},
+         [](AppForms& a) { return Control<QPushButton>(*a.ContrCal, QStringLiteral("Button1")); }},
         {"Test magneti",
          [](TMain& m) { m.Item(QStringLiteral("TestMagneti1"))->trigger(); },
          [](AppForms& a) { return a.TestMagneti.get(); },
          {},
          {},
          false,
-         [](AppForms& a) { return a.TestMagneti->Button1; }},
+         [](AppForms& a) { return Control<QPushButton>(*a.TestMagneti, QStringLiteral("Button1")); }},
     };
     std::printf("%-40s %14s %14s %14s\n", "tool", "longest step", "Esc->hidden", "Esc->back");
     for (const Tool& tool : tools) {

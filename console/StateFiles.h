@@ -46,18 +46,19 @@ inline RunStateFigureShown RunStateFigure(const QString& shown, qint64 grams)
 inline void TakeRunDisplayFigures(const TFrame1& display, const RunFigures& figures, TLotRecord& lot, TRunState& run,
                                   bool fromDisplay = true)
 {
-    auto take = [&](LotWeight& weight, const QLabel* shown, qint64 grams, int line) {
-        const RunStateFigureShown f = fromDisplay ? RunStateFigure(shown->text(), grams)
+    const GradeTableTexts shown = display.Figures();
+    auto take = [&](LotWeight& weight, const QString& text, qint64 grams, int line) {
+        const RunStateFigureShown f = fromDisplay ? RunStateFigure(text, grams)
                                                   : RunStateFigureShown{0, QStringLiteral("0")};
         weight = f.grams;
         if (line >= 0)
             run.FigureTexts[size_t(line)] = f.text;
     };
     for (int g = 1; g <= 15; ++g)
-        take(lot.GradeTotals[size_t(g)], display.TotC[size_t(g)], figures.RunGradeTotals[size_t(g)],
+        take(lot.GradeTotals[size_t(g)], shown.Totals[size_t(g)], figures.RunGradeTotals[size_t(g)],
              g <= 12 ? RunStateFigures::Grade(g) : -1);
-    take(lot.LotBenchRejects, display.Pesato, figures.RunBenchRejects, RunStateFigures::kBenchRejects);
-    take(lot.LotSortingRejects, display.NonPesato, figures.RunSortingRejects, RunStateFigures::kSortingRejects);
+    take(lot.LotBenchRejects, shown.BenchRejects, figures.RunBenchRejects, RunStateFigures::kBenchRejects);
+    take(lot.LotSortingRejects, shown.SortingRejects, figures.RunSortingRejects, RunStateFigures::kSortingRejects);
 }
 
 // The reason a file call gave, in an error box; nothing for a call that failed without one.

@@ -29,48 +29,54 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Informazioni Programma"));
     auto* column = new QVBoxLayout(this);
-    for (auto [label, name] : {std::pair{&ProgramIcon, "ProgramIcon"},
-                               {&ProductName, "ProductName"},
-                               {&Version, "Version"},
-                               {&Copyright, "Copyright"},
-                               {&Comments, "Comments"},
-                               {&Label1, "Label1"}}) {
+    for (auto [label, name] : {std::pair{&ui_.ProgramIcon, "ProgramIcon"},
+                               {&ui_.ProductName, "ProductName"},
+                               {&ui_.Version, "Version"},
+                               {&ui_.Copyright, "Copyright"},
+                               {&ui_.Comments, "Comments"},
+                               {&ui_.Label1, "Label1"}}) {
         *label = NamedControl<QLabel>(this, QString::fromLatin1(name));
         column->addWidget(*label);
     }
-    Label1->setText(QStringLiteral("WINDOWS XP ready"));
-    Copyright->setText(QStringLiteral("Copyright (C) Orvane"));
+    ui_.Label1->setText(QStringLiteral("WINDOWS XP ready"));
+    ui_.Copyright->setText(QStringLiteral("Copyright (C) Orvane"));
 
-    GroupBox1 = NamedControl<QGroupBox>(this, QStringLiteral("GroupBox1"));
-    GroupBox1->setTitle(QStringLiteral("SCHEDA CONTROLLO"));
-    auto* board = new QFormLayout(GroupBox1);
-    firmware = CaptionedControl<QLabel>(GroupBox1, QStringLiteral("firmware"), QStringLiteral("n.d."));
-    TypeHard = CaptionedControl<QLabel>(GroupBox1, QStringLiteral("TypeHard"), QStringLiteral("n.d."));
-    board->addRow(QStringLiteral("Firmware ="), firmware);
-    board->addRow(QStringLiteral("Tipo App.="), TypeHard);
-    column->addWidget(GroupBox1);
+    ui_.GroupBox1 = NamedControl<QGroupBox>(this, QStringLiteral("GroupBox1"));
+    ui_.GroupBox1->setTitle(QStringLiteral("SCHEDA CONTROLLO"));
+    auto* board = new QFormLayout(ui_.GroupBox1);
+    ui_.firmware = CaptionedControl<QLabel>(ui_.GroupBox1, QStringLiteral("firmware"), QStringLiteral("n.d."));
+    ui_.TypeHard = CaptionedControl<QLabel>(ui_.GroupBox1, QStringLiteral("TypeHard"), QStringLiteral("n.d."));
+    board->addRow(QStringLiteral("Firmware ="), ui_.firmware);
+    board->addRow(QStringLiteral("Tipo App.="), ui_.TypeHard);
+    column->addWidget(ui_.GroupBox1);
 
-    OKButton = CaptionedControl<QPushButton>(this, QStringLiteral("OKButton"), QStringLiteral("OK"));
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    column->addWidget(OKButton);
+    ui_.OKButton = CaptionedControl<QPushButton>(this, QStringLiteral("OKButton"), QStringLiteral("OK"));
+    ui_.OKButton->setDefault(true);
+    connect(ui_.OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    column->addWidget(ui_.OKButton);
 }
 
 void TAboutBox::ShowProgramInfo(const QString& aboutNotice)
 {
     // The program's version block, compiled in.
-    Version->setText(QStringLiteral("Versione : " ORVANE_VERSION));
-    Comments->setText(QStringLiteral("Programma Gestione Calibratrice"));
-    ProductName->setText(QStringLiteral("Nome Prodotto : Orvane"));
+    ui_.Version->setText(QStringLiteral("Versione : " ORVANE_VERSION));
+    ui_.Comments->setText(QStringLiteral("Programma Gestione Calibratrice"));
+    ui_.ProductName->setText(QStringLiteral("Nome Prodotto : Orvane"));
 
     if (WorkingFile(QStringLiteral("Customer.jpg")).isEmpty() && WorkingFile(QStringLiteral("customer.bmp")).isEmpty())
         return;
     for (const char* name : {"cliente.jpg", "cliente.bmp", "Customer.jpg", "Customer.bmp"}) {
         const QString path = WorkingFile(QString::fromLatin1(name));
         if (!path.isEmpty()) {
-            ProgramIcon->setPixmap(QPixmap(path));
+            ui_.ProgramIcon->setPixmap(QPixmap(path));
             break;
         }
     }
-    Copyright->setText(aboutNotice);
+    ui_.Copyright->setText(aboutNotice);
+}
+
+void TAboutBox::ShowBoard(const QString& firmwareVersion, const QString& boardType)
+{
+    ui_.firmware->setText(firmwareVersion);
+    ui_.TypeHard->setText(boardType);
 }

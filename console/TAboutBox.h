@@ -15,14 +15,21 @@ public:
     // with the notice in place of the copyright line.
     void ShowProgramInfo(const QString& aboutNotice);
 
-    QLabel* ProgramIcon = nullptr;
-    QLabel* ProductName = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* Copyright = nullptr;
-    QLabel* Comments = nullptr;
-    QLabel* Label1 = nullptr;
-    QPushButton* OKButton = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* firmware = nullptr;
-    QLabel* TypeHard = nullptr;
+    // The control unit's firmware version and board type.
+    void ShowBoard(const QString& firmwareVersion, const QString& boardType);
+
+private:
+    struct Controls {
+        QLabel* ProgramIcon = nullptr;
+        QLabel* ProductName = nullptr;
+        QLabel* Version = nullptr;
+        QLabel* Copyright = nullptr;
+        QLabel* Comments = nullptr;
+        QLabel* Label1 = nullptr;
+        QPushButton* OKButton = nullptr;
+        QGroupBox* GroupBox1 = nullptr;
+        QLabel* firmware = nullptr;
+        QLabel* TypeHard = nullptr;
+    };
+    Controls ui_;
 };

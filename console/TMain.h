@@ -166,23 +166,28 @@ private:
     void Controllo1Click();
     void ConteggioTazze1Click();
     void Oscilloscopio1Click();
+    // The cell values the cell test display or the remote tare test took last.
+    const rcTestCelle& CellValues() const { return cellValues_; }
 
     // --- programs: the programs file and table, the editor, the program menu, the transfer
     //     (TMainPrograms.cpp, TMainProgramMenu.cpp, TMainTransfer.cpp) ---
     void LoadProgramList();
     // The program list and the picker's entries from the store in use.
     void FillProgramList();
-    // Loads a program into the current-program record and the editor; false when it cannot be loaded.
+    // Loads a program into the current-program record; false when it cannot be loaded.
     bool LoadProgram(int number);
     // The editor into the current-program record and the store in use; false after an error box.
     bool SaveProgram(int number);
+    // The editor filled from the current-program record, as the program menu opens it.
+    void FillProgramEditor();
     void ClearProgramEditor();
     // The lowest program number the store in use does not hold; 100 when 1 to 99 are all taken,
     // 0 after an error box.
     int NextFreeProgramCode();
     // True when a stored lot names the program; *failed (when given) is set when the lots could not be read.
     bool ProgramUsedByLots(int number, bool* failed = nullptr);
-    // The F, G and H payloads of CurrentProgramNumber from the editor; false after an error box.
+    // The F, G and H payloads of CurrentProgramNumber from the current-program record; false after
+    // an error box.
     bool BuildProgramCommands();
     void SendProgram(int number);
     // One line of a program or lot transfer per tick. A line the unit gives no echo at all is not
@@ -196,9 +201,6 @@ private:
     void Copia1Click();
     void Cancella1Click();
     void ModificaPU1Click();
-    // The editor that loads fill and the transfer reads: the program editor, or while the operator
-    // has it open a spare one, so that nothing changes what the operator is editing.
-    TNewProgram* WorkingEditor();
 
     bool BuildCommands(QString* error);
     void TellStartLot(const QString& text);
@@ -210,7 +212,6 @@ private:
     int NewProgramNumber();
     int PickProgram(const QString& caption, int helpContext);
     Dataset* OpenTable(const std::unique_ptr<Dataset>& table);
-    TNewProgram* spareEditor_ = nullptr;
     TProgramRecord editorRecord_;  // the record the program editor was filled from
 
     // --- lots: the lot file and table, the lot form, producers (TMainLots.cpp) ---
@@ -339,7 +340,7 @@ private:
     TSharedState& State();
     // The dialog forms, set by AppForms once they are made.
     TMainForms Forms;
-    // The lot form, knowing how to load the programs it shows, and the lot store on it (TMainLots.cpp).
+    // The lot form, knowing how to load the programs it shows, and the lot store (TMainLots.cpp).
     static TNewBolla& LotForm(TMain& main);
     static LotStore StoreOf(TMain& main, TSharedState& state);
 
@@ -378,8 +379,6 @@ private:
     Ping* Ping2 = nullptr;
     // Listens on TCP port 23, or on the port in ORVANE_REMOTE_PORT; null until first activated.
     QTcpServer* ServerSocket1 = nullptr;
-    // The cell values the cell test display or the remote tare test took last.
-    rcTestCelle CellValues;
 
     void BuildMenus();
     void BuildStatusBar();
@@ -413,6 +412,9 @@ private:
     void ShowRunTotalsInLotForm(QString (*weight)(qint64));
     // Stores the lot when archiving is on: its number, 0 with archiving off, nothing when it was not stored.
     std::optional<int> StoreEndedLot();
+    // The ended lot as lot number: the lot form's header, date and declared weight with the unit's
+    // totals in grams; false after an error box.
+    bool SaveEndedLot(int number);
     // The end could not complete: logged, told (once for a pending automatic end), retried when automatic.
     void EndOfLotNotCompleted(bool automatic, const QString& logText, const QString& message, const QString& why);
     void FinalTotalsNotRead(bool automatic);
@@ -501,6 +503,7 @@ private:
     RemoteState remote_;
     // The capture-file failure last told; a failure is told once until a capture is written again.
     QString captureFileError_;
+    rcTestCelle cellValues_;
     bool started_ = false;
     bool closed_ = false;
     bool inTick_ = false;

@@ -88,25 +88,16 @@ void TMain::ShowArchiveOptions(const QString& caption, bool& inMySql, QString& t
 {
     if (!Forms.OptionArchivio)
         return;
-    TOptionArchivio& form = *Forms.OptionArchivio;
-    form.mysqlenable->setChecked(inMySql);
-    form.hostname->setText(settings_.MySqlHost);
-    form.username->setText(settings_.MySqlUser);
-    form.password->setText(settings_.MySqlPassword);
-    form.tablebolle->setText(tableName);
-    form.setWindowTitle(caption);
-    const bool ok = ShowModal(form) == QDialog::Accepted;
-    // The form keeps no password between showings.
-    const QString password = form.password->text();
-    form.password->clear();
-    if (!ok)
+    const std::optional<ArchiveOptions> options = Forms.OptionArchivio->Edit(
+        caption, {inMySql, settings_.MySqlHost, settings_.MySqlUser, settings_.MySqlPassword, tableName});
+    if (!options)
         return;
     const TMainSettings before = settings_;
-    inMySql = form.mysqlenable->isChecked();
-    settings_.MySqlHost = form.hostname->text();
-    settings_.MySqlUser = form.username->text();
-    settings_.MySqlPassword = password;
-    tableName = form.tablebolle->text();
+    inMySql = options->InMySql;
+    settings_.MySqlHost = options->HostName;
+    settings_.MySqlUser = options->UserName;
+    settings_.MySqlPassword = options->Password;
+    tableName = options->TableName;
     ApplyArchiveSettings(before, true);
     SaveConfig();
 }
@@ -147,7 +138,7 @@ bool TMain::ApplyArchiveSettings(const TMainSettings& before, bool fromOptions)
             FillProgramList();
             FillProducerList();
             FillProducerComboData();
-            Forms.NewBolla->NomeProd->setVisible(!(open && settings_.LotsInMySQL));
+            Forms.NewBolla->SetProducerNameVisible(!(open && settings_.LotsInMySQL));
         }
         return true;
     }
@@ -185,7 +176,7 @@ bool TMain::ApplyArchiveSettings(const TMainSettings& before, bool fromOptions)
         FillProducerComboData();
     }
     // The producer's name comes from the producers of the table while the lots are there.
-    Forms.NewBolla->NomeProd->setVisible(!(DatabaseOpen() && settings_.LotsInMySQL));
+    Forms.NewBolla->SetProducerNameVisible(!(DatabaseOpen() && settings_.LotsInMySQL));
     if (ticking)
         Timer1->start();
     if (!ok)
@@ -387,8 +378,7 @@ void TMain::ConvertLotArchiveToDatabase()
     }
     TNewBolla& form = *Forms.NewBolla;
     LotConversion::Options options;
-    for (int k = 1; k <= 15; ++k)
-        options.GradeNames[size_t(k)] = form.NomeCal[size_t(k)]->text();
+    options.GradeNames = form.GradeNames();
     options.AddProducers = settings_.ProducersInMySQL;
 
     // The window keeps drawing; the main loop waits, as for any command, until the conversion ends.
@@ -414,31 +404,15 @@ void TMain::ConvertLotArchiveToDatabase()
             t->Refresh();
     if (r.ProducersAdded > 0) {
         FillProducerList();
-        TNewProduttore& producer = *Forms.NewProduttore;
-        producer.num_prod->setText(QString::number(r.ProducerFormNumber));
-        producer.Cod_Prod->setText(r.ProducerCode);
-        producer.nome_prod->setText(r.ProducerName);
+        Forms.NewProduttore->ShowProducer({QString::number(r.ProducerFormNumber), r.ProducerCode, r.ProducerName});
     }
     if (r.Converted > 0) {
         const ConvertedLot& last = r.LastLot;
         TakeConvertedLot(last, state.Lot);
-        // The figures as the table holds them, grades 13 to 15 as 0.
-        auto shown = [](const LotWeight& grams) { return QString::number(grams.value_or(0)); };
-        for (int k = 1; k <= 15; ++k)
-            form.TotC[size_t(k)]->setText(shown(state.Lot.GradeTotals[size_t(k)]));
-        form.Pesato->setText(shown(state.Lot.LotBenchRejects));
-        form.NonPesato->setText(shown(state.Lot.LotSortingRejects));
-        form.Numero->setText(state.Lot.LotCode);
-        form.DataBolla->setDate(last.When.date());
-        form.TimeBolla->setTime(last.When.time());
-        form.SetNoteText(state.Lot.LotNote);
-        form.CodProd->setText(state.Lot.LotProducerCode);
-        form.TotalePart->setText(state.Lot.LotDeclaredWeight);
-        form.NProgramma->setText(state.Lot.LotProgramCode);
+        form.ShowConvertedLot(state.Lot, last.When);
         if (r.ProducersAdded > 0) {
             FillProducerComboLot();
-            form.Produttori->setCurrentIndex(-1);
-            form.NomeProd->setText(form.Produttori->currentText());
+            form.ClearProducerChoice();
         }
         form.RecalcLot();
     }

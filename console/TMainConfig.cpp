@@ -151,17 +151,17 @@ void TMain::LoadConfig()
         AddLog(QStringLiteral("Configurazione non letta: moduli del programma mancanti\r\n"));
         return;
     }
-    TParProg& parProg = *Forms.ParProg;
+    TProgramParams& params = settings_.ProgramParams;
     TNewProgram& newProgram = *Forms.NewProgram;
     const IniFile ini(ConfigFileIn(State()));
 
     settings_.ShowHourlyProduction = ini.ReadString(kCustom, QStringLiteral("prod-oraria"), QStringLiteral("si")) ==
                                      QLatin1String("si");
-    parProg.BarcodeDir = ini.ReadString(kCustom, QStringLiteral("corveniadir"), kFolderDefault);
-    parProg.TraceDir = ini.ReadString(kCustom, QStringLiteral("tracciabilitadir"), kFolderDefault);
-    parProg.SecondTraceDir = ini.ReadString(kCustom, QStringLiteral("trdir_vk"), kFolderDefault);
-    State().TraceabilityDir = parProg.TraceDir;
-    State().SecondTraceabilityDir = parProg.SecondTraceDir;
+    params.BarcodeDir = ini.ReadString(kCustom, QStringLiteral("corveniadir"), kFolderDefault);
+    params.TraceDir = ini.ReadString(kCustom, QStringLiteral("tracciabilitadir"), kFolderDefault);
+    params.SecondTraceDir = ini.ReadString(kCustom, QStringLiteral("trdir_vk"), kFolderDefault);
+    State().TraceabilityDir = params.TraceDir;
+    State().SecondTraceabilityDir = params.SecondTraceDir;
 
     if (ini.ValueExists(kPassword, QStringLiteral("installazione"))) {
         settings_.InstallPassword = ini.ReadString(kPassword, QStringLiteral("installazione"), QString());
@@ -186,57 +186,35 @@ void TMain::LoadConfig()
     SetServerActive(FirstLetterYes(ini.ReadString(kCustom, QStringLiteral("server-on"), QStringLiteral("no"))));
 
     settings_.WeightMultiplier = WholeNumberKey(ini, kCustom, QStringLiteral("xmoltiply"), 0);
-    newProgram.WeightStep = settings_.WeightMultiplier;
-    Forms.NewBolla->WeightMultiplier = settings_.WeightMultiplier > 0 ? settings_.WeightMultiplier : 1;
+    newProgram.ApplyWeightMultiplier(settings_.WeightMultiplier);
+    Forms.NewBolla->SetWeightMultiplier(settings_.WeightMultiplier > 0 ? settings_.WeightMultiplier : 1);
     Forms.Calibrazione_Linee->WeightStep = settings_.WeightMultiplier;
     Forms.TestTazzeVuote->WeightStep = settings_.WeightMultiplier;
-    if (settings_.WeightMultiplier > 1) {
-        for (int g = 1; g <= 12; ++g) {
-            newProgram.PesoCalMin[g]->setMaxLength(TNewProgram::kBoundLength + 1);
-            newProgram.PesoCalMax[g]->setMaxLength(TNewProgram::kBoundLength + 1);
-        }
-    }
 
     settings_.TareIncStep = WholeNumberKey(ini, kCustom, QStringLiteral("lev_dtara"), 1);
     if (settings_.TareIncStep < 1 || settings_.TareIncStep > 6)
         settings_.TareIncStep = 1;
     settings_.TarePerCup = FirstLetterYes(ini.ReadString(kCustom, QStringLiteral("taratazza"), QStringLiteral("0")));
     settings_.TareIncremental = FirstLetterYes(ini.ReadString(kCustom, QStringLiteral("tarainc"), QStringLiteral("0")));
-    Forms.Installazione->tiptara->setCurrentIndex(!settings_.TarePerCup        ? 0
-                                                  : !settings_.TareIncremental ? 1
-                                                                               : settings_.TareIncStep + 1);
+    Forms.Installazione->ShowTareType(settings_);
 
-    parProg.PrintFont = ReadPrintFont(ini);
+    params.PrintFont = ReadPrintFont(ini);
 
     if (ini.ReadString(kCustom, QStringLiteral("barcode_thr"), QStringLiteral("1")) == QLatin1String("1")) {
-        const QList<QWidget*> traceControls = {Blocco_tracc,
-                                               Frame11->barcodeView,
-                                               Frame11->BarcodeCView,
-                                               Frame11->Label56,
-                                               Frame11->Label57,
-                                               parProg.bardirectory,
-                                               parProg.Button3,
-                                               parProg.Label2,
-                                               parProg.delay_update,
-                                               parProg.UpDown2,
-                                               parProg.Label3,
-                                               parProg.Tracciabilita_dir,
-                                               parProg.tracciabilita_dir_vk,
-                                               parProg.Button4,
-                                               parProg.Button5,
-                                               parProg.Label4,
-                                               parProg.Label5};
+        Frame11->HideBarcodeViews();
+        const QList<QWidget*> traceControls = {Blocco_tracc};
         for (QWidget* control : traceControls)
             control->hide();
+        Forms.ParProg->HideTraceControls();
     }
-    parProg.AutoRefreshMinutes = WholeNumberKey(ini, kCustom, QStringLiteral("autorefresh"), 0);
-    parProg.AutoUpdateMinutes = WholeNumberKey(ini, kCustom, QStringLiteral("autoupdate"), 0);
+    params.AutoRefreshMinutes = WholeNumberKey(ini, kCustom, QStringLiteral("autorefresh"), 0);
+    params.AutoUpdateMinutes = WholeNumberKey(ini, kCustom, QStringLiteral("autoupdate"), 0);
     settings_.BarcodeReaderAddress = ini.ReadString(kCustom, QStringLiteral("ip-tracc"),
                                                     QStringLiteral("192.168.1.100"));
     // The watch follows the address from its next echo on, also after a restore or a new installation.
     Ping2->SetTarget(settings_.BarcodeReaderAddress);
 
-    Tcalimgplani& plan = *Forms.calimgplani;
+    std::array<TExitCorners, 25> corners;
     for (int k = 1; k <= 24; ++k) {
         const MapDefault def = MapDefaults(k);
         newProgram.ypos[k] = ini.ReadInteger(kMappa, MapKey("ypos", k), def.ypos);
@@ -244,9 +222,9 @@ void TMain::LoadConfig()
         newProgram.xpos[k] = ini.ReadInteger(kMappa, MapKey("xpos", k), 0);
         newProgram.xposf[k] = ini.ReadInteger(kMappa, MapKey("xposf", k), 800);
         newProgram.lpos[k] = ini.ReadInteger(kMappa, MapKey("lpos", k), def.lpos);
-        plan.ExitCorners[k] = {newProgram.xpos[k], newProgram.ypos[k], newProgram.xposf[k], newProgram.yposf[k]};
+        corners[k] = {newProgram.xpos[k], newProgram.ypos[k], newProgram.xposf[k], newProgram.yposf[k]};
     }
-    plan.ShowPlantPoints();
+    Forms.calimgplani->ShowExitCorners(corners);
 
     settings_.LotsInMySQL = ini.ReadBool(kMysql, QStringLiteral("enabled"), false);
     settings_.ProducersInMySQL = ini.ReadBool(kMysql, QStringLiteral("enabledprd"), false);
@@ -272,7 +250,7 @@ void TMain::LoadConfig()
     settings_.ProducerTableName = ini.ReadString(kMysql, QStringLiteral("prodtable"), QStringLiteral("produttori"));
 
     for (int g = 1; g <= 15; ++g)
-        Forms.CalibCorret->Calck[g]->setChecked(ini.ReadBool(kCorrect, QStringLiteral("cal%1").arg(g), false));
+        settings_.GradeCorrection[g] = ini.ReadBool(kCorrect, QStringLiteral("cal%1").arg(g), false);
 
     QString error;
     if (settings_.OldBoardMode) {
@@ -291,7 +269,7 @@ bool TMain::SaveConfig()
         AddLog(QStringLiteral("Configurazione non salvata: moduli del programma mancanti\r\n"));
         return false;
     }
-    const TParProg& parProg = *Forms.ParProg;
+    const TProgramParams& params = settings_.ProgramParams;
     const TNewProgram& newProgram = *Forms.NewProgram;
     IniFile ini(ConfigFileIn(State()));
 
@@ -305,9 +283,9 @@ bool TMain::SaveConfig()
                     settings_.EncoderDirection == 0 ? QStringLiteral("left") : QStringLiteral("rigth"));
     ini.WriteString(kEncoder, QStringLiteral("3 step"),
                     !settings_.MagnetThreeStep ? QStringLiteral("no") : QStringLiteral("yes"));
-    ini.WriteString(kCustom, QStringLiteral("corveniadir"), parProg.BarcodeDir);
-    ini.WriteString(kCustom, QStringLiteral("tracciabilitadir"), parProg.TraceDir);
-    ini.WriteString(kCustom, QStringLiteral("trdir_vk"), parProg.SecondTraceDir);
+    ini.WriteString(kCustom, QStringLiteral("corveniadir"), params.BarcodeDir);
+    ini.WriteString(kCustom, QStringLiteral("tracciabilitadir"), params.TraceDir);
+    ini.WriteString(kCustom, QStringLiteral("trdir_vk"), params.SecondTraceDir);
     if (settings_.TareDelay >= 0)
         ini.WriteString(kEncoder, QStringLiteral("delay tara"),
                         settings_.TareDelay <= 255 ? PadLeft(QString::number(settings_.TareDelay), 3)
@@ -328,11 +306,11 @@ bool TMain::SaveConfig()
         ini.WriteString(kEncoder, QStringLiteral("durata magneti"),
                         settings_.MagnetDuration <= 100 ? PadLeft(QString::number(settings_.MagnetDuration), 3)
                                                         : QStringLiteral("255"));
-    ini.WriteString(kPrint, QStringLiteral("font_name"), parProg.PrintFont.family());
-    ini.WriteInteger(kPrint, QStringLiteral("font_size"), parProg.PrintFont.pointSize());
-    ini.WriteString(kPrint, QStringLiteral("font_set"), StyleList(parProg.PrintFont));
-    ini.WriteInteger(kCustom, QStringLiteral("autorefresh"), parProg.AutoRefreshMinutes);
-    ini.WriteInteger(kCustom, QStringLiteral("autoupdate"), parProg.AutoUpdateMinutes);
+    ini.WriteString(kPrint, QStringLiteral("font_name"), params.PrintFont.family());
+    ini.WriteInteger(kPrint, QStringLiteral("font_size"), params.PrintFont.pointSize());
+    ini.WriteString(kPrint, QStringLiteral("font_set"), StyleList(params.PrintFont));
+    ini.WriteInteger(kCustom, QStringLiteral("autorefresh"), params.AutoRefreshMinutes);
+    ini.WriteInteger(kCustom, QStringLiteral("autoupdate"), params.AutoUpdateMinutes);
     for (int k = 1; k <= 24; ++k) {
         ini.WriteInteger(kMappa, MapKey("ypos", k), newProgram.ypos[k]);
         ini.WriteInteger(kMappa, MapKey("yposf", k), newProgram.yposf[k]);

@@ -13,18 +13,18 @@ void TMain::ConteggioTazze1Click()
         return;
     TConteggioTaz& form = *Forms.ConteggioTaz;
     SetLoopMode(LoopMode::Hold);
-    form.UnitLinkRef = &unitLink_;
+    form.SetUnitLink(&unitLink_);
     const bool saved = ShowModal(form) == QDialog::Accepted;
     // The unit is not left counting behind a closed dialog, whichever way it closed.
     form.CancelStart();
     if (form.Counting())
         form.Button2Click();
-    form.UnitLinkRef = nullptr;
+    form.SetUnitLink(nullptr);
     if (saved) {
-        if (form.CountedCups <= 0) {
+        if (form.CountedCups() <= 0) {
             Messages().Error(QStringLiteral("Nessuna tazza contata: il numero di tazze non è stato salvato"));
         } else {
-            State().Machine.CupsPerLine = form.CountedCups;
+            State().Machine.CupsPerLine = form.CountedCups();
             SaveConfig();
             SaveMachineConfig();
             LoadConfig();

@@ -208,11 +208,10 @@ void TMain::LotNotStored(bool automatic)
 
 void TMain::PrepareLotForm()
 {
-    Frame11->LavorPrec->clear();
+    Frame11->ShowPreviousLot(QString());
     TNewBolla* lotForm = Forms.NewBolla;
-    lotForm->NProgramma->setText(PadLeft(QString::number(link_.CurrentProgramNumber), 2));
-    lotForm->Corr->setChecked(false);
-    lotForm->Pes->setChecked(false);
+    lotForm->SetProgramCode(PadLeft(QString::number(link_.CurrentProgramNumber), 2));
+    lotForm->SetCorrections(false, false);
 }
 
 void TMain::KeepCostTexts()
@@ -222,7 +221,7 @@ void TMain::KeepCostTexts()
     figures_.CostTextTitle = QStringLiteral("Costo al Kg. ");
     figures_.CostTextLire = QStringLiteral("L. ") + PadLeft(QString::number(figures_.CostPerKgLire, 'f', 0), 6);
     figures_.CostTextEuro = QStringLiteral("€. ") + PadLeft(QString::number(figures_.CostPerKgEuro, 'f', 3), 10);
-    figures_.ProductionText = Frame11->Production->text();
+    figures_.ProductionText = Frame11->ProductionText();
 }
 
 void TMain::DropEndOfLot()
@@ -236,18 +235,20 @@ void TMain::DropEndOfLot()
 
 void TMain::ShowRunTotalsInLotForm(QString (*weight)(qint64))
 {
-    TNewBolla& form = *Forms.NewBolla;
+    LotFigures::Shown shown;
+    const GradeTableTexts table = Frame11->Figures();
     for (size_t g = 1; g <= 15; ++g) {
-        form.TotC[g]->setText(weight(figures_.RunGradeTotals[g]));
-        form.TotP[g]->setText(Frame11->TotP[g]->text());
+        shown.Totals[g] = weight(figures_.RunGradeTotals[g]);
+        shown.Percents[g] = table.Percents[g];
     }
-    form.Lavorato->setText(weight(figures_.RunWorkedTotal));
-    form.LavoratoP->setText(Frame11->LavoratoP->text());
-    form.Pesato->setText(weight(figures_.RunBenchRejects));
-    form.PesatoP->setText(Frame11->PesatoP->text());
-    form.NonPesato->setText(weight(figures_.RunSortingRejects));
-    form.NonPesatoP->setText(Frame11->NonPesatoP->text());
-    form.Totale->setText(weight(figures_.RunGrandTotal));
+    shown.Lavorato = weight(figures_.RunWorkedTotal);
+    shown.LavoratoP = table.WorkedPercent;
+    shown.Pesato = weight(figures_.RunBenchRejects);
+    shown.PesatoP = table.BenchPercent;
+    shown.NonPesato = weight(figures_.RunSortingRejects);
+    shown.NonPesatoP = table.SortingPercent;
+    shown.Totale = weight(figures_.RunGrandTotal);
+    Forms.NewBolla->ShowFigures(shown);
 }
 
 void TMain::FillLotForm()
@@ -258,11 +259,13 @@ void TMain::FillLotForm()
     // whose kilograms have one decimal only.
     ShowRunTotalsInLotForm(State().Machine.TotalsInGrams == 1 ? LotFigures::GramsText : KilogramText);
     // The running program's grade names go with the lot, not those the form showed last.
+    std::array<QString, 16> names;
     for (int g = 1; g <= 15; ++g)
-        lotForm->NomeCal[size_t(g)]->setText(Frame11->NomeCal[size_t(g)]->text());
+        names[size_t(g)] = Frame11->GradeName(g);
+    lotForm->ShowGradeNames(names);
     const QDateTime now = QDateTime::currentDateTime();
     lotForm->SetLotDateTime(now);
-    lotForm->TotalePart->setText(QStringLiteral("       0"));
+    lotForm->SetDeclaredWeight(QStringLiteral("       0"));
 }
 
 std::optional<int> TMain::StoreEndedLot()
@@ -277,11 +280,7 @@ std::optional<int> TMain::StoreEndedLot()
     // Beyond the end of bolle.dat by more than one record, it would leave a hole of zeros: a new lot.
     if (!settings_.LotsInMySQL && resumed > records + 1)
         resumed = 0;
-    TLotRecord header;
-    header.LotCode = Forms.ModDati->Numero->text();
-    header.LotProducerCode = Forms.ModDati->Codice->text();
-    header.LotProducerName = Forms.ModDati->Descrizione->text();
-    header.LotNote = Forms.ModDati->Note->text();
+    TLotRecord header = Forms.ModDati->Header();
     // With no header typed or loaded, the lot keeps the one it was stored or left with.
     if (!HasHeader(header)) {
         const bool recorded = resumed > 0 && (settings_.LotsInMySQL || resumed <= records);
@@ -290,10 +289,7 @@ std::optional<int> TMain::StoreEndedLot()
         else if (endOfLot_.RunStateRead)
             header = endOfLot_.RunStateLot;
     }
-    lotForm->Numero->setText(header.LotCode);
-    lotForm->NomeProd->setText(header.LotProducerName);
-    lotForm->CodProd->setText(header.LotProducerCode);
-    lotForm->SetNoteText(header.LotNote);
+    lotForm->ShowHeader(header);
     int n = 0;
     bool stored = false;
     if (resumed > 0) {
@@ -301,8 +297,8 @@ std::optional<int> TMain::StoreEndedLot()
         // A resumed lot keeps the declared weight it was stored with.
         const QString declared = StoredDeclaredWeight(n);
         if (!declared.isEmpty())
-            lotForm->TotalePart->setText(declared);
-        stored = SaveLot(n);
+            lotForm->SetDeclaredWeight(declared);
+        stored = SaveEndedLot(n);
     } else {
         // The table is asked for its count and its numbers only, never for the whole list.
         if (settings_.LotsInMySQL)
@@ -313,7 +309,7 @@ std::optional<int> TMain::StoreEndedLot()
         // Only bolle.dat: in a shared table another station may take the number while this one is down.
         if (n > 0 && !settings_.LotsInMySQL)
             NameLotInRunState(n, header);
-        stored = n > 0 && SaveLot(n);
+        stored = n > 0 && SaveEndedLot(n);
         if (stored)
             ++State().Lots.LotCount;
     }
@@ -350,8 +346,7 @@ void TMain::LeaveStoredLot(bool automatic)
     // zeroing: a restart from here neither stores this lot again nor resumes it.
     endOfLot_.ResumeLotPending = false;
     endOfLot_.ResumeLotNumber = 0;
-    for (QLineEdit* e : {Forms.ModDati->Codice, Forms.ModDati->Descrizione, Forms.ModDati->Note, Forms.ModDati->Numero})
-        e->clear();
+    Forms.ModDati->ClearHeader();
     SaveRunStateAfterLot(automatic ? QStringLiteral("v1") : QStringLiteral("V1"), false);
 }
 
@@ -359,7 +354,7 @@ void TMain::PrintEndedLot(int number)
 {
     TNewBolla* lotForm = Forms.NewBolla;
     for (int g = 1; g <= 15 && Forms.CalibCorret; ++g)
-        lotForm->GradeCorrection[size_t(g)] = Forms.CalibCorret->Calck[size_t(g)]->isChecked();
+        lotForm->SetGradeCorrection(g, settings_.GradeCorrection[size_t(g)]);
     PrintLotReport(number, QStringLiteral("LAVORAZIONE"));
 }
 

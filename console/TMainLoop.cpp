@@ -52,24 +52,25 @@ void TMain::ShowBarcodes()
     struct Queue {
         int count;
         int& shown;
-        QTreeWidget* view;
+        void (TFrame1::*show)(const QStringList&);
         const char* logText;
         void (tPolling::*get)(qint32, QString&) const;
     } queues[] = {
-        {countP, periodic_.ShownCodeCountP, Frame11->barcodeView, "Barcode Reading....", &tPolling::GetCodeP},
-        {countC, periodic_.ShownCodeCountC, Frame11->BarcodeCView, "Barcode C Reading....", &tPolling::GetCodeC},
+        {countP, periodic_.ShownCodeCountP, &TFrame1::ShowCodesP, "Barcode Reading....", &tPolling::GetCodeP},
+        {countC, periodic_.ShownCodeCountC, &TFrame1::ShowCodesC, "Barcode C Reading....", &tPolling::GetCodeC},
     };
     for (Queue& q : queues) {
         if (q.count <= 0 || q.count == q.shown)
             continue;
         LogLine(QString::fromLatin1(q.logText));
-        q.view->clear();
+        QStringList codes;
         for (int i = 1; i <= q.count; ++i) {
             QString code;
             (BarcodeThread()->*q.get)(i, code);
-            q.view->addTopLevelItem(new QTreeWidgetItem(QStringList{code}));
+            codes << code;
             periodic_.LastBarcodeText = code;
         }
+        (Frame11->*q.show)(codes);
         q.shown = q.count;
     }
     BarcodeReaderWatch();
@@ -206,7 +207,7 @@ void TMain::AnsweredPoll()
     if (state >= QLatin1Char('0') && state <= QLatin1Char('5'))
         SetStatusText(3, QString::fromLatin1(kStateTexts[state.unicode() - '0']));
     if (state >= QLatin1Char('0') && state <= QLatin1Char('3'))
-        Frame11->Label53->show();
+        Frame11->SetFeedBlockShown(true);
     if (state == QLatin1Char('4')) {
         if (endOfLot_.AutoEndOfLot && endOfLot_.AutoEndFailed) {
             // The unit works again while its last lot is not stored: said once, F9 still ends it.
@@ -238,8 +239,7 @@ void TMain::AnsweredPoll()
 
     link_.MachineState = state.unicode() - 48;
     SetStatusText(1, s.Speed.left(2) + QLatin1Char(',') + s.Speed.mid(2, 1) + QStringLiteral(" tz/s"));
-    Frame11->tazzebad->setText(s.BadCups);
-    Frame11->numtazza->setText(s.Cup);
+    Frame11->ShowCups(s.Cup, s.BadCups);
 
     const std::optional<int> program = FieldNumber(s.Program);
     if (program && *program != link_.CurrentProgramNumber && (state == QLatin1Char('4') || state == QLatin1Char('5'))) {
@@ -272,10 +272,8 @@ void TMain::IdentifyBoard()
     } else {
         link_.BoardType = 0;
     }
-    if (Forms.AboutBox) {
-        Forms.AboutBox->firmware->setText(link_.FirmwareVersion);
-        Forms.AboutBox->TypeHard->setText(link_.BoardTypeName);
-    }
+    if (Forms.AboutBox)
+        Forms.AboutBox->ShowBoard(link_.FirmwareVersion, link_.BoardTypeName);
 }
 
 void TMain::BoardSetUp()
@@ -285,18 +283,13 @@ void TMain::BoardSetUp()
     case 1: UnitLink()->SetTareDelay(kPollTimeout, settings_.TareDelay, 0, 94); [[fallthrough]];
     case 0:
         tareTable->setEnabled(false);
-        for (QWidget* w : {static_cast<QWidget*>(Frame11->Label54), static_cast<QWidget*>(Frame11->Label55),
-                           static_cast<QWidget*>(Frame11->numtazza), static_cast<QWidget*>(Frame11->tazzebad)})
-            w->hide();
+        Frame11->SetCupFieldsShown(false, false);
         break;
     case 2:
     case 3:
     case 4:
         tareTable->setEnabled(true);
-        Frame11->Label54->show();
-        Frame11->numtazza->show();
-        Frame11->Label55->hide();
-        Frame11->tazzebad->hide();
+        Frame11->SetCupFieldsShown(true, false);
         UnitLink()->SetTareDelay(kPollTimeout, settings_.TareDelay, settings_.FcDistance, settings_.PointGest);
         if (UnitLink()->HasVersion() && UnitLink()->ReadRotation(kPollTimeout)) {
             const int reported = UnitLink()->GetRotation() > 0 ? 1 : 0;
@@ -334,7 +327,7 @@ void TMain::WorkingState()
     link_.WorkingStateSeen = true;
     const int p = FieldNumber(link_.StateRecord.Program).value_or(99);
     if (p > 0 && p < 99)
-        Frame11->Label53->hide();
+        Frame11->SetFeedBlockShown(false);
     if (p == 0) {
         TRunState& run = State().Run;
         if (endOfLot_.ResumeLotPending) {
@@ -356,15 +349,15 @@ void TMain::WorkingState()
         }
     }
     if (periodic_.TotalsCountdown == 0) {
-        periodic_.TotalsCountdown = Forms.ParProg->AutoRefreshMinutes * kPollsPerMinute;
-        if (Forms.ParProg->AutoRefreshMinutes > 0)
+        periodic_.TotalsCountdown = settings_.ProgramParams.AutoRefreshMinutes * kPollsPerMinute;
+        if (settings_.ProgramParams.AutoRefreshMinutes > 0)
             Totali1Click();
     } else {
         --periodic_.TotalsCountdown;
     }
     if (periodic_.TraceCountdown == 0) {
-        periodic_.TraceCountdown = Forms.ParProg->AutoUpdateMinutes * kPollsPerMinute;
-        if (Forms.ParProg->AutoUpdateMinutes > 0)
+        periodic_.TraceCountdown = settings_.ProgramParams.AutoUpdateMinutes * kPollsPerMinute;
+        if (settings_.ProgramParams.AutoUpdateMinutes > 0)
             Tracciabilita1Click();
     } else {
         --periodic_.TraceCountdown;

@@ -42,33 +42,13 @@ const QString kCodeTaken = QStringLiteral("Codice produttore gia esistente, rein
 // The lot list's texts changed for one print and put back however it ends.
 class PrintLabels {
 public:
-    explicit PrintLabels(TListaBolle& list)
-        : list_(list), caption_(list.windowTitle()), prompt_(list.Label1->text()), count_(list.Label2->text())
-    {
-        list.setWindowTitle(QStringLiteral(" Stampa Bolla "));
-        list.Label1->setText(QStringLiteral("selezionare la bolla"));
-        list.Label2->setText(QStringLiteral("Numero Bolle"));
-        for (QCheckBox* box : {list.Part, list.Scart}) {
-            box->setChecked(false);
-            box->show();
-        }
-    }
-    ~PrintLabels()
-    {
-        list_.setWindowTitle(caption_);
-        list_.Label1->setText(prompt_);
-        list_.Label2->setText(count_);
-        list_.Part->hide();
-        list_.Scart->hide();
-    }
+    explicit PrintLabels(TListaBolle& list) : list_(list) { list.SetPrintMode(true); }
+    ~PrintLabels() { list_.SetPrintMode(false); }
     PrintLabels(const PrintLabels&) = delete;
     PrintLabels& operator=(const PrintLabels&) = delete;
 
 private:
     TListaBolle& list_;
-    QString caption_;
-    QString prompt_;
-    QString count_;
 };
 
 }  // namespace
@@ -81,12 +61,11 @@ void TMain::FillLotListFiltered(const QString& producerCode, const QString& prog
         // bolle.dat is listed whole: record r + 1 behind row r.
         FillLotList();
         TLotList& lots = State().Lots;
-        list.ListaBox->setItems(lots.LotLines.mid(0, qMax(0, qMin(lots.LotCount, int(lots.LotLines.size())))));
+        list.ShowLots(lots.LotLines.mid(0, qMax(0, qMin(lots.LotCount, int(lots.LotLines.size())))));
         if (lots.LotNumbers.size() <= lots.LotCount)
             lots.LotNumbers.resize(lots.LotCount + 100);
         for (int r = 0; r < lots.LotCount; ++r)
             lots.LotNumbers[r + 1] = QString::number(r + 1);
-        list.NumMax->setText(PadLeft(QString::number(list.ListaBox->count()), 4));
         return;
     }
     if (!OpenTable(archives_.Tablebolle))
@@ -96,27 +75,25 @@ void TMain::FillLotListFiltered(const QString& producerCode, const QString& prog
     std::optional<LotListFilter> filter;
     if (!whole)
         filter = LotListFilter{producerCode, programCode, dateIni, dateFin};
-    LotListFill::Of(*list.ListaBox)
-        .Start([this] { return OpenOrNull(archives_.Tablebolle); }, State().Programs, State().Lots, *list.NumMax,
-               filter);
+    list.StartFill([this] { return OpenOrNull(archives_.Tablebolle); }, State().Programs, State().Lots, filter);
 }
 
 void TMain::LotListFiltersChanged()
 {
-    TListaBolle& list = *Forms.ListaBolle;
+    const LotListFilters filters = Forms.ListaBolle->Filters();
     QString producer;
-    const int p = list.Prodlist->currentIndex();
+    const int p = filters.ProducerRow;
     const TProducerList& producers = State().Producers;
     if (p >= 0 && p < producers.ProducerCount && p + 1 < producers.ProducerCodes.size())
         producer = producers.ProducerCodes[p + 1];
     QString program;
-    const int g = list.ProgList->currentIndex();
+    const int g = filters.ProgramRow;
     const TProgramList& programs = State().Programs;
     if (g >= 0 && g < programs.ProgramCount && g + 1 < programs.ProgramNumbers.size())
         program = QString::number(programs.ProgramNumbers[g + 1]);
     // The pickers hold days: the interval runs from the start of the first day to the end of the last.
-    const QDateTime ini(list.Date_ini->date(), QTime(0, 0));
-    const QDateTime fin(list.Date_fin->date().addDays(1), QTime(0, 0));
+    const QDateTime ini(filters.DateIni, QTime(0, 0));
+    const QDateTime fin(filters.DateFin.addDays(1), QTime(0, 0));
     FillLotListFiltered(producer, program, ini, fin);
 }
 
@@ -132,35 +109,27 @@ int TMain::PickStoredLot(bool clearFilters)
 {
     TListaBolle& list = *Forms.ListaBolle;
     const QDate today = QDate::currentDate();
-    list.Date_ini->setDate(QDate(today.year(), 1, 1));
-    list.Date_fin->setDate(today);
+    list.SetDates(QDate(today.year(), 1, 1), today);
     FillProducerList();
     FillProgramList();
     // The program filter's rows are those of the program list, whichever store it came from.
     const TProgramList& programs = State().Programs;
-    list.ProgList->clear();
+    list.ClearProgramRows();
     for (int k = 1; k <= programs.ProgramCount && k < programs.ProgramNames.size(); ++k)
-        list.ProgList->addItem(programs.ProgramNames[k]);
+        list.AddProgramRow(programs.ProgramNames[k]);
     FillLotListFiltered(QString(), QString(), QDateTime(), QDateTime());
     list.FilterChanged = [this] { LotListFiltersChanged(); };
     list.WholeList = [this] { FillLotListFiltered(QString(), QString(), QDateTime(), QDateTime()); };
     // A fill selects no producer and no program: the list starts unfiltered.
-    for (QComboBox* filter : {list.Prodlist, list.ProgList}) {
-        filter->setCurrentIndex(-1);
-        filter->setEditText(clearFilters ? QString() : QStringLiteral("tutti"));
-    }
-    list.ListaBox->setCurrentRow(-1);
-    if (ShowModal(list) != QDialog::Accepted)
-        return -1;
-    return list.ListaBox->currentRow();
+    list.ClearPicks(clearFilters ? QString() : QStringLiteral("tutti"));
+    return list.Pick();
 }
 
 void TMain::CopyGradeCorrection()
 {
     TNewBolla& form = *Forms.NewBolla;
     for (int k = 1; k <= 15; ++k)
-        form.GradeCorrection[size_t(k)] = Forms.CalibCorret && Forms.CalibCorret->Calck[size_t(k)] &&
-                                          Forms.CalibCorret->Calck[size_t(k)]->isChecked();
+        form.SetGradeCorrection(k, Forms.CalibCorret && settings_.GradeCorrection[size_t(k)]);
 }
 
 void TMain::Nuova1Click()
@@ -174,9 +143,7 @@ void TMain::Nuova1Click()
         return;
     TNewBolla& form = *Forms.NewBolla;
     form.setWindowTitle(QStringLiteral("Nuova Bolla N:") + PadLeft(QString::number(n), 3));
-    const QDateTime now = QDateTime::currentDateTime();
-    form.DataBolla->setDate(now.date());
-    form.TimeBolla->setTime(now.time());
+    form.SetLotDateTime(QDateTime::currentDateTime());
     if (ShowModal(form) == QDialog::Accepted)
         SaveLot(n);
 }
@@ -192,8 +159,7 @@ void TMain::Modifica2Click()
     LoadLot(n);
     form.RecalcLot();
     form.setWindowTitle(QStringLiteral("Modifica Bolla N:") + QString::number(n));
-    form.Corr->setChecked(false);
-    form.Pes->setChecked(false);
+    form.SetCorrections(false, false);
     if (ShowModal(form) == QDialog::Accepted)
         SaveLot(n);
 }
@@ -204,7 +170,7 @@ void TMain::Cancella2Click()
     const int n = ListedLotNumber(row);
     if (n <= 0)
         return;
-    const QString line = Forms.ListaBolle->ListaBox->text(row);
+    const QString line = Forms.ListaBolle->LotLine(row);
     if (!Messages().YesNo(QStringLiteral("Cancellare la bolla N: %1 ?\r\n%2").arg(n).arg(line)))
         return;
     if (settings_.LotsInMySQL) {
@@ -270,12 +236,11 @@ void TMain::Stampa2Click()
     TNewBolla& form = *Forms.NewBolla;
     CopyGradeCorrection();
     LoadLot(n);
-    form.Corr->setChecked(list.Part->isChecked());
-    form.Pes->setChecked(list.Scart->isChecked());
+    form.SetCorrections(list.PartChecked(), list.ScartChecked());
     form.RecalcLot();
     // Lots in bolle.dat keep their producer's name in the record; there is no producer list to show it.
     if (settings_.LotsInMySQL)
-        State().Lot.LotProducerName = form.Produttori->currentText();
+        State().Lot.LotProducerName = form.ChosenProducerName();
     // A stored lot is printed without cost figures.
     figures_.CostTextTitle.clear();
     figures_.CostTextLire.clear();
@@ -301,10 +266,9 @@ void TMain::LoadProducer(const QString& code)
         return;
     if (!producers->Locate(QStringLiteral("cod_prod"), code, Dataset::CaseInsensitive))
         return;
-    TNewProduttore& form = *Forms.NewProduttore;
-    form.nome_prod->setText(producers->FieldByName(QStringLiteral("nome_prod")).AsString());
-    form.Cod_Prod->setText(producers->FieldByName(QStringLiteral("cod_prod")).AsString());
-    form.num_prod->setText(producers->FieldByName(QStringLiteral("num_prod")).AsString());
+    Forms.NewProduttore->ShowProducer({producers->FieldByName(QStringLiteral("num_prod")).AsString(),
+                                       producers->FieldByName(QStringLiteral("cod_prod")).AsString(),
+                                       producers->FieldByName(QStringLiteral("nome_prod")).AsString()});
 }
 
 bool TMain::SaveProducer(const QString& code)
@@ -317,7 +281,8 @@ bool TMain::SaveProducer(const QString& code)
         return false;
     TNewProduttore& form = *Forms.NewProduttore;
     const QString own = form.OwnCode;
-    QString typed = form.Cod_Prod->text();
+    const ProducerRecord producer = form.Producer();
+    QString typed = producer.Code;
     // An edited producer whose code edit was emptied keeps its own code.
     if (!own.isEmpty() && typed.isEmpty())
         typed = own;
@@ -341,7 +306,7 @@ bool TMain::SaveProducer(const QString& code)
         return false;
     }
     producers->FieldByName(QStringLiteral("cod_prod")).SetAsString(typed);
-    producers->FieldByName(QStringLiteral("nome_prod")).SetAsString(form.nome_prod->text());
+    producers->FieldByName(QStringLiteral("nome_prod")).SetAsString(producer.Name);
     if (!producers->Post()) {
         producers->ShowError();
         return false;
@@ -351,26 +316,20 @@ bool TMain::SaveProducer(const QString& code)
 
 void TMain::ClearProducerForm()
 {
-    TNewProduttore& form = *Forms.NewProduttore;
-    form.nome_prod->clear();
-    form.num_prod->clear();
-    form.Cod_Prod->clear();
-    form.OwnCode.clear();
+    Forms.NewProduttore->Clear();
 }
 
 void TMain::Modifica3Click()
 {
     TListaProgrammi& picker = *Forms.ListaProgrammi;
     const QString caption = picker.windowTitle();
-    const QString prompt = picker.Label1->text();
-    const QString count = picker.Label2->text();
+    const QString prompt = picker.Prompt();
+    const QString count = picker.CountCaption();
     picker.setWindowTitle(QStringLiteral("Lista Produttori"));
-    picker.Label1->setText(QStringLiteral("selezionare il Prod."));
-    picker.Label2->setText(QStringLiteral("Numero Produttori"));
+    picker.SetPrompts(QStringLiteral("selezionare il Prod."), QStringLiteral("Numero Produttori"));
     auto restore = [&] {
         picker.setWindowTitle(caption);
-        picker.Label1->setText(prompt);
-        picker.Label2->setText(count);
+        picker.SetPrompts(prompt, count);
     };
     if (!settings_.ProducersInMySQL) {
         Messages().Information(kNoProducers);
@@ -379,7 +338,7 @@ void TMain::Modifica3Click()
     }
     FillProducerList();
     const bool picked = ShowModal(picker) == QDialog::Accepted;
-    const int row = picker.ListaBox->currentRow();
+    const int row = picker.CurrentRow();
     restore();
     const TProducerList& list = State().Producers;
     if (!picked || row < 0 || row >= list.ProducerCount || row + 1 >= list.ProducerCodes.size())
@@ -391,7 +350,7 @@ void TMain::Modifica3Click()
     form.OwnCode = code;
     form.CodeExists = [this](const QString& c) { return FindProducerName(c); };
     if (ShowModal(form) == QDialog::Accepted)
-        SaveProducer(form.Cod_Prod->text());
+        SaveProducer(form.Producer().Code);
     form.OwnCode.clear();
 }
 
@@ -406,10 +365,10 @@ void TMain::Nuovo2Click()
     TNewProduttore& form = *Forms.NewProduttore;
     const QString number = PadLeft(QString::number(State().Producers.ProducerCount + 1), 3);
     form.setWindowTitle(QStringLiteral("Nuovo Produttore N:") + number);
-    form.num_prod->setText(number);
+    form.ShowProducer({number, QString(), QString()});
     form.CodeExists = [this](const QString& c) { return FindProducerName(c); };
     if (ShowModal(form) == QDialog::Accepted)
-        SaveProducer(form.Cod_Prod->text());
+        SaveProducer(form.Producer().Code);
 }
 
 void TMain::cancella3Click()
@@ -422,7 +381,7 @@ void TMain::cancella3Click()
     TListaProgrammi& picker = *Forms.ListaProgrammi;
     if (ShowModal(picker) != QDialog::Accepted)
         return;
-    const int row = picker.ListaBox->currentRow();
+    const int row = picker.CurrentRow();
     const TProducerList& list = State().Producers;
     if (row < 0 || row >= list.ProducerCount || row + 1 >= list.ProducerCodes.size())
         return;

@@ -35,17 +35,15 @@ namespace {
 class RelabelledPicker {
 public:
     RelabelledPicker(TListaProgrammi& picker, const QString& caption, const QString& prompt, const QString& count)
-        : picker_(picker), caption_(picker.windowTitle()), prompt_(picker.Label1->text()), count_(picker.Label2->text())
+        : picker_(picker), caption_(picker.windowTitle()), prompt_(picker.Prompt()), count_(picker.CountCaption())
     {
         picker.setWindowTitle(caption);
-        picker.Label1->setText(prompt);
-        picker.Label2->setText(count);
+        picker.SetPrompts(prompt, count);
     }
     ~RelabelledPicker()
     {
         picker_.setWindowTitle(caption_);
-        picker_.Label1->setText(prompt_);
-        picker_.Label2->setText(count_);
+        picker_.SetPrompts(prompt_, count_);
     }
     RelabelledPicker(const RelabelledPicker&) = delete;
     RelabelledPicker& operator=(const RelabelledPicker&) = delete;
@@ -55,7 +53,7 @@ public:
     {
         if (ShowModal(picker_) != QDialog::Accepted)
             return -1;
-        return picker_.ListaBox->currentRow();
+        return picker_.CurrentRow();
     }
 
 private:
@@ -70,8 +68,8 @@ private:
 TNewBolla& TMain::LotForm(TMain& main)
 {
     TNewBolla& form = *main.Forms.NewBolla;
-    if (!form.ProgramLoader)
-        form.ProgramLoader = [&main](int n) { return main.LoadProgram(n); };
+    if (!form.HasProgramLoader())
+        form.SetProgramLoader([&main](int n) { return main.LoadProgram(n); });
     return form;
 }
 
@@ -86,8 +84,7 @@ LotStore TMain::StoreOf(TMain& main, TSharedState& state)
                                 QStringLiteral("Numero Programmi"));
         return picker.Pick();
     };
-    return LotStore(LotForm(main), state, main.Settings().LotsInMySQL, main.Archives().Tablebolle.get(),
-                    std::move(programs));
+    return LotStore(state, main.Settings().LotsInMySQL, main.Archives().Tablebolle.get(), std::move(programs));
 }
 
 namespace {
@@ -105,58 +102,56 @@ void TMain::FillProducerList()
     // Without the producers archive, or while the database is closed, the list stays as it is.
     if (!settings_.ProducersInMySQL || !producers)
         return;
-    ::FillProducerList(*producers, State().Producers, *Forms.ListaProgrammi->ListaBox, *Forms.ListaProgrammi->NumMax,
-                       *Forms.ListaBolle->Prodlist);
+    std::optional<QStringList> rows;
+    Forms.ListaProgrammi->FillWith([&](ListBox& list, QLineEdit& count) {
+        rows = ::FillProducerList(*producers, State().Producers, list, count);
+    });
+    if (rows)
+        Forms.ListaBolle->SetProducerRows(*rows);
 }
 
 void TMain::FillProducerComboData()
 {
-    if (Dataset* producers = OpenOrNull(archives_.tableprod))
-        FillProducerCombo(*producers, *Forms.ModDati->produttori);
-    else
-        Forms.ModDati->produttori->clear();
+    Forms.ModDati->FillProducers(OpenOrNull(archives_.tableprod));
 }
 
 void TMain::FillProducerComboLot()
 {
-    if (Dataset* producers = OpenOrNull(archives_.tableprod))
-        FillProducerCombo(*producers, *LotForm(*this).Produttori);
-    else
-        LotForm(*this).Produttori->clear();
+    LotForm(*this).FillProducers(OpenOrNull(archives_.tableprod));
 }
 
 void TMain::FillProgramCombo()
 {
-    QComboBox* combo = LotForm(*this).Programma;
-    combo->clear();
+    TNewBolla& form = LotForm(*this);
+    QStringList names;
     Dataset* programs = settings_.ProgramsInMySQL ? OpenOrNull(archives_.tableprog) : nullptr;
     if (programs) {
         if (!programs->First()) {
+            form.ShowProgramNames({});
             programs->ShowError();
             return;
         }
         for (; !programs->Eof(); programs->Next())
-            combo->addItem(ProgramTable::RowName(*programs));
+            names << ProgramTable::RowName(*programs);
     } else {
         // Programs in the programs file: the combo follows the program list.
         const TProgramList& list = State().Programs;
         for (int k = 1; k <= list.ProgramCount && k < list.ProgramNames.size(); ++k)
-            combo->addItem(list.ProgramNames[k]);
+            names << list.ProgramNames[k];
     }
-    if (combo->count() > 0)
-        combo->setCurrentIndex(0);
+    form.ShowProgramNames(names);
 }
 
 void TMain::FillLotList()
 {
     if (!settings_.LotsInMySQL) {
-        FillLotListFromFile(LotArchive(State()), State().Lots, *Forms.ListaProgrammi->ListaBox,
-                            *Forms.ListaProgrammi->NumMax);
+        Forms.ListaProgrammi->FillWith([this](ListBox& list, QLineEdit& count) {
+            FillLotListFromFile(LotArchive(State()), State().Lots, list, count);
+        });
         return;
     }
     if (Dataset* lots = OpenTable(archives_.Tablebolle))
-        FillLotListFromTable(*lots, State().Programs, State().Lots, *Forms.ListaBolle->ListaBox,
-                             *Forms.ListaBolle->NumMax);
+        Forms.ListaBolle->FillFromTable(*lots, State().Programs, State().Lots);
 }
 
 bool TMain::CountStoredLots()
@@ -176,7 +171,25 @@ int TMain::NextFreeLotNumber()
 
 bool TMain::SaveLot(int number)
 {
-    if (!StoreOf(*this, State()).SaveLot(number))
+    if (!LotForm(*this).StoreLot(StoreOf(*this, State()), number))
+        return false;
+    RememberLotRecord(number);
+    return true;
+}
+
+bool TMain::SaveEndedLot(int number)
+{
+    TNewBolla& form = *Forms.NewBolla;
+    TLotRecord& lot = State().Lot;
+    if (!form.TakeLot(lot, settings_.LotsInMySQL))
+        return false;
+    // The figures are the unit's totals, in grams.
+    for (size_t g = 1; g <= 15; ++g)
+        lot.GradeTotals[g] = figures_.RunGradeTotals[g];
+    lot.LotWorked = figures_.RunWorkedTotal;
+    lot.LotBenchRejects = figures_.RunBenchRejects;
+    lot.LotSortingRejects = figures_.RunSortingRejects;
+    if (!StoreOf(*this, State()).SaveLot(number, lot, form.GradeNames()))
         return false;
     RememberLotRecord(number);
     return true;
@@ -191,7 +204,8 @@ bool TMain::LoadLot(const QString& numberText)
 {
     FillProgramCombo();
     FillProducerComboLot();
-    const bool loaded = StoreOf(*this, State()).LoadLot(numberText, settings_.WeightMultiplier, transfer_.PreloadCmds);
+    const bool loaded = LotForm(*this).LoadLot(StoreOf(*this, State()), numberText, settings_.WeightMultiplier,
+                                               transfer_.PreloadCmds);
     if (const auto n = WholeNumber(numberText))
         RememberLotRecord(*n);
     return loaded;
@@ -200,22 +214,9 @@ bool TMain::LoadLot(const QString& numberText)
 void TMain::ClearNewLotForm()
 {
     TNewBolla& form = LotForm(*this);
-    form.NProgramma->setText(QStringLiteral("01"));
-    form.Numero->clear();
     FillProgramCombo();
     FillProducerComboLot();
-    for (int k = 1; k <= 15; ++k) {
-        form.TotC[size_t(k)]->setText(QStringLiteral("0"));
-        form.TotP[size_t(k)]->clear();
-    }
-    for (QLabel* l : {form.Lavorato, form.Totale, form.LavoratoP, form.PesatoP, form.NonPesatoP})
-        l->setText(QStringLiteral("0"));
-    form.Pesato->setText(QStringLiteral("0"));
-    form.NonPesato->setText(QStringLiteral("0"));
-    form.NomeProd->clear();
-    form.TotalePart->clear();
-    form.CodProd->clear();
-    form.SetNoteText(QString());
+    form.ClearLot();
     TLotRecord& lot = State().Lot;
     for (int k = 1; k <= 15; ++k)
         lot.GradeTotals[size_t(k)].reset();
@@ -229,12 +230,8 @@ void TMain::Dati1Click()
     TModDati& data = *Forms.ModDati;
     FillProducerComboData();
     data.FormActivate();
-    if (ShowModal(data) != QDialog::Accepted) {
-        data.Numero->setText(data.SavedNumero);
-        data.Codice->setText(data.SavedCodice);
-        data.Descrizione->setText(data.SavedDescrizione);
-        data.Note->setText(data.SavedNote);
-    }
+    if (ShowModal(data) != QDialog::Accepted)
+        data.ShowHeader(data.HeaderAtActivation());
 }
 
 void TMain::Riprende1Click()
@@ -251,8 +248,8 @@ void TMain::Riprende1Click()
     const TLotList& lots = State().Lots;
     if (settings_.LotsInMySQL) {
         // The table's lot lines go to the generic picker too: it is the one the resume shows.
-        picker.ListaBox->setItems(lots.LotLines.mid(1, qMax(0, qMin(lots.LotCount, int(lots.LotLines.size()) - 1))));
-        picker.NumMax->setText(PadLeft(QString::number(picker.ListaBox->count()), 4));
+        picker.SetEntries(lots.LotLines.mid(1, qMax(0, qMin(lots.LotCount, int(lots.LotLines.size()) - 1))));
+        picker.SetCountText(PadLeft(QString::number(picker.EntryCount()), 4));
     }
     int number = 0;
     {

@@ -32,7 +32,7 @@ int TMain::PickProgram(const QString& caption, int helpContext)
         picker.setProperty("HelpContext", helpContext);
     int number = 0;
     if (ShowModal(picker) == QDialog::Accepted) {
-        const int row = picker.ListaBox->currentRow();
+        const int row = picker.CurrentRow();
         if (row >= 0)
             number = State().Programs.ProgramNumbers.value(row + 1);
     }
@@ -80,6 +80,7 @@ void TMain::Modifica1Click()
     if (n > 0) {
         editor.setWindowTitle(kEditCaption + QString::number(n));
         LoadProgram(n);
+        FillProgramEditor();
         if (ShowEditor() && SaveProgram(n) && n == link_.CurrentProgramNumber) {
             ShowProgram();
             if (BuildProgramCommands() && link_.MachineState > 0)
@@ -97,6 +98,7 @@ void TMain::Copia1Click()
     const int source = PickProgram(QStringLiteral(" Copia Programma "), kCopyHelp);
     if (source > 0) {
         LoadProgram(source);
+        FillProgramEditor();
         if (ShowEditor())
             SaveProgram(n);
     }
@@ -138,6 +140,7 @@ void TMain::ModificaPU1Click()
     editor.setWindowTitle(kEditCaption + QString::number(n));
     if (n >= 1 && n <= 99) {
         LoadProgram(n);
+        FillProgramEditor();
         if (ShowEditor() && SaveProgram(n)) {
             ShowProgram();
             if (BuildProgramCommands() && link_.MachineState > 0)

@@ -35,17 +35,6 @@ Dataset* TMain::OpenTable(const std::unique_ptr<Dataset>& table)
     return nullptr;
 }
 
-TNewProgram* TMain::WorkingEditor()
-{
-    TNewProgram* editor = Forms.NewProgram;
-    if (!editor->isVisible())
-        return editor;
-    if (!spareEditor_)
-        spareEditor_ = new TNewProgram(this);
-    spareEditor_->CopySettings(*editor);
-    return spareEditor_;
-}
-
 void TMain::LoadProgramList()
 {
     ::LoadProgramList(State().DataDir, State().Programs);
@@ -57,19 +46,19 @@ void TMain::FillProgramList()
     TProgramList& list = State().Programs;
     if (!settings_.ProgramsInMySQL) {
         ::LoadProgramList(State().DataDir, State().Programs);
-        picker.ListaBox->clear();
+        picker.ClearEntries();
         for (int k = 1; k <= list.ProgramCount; ++k)
-            picker.ListaBox->addItem(list.ProgramNames.value(k));
-        picker.NumMax->setText(PadLeft(QString::number(picker.ListaBox->count()), 4));
+            picker.AddEntry(list.ProgramNames.value(k));
+        picker.SetCountText(PadLeft(QString::number(picker.EntryCount()), 4));
         return;
     }
     Dataset* t = OpenTable(archives_.tableprog);
     if (!t)
         return;
-    QComboBox* filter = Forms.ListaBolle ? Forms.ListaBolle->ProgList : nullptr;
-    picker.ListaBox->clear();
+    TListaBolle* filter = Forms.ListaBolle;
+    picker.ClearEntries();
     if (filter)
-        filter->clear();
+        filter->ClearProgramRows();
     const int rows = t->RecordCount();
     const int size = rows < 100 ? 100 : rows;
     list.ProgramNames.resize(size);
@@ -93,13 +82,13 @@ void TMain::FillProgramList()
         }
         list.ProgramNames[k] = ProgramTable::RowName(*t);
         list.ProgramNumbers[k] = *number;
-        picker.ListaBox->addItem(list.ProgramNames[k]);
+        picker.AddEntry(list.ProgramNames[k]);
         if (filter)
-            filter->addItem(list.ProgramNames[k]);
+            filter->AddProgramRow(list.ProgramNames[k]);
         ++k;
     }
     list.ProgramCount = k;
-    picker.NumMax->setText(PadLeft(QString::number(rows), 4));
+    picker.SetCountText(PadLeft(QString::number(rows), 4));
 }
 
 bool TMain::LoadProgram(int number)
@@ -118,11 +107,13 @@ bool TMain::LoadProgram(int number)
     } else {
         found = LoadProgramFromFile(State().DataDir, number, record);
     }
-    TNewProgram* editor = WorkingEditor();
-    editor->ShowRecord(record, settings_.WeightMultiplier);
-    if (editor == Forms.NewProgram)
-        editorRecord_ = record;
     return found;
+}
+
+void TMain::FillProgramEditor()
+{
+    Forms.NewProgram->ShowRecord(State().Program, settings_.WeightMultiplier);
+    editorRecord_ = State().Program;
 }
 
 void TMain::ClearProgramEditor()

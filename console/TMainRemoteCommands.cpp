@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QTcpSocket>
 #include <QTextEdit>
+#include <functional>
 
 namespace {
 
@@ -262,10 +263,10 @@ private:
             return Outcome::Done;
         }
         if (main_.UnitLink()->RequestCells(QStringLiteral("R"), cQZ98::kCellReply)) {
-            main_.UnitLink()->GetCells(main_.CellValues);
+            main_.UnitLink()->GetCells(main_.cellValues_);
             QString tares;
             for (size_t cell = 1; cell <= 4; ++cell)
-                tares += main_.CellValues.Celle[cell] + QLatin1Char(' ');
+                tares += main_.cellValues_.Celle[cell] + QLatin1Char(' ');
             Send(tares);
         }
         return Outcome::Done;
@@ -317,15 +318,15 @@ private:
     // The empty line while a remote test runs: the cell or net values the loop shows.
     Outcome TestValues()
     {
-        std::array<QLabel*, 7>* labels = nullptr;
+        std::function<QString(int)> shown;
         if (main_.remote_.RemoteMode == RemoteTest::CellTest && main_.Forms.TestCelle)
-            labels = &main_.Forms.TestCelle->Cella;
+            shown = [&form = *main_.Forms.TestCelle](int line) { return form.CellText(line); };
         else if (main_.remote_.RemoteMode == RemoteTest::StoredTest && main_.Forms.TestMem)
-            labels = &main_.Forms.TestMem->Netto;
-        if (labels) {
+            shown = [&form = *main_.Forms.TestMem](int line) { return form.NetText(line); };
+        if (shown) {
             QString values;
-            for (size_t line = 1; line <= 4; ++line)
-                values += (*labels)[line]->text() + QLatin1Char(' ');
+            for (int line = 1; line <= 4; ++line)
+                values += shown(line) + QLatin1Char(' ');
             Send(values);
         }
         return Outcome::Done;
@@ -410,5 +411,5 @@ void TMain::HandleRemoteLine(quint64 id, const QString& line)
 void TMain::SetTraceCapture(int running)
 {
     if (Forms.TestOscilloscopio)
-        Forms.TestOscilloscopio->Running = running;
+        Forms.TestOscilloscopio->SetRunning(running);
 }

@@ -11,7 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/PrinterCanvas.h"
 #include "programs/ProgramSheet.h"
-#include "programs/TNewProgram.h"
+#include "programs/ProgramTexts.h"
 #include "setup/TParProg.h"
 #include "storage/SharedState.h"
 #include "storage/TextHelpers.h"
@@ -25,9 +25,9 @@
 
 namespace {
 
-QFont PrintFontOf(const TMainForms& forms)
+QFont PrintFontOf(const TMainForms& forms, const TMainSettings& settings)
 {
-    return forms.ParProg ? forms.ParProg->PrintFont : QFont(QStringLiteral("Arial"), 8);
+    return forms.ParProg ? settings.ProgramParams.PrintFont : QFont(QStringLiteral("Arial"), 8);
 }
 
 // A printer that failed on the way is told; no printer and a cancelled dialog are not.
@@ -42,47 +42,47 @@ void TellPrinterError(const PrinterCanvas& canvas)
 void TMain::PrintLotReport(int number, const QString& title, bool withProgram)
 {
     const TNewBolla& form = *Forms.NewBolla;
-    const TNewProgram& editor = *WorkingEditor();
     const TSharedState& s = State();
+    const TProgramTexts program = ProgramTexts(s.Program, settings_.WeightMultiplier);
     LotReportData d;
     d.CompanyLines = s.Company.CompanyLines;
-    d.Date = form.DataBolla->date();
-    d.Time = form.TimeBolla->time();
+    d.Date = form.LotDate();
+    d.Time = form.LotTime();
     d.LotCode = s.Lot.LotCode;
     d.ProducerCode = s.Lot.LotProducerCode;
     d.ProducerName = s.Lot.LotProducerName;
     d.Note = s.Lot.LotNote;
     d.ProgramCode = s.Lot.LotProgramCode;
     if (withProgram)
-        d.ProgramName = editor.NomeProgramma->text();
+        d.ProgramName = program.Name;
     d.PrintGramWeights = withProgram && s.Machine.PrintGramWeights == 1;
     d.TotalsInGrams = s.Machine.TotalsInGrams == 1;
-    d.UnitLabel = form.UnitLabels.isEmpty() ? QString() : form.UnitLabels.first()->text();
+    d.UnitLabel = form.UnitLabel();
+    const LotFigures::Shown shown = form.ShownFigures();
     for (size_t k = 1; k <= 15; ++k) {
         if (withProgram) {
-            d.GradeNames[k] = editor.NomeCal[k]->text();
-            d.MinBounds[k] = editor.PesoCalMin[k]->text();
-            d.MaxBounds[k] = editor.PesoCalMax[k]->text();
-            for (size_t j = 1; j <= 16; ++j)
-                d.Exits[k][j] = editor.Uscita[k][j]->text();
+            d.GradeNames[k] = program.GradeNames[k];
+            d.MinBounds[k] = program.MinBounds[k];
+            d.MaxBounds[k] = program.MaxBounds[k];
+            d.Exits[k] = program.Exits[k];
         }
-        d.Totals[k] = form.TotC[k]->text();
-        d.Percents[k] = form.TotP[k]->text();
+        d.Totals[k] = shown.Totals[k];
+        d.Percents[k] = shown.Percents[k];
     }
-    d.Lavorato = form.Lavorato->text();
-    d.LavoratoP = form.LavoratoP->text();
-    d.Pesato = form.Pesato->text();
-    d.PesatoP = form.PesatoP->text();
-    d.NonPesato = form.NonPesato->text();
-    d.NonPesatoP = form.NonPesatoP->text();
-    d.Totale = form.Totale->text();
+    d.Lavorato = shown.Lavorato;
+    d.LavoratoP = shown.LavoratoP;
+    d.Pesato = shown.Pesato;
+    d.PesatoP = shown.PesatoP;
+    d.NonPesato = shown.NonPesato;
+    d.NonPesatoP = shown.NonPesatoP;
+    d.Totale = shown.Totale;
     d.HourlyProduction = figures_.ProductionText;
     d.CostLabel = figures_.CostTextTitle;
     d.CostLire = figures_.CostTextLire;
     d.CostEuro = figures_.CostTextEuro;
 
     PrinterCanvas canvas;
-    ::PrintLotReport(canvas, PrintFontOf(Forms), endOfLot_.AutoEndOfLot, number, title, d,
+    ::PrintLotReport(canvas, PrintFontOf(Forms, settings_), endOfLot_.AutoEndOfLot, number, title, d,
                      [this](const QString& text) { SetStatusText(2, text); });
     TellPrinterError(canvas);
 }
@@ -90,13 +90,12 @@ void TMain::PrintLotReport(int number, const QString& title, bool withProgram)
 void TMain::Stampa3Click()
 {
     const QString s = PadLeft(QString::number(link_.CurrentProgramNumber), 2);
-    // With no program known (or one no longer stored) the editor still shows the last one loaded,
+    // With no program known (or one no longer stored) the record still holds the last one loaded,
     // which is not the running one: the report then names no program.
     const bool programKnown = LoadProgram(link_.CurrentProgramNumber);
     TNewBolla& form = *Forms.NewBolla;
-    form.NProgramma->setText(s);
-    form.Corr->setChecked(false);
-    form.Pes->setChecked(false);
+    form.SetProgramCode(s);
+    form.SetCorrections(false, false);
     Totali1Click();
     KeepCostTexts();
     TSharedState& st = State();
@@ -107,10 +106,11 @@ void TMain::Stampa3Click()
     form.SetUnitLabels(grams);
     ShowRunTotalsInLotForm(grams ? LotFigures::GramsText : LotFigures::KilogramText);
     form.SetLotDateTime(QDateTime::currentDateTime());
-    st.Lot.LotProducerCode = Forms.ModDati->Codice->text();
-    st.Lot.LotProducerName = Forms.ModDati->Descrizione->text();
-    st.Lot.LotNote = Forms.ModDati->Note->text();
-    st.Lot.LotCode = Forms.ModDati->Numero->text();
+    const TLotRecord header = Forms.ModDati->Header();
+    st.Lot.LotProducerCode = header.LotProducerCode;
+    st.Lot.LotProducerName = header.LotProducerName;
+    st.Lot.LotNote = header.LotNote;
+    st.Lot.LotCode = header.LotCode;
     PrintLotReport(0, QStringLiteral("CAMPIONATURA"), programKnown);
     figures_.CostTextTitle.clear();
     figures_.CostTextLire.clear();
@@ -128,11 +128,12 @@ void TMain::PrintCostReport()
     const TNewBolla& form = *Forms.NewBolla;
     CostReportData d;
     d.CompanyLines = State().Company.CompanyLines;
-    d.Date = form.DataBolla->date();
-    d.Time = form.TimeBolla->time();
+    d.Date = form.LotDate();
+    d.Time = form.LotTime();
     d.CostPerKgEuro = figures_.CostPerKgEuro;
     PrinterCanvas canvas;
-    ::PrintCostReport(canvas, PrintFontOf(Forms), d, [this](const QString& text) { SetStatusText(2, text); });
+    ::PrintCostReport(canvas, PrintFontOf(Forms, settings_), d,
+                      [this](const QString& text) { SetStatusText(2, text); });
     TellPrinterError(canvas);
 }
 
@@ -146,8 +147,8 @@ void TMain::Stampa1Click()
     d.CompanyLines = State().Company.CompanyLines;
     d.Printed = QDateTime::currentDateTime();
     d.Number = n;
-    FillProgramSheet(*WorkingEditor(), d);
+    FillProgramSheet(State().Program, settings_.WeightMultiplier, d);
     PrinterCanvas canvas;
-    PrintProgramSheet(canvas, PrintFontOf(Forms), d);
+    PrintProgramSheet(canvas, PrintFontOf(Forms, settings_), d);
     TellPrinterError(canvas);
 }

@@ -32,7 +32,7 @@ void TMain::Impostazione1Click()
     TMachineConfig config = State().Machine;
     TInstallSettings edited = settings_;
     if (Forms.ParProg)
-        Forms.Installazione->PrintFont = Forms.ParProg->PrintFont;
+        Forms.Installazione->SetPrintFont(settings_.ProgramParams.PrintFont);
     if (!Forms.Installazione->Execute(config, edited, link_.BoardType))
         return;
     State().Machine = config;
@@ -68,25 +68,24 @@ void TMain::RelinkUnit()
 
 void TMain::Programma2Click()
 {
-    TParProg& parProg = *Forms.ParProg;
     TMachineConfig& machine = State().Machine;
-    if (!parProg.Execute(machine, endOfLot_.ResumeLotPending))
+    if (!Forms.ParProg->Execute(machine, settings_.ProgramParams, endOfLot_.ResumeLotPending))
         return;
     const bool grams = machine.TotalsInGrams == 1;
     Frame11->SetUnitLabels(grams);
     Forms.NewBolla->SetUnitLabels(grams);
     SaveMachineConfig();
     SaveConfig();
-    State().TraceabilityDir = parProg.TraceDir;
-    State().SecondTraceabilityDir = parProg.SecondTraceDir;
+    State().TraceabilityDir = settings_.ProgramParams.TraceDir;
+    State().SecondTraceabilityDir = settings_.ProgramParams.SecondTraceDir;
 }
 
 void TMain::CorrezioneCalibri1Click()
 {
-    if (!Forms.CalibCorret->Execute())
+    if (!Forms.CalibCorret->Execute(settings_.GradeCorrection))
         return;
     QString error;
-    if (!Forms.CalibCorret->SaveFlags(ConfigFileName(), &error))
+    if (!TCalibCorret::SaveFlags(ConfigFileName(), settings_.GradeCorrection, &error))
         Messages().Error(error);
 }
 
@@ -97,7 +96,7 @@ void TMain::CalibrazionePianta1Click()
         return;
     TNewProgram& editor = *Forms.NewProgram;
     for (int k = 1; k <= 24; ++k) {
-        const TExitCorners& c = plan.ExitCorners[size_t(k)];
+        const TExitCorners& c = plan.ExitCorners()[size_t(k)];
         editor.ypos[size_t(k)] = c.Top;
         editor.yposf[size_t(k)] = c.Bottom;
         editor.xpos[size_t(k)] = c.Left;

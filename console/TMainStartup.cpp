@@ -49,24 +49,27 @@
 namespace {
 
 // The first of the two pictures that exists, into the label.
-void LoadPicture(QLabel* target, const QString& programDir, const QString& first, const QString& second)
+// The first of the two pictures that exists in the folder; none when it does not read.
+QPixmap LoadPicture(const QString& programDir, const QString& first, const QString& second)
 {
     for (const QString& name : {first, second}) {
         const QString path = FileInFolder(programDir, name);
-        if (QFile::exists(path)) {
-            QPixmap picture(path);
-            if (!picture.isNull())
-                target->setPixmap(picture);
-            return;
-        }
+        if (QFile::exists(path))
+            return QPixmap(path);
     }
+    return QPixmap();
 }
 }  // namespace
 
 void TMain::LoadLogos()
 {
-    LoadPicture(Frame11->Logo2, State().ProgramDir, QStringLiteral("cliente.jpg"), QStringLiteral("cliente.bmp"));
-    LoadPicture(Frame11->Image1, State().ProgramDir, QStringLiteral("customer.jpg"), QStringLiteral("customer.bmp"));
+    const QPixmap logo = LoadPicture(State().ProgramDir, QStringLiteral("cliente.jpg"), QStringLiteral("cliente.bmp"));
+    if (!logo.isNull())
+        Frame11->ShowLogo(logo);
+    const QPixmap customer = LoadPicture(State().ProgramDir, QStringLiteral("customer.jpg"),
+                                         QStringLiteral("customer.bmp"));
+    if (!customer.isNull())
+        Frame11->ShowCustomerPicture(customer);
 }
 
 void TMain::TakeCosts()
@@ -94,7 +97,7 @@ void TMain::FormShow()
     ClearLotHeader();
     OpenUnitLink();
     LoadProgramAndLotLists();
-    Frame11->Costo->clear();
+    Frame11->ClearCost();
     ReadRunStateAtStart();
     StartRateWindow();
     LoadPlantPicture();
@@ -167,9 +170,9 @@ void TMain::PrepareRunDisplay()
     const bool grams = State().Machine.TotalsInGrams == 1;
     Frame11->SetUnitLabels(grams);
     Forms.NewBolla->SetUnitLabels(grams);
-    Frame11->Production->setVisible(settings_.ShowHourlyProduction);
-    Frame11->Production->clear();
-    Frame11->LavorPrec->clear();
+    Frame11->SetProductionShown(settings_.ShowHourlyProduction);
+    Frame11->ShowProduction(QString());
+    Frame11->ShowPreviousLot(QString());
 }
 
 void TMain::LoadCosts()
@@ -183,8 +186,7 @@ void TMain::LoadCosts()
 
 void TMain::ClearLotHeader()
 {
-    for (QLineEdit* e : {Forms.ModDati->Codice, Forms.ModDati->Descrizione, Forms.ModDati->Numero, Forms.ModDati->Note})
-        e->clear();
+    Forms.ModDati->ClearHeader();
 }
 
 void TMain::OpenUnitLink()
@@ -200,7 +202,7 @@ void TMain::OpenUnitLink()
 
 void TMain::LoadProgramAndLotLists()
 {
-    Forms.ListaProgrammi->ListaBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Forms.ListaProgrammi->SetListFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     LoadProgramList();
     QString error;
     LotArchive(State()).LoadLotList(State().Lots, &error);
@@ -231,8 +233,8 @@ void TMain::ReadRunStateAtStart()
         endOfLot_.ResumeLotPending = true;
         endOfLot_.ResumeLotNumber = run.RunLotNumber;
         RememberLotRecord(run.RunLotNumber);
-        Frame11->LavorPrec->setText(QStringLiteral("Lavorazione precedente n: ") +
-                                    PadLeft(QString::number(run.RunLotNumber), 4));
+        Frame11->ShowPreviousLot(QStringLiteral("Lavorazione precedente n: ") +
+                                 PadLeft(QString::number(run.RunLotNumber), 4));
     }
 }
 
@@ -241,7 +243,7 @@ void TMain::StartRateWindow()
     figures_.RunStartMinutes = Clock::Now() * 1440.0;
     figures_.RateBaseTotal = 0;
     // The line calibration's sample weight.
-    Forms.Calibrazione_Linee->PesoCamp->setText(QStringLiteral("200"));
+    Forms.Calibrazione_Linee->SetSampleWeight(QStringLiteral("200"));
 }
 
 void TMain::LoadPlantPicture()
@@ -249,7 +251,7 @@ void TMain::LoadPlantPicture()
     const QString plant = FileInFolder(State().ProgramDir, QStringLiteral("pianta.bmp"));
     if (QFile::exists(plant)) {
         const QPixmap picture(plant);
-        Forms.NewProgram->Image1->setPixmap(picture);
+        Forms.NewProgram->SetPlantPicture(picture);
     }
     Forms.calimgplani->SetProgramDir(State().ProgramDir);
 }
@@ -258,8 +260,9 @@ void TMain::StartBarcodeThread()
 {
     periodic_.LastTraceTime = Clock::Now();
     LogLine(QStringLiteral("create Barcode Thread"));
-    barcodeThread_ = std::make_unique<tPolling>(Forms.ParProg->BarcodeDir, Forms.ParProg->SecondTraceDir,
-                                                tPolling::kScanInterval, [](const QString& line) { AddLog(line); });
+    barcodeThread_ = std::make_unique<tPolling>(settings_.ProgramParams.BarcodeDir,
+                                                settings_.ProgramParams.SecondTraceDir, tPolling::kScanInterval,
+                                                [](const QString& line) { AddLog(line); });
     BarcodeThread()->start();
 }
 
@@ -289,7 +292,7 @@ bool TMain::OpenDatabase()
             FillProducerList();
             LogLine(QStringLiteral("loading prod table Mysql....."));
             FillProducerComboData();
-            Forms.NewBolla->NomeProd->setVisible(!settings_.LotsInMySQL);
+            Forms.NewBolla->SetProducerNameVisible(!settings_.LotsInMySQL);
             if (State().Programs.ProgramCount > 0)
                 return true;
             LogLine(QStringLiteral("empty prog table Mysql....."));
@@ -379,10 +382,11 @@ void TMain::FineClick()
                                                                                   : link_.CurrentProgramNumber;
         lot.LotProgramCode = PadLeft(QString::number(program), 4);
         run.RunProgramNumber = program;
-        lot.LotProducerCode = Forms.ModDati->Codice->text();
-        lot.LotProducerName = Forms.ModDati->Descrizione->text();
-        lot.LotCode = Forms.ModDati->Numero->text();
-        lot.LotNote = Forms.ModDati->Note->text();
+        const TLotRecord header = Forms.ModDati->Header();
+        lot.LotProducerCode = header.LotProducerCode;
+        lot.LotProducerName = header.LotProducerName;
+        lot.LotCode = header.LotCode;
+        lot.LotNote = header.LotNote;
         // A header the operator typed wins; without one the lot keeps the run state's.
         if (lot.LotProducerCode.isEmpty() && lot.LotProducerName.isEmpty() && lot.LotCode.isEmpty() &&
             lot.LotNote.isEmpty() && endOfLot_.RunStateRead) {

@@ -6,6 +6,7 @@
 #include "console/RemoteGuard.h"
 #include "link/Global.h"
 #include "setup/TInstallSettings.h"
+#include "setup/TProgramParams.h"
 #include "storage/TLotRecord.h"
 
 #include <QString>
@@ -73,6 +74,8 @@ struct TMainSettings : TInstallSettings {
     QString LotTableName;
     QString ProgramTableName;
     QString ProducerTableName;
+    TProgramParams ProgramParams;
+    std::array<bool, 16> GradeCorrection{};  // [1..15]: the grades whose correction is in force
 };
 
 // The control unit as the status polls know it.

@@ -11,10 +11,9 @@ void TMain::TabellaTara1Click()
     if (!Forms.tabtara || !Forms.TrasfView)
         return;
     Ttabtara& table = *Forms.tabtara;
-    table.UnitLinkRef = UnitLink();
+    table.SetLink(UnitLink(), Forms.TrasfView,
+                  [this](bool hold) { SetLoopMode(hold ? LoopMode::Hold : LoopMode::Poll); });
     table.SetCups(State().Machine.CupsPerLine);
-    table.Transfer = Forms.TrasfView;
-    table.HoldLoop = [this](bool hold) { SetLoopMode(hold ? LoopMode::Hold : LoopMode::Poll); };
     const bool read = table.Transfer1();
     if (read)
         ShowModal(table);

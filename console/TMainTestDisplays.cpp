@@ -127,8 +127,7 @@ void TMain::TestMagneti1Click()
     }
     if (!Forms.TestMagneti)
         return;
-    Forms.TestMagneti->UnitLinkRef = &unitLink_;
-    Forms.TestMagneti->Mode = 0;
+    Forms.TestMagneti->Open(&unitLink_);
     ShowModal(*Forms.TestMagneti);
     if (UnitLink())
         UnitLink()->SendSimple(QStringLiteral("U"), QStringLiteral("000"));
@@ -150,9 +149,8 @@ void TMain::ControlloTazze1Click()
     SetLoopMode(LoopMode::EmptyCupTest);
     form.Running = 0;
     form.UnitLinkRef = &unitLink_;
-    form.UpDown1->setValue(10);
-    form.LimiteGr->setText(settings_.WeightMultiplier > 0 ? QString::number(settings_.WeightMultiplier * 10)
-                                                          : QStringLiteral("010"));
+    form.ResetLimit(settings_.WeightMultiplier > 0 ? QString::number(settings_.WeightMultiplier * 10)
+                                                   : QStringLiteral("010"));
     ShowModal(form);
     form.Running = 0;
     if (UnitLink())
@@ -176,21 +174,20 @@ void TMain::Oscilloscopio1Click()
     // "Aggiorna" stores the phase and opens the form again with it as the base.
     for (;;) {
         form.Fill(State().Machine);
-        form.UnitLinkRef = &unitLink_;
-        form.Running = 0;
+        form.SetUnitLink(&unitLink_);
+        form.SetRunning(0);
         SetLoopMode(LoopMode::Oscilloscope);
         const bool update = ShowModal(form) == QDialog::Accepted;
         if (update) {
-            State().Machine.EncoderZeroPhase = form.NewPhase;
+            State().Machine.EncoderZeroPhase = form.NewPhase();
             LineCountChangedOnUnit();
             SaveMachineConfig();
             // Sent with the next answered poll, once the loop is back in mode 0.
             SetUpBoardAgain();
         }
         SetLoopMode(LoopMode::Poll);
-        if (form.Running > 0) {
-            form.Running = 0;
-            form.CaptureLine.clear();
+        if (form.Running() > 0) {
+            form.ForgetCapture();
             if (UnitLink())
                 UnitLink()->StopTrace();
         }
@@ -206,7 +203,7 @@ void TMain::OscilloscopeTick()
     if (!record)
         return;
     State().LastTraceRecord = record;
-    if (form.saveflag->isChecked()) {
+    if (form.SavesToFile()) {
         QString error;
         OscCaptureRecord capture{record->Tazza, {}};
         capture.Samples.reserve(100);
@@ -225,7 +222,7 @@ void TMain::OscilloscopeTick()
         SendRemoteTraceLines(*record);
         return;
     }
-    form.DrawTrace(form.NewPhase - form.BasePhase);
+    form.DrawChosenPhase();
 }
 
 void TMain::Controllo1Click()
@@ -233,27 +230,18 @@ void TMain::Controllo1Click()
     if (!UnitAnswers() || !Forms.ContrCal)
         return;
     TContrCal& form = *Forms.ContrCal;
-    form.Num_Cal->setText(QStringLiteral(" 1"));
-    form.Num_Usc->setText(QStringLiteral(" 1"));
-    form.Num_Pezzi->setText(QStringLiteral("  10"));
-    form.GradeTableRef = &Frame11->PesoCal;
-    form.UnitLinkRef = &unitLink_;
-    form.UpDown_Cal->setMaximum(12);
-    form.UpDown_Usc->setMaximum(qMax(1, State().Machine.ExitCount));
-    form.UpDown1->setMaximum(3000);
-    form.UpDown_Cal->setValue(1);
-    form.UpDown_Usc->setValue(1);
-    form.UpDown1->setValue(10);
-    form.Peso->setText(Frame11->PesoCal[1] ? Frame11->PesoCal[1]->text() : QString());
+    form.SetGradeWeights([this](int grade) { return Frame11->GradeWeights(grade); });
+    form.SetUnitLink(&unitLink_);
     const TProgramRecord& program = State().Program;
+    std::array<bool, 17> exitsInUse{};
     for (int e = 1; e <= 16; ++e) {
         bool inUse = false;
         for (size_t g = 1; g <= 12 && !inUse; ++g)
             for (size_t s = 1; s <= 4 && !inUse; ++s)
                 inUse = WholeNumber(program.GradeExits[g][s].trimmed()) == e;
-        form.ExitInUse[size_t(e)] = inUse;
+        exitsInUse[size_t(e)] = inUse;
     }
-    form.ShowExitInUse();
+    form.Fill(State().Machine.ExitCount, exitsInUse);
     ShowModal(form);
 }
 
@@ -266,8 +254,8 @@ void TMain::TestDisplayTick()
         // In steps: a unit that has gone silent keeps the window and its Escape answering.
         if (Forms.TestCelle &&
             unit->StepCells(QStringLiteral("Q"), cQZ98::kCellReply, kStepResult) == cQZ98::StepResult::Replied) {
-            unit->GetCells(CellValues);
-            Forms.TestCelle->ShowCells(CellValues, multiplier);
+            unit->GetCells(cellValues_);
+            Forms.TestCelle->ShowCells(cellValues_, multiplier);
         }
         break;
     case LoopMode::StoredTest:
@@ -295,7 +283,7 @@ void TMain::TestDisplayTick()
         }
         break;
     case LoopMode::Oscilloscope:
-        if (Forms.TestOscilloscopio && Forms.TestOscilloscopio->Running > 0)
+        if (Forms.TestOscilloscopio && Forms.TestOscilloscopio->Running() > 0)
             OscilloscopeTick();
         break;
     default: break;

@@ -74,8 +74,8 @@ bool TMain::ReadTotals()
     figures_.RateLastMinutes = NowMinutes();
     const double t = figures_.RateLastMinutes - figures_.RunStartMinutes;
     const double d = double(figures_.RateLastTotal) - double(figures_.RateBaseTotal);
-    Frame11->Production->setText(QStringLiteral("Produzione oraria = ") +
-                                 PadLeft(QString::number(HourlyQuintals(t, d)), 4) + QStringLiteral(" ql/h"));
+    Frame11->ShowProduction(QStringLiteral("Produzione oraria = ") + PadLeft(QString::number(HourlyQuintals(t, d)), 4) +
+                            QStringLiteral(" ql/h"));
     if (figures_.CostEnabled) {
         // A cost that rounds to 0 for a short window does not switch the figures off for the run.
         figures_.RunCostLire = WindowCostLire(t, figures_.CostPerMinute);
@@ -84,7 +84,7 @@ bool TMain::ReadTotals()
             figures_.CostPerKgEuro = figures_.CostPerKgLire / 1936.27;
         }
     }
-    Frame11->Costo->clear();
+    Frame11->ClearCost();
     return read;
 }
 
@@ -105,25 +105,27 @@ void TMain::Costi1Click()
 void TMain::ShowTotals()
 {
     const bool grams = State().Machine.TotalsInGrams == 1 && figures_.RunGrandTotal < 1000000;
-    const QString current = Frame11->UnitLabels.first()->text();
+    const QString current = Frame11->UnitTexts().first();
     if (grams && current == QLatin1String("Kg"))
         Frame11->SetUnitLabels(true);
     else if (!grams && current == QLatin1String("gr"))
         Frame11->SetUnitLabels(false);
     auto weight = [grams](qint64 v) { return ShownWeight(v, grams); };
     auto percent = [this](qint64 v) { return ShownPercent(v, figures_.RunGrandTotal); };
-    for (int g = 1; g <= 15; ++g)
-        Frame11->TotC[size_t(g)]->setText(weight(figures_.RunGradeTotals[size_t(g)]));
-    Frame11->Lavorato->setText(weight(figures_.RunWorkedTotal));
-    Frame11->Pesato->setText(weight(figures_.RunBenchRejects));
-    Frame11->NonPesato->setText(weight(figures_.RunSortingRejects));
-    Frame11->Totale->setText(weight(figures_.RunGrandTotal));
     const bool any = figures_.RunGrandTotal > 0;
-    for (int g = 1; g <= 15; ++g)
-        Frame11->TotP[size_t(g)]->setText(any ? percent(figures_.RunGradeTotals[size_t(g)]) : QString());
-    Frame11->LavoratoP->setText(any ? percent(figures_.RunWorkedTotal) : QString());
-    Frame11->PesatoP->setText(any ? percent(figures_.RunBenchRejects) : QString());
-    Frame11->NonPesatoP->setText(any ? percent(figures_.RunSortingRejects) : QString());
+    GradeTableTexts shown;
+    for (size_t g = 1; g <= 15; ++g) {
+        shown.Totals[g] = weight(figures_.RunGradeTotals[g]);
+        shown.Percents[g] = any ? percent(figures_.RunGradeTotals[g]) : QString();
+    }
+    shown.Worked = weight(figures_.RunWorkedTotal);
+    shown.BenchRejects = weight(figures_.RunBenchRejects);
+    shown.SortingRejects = weight(figures_.RunSortingRejects);
+    shown.GrandTotal = weight(figures_.RunGrandTotal);
+    shown.WorkedPercent = any ? percent(figures_.RunWorkedTotal) : QString();
+    shown.BenchPercent = any ? percent(figures_.RunBenchRejects) : QString();
+    shown.SortingPercent = any ? percent(figures_.RunSortingRejects) : QString();
+    Frame11->ShowFigures(shown);
 }
 
 void TMain::ShowProgramInStatusBar(int number)
@@ -147,16 +149,15 @@ void TMain::ShowProgramInStatusBar(int number)
 void TMain::ShowProgram()
 {
     if (link_.CurrentProgramNumber <= 0) {
-        for (int g = 1; g <= 15; ++g) {
-            Frame11->NomeCal[size_t(g)]->clear();
-            Frame11->PesoCal[size_t(g)]->clear();
-            Frame11->Uscite[size_t(g)]->clear();
-            Frame11->TotC[size_t(g)]->setText(QStringLiteral("0"));
-            Frame11->TotP[size_t(g)]->setText(QStringLiteral("0"));
+        const QString zero = QStringLiteral("0");
+        GradeTableTexts zeros;
+        for (size_t g = 1; g <= 15; ++g) {
+            Frame11->ShowGradeRow(int(g), QString(), QString(), QString());
+            zeros.Totals[g] = zeros.Percents[g] = zero;
         }
-        for (QLabel* l : {Frame11->Lavorato, Frame11->LavoratoP, Frame11->Pesato, Frame11->PesatoP, Frame11->NonPesato,
-                          Frame11->NonPesatoP, Frame11->Totale})
-            l->setText(QStringLiteral("0"));
+        zeros.Worked = zeros.WorkedPercent = zeros.BenchRejects = zeros.BenchPercent = zeros.SortingRejects =
+            zeros.SortingPercent = zeros.GrandTotal = zero;
+        Frame11->ShowFigures(zeros);
         figures_.RunGradeTotals.fill(0);
         figures_.RunWorkedTotal = figures_.RunBenchRejects = figures_.RunSortingRejects = figures_.RunGrandTotal = 0;
         return;
@@ -167,20 +168,20 @@ void TMain::ShowProgram()
     figures_.ShownProgramName = p.ProgramName;
     SetStatusText(0, PadLeft(QString::number(link_.CurrentProgramNumber), 2) + QStringLiteral(" - ") + p.ProgramName);
     for (int g = 1; g <= 15; ++g) {
-        Frame11->NomeCal[size_t(g)]->setText(p.GradeNames[size_t(g)]);
+        QString weights;
         const std::optional<int>& lo = p.GradeWeights[size_t(g - 1)];
         const std::optional<int>& hi = p.GradeWeights[size_t(g)];
         if (settings_.WeightMultiplier > 0) {
             auto scaled = [this](const std::optional<int>& bound) {
                 return PadZeros(QString::number(qint64(bound.value_or(0)) * settings_.WeightMultiplier), 4);
             };
-            Frame11->PesoCal[size_t(g)]->setText(scaled(lo) + QLatin1Char('-') + scaled(hi));
+            weights = scaled(lo) + QLatin1Char('-') + scaled(hi);
         } else {
-            Frame11->PesoCal[size_t(g)]->setText(BoundText(lo) + QLatin1Char('-') + BoundText(hi));
+            weights = BoundText(lo) + QLatin1Char('-') + BoundText(hi);
         }
         QStringList exits;
         for (int a = 1; a <= 16; ++a)
             exits << p.GradeExits[size_t(g)][size_t(a)];
-        Frame11->Uscite[size_t(g)]->setText(exits.join(QLatin1Char(' ')));
+        Frame11->ShowGradeRow(g, p.GradeNames[size_t(g)], weights, exits.join(QLatin1Char(' ')));
     }
 }

@@ -119,7 +119,7 @@ void TMain::Tracciabilita1Click()
 
 void TMain::BarcodeReaderWatch()
 {
-    if (!Frame11->barcodeView->isVisible())
+    if (!Frame11->BarcodeViewsShown())
         return;
     if (periodic_.PingCountdown > 1) {
         --periodic_.PingCountdown;
@@ -130,8 +130,7 @@ void TMain::BarcodeReaderWatch()
     if (wasOne) {
         const QString colour = periodic_.BarcodeReaderOk ? QStringLiteral("color: black")
                                                          : QStringLiteral("color: red");
-        Frame11->Label56->setStyleSheet(colour);
-        Frame11->Label57->setStyleSheet(colour);
+        Frame11->SetBarcodeCaptionStyle(colour);
         Blocco_tracc->setVisible(!periodic_.BarcodeReaderOk);
     }
     periodic_.BarcodeReaderOk = true;

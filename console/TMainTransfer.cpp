@@ -13,7 +13,6 @@
 #include "platform/NumberText.h"
 #include "programs/ProgramCommands.h"
 #include "programs/TListaProgrammi.h"
-#include "programs/TNewProgram.h"
 #include "storage/NumberHelpers.h"
 #include "storage/RunStateFile.h"
 #include "storage/SharedState.h"
@@ -62,7 +61,7 @@ bool PreloadTotalReadable(const LotWeight& total, const QString& line)
 bool TMain::BuildCommands(QString* error)
 {
     ProgramCommands commands;
-    if (!commands.Build(*WorkingEditor(), link_.CurrentProgramNumber, settings_.WeightMultiplier, error))
+    if (!commands.Build(State().Program, link_.CurrentProgramNumber, settings_.WeightMultiplier, error))
         return false;
     transfer_.ProgramHeaderCmd = commands.Header;
     transfer_.ProgramExitCmds = commands.Exits;
@@ -99,7 +98,7 @@ void TMain::ArmProgramTransfer()
 
 void TMain::SendProgram(int number)
 {
-    // A program that cannot be loaded leaves another one in the editor: that is not sent as this one.
+    // A program that cannot be loaded leaves another one in the record: that is not sent as this one.
     if (!LoadProgram(number)) {
         Messages().Error(QStringLiteral("Il programma %1 non si può caricare: non è stato trasmesso!").arg(number));
         return;
@@ -241,11 +240,7 @@ void TMain::StartLot(int lotNumber)
             refused << QString::number(k);
         }
     }
-    TModDati& data = *Forms.ModDati;
-    data.Codice->setText(lot.LotProducerCode);
-    data.Descrizione->setText(lot.LotProducerName);
-    data.Note->setText(lot.LotNote);
-    data.Numero->setText(lot.LotCode);
+    Forms.ModDati->ShowHeader(lot);
     endOfLot_.ResumeLotNumber = lotNumber;
 
     // Only the lot's own program is sent: with another program in the editor its bounds would go
@@ -258,8 +253,7 @@ void TMain::StartLot(int lotNumber)
     const bool built = loaded && BuildCommands(&error);
     SetCurrentProgramNumber(kept);
     if (lotNumber > 0)
-        Frame11->LavorPrec->setText(QStringLiteral("Lavorazione precedente n: ") +
-                                    PadLeft(QString::number(lotNumber), 4));
+        Frame11->ShowPreviousLot(QStringLiteral("Lavorazione precedente n: ") + PadLeft(QString::number(lotNumber), 4));
     if (!built) {
         if (!loaded)
             error = QStringLiteral("Il programma %1 della bolla non si può caricare").arg(lot.LotProgramCode.trimmed());

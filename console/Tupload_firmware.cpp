@@ -25,23 +25,23 @@ Tupload_firmware::Tupload_firmware(QWidget* parent) : QDialog(parent)
         l->setFont(bold);
         return l;
     };
-    Label1 = label(QStringLiteral("Label1"), QStringLiteral("Caricamento Firmware Calibratrice"));
-    ProgressBar1 = NamedControl<QProgressBar>(this, QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    Label2 = label(QStringLiteral("Label2"), QStringLiteral("Kernel Version:"));
-    Firmware = label(QStringLiteral("Firmware"), QStringLiteral("--"));
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Cancella"));
-    Button1->setAutoDefault(false);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(200);
-    connect(Timer1, &QTimer::timeout, this, &Tupload_firmware::Timer1Timer);
-    grid->addWidget(Label1, 0, 0, 1, 2);
-    grid->addWidget(ProgressBar1, 1, 0, 1, 2);
-    grid->addWidget(Label2, 2, 0);
-    grid->addWidget(Firmware, 2, 1);
-    grid->addWidget(Button1, 3, 1);
+    ui_.Label1 = label(QStringLiteral("Label1"), QStringLiteral("Caricamento Firmware Calibratrice"));
+    ui_.ProgressBar1 = NamedControl<QProgressBar>(this, QStringLiteral("ProgressBar1"));
+    ui_.ProgressBar1->setRange(0, 100);
+    ui_.ProgressBar1->setValue(0);
+    ui_.Label2 = label(QStringLiteral("Label2"), QStringLiteral("Kernel Version:"));
+    ui_.Firmware = label(QStringLiteral("Firmware"), QStringLiteral("--"));
+    ui_.Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Cancella"));
+    ui_.Button1->setAutoDefault(false);
+    ui_.Timer1 = new QTimer(this);
+    ui_.Timer1->setObjectName(QStringLiteral("Timer1"));
+    ui_.Timer1->setInterval(200);
+    connect(ui_.Timer1, &QTimer::timeout, this, &Tupload_firmware::Timer1Timer);
+    grid->addWidget(ui_.Label1, 0, 0, 1, 2);
+    grid->addWidget(ui_.ProgressBar1, 1, 0, 1, 2);
+    grid->addWidget(ui_.Label2, 2, 0);
+    grid->addWidget(ui_.Firmware, 2, 1);
+    grid->addWidget(ui_.Button1, 3, 1);
 }
 
 Tupload_firmware::~Tupload_firmware()
@@ -68,14 +68,14 @@ void Tupload_firmware::FormShow()
     rejected_ = 0;
     reported_ = false;
     closing_ = false;
-    ProgressBar1->setValue(0);
-    Firmware->setText(QStringLiteral("--"));
+    ui_.ProgressBar1->setValue(0);
+    ui_.Firmware->setText(QStringLiteral("--"));
     BootThread = std::make_unique<comQz8>();
     BootThread->ComNumber = ComNumber;
     BootThread->start();
     BootThread->LoadImage(FileName);
     RunPending = 1;
-    Timer1->start();
+    ui_.Timer1->start();
     BootThread->StartProgramming();
 }
 
@@ -88,7 +88,7 @@ void Tupload_firmware::Timer1Timer()
     while (reply.endsWith(QLatin1Char('\r')) || reply.endsWith(QLatin1Char('\n')))
         reply.chop(1);
     if (!reply.isEmpty())
-        Firmware->setText(reply);
+        ui_.Firmware->setText(reply);
     const qint32 length = BootThread->ImageLength();
     if (length <= 0) {
         ReportNothingToProgram();
@@ -96,14 +96,14 @@ void Tupload_firmware::Timer1Timer()
     }
     if (BootThread->ProgramRequest()) {
         const qint64 done = qint64(BootThread->GetCurrentAddress()) - BootThread->StartAddress();
-        ProgressBar1->setValue(int(std::min<qint64>(100, done * 100 / length)));
+        ui_.ProgressBar1->setValue(int(std::min<qint64>(100, done * 100 / length)));
         return;
     }
     if (RunPending != 1)
         return;
     RunPending = 0;
     closing_ = true;
-    Timer1->stop();
+    ui_.Timer1->stop();
     const comQz8::Failure failure = BootThread->ProgrammingFailure();
     if (failure != comQz8::Failure::None) {
         const QString at = comQz8::HexText(BootThread->GetCurrentAddress() - comQz8::kLineBytes, 6);
@@ -118,7 +118,7 @@ void Tupload_firmware::Timer1Timer()
         reject();
         return;
     }
-    ProgressBar1->setValue(100);
+    ui_.ProgressBar1->setValue(100);
     if (!BootThread->RunImage()) {
         Messages().Beep();
         Messages().Error(QStringLiteral("La centralina non ha confermato l'avvio del nuovo firmware"));
@@ -162,7 +162,7 @@ void Tupload_firmware::ReportNothingToProgram()
 
 void Tupload_firmware::FormClose()
 {
-    Timer1->stop();
+    ui_.Timer1->stop();
     if (!BootThread)
         return;
     BootThread->RequestEnd();

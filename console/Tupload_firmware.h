@@ -17,13 +17,6 @@ public:
     explicit Tupload_firmware(QWidget* parent = nullptr);
     ~Tupload_firmware() override;
 
-    QLabel* Label1 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Firmware = nullptr;
-    QPushButton* Button1 = nullptr;
-    QTimer* Timer1 = nullptr;
-
     QString FileName;
     qint32 ComNumber = 0;
     quint8 RunPending = 0;
@@ -50,6 +43,15 @@ private:
     // Reports once why nothing is programmed.
     void ReportNothingToProgram();
 
+    struct Controls {
+        QLabel* Label1 = nullptr;
+        QProgressBar* ProgressBar1 = nullptr;
+        QLabel* Label2 = nullptr;
+        QLabel* Firmware = nullptr;
+        QPushButton* Button1 = nullptr;
+        QTimer* Timer1 = nullptr;
+    };
+    Controls ui_;
     bool completed_ = false;
     int rejected_ = 0;
     bool reported_ = false;

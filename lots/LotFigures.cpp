@@ -32,6 +32,111 @@ std::optional<qint64> Grams(const QString& text, bool roundHalfAway)
 
 }  // namespace
 
+Recalculated Recalc(const TLotRecord& lot, const RecalcOptions& options)
+{
+    Recalculated r;
+    const bool grams = options.InGrams;
+    const qint64 declared = options.Declared;
+    const bool partita = options.DeclaredBox && declared != 0;
+    const bool scarto = options.BenchBox;
+
+    std::array<qint64, 16> t{};
+    qint64 worked = 0;
+    for (int k = 1; k <= 15; ++k) {
+        t[size_t(k)] = lot.GradeTotals[size_t(k)].value_or(0);
+        worked += t[size_t(k)];
+    }
+    qint64 corrected = 0;
+    for (int k = 1; k <= 15; ++k)
+        corrected += options.GradeCorrection[size_t(k)] ? t[size_t(k)] : 0;
+    if (!scarto)
+        corrected = worked;
+    const qint64 uncorrected = worked - corrected;
+    const qint64 sorting = lot.LotSortingRejects.value_or(0);
+    const qint64 bench = lot.LotBenchRejects.value_or(0);
+    const qint64 total = worked + sorting;
+
+    if (!partita && !scarto) {
+        r.UnitInGrams = grams;
+        for (int k = 1; k <= 15; ++k)
+            r.Totals[size_t(k)] = DisplayText(t[size_t(k)], grams);
+        r.Lavorato = DisplayText(worked, grams);
+        // A reject without a figure keeps the text of its edit and counts nowhere.
+        if (lot.LotBenchRejects)
+            r.Pesato = DisplayText(*lot.LotBenchRejects, grams);
+        qint64 s = 0;
+        if (lot.LotSortingRejects) {
+            s = *lot.LotSortingRejects;
+            r.NonPesato = DisplayText(s, grams);
+        }
+        const qint64 base = worked + s;
+        r.Totale = DisplayText(base, grams);
+        for (int k = 1; k <= 15; ++k)
+            r.Percents[size_t(k)] = PercentText({t[size_t(k)], base});
+        r.LavoratoP = PercentText({worked, base});
+        r.PesatoP = PercentText({});
+        r.NonPesatoP = PercentText({s, base});
+        return r;
+    }
+
+    r.UnitInGrams = grams && !partita;
+    std::array<Share, 16> shares{};
+    for (int k = 1; k <= 15; ++k)
+        shares[size_t(k)] = {t[size_t(k)], total};
+    Share lavorato{worked, total};
+    const Share selezione{sorting, total};
+    Share banchi{0, total};
+    bool scartoError = false;
+
+    if (scarto) {
+        qint64 left = corrected;
+        if (corrected > bench)
+            left = corrected - bench;
+        else
+            scartoError = true;
+        if (!options.DeclaredBox)
+            r.Pesato = DisplayText(bench, grams);
+        const qint64 v = left + uncorrected;
+        if (!partita)
+            r.Lavorato = DisplayText(v, grams);
+        for (int k = 1; k <= 15; ++k)
+            if (options.GradeCorrection[size_t(k)])
+                t[size_t(k)] = Scale(left, {t[size_t(k)], corrected});
+        if (!partita)
+            for (int k = 1; k <= 15; ++k)
+                r.Totals[size_t(k)] = DisplayText(t[size_t(k)], grams);
+        r.NonPesatoP = PercentText(selezione);
+        banchi = {bench, total};
+        r.PesatoP = PercentText(banchi);
+        lavorato = {v, total};
+        r.LavoratoP = PercentText(lavorato);
+        for (int k = 1; k <= 15; ++k) {
+            shares[size_t(k)] = {t[size_t(k)], total};
+            r.Percents[size_t(k)] = PercentText(shares[size_t(k)]);
+        }
+        if (!partita)
+            r.Totale = DisplayText(total, grams);
+    }
+
+    if (partita) {
+        const qint64 lotGrams = declared * 1000;
+        for (int k = 1; k <= 15; ++k) {
+            r.Totals[size_t(k)] = KilogramText(Scale(lotGrams, shares[size_t(k)]));
+            r.Percents[size_t(k)] = PercentText(shares[size_t(k)]);
+        }
+        r.Lavorato = KilogramText(Scale(lotGrams, lavorato));
+        r.LavoratoP = PercentText(lavorato);
+        r.Pesato = KilogramText(Scale(lotGrams, banchi));
+        r.PesatoP = PercentText(banchi);
+        r.NonPesato = KilogramText(Scale(lotGrams, selezione));
+        r.NonPesatoP = PercentText(selezione);
+        r.Totale = PadLeft(QString::number(declared), 8);
+    }
+
+    r.BenchCorrectionFailed = scartoError;
+    return r;
+}
+
 qint64 Scale(qint64 value, const Share& share)
 {
     if (share.Zero())

@@ -1,10 +1,39 @@
 #pragma once
 // Figures of the lot form: whole grams worked out exactly and the texts the form shows them in.
+#include "storage/TLotRecord.h"
+
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <optional>
 
 namespace LotFigures {
+
+// The texts the lot form shows its figures in, as the lot report prints them.
+struct Shown {
+    std::array<QString, 16> Totals;    // [1..15]
+    std::array<QString, 16> Percents;  // [1..15]
+    QString Lavorato, LavoratoP, Pesato, PesatoP, NonPesato, NonPesatoP, Totale;
+};
+
+// What a recalculation of the lot's figures is asked for, as the lot form's boxes give it.
+struct RecalcOptions {
+    bool InGrams = false;
+    qint64 Declared = 0;                     // the declared weight, whole kilograms
+    bool DeclaredBox = false;                // "Partita": the figures spread over the declared weight
+    bool BenchBox = false;                   // "Scarto": the bench rejects taken off the corrected grades
+    std::array<bool, 16> GradeCorrection{};  // [1..15] the grades the bench rejects come off
+};
+
+// The texts a recalculation gives; none where the text shown stays as it is.
+struct Recalculated {
+    std::array<std::optional<QString>, 16> Totals;    // [1..15]
+    std::array<std::optional<QString>, 16> Percents;  // [1..15]
+    std::optional<QString> Lavorato, LavoratoP, Pesato, PesatoP, NonPesato, NonPesatoP, Totale;
+    bool UnitInGrams = false;
+    // The bench rejects are not less than the corrected grades: the correction cannot be applied.
+    bool BenchCorrectionFailed = false;
+};
 
 // A share of two whole numbers; a share whose base is not positive is 0.
 struct Share {
@@ -30,5 +59,8 @@ QString PercentText(const Share& share);
 std::optional<qint64> KilogramsToGrams(const QString& text);
 // The same, a half rounded away from zero.
 std::optional<qint64> KilogramsToGramsRounded(const QString& text);
+
+// The texts of the lot's figures, their percentages and their unit, with the corrections asked for.
+Recalculated Recalc(const TLotRecord& lot, const RecalcOptions& options);
 
 }  // namespace LotFigures

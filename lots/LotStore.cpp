@@ -1,8 +1,6 @@
 #include "lots/LotStore.h"
 
 #include "lots/LotDateTime.h"
-#include "lots/LotFigures.h"
-#include "lots/TNewBolla.h"
 #include "platform/Dataset.h"
 #include "platform/Messages.h"
 #include "platform/MySqlConnection.h"
@@ -13,13 +11,7 @@
 #include "storage/TextHelpers.h"
 #include "storage/WeightText.h"
 
-#include <QComboBox>
-#include <QDate>
-#include <QDateEdit>
 #include <QDateTime>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTimeEdit>
 #include <cmath>
 #include <optional>
 
@@ -39,54 +31,37 @@ QString WholeText(double value)
     return QString::number(Rounded(value));
 }
 
-// "dd/mm/yy" or "dd/mm/yyyy"; a two-digit year in the current century.
-QDate DayMonthYear(const QString& text)
+// A figure a record does not hold, told as the table's conversion tells a text that is none.
+void NoWholeFigure()
 {
-    const auto dmy = LotDateTime::ThreeNumbers(text, QLatin1Char('/'));
-    if (!dmy)
-        return {};
-    const int century = text.section(QLatin1Char('/'), 2).trimmed().size() <= 2
-                            ? QDate::currentDate().year() / 100 * 100
-                            : 0;
-    return QDate((*dmy)[2] + century, (*dmy)[1], (*dmy)[0]);
+    Messages().Error(QStringLiteral("'%1' non è un numero intero valido").arg(QString()));
 }
 
-// A whole number of the form, as the table takes it; nothing after the conversion's error box.
-// Weights are read in 64 bits, the declared weight as the integer conversion reads it.
-std::optional<qint64> Whole(const QString& text, bool weight = true)
+}  // namespace
+
+LotStore::LotStore(TSharedState& state, bool inTable, Dataset* lots, Programs programs)
+    : state_(state), inTable_(inTable), lots_(lots), programs_(std::move(programs))
 {
-    QString error;
-    if (!weight) {
-        const auto value = IntegerValue(text, &error);
-        if (!value)
-            Messages().Error(error);
-        return value ? std::optional<qint64>(*value) : std::nullopt;
-    }
+}
+
+std::optional<qint64> LotStore::TableWeight(const QString& text)
+{
+    // Weights are read in 64 bits.
     const auto grams = GramsField(text);
     if (!grams)
         Messages().Error(QStringLiteral("'%1' non è un numero intero valido").arg(text));
     return grams;
 }
 
-// Grams from a total text: a text holding '.' is a kilogram display text, converted exactly;
-// in kilogram mode every text is. Nothing after the conversion's error box.
-std::optional<QString> GramsFromDisplay(const QString& text, bool inGrams)
+std::optional<qint64> LotStore::TableDeclaredWeight(const QString& text)
 {
-    if (inGrams && !text.contains(QLatin1Char('.')))
-        return text;
-    const auto grams = LotFigures::KilogramsToGrams(text);
-    if (!grams) {
-        Messages().Error(QStringLiteral("'%1' non è un numero valido").arg(text));
-        return std::nullopt;
-    }
-    return QString::number(*grams);
-}
-
-}  // namespace
-
-LotStore::LotStore(TNewBolla& form, TSharedState& state, bool inTable, Dataset* lots, Programs programs)
-    : form_(form), state_(state), inTable_(inTable), lots_(lots), programs_(std::move(programs))
-{
+    // The declared weight as the integer conversion reads it; a blank one is 0.
+    const QString declared = text.trimmed().isEmpty() ? QStringLiteral("0") : text;
+    QString error;
+    const auto value = IntegerValue(declared, &error);
+    if (!value)
+        Messages().Error(error);
+    return value ? std::optional<qint64>(*value) : std::nullopt;
 }
 
 LotArchiveFile LotStore::Archive() const
@@ -101,7 +76,7 @@ Dataset* LotStore::Table() const
     return lots_;
 }
 
-bool LotStore::ReadFromTable(const QString& numberText)
+bool LotStore::ReadFromTable(const QString& numberText) const
 {
     Dataset& t = *lots_;
     t.First();
@@ -130,21 +105,20 @@ bool LotStore::ReadFromTable(const QString& numberText)
     return true;
 }
 
-bool LotStore::TakeProgram()
+LotStore::LoadedLot LotStore::TakeProgram() const
 {
     TLotRecord& lot = state_.Lot;
     const TProgramList& list = state_.Programs;
-    form_.NProgramma->setText(lot.LotProgramCode);
+    LoadedLot taken;
     const auto code = WholeNumber(lot.LotProgramCode);
     if (!code)
-        return false;
+        return taken;
     int p = *code;
     bool loaded = programs_.LoadProgram(p);
     if (loaded) {
         for (int i = 1; i <= list.ProgramCount && i < list.ProgramNumbers.size(); ++i) {
             if (list.ProgramNumbers[i] == p) {
-                if (i - 1 < form_.Programma->count())
-                    form_.Programma->setCurrentIndex(i - 1);
+                taken.ProgramRow = i - 1;
                 break;
             }
         }
@@ -162,7 +136,6 @@ bool LotStore::TakeProgram()
                 const int q = list.ProgramNumbers[row + 1];
                 programs_.LoadProgram(q);
                 lot.LotProgramCode = PadZeros(QString::number(q), 2);
-                form_.NProgramma->setText(lot.LotProgramCode);
                 p = q;
                 loaded = true;
                 break;
@@ -171,16 +144,18 @@ bool LotStore::TakeProgram()
                 break;
         }
     }
-    form_.ShowProgramInLotForm(p);
-    return loaded;
+    taken.Program = p;
+    taken.ProgramLoaded = loaded;
+    return taken;
 }
 
-bool LotStore::LoadLot(const QString& numberText, int weightMultiplier, std::array<QString, 13>& preload)
+std::optional<LotStore::LoadedLot> LotStore::LoadLot(const QString& numberText, int weightMultiplier,
+                                                     std::array<QString, 13>& preload) const
 {
     TLotRecord& lot = state_.Lot;
     if (inTable_) {
         if (!Table())
-            return false;
+            return std::nullopt;
         if (!ReadFromTable(numberText)) {
             // A table that does not answer is told as such, not as a lot it lacks.
             if (lots_->Failed())
@@ -194,78 +169,20 @@ bool LotStore::LoadLot(const QString& numberText, int weightMultiplier, std::arr
             Messages().Error(error);
     }
 
-    const bool programLoaded = TakeProgram();
-
-    bool producerFound = false;
-    const QStringList& codes = state_.Producers.ProducerCodes;
-    for (int i = 1; i <= form_.Produttori->count(); ++i) {
-        if (i < codes.size() && codes[i] == lot.LotProducerCode) {
-            form_.Produttori->setCurrentIndex(i - 1);
-            form_.NomeProd->setText(form_.Produttori->currentText());
-            producerFound = true;
-        }
-    }
-    // Without a producer list (lots in bolle.dat) the form shows the name the record keeps, so
-    // that storing the lot again does not give it the name of the lot shown before.
-    if (!producerFound && !inTable_)
-        form_.NomeProd->setText(lot.LotProducerName);
-
-    for (int k = 1; k <= 12; ++k) {
-        form_.TotC[size_t(k)]->setText(ShownFigure(lot.GradeTotals[size_t(k)]));
+    const LoadedLot taken = TakeProgram();
+    for (int k = 1; k <= 12; ++k)
         preload[size_t(k)] = CounterPreload(k, lot.GradeTotals[size_t(k)], weightMultiplier);
-    }
-    form_.Pesato->setText(ShownFigure(lot.LotBenchRejects));
-    form_.NonPesato->setText(ShownFigure(lot.LotSortingRejects));
-    form_.Numero->setText(lot.LotCode);
-
     lot.LotDate.replace(QLatin1Char('-'), QLatin1Char('/'));
-    const QDate date = DayMonthYear(lot.LotDate);
-    if (date.isValid())
-        form_.DataBolla->setDate(date);
     if (lot.LotTime.startsWith(QLatin1Char(' ')))
         lot.LotTime[0] = QLatin1Char('0');
-    const QTime time = LotDateTime::TimeOfDay(lot.LotTime);
-    if (time.isValid())
-        form_.TimeBolla->setTime(time);
-
-    form_.SetNoteText(lot.LotNote);
-    form_.CodProd->setText(lot.LotProducerCode);
-    form_.TotalePart->setText(lot.LotDeclaredWeight);
-    return programLoaded;
+    return taken;
 }
 
-bool LotStore::SaveLot(int n)
+bool LotStore::SaveLot(int n, const TLotRecord& lot, const std::array<QString, 16>& gradeNames,
+                       const std::array<QString, 2>* rejectTexts) const
 {
-    TLotRecord& lot = state_.Lot;
-    const bool inGrams = state_.Machine.TotalsInGrams == 1;
-    lot.LotProgramCode = form_.NProgramma->text();
-
-    std::array<QString, 16> totals;
-    for (int k = 1; k <= 15; ++k) {
-        const auto grams = GramsFromDisplay(form_.TotC[size_t(k)]->text(), inGrams);
-        if (!grams)
-            return false;
-        totals[size_t(k)] = *grams;
-        lot.GradeTotals[size_t(k)] = GramsField(*grams);
-    }
-    const auto worked = GramsFromDisplay(form_.Lavorato->text(), inGrams);
-    const auto bench = worked ? GramsFromDisplay(form_.Pesato->text(), inGrams) : std::nullopt;
-    const auto sorting = bench ? GramsFromDisplay(form_.NonPesato->text(), inGrams) : std::nullopt;
-    if (!sorting)
-        return false;
-    lot.LotBenchRejects = GramsField(*bench);
-    lot.LotSortingRejects = GramsField(*sorting);
-
-    lot.LotCode = form_.Numero->text();
-    lot.LotDate = form_.DataBolla->date().toString(QStringLiteral("dd-MM-yy"));
-    lot.LotTime = form_.TimeBolla->time().toString(QStringLiteral("hh:mm"));
-    lot.LotNote = form_.NoteText().remove(QStringLiteral("\r\n"));
-    lot.LotProducerCode = form_.CodProd->text();
-    lot.LotProducerName = form_.NomeProd->text();
-    lot.LotDeclaredWeight = form_.TotalePart->text();
-
     if (inTable_)
-        return StoreInTable(n, totals, *worked, *bench, *sorting);
+        return StoreInTable(n, lot, gradeNames, rejectTexts);
     QString error;
     if (Archive().WriteLotRecord(n, lot, state_.Program.GradeNames, &error))
         return true;
@@ -274,26 +191,27 @@ bool LotStore::SaveLot(int n)
     return false;
 }
 
-bool LotStore::StoreInTable(int n, const std::array<QString, 16>& totalTexts, const QString& worked,
-                            const QString& bench, const QString& sorting)
+bool LotStore::StoreInTable(int n, const TLotRecord& lot, const std::array<QString, 16>& gradeNames,
+                            const std::array<QString, 2>* rejectTexts) const
 {
-    const TLotRecord& lot = state_.Lot;
     // Every number is checked before the row is touched, so that no row is stored half-filled.
-    const QString declaredText = lot.LotDeclaredWeight.trimmed().isEmpty() ? QStringLiteral("0")
-                                                                           : lot.LotDeclaredWeight;
-    const auto declared = Whole(declaredText, false);
+    const auto declared = TableDeclaredWeight(lot.LotDeclaredWeight);
     if (!declared)
         return false;
-    std::array<qint64, 16> totals{};
     for (int k = 1; k <= 15; ++k) {
-        const auto v = Whole(totalTexts[size_t(k)]);
-        if (!v)
+        if (!lot.GradeTotals[size_t(k)]) {
+            NoWholeFigure();
             return false;
-        totals[size_t(k)] = *v;
+        }
     }
-    const auto workedGrams = Whole(worked);
-    if (!workedGrams)
+    if (!lot.LotWorked) {
+        NoWholeFigure();
         return false;
+    }
+    // A reject figure goes as its text: the form's as typed, or the record's grams.
+    const auto rejectText = [](const LotWeight& grams) { return grams ? QString::number(*grams) : QString(); };
+    const QString bench = rejectTexts ? (*rejectTexts)[0] : rejectText(lot.LotBenchRejects);
+    const QString sorting = rejectTexts ? (*rejectTexts)[1] : rejectText(lot.LotSortingRejects);
     QString error;
     const auto when = LotDateTime::Read(lot.LotDate, lot.LotTime, &error);
     if (!when) {
@@ -321,16 +239,16 @@ bool LotStore::StoreInTable(int n, const std::array<QString, 16>& totalTexts, co
             ok = t.FieldByName(name).SetValue(value);
     };
     set(QStringLiteral("cod_program"), lot.LotProgramCode);
-    set(QStringLiteral("codice_bolla"), form_.Numero->text());
+    set(QStringLiteral("codice_bolla"), lot.LotCode);
     set(QStringLiteral("data_bolla"), *when);
     set(QStringLiteral("totpartita"), *declared);
     set(QStringLiteral("cod_prod"), lot.LotProducerCode);
     set(QStringLiteral("note"), lot.LotNote);
     for (int k = 1; k <= 15; ++k) {
-        set(QStringLiteral("nomcal%1").arg(k), form_.NomeCal[size_t(k)]->text());
-        set(QStringLiteral("totcal%1").arg(k), totals[size_t(k)]);
+        set(QStringLiteral("nomcal%1").arg(k), gradeNames[size_t(k)]);
+        set(QStringLiteral("totcal%1").arg(k), *lot.GradeTotals[size_t(k)]);
     }
-    set(QStringLiteral("totale"), *workedGrams);
+    set(QStringLiteral("totale"), *lot.LotWorked);
     set(QStringLiteral("totcalscarto"), bench);
     set(QStringLiteral("totcalselez1"), sorting);
     set(QStringLiteral("totcalselez2"), QStringLiteral("0"));
@@ -341,13 +259,6 @@ bool LotStore::StoreInTable(int n, const std::array<QString, 16>& totalTexts, co
         t.Cancel();
     }
     return ok;
-}
-
-QString LotStore::ShownFigure(const LotWeight& grams) const
-{
-    if (inTable_)
-        return grams ? QString::number(*grams) : QString();
-    return LotRecordLayout::WeightFieldText(grams);
 }
 
 QString LotStore::CounterPreload(int grade, const LotWeight& grams, int weightMultiplier)

@@ -1,17 +1,17 @@
 #pragma once
-// The lot store: moves one lot between its archive (the table bolle, or bolle.dat), the current
-// lot and the lot form. The sorting programs are reached through the callbacks of Programs.
+// The lot store: moves one lot between its archive (the table bolle, or bolle.dat) and the current
+// lot. The sorting programs are reached through the callbacks of Programs.
 #include "storage/SharedState.h"
 
 #include <QString>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Dataset;
 class LotArchiveFile;
 class MySqlConnection;
-class TNewBolla;
 
 class LotStore {
 public:
@@ -25,20 +25,41 @@ public:
         std::function<int()> PickProgram;
     };
 
+    // What LoadLot found of the lot's program.
+    struct LoadedLot {
+        // False when the lot's program is not loaded: missing and not replaced by a pick, or no
+        // program number.
+        bool ProgramLoaded = false;
+        // The program to show with the lot; none when the lot's program code is no number.
+        std::optional<int> Program;
+        // The program's row in the program list, from 0; -1 when it was not found there.
+        int ProgramRow = -1;
+    };
+
     // inTable: the lots live in the table bolle, which lots is while it is open (nullptr while the
     // database is closed); otherwise in bolle.dat. state holds the current lot and the lists the
-    // form picks from.
-    LotStore(TNewBolla& form, TSharedState& state, bool inTable, Dataset* lots, Programs programs);
+    // store picks from.
+    LotStore(TSharedState& state, bool inTable, Dataset* lots, Programs programs);
 
-    // Lot numberText into the current lot and the form, and the twelve counter-preload payloads
-    // into preload[1..12] (grade totals divided by weightMultiplier when that is above 1). A lot
-    // the table does not hold is reported and the form shows the current lot as it was. False when
-    // the lot's program is not loaded: missing and not replaced by a pick, or no program number.
-    bool LoadLot(const QString& numberText, int weightMultiplier, std::array<QString, 13>& preload);
+    // Lot numberText into the current lot, its date and time with '/' and a leading zero, and the
+    // twelve counter-preload payloads into preload[1..12] (grade totals divided by weightMultiplier
+    // when that is above 1). A lot the table does not hold is reported and the current lot stays as
+    // it was. Nothing, after the error box, while the table is closed.
+    std::optional<LoadedLot> LoadLot(const QString& numberText, int weightMultiplier,
+                                     std::array<QString, 13>& preload) const;
 
-    // The form as lot n. False, after an error box, when nothing could be stored: a figure that is
-    // not a number, a table that refuses the row, a file that cannot be written.
-    bool SaveLot(int n);
+    // lot as lot n; the table keeps gradeNames with it. rejectTexts: the bench- and sorting-reject
+    // texts the table takes in place of the lot's figures, as the lot form's edits give them. False,
+    // after an error box, when nothing could be stored: a figure the table cannot take, a table that
+    // refuses the row, a file that cannot be written.
+    bool SaveLot(int n, const TLotRecord& lot, const std::array<QString, 16>& gradeNames,
+                 const std::array<QString, 2>* rejectTexts = nullptr) const;
+    bool InTable() const { return inTable_; }
+
+    // A weight text as the table takes it, and the declared weight's text; nothing after the
+    // conversion's error box.
+    static std::optional<qint64> TableWeight(const QString& text);
+    static std::optional<qint64> TableDeclaredWeight(const QString& text);
 
     // The lowest lot number from 1 that the table does not hold; 100000 when 1 to 99999 are all
     // taken; 0, after an error box, when the table cannot be read (also in file mode).
@@ -63,14 +84,11 @@ private:
     // The table, or nullptr after the error box of a closed table.
     Dataset* Table() const;
     LotArchiveFile Archive() const;
-    bool ReadFromTable(const QString& numberText);
-    bool TakeProgram();
-    // A weight as the form shows it from the archive: the file's field, or the table's number.
-    QString ShownFigure(const LotWeight& grams) const;
-    bool StoreInTable(int n, const std::array<QString, 16>& totalTexts, const QString& worked, const QString& bench,
-                      const QString& sorting);
+    bool ReadFromTable(const QString& numberText) const;
+    LoadedLot TakeProgram() const;
+    bool StoreInTable(int n, const TLotRecord& lot, const std::array<QString, 16>& gradeNames,
+                      const std::array<QString, 2>* rejectTexts) const;
 
-    TNewBolla& form_;
     TSharedState& state_;
     bool inTable_;
     Dataset* lots_;

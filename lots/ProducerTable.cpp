@@ -19,15 +19,15 @@ QString Line(Dataset& t)
 
 }  // namespace
 
-void FillProducerList(Dataset& producers, TProducerList& list, ListBox& picker, QLineEdit& pickerCount,
-                      QComboBox& filter)
+std::optional<QStringList> FillProducerList(Dataset& producers, TProducerList& list, ListBox& picker,
+                                            QLineEdit& pickerCount)
 {
     if (!producers.First()) {
         producers.ShowError();
-        return;
+        return std::nullopt;
     }
     picker.clear();
-    filter.clear();
+    QStringList filter;
     int count = 0;
     for (; !producers.Eof(); producers.Next()) {
         ++count;
@@ -39,10 +39,11 @@ void FillProducerList(Dataset& producers, TProducerList& list, ListBox& picker, 
         list.ProducerCodes[count] = producers.FieldByName(QStringLiteral("cod_prod")).AsString();
         const QString line = Line(producers);
         picker.addItem(line);
-        filter.addItem(line);
+        filter.append(line);
     }
     list.ProducerCount = count;
     pickerCount.setText(PadLeft(QString::number(count), 4));
+    return filter;
 }
 
 std::unique_ptr<Dataset> MakeProducerTable(MySqlConnection& connection)

@@ -3,7 +3,9 @@
 // row r of every list or combo filled here belongs to ProducerCodes[r + 1].
 #include "storage/TProducerList.h"
 
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 class Dataset;
 class MySqlConnection;
@@ -12,10 +14,11 @@ class QLineEdit;
 class ListBox;
 
 // The producer list (ProducerCount, ProducerCodes) rebuilt from the table, with one line
-// "(" + cod_prod + ") " + nome_prod per producer in the picker's list and in the lot list's
-// producer filter, and the count in the picker's count edit.
-void FillProducerList(Dataset& producers, TProducerList& list, ListBox& picker, QLineEdit& pickerCount,
-                      QComboBox& filter);
+// "(" + cod_prod + ") " + nome_prod per producer in the picker's list, and the count in the
+// picker's count edit. Returns the same lines for the lot list's producer filter, or nothing when
+// the table cannot be read.
+std::optional<QStringList> FillProducerList(Dataset& producers, TProducerList& list, ListBox& picker,
+                                            QLineEdit& pickerCount);
 
 // The table produttori of the connection, not yet opened.
 std::unique_ptr<Dataset> MakeProducerTable(MySqlConnection& connection);

@@ -1,6 +1,7 @@
 #include "lots/TModDati.h"
 
 #include "lots/LimitedEdit.h"
+#include "lots/ProducerTable.h"
 #include "platform/CaptionedControl.h"
 
 #include <QComboBox>
@@ -14,38 +15,72 @@ TModDati::TModDati(const TProducerList& producers, QWidget* parent) : QDialog(pa
     setObjectName(QStringLiteral("ModDati"));
     setWindowTitle(QStringLiteral("Dati Bolla"));
     auto* form = new QFormLayout(this);
-    Numero = LimitedEdit(this, QStringLiteral("Numero"), 7);
-    Codice = LimitedEdit(this, QStringLiteral("Codice"), 7);
-    Descrizione = LimitedEdit(this, QStringLiteral("Descrizione"), 21);
-    produttori = NamedControl<QComboBox>(this, QStringLiteral("produttori"));
-    Note = LimitedEdit(this, QStringLiteral("Note"), 31);
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Salva"));
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    ui_.Numero = LimitedEdit(this, QStringLiteral("Numero"), 7);
+    ui_.Codice = LimitedEdit(this, QStringLiteral("Codice"), 7);
+    ui_.Descrizione = LimitedEdit(this, QStringLiteral("Descrizione"), 21);
+    ui_.produttori = NamedControl<QComboBox>(this, QStringLiteral("produttori"));
+    ui_.Note = LimitedEdit(this, QStringLiteral("Note"), 31);
+    ui_.Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Salva"));
+    connect(ui_.Button1, &QPushButton::clicked, this, &QDialog::accept);
     // Only the operator's choice runs the handler; a row selected from code does not.
-    connect(produttori, &QComboBox::activated, this, &TModDati::produttoriChange);
-    form->addRow(QStringLiteral("Codice Lotto:"), Numero);
-    form->addRow(QStringLiteral("Codice :"), Codice);
-    form->addRow(QStringLiteral("Descrizione :"), Descrizione);
-    form->addRow(QStringLiteral("seleziona da database :"), produttori);
-    form->addRow(QStringLiteral("Note :"), Note);
-    form->addRow(Button1);
+    connect(ui_.produttori, &QComboBox::activated, this, &TModDati::produttoriChange);
+    form->addRow(QStringLiteral("Codice Lotto:"), ui_.Numero);
+    form->addRow(QStringLiteral("Codice :"), ui_.Codice);
+    form->addRow(QStringLiteral("Descrizione :"), ui_.Descrizione);
+    form->addRow(QStringLiteral("seleziona da database :"), ui_.produttori);
+    form->addRow(QStringLiteral("Note :"), ui_.Note);
+    form->addRow(ui_.Button1);
+}
+
+TLotRecord TModDati::Header() const
+{
+    TLotRecord header;
+    header.LotCode = ui_.Numero->text();
+    header.LotProducerCode = ui_.Codice->text();
+    header.LotProducerName = ui_.Descrizione->text();
+    header.LotNote = ui_.Note->text();
+    return header;
+}
+
+void TModDati::ShowHeader(const TLotRecord& header)
+{
+    ui_.Codice->setText(header.LotProducerCode);
+    ui_.Descrizione->setText(header.LotProducerName);
+    ui_.Note->setText(header.LotNote);
+    ui_.Numero->setText(header.LotCode);
+}
+
+void TModDati::ClearHeader()
+{
+    for (QLineEdit* e : {ui_.Codice, ui_.Descrizione, ui_.Numero, ui_.Note})
+        e->clear();
+}
+
+TLotRecord TModDati::HeaderAtActivation() const
+{
+    return saved_;
+}
+
+void TModDati::FillProducers(Dataset* producers)
+{
+    if (producers)
+        FillProducerCombo(*producers, *ui_.produttori);
+    else
+        ui_.produttori->clear();
 }
 
 void TModDati::FormActivate()
 {
-    SavedNumero = Numero->text();
-    SavedCodice = Codice->text();
-    SavedDescrizione = Descrizione->text();
-    SavedNote = Note->text();
+    saved_ = Header();
 }
 
 void TModDati::produttoriChange()
 {
-    Descrizione->setText(produttori->currentText());
-    const int row = produttori->currentIndex();
+    ui_.Descrizione->setText(ui_.produttori->currentText());
+    const int row = ui_.produttori->currentIndex();
     const QStringList& codes = producers_.ProducerCodes;
     if (row >= 0 && row + 1 < codes.size())
-        Codice->setText(codes[row + 1]);
+        ui_.Codice->setText(codes[row + 1]);
 }
 
 bool TModDati::event(QEvent* e)

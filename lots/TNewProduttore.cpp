@@ -13,35 +13,55 @@ TNewProduttore::TNewProduttore(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("NewProduttore"));
     setWindowTitle(QStringLiteral("Nuovo Produttore"));
     auto* form = new QFormLayout(this);
-    num_prod = NamedControl<QLineEdit>(this, QStringLiteral("num_prod"));
-    num_prod->setEnabled(false);
-    Cod_Prod = NamedControl<QLineEdit>(this, QStringLiteral("Cod_Prod"));
-    nome_prod = NamedControl<QLineEdit>(this, QStringLiteral("nome_prod"));
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Salva"));
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    form->addRow(QStringLiteral("Numero"), num_prod);
-    form->addRow(QStringLiteral("Codice"), Cod_Prod);
-    form->addRow(QStringLiteral("Nome"), nome_prod);
-    form->addRow(Button1);
-    setTabOrder(nome_prod, Button1);
-    setTabOrder(Button1, Cod_Prod);
-    Cod_Prod->installEventFilter(this);
+    ui_.num_prod = NamedControl<QLineEdit>(this, QStringLiteral("num_prod"));
+    ui_.num_prod->setEnabled(false);
+    ui_.Cod_Prod = NamedControl<QLineEdit>(this, QStringLiteral("Cod_Prod"));
+    ui_.nome_prod = NamedControl<QLineEdit>(this, QStringLiteral("nome_prod"));
+    ui_.Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Salva"));
+    connect(ui_.Button1, &QPushButton::clicked, this, &QDialog::accept);
+    form->addRow(QStringLiteral("Numero"), ui_.num_prod);
+    form->addRow(QStringLiteral("Codice"), ui_.Cod_Prod);
+    form->addRow(QStringLiteral("Nome"), ui_.nome_prod);
+    form->addRow(ui_.Button1);
+    setTabOrder(ui_.nome_prod, ui_.Button1);
+    setTabOrder(ui_.Button1, ui_.Cod_Prod);
+    ui_.Cod_Prod->installEventFilter(this);
 }
 
 bool TNewProduttore::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Cod_Prod && event->type() == QEvent::FocusOut)
+    if (watched == ui_.Cod_Prod && event->type() == QEvent::FocusOut)
         Cod_ProdExit();
     return QDialog::eventFilter(watched, event);
 }
 
 void TNewProduttore::Cod_ProdExit()
 {
-    const QString code = Cod_Prod->text();
+    const QString code = ui_.Cod_Prod->text();
     if (!OwnCode.isEmpty() && code.compare(OwnCode, Qt::CaseInsensitive) == 0)
         return;
     if (CodeExists && CodeExists(code)) {
-        Cod_Prod->clear();
+        ui_.Cod_Prod->clear();
         Messages().Information(QStringLiteral("Codice produttore gia esistente, reinserire il codice!"));
     }
+}
+
+void TNewProduttore::ShowProducer(const ProducerRecord& producer)
+{
+    ui_.nome_prod->setText(producer.Name);
+    ui_.Cod_Prod->setText(producer.Code);
+    ui_.num_prod->setText(producer.Number);
+}
+
+ProducerRecord TNewProduttore::Producer() const
+{
+    return {ui_.num_prod->text(), ui_.Cod_Prod->text(), ui_.nome_prod->text()};
+}
+
+void TNewProduttore::Clear()
+{
+    ui_.nome_prod->clear();
+    ui_.num_prod->clear();
+    ui_.Cod_Prod->clear();
+    OwnCode.clear();
 }

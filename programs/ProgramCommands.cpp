@@ -1,11 +1,8 @@
 #include "programs/ProgramCommands.h"
 
-#include "programs/TNewProgram.h"
+#include "programs/ProgramTexts.h"
 #include "storage/NumberHelpers.h"
 #include "storage/TextHelpers.h"
-
-#include <QComboBox>
-#include <QLineEdit>
 
 namespace {
 
@@ -28,7 +25,7 @@ QString ProgramCommands::PackPayload(int grade, const QString& type, const QStri
     return g;
 }
 
-bool ProgramCommands::Build(const TNewProgram& editor, int number, int multiplier, QString* error)
+bool ProgramCommands::Build(const TProgramRecord& record, int number, int multiplier, QString* error)
 {
     if (number < 1 || number > 99) {
         *error = QStringLiteral(
@@ -36,15 +33,17 @@ bool ProgramCommands::Build(const TNewProgram& editor, int number, int multiplie
                      .arg(number);
         return false;
     }
+    const TProgramTexts shown = ProgramTexts(record, multiplier);
     QString header = TwoDigits(number);
     for (int i = 1; i <= 16; ++i) {
-        const QLineEdit* source = i <= 15 ? editor.PesoCalMin[size_t(i)] : editor.PesoCalMax[15];
-        const QString text = source->text();
+        // The lower bounds of grades 1 to 15 and the upper bound of grade 15, by their edits' names.
+        const QString& text = i <= 15 ? shown.MinBounds[size_t(i)] : shown.MaxBounds[15];
+        const QString source = i <= 15 ? QStringLiteral("PesoCalMin%1").arg(i) : QStringLiteral("PesoCalMax15");
         const QString value = multiplier >= 2 ? DivideValue(text, multiplier) : text;
         const int width = multiplier >= 2 ? 3 : 4;
         if (value.size() > width) {
             *error = QStringLiteral("Il peso %1 di %2 non entra nel comando F: il programma non è stato trasmesso!")
-                         .arg(text, source->objectName());
+                         .arg(text, source);
             return false;
         }
         header += SpacesToZeros(multiplier >= 2 ? PadLeft(value, width) : PadZeros(value, width));
@@ -53,10 +52,10 @@ bool ProgramCommands::Build(const TNewProgram& editor, int number, int multiplie
     for (int g = 1; g <= 15; ++g) {
         QString line = TwoDigits(g);
         for (int s = 1; s <= 16; ++s)
-            line += SpacesToZeros(editor.Uscita[size_t(g)][size_t(s)]->text().left(2));
+            line += SpacesToZeros(shown.Exits[size_t(g)][size_t(s)].left(2));
         Exits[size_t(g)] = line;
-        Packs[size_t(g)] = PackPayload(g, editor.PackCombo[size_t(g)]->currentText(), editor.Pconf[size_t(g)]->text(),
-                                       editor.Nconf[size_t(g)]->text());
+        Packs[size_t(g)] = PackPayload(g, shown.PackTypes[size_t(g)], shown.PackWeights[size_t(g)],
+                                       shown.PackCounts[size_t(g)]);
     }
     return true;
 }

@@ -2,25 +2,20 @@
 
 #include "platform/PrinterCanvas.h"
 #include "platform/ReportLayout.h"
-#include "programs/TNewProgram.h"
+#include "programs/ProgramTexts.h"
 #include "storage/TextHelpers.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
-void FillProgramSheet(const TNewProgram& editor, ProgramSheetData& d)
+void FillProgramSheet(const TProgramRecord& record, int multiplier, ProgramSheetData& d)
 {
-    d.Name = editor.NomeProgramma->text();
-    for (size_t r = 1; r <= 15; ++r) {
-        d.GradeNames[r] = editor.NomeCal[r]->text();
-        d.MinBounds[r] = editor.PesoCalMin[r]->text();
-        d.MaxBounds[r] = editor.PesoCalMax[r]->text();
-        for (size_t j = 1; j <= 16; ++j)
-            d.Exits[r][j] = editor.Uscita[r][j]->text();
-        d.PackWeights[r] = editor.Pconf[r]->text();
-        d.PackCounts[r] = editor.Nconf[r]->text();
-        d.PackTypes[r] = editor.PackCombo[r]->currentText();
-    }
+    const TProgramTexts shown = ProgramTexts(record, multiplier);
+    d.Name = shown.Name;
+    d.GradeNames = shown.GradeNames;
+    d.MinBounds = shown.MinBounds;
+    d.MaxBounds = shown.MaxBounds;
+    d.Exits = shown.Exits;
+    d.PackWeights = shown.PackWeights;
+    d.PackCounts = shown.PackCounts;
+    d.PackTypes = shown.PackTypes;
 }
 
 bool PrintProgramSheet(PrinterCanvas& canvas, const QFont& printFont, const ProgramSheetData& d)

@@ -6,7 +6,7 @@
 #include <array>
 
 class PrinterCanvas;
-class TNewProgram;
+struct TProgramRecord;
 
 struct ProgramSheetData {
     std::array<QString, 5> CompanyLines;  // [1..4]
@@ -22,8 +22,8 @@ struct ProgramSheetData {
     std::array<QString, 16> PackTypes;  // the packaging combo's text
 };
 
-// The program's texts as the editor shows them.
-void FillProgramSheet(const TNewProgram& editor, ProgramSheetData& data);
+// The program's texts as the editor shows them (ProgramTexts).
+void FillProgramSheet(const TProgramRecord& record, int multiplier, ProgramSheetData& data);
 
 // The print dialog, then the sheet; false when nothing was printed (cancelled, or the printer failed).
 bool PrintProgramSheet(PrinterCanvas& canvas, const QFont& printFont, const ProgramSheetData& data);

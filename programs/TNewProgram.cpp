@@ -3,6 +3,7 @@
 #include "platform/CaptionedControl.h"
 #include "platform/Messages.h"
 #include "platform/NamedControl.h"
+#include "programs/ProgramTexts.h"
 #include "storage/NumberHelpers.h"
 #include "storage/ProgramsFile.h"
 #include "storage/TextHelpers.h"
@@ -86,36 +87,36 @@ TNewProgram::TNewProgram(QWidget* parent) : QDialog(parent)
     auto* top = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
     header->addWidget(CaptionedControl<QLabel>(this, QStringLiteral("Label1"), QStringLiteral("Descrizione")));
-    NomeProgramma = NewEdit(this, QStringLiteral("NomeProgramma"), 80, 13);
-    connect(NomeProgramma, &QLineEdit::textChanged, this, [this] { NomeProgrammaChange(NomeProgramma); });
-    header->addWidget(NomeProgramma, 1);
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Salva"));
-    Button1->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, &TNewProgram::Button1Click);
-    header->addWidget(Button1);
+    ui_.NomeProgramma = NewEdit(this, QStringLiteral("NomeProgramma"), kProgramNameLength, 13);
+    connect(ui_.NomeProgramma, &QLineEdit::textChanged, this, [this] { NomeProgrammaChange(ui_.NomeProgramma); });
+    header->addWidget(ui_.NomeProgramma, 1);
+    ui_.Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Salva"));
+    ui_.Button1->setAutoDefault(false);
+    connect(ui_.Button1, &QPushButton::clicked, this, &TNewProgram::Button1Click);
+    header->addWidget(ui_.Button1);
     top->addLayout(header);
 
-    PageControl1 = NamedControl<QTabWidget>(this, QStringLiteral("PageControl1"));
-    PesiSheet1 = NamedControl<QWidget>(PageControl1, QStringLiteral("PesiSheet1"));
-    ConfezioneSheet1 = NamedControl<QWidget>(PageControl1, QStringLiteral("ConfezioneSheet1"));
-    PageControl1->addTab(PesiSheet1, QStringLiteral("Pesi e Uscite"));
-    PageControl1->addTab(ConfezioneSheet1, QStringLiteral("Confezione"));
-    PageControl1->setTabVisible(1, false);
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TNewProgram::PageControl1Change);
-    top->addWidget(PageControl1);
+    ui_.PageControl1 = NamedControl<QTabWidget>(this, QStringLiteral("PageControl1"));
+    ui_.PesiSheet1 = NamedControl<QWidget>(ui_.PageControl1, QStringLiteral("PesiSheet1"));
+    ui_.ConfezioneSheet1 = NamedControl<QWidget>(ui_.PageControl1, QStringLiteral("ConfezioneSheet1"));
+    ui_.PageControl1->addTab(ui_.PesiSheet1, QStringLiteral("Pesi e Uscite"));
+    ui_.PageControl1->addTab(ui_.ConfezioneSheet1, QStringLiteral("Confezione"));
+    ui_.PageControl1->setTabVisible(1, false);
+    connect(ui_.PageControl1, &QTabWidget::currentChanged, this, &TNewProgram::PageControl1Change);
+    top->addWidget(ui_.PageControl1);
     BuildWeightsSheet();
     BuildPackagingSheet();
     SetHelpContext(2);
     // The fixed-width fields start in their fixed form.
     for (int g = 1; g <= kGrades; ++g) {
         for (int s = 1; s <= kSlots; ++s)
-            NomeProgrammaChange2(Uscita[size_t(g)][size_t(s)]);
-        NomeProgrammaChange2(Pconf[size_t(g)]);
-        NomeProgrammaChange2(Nconf[size_t(g)]);
+            NomeProgrammaChange2(ui_.Uscita[size_t(g)][size_t(s)]);
+        NomeProgrammaChange2(ui_.Pconf[size_t(g)]);
+        NomeProgrammaChange2(ui_.Nconf[size_t(g)]);
     }
     for (int s = 1; s <= kSlots; ++s) {
-        NomeProgrammaChange2(GlobColumn[size_t(s)]);
-        NomeProgrammaChange2(ZeroColumn[size_t(s)]);
+        NomeProgrammaChange2(ui_.GlobColumn[size_t(s)]);
+        NomeProgrammaChange2(ui_.ZeroColumn[size_t(s)]);
     }
 }
 
@@ -146,14 +147,14 @@ QString TNewProgram::PackComboName(int grade)
 
 void TNewProgram::BuildWeightsSheet()
 {
-    auto* row = new QHBoxLayout(PesiSheet1);
+    auto* row = new QHBoxLayout(ui_.PesiSheet1);
     auto* grid = new QGridLayout;
     grid->setSpacing(1);
     row->addLayout(grid);
     grid->setHorizontalSpacing(1);
-    grid->addWidget(new QLabel(QStringLiteral("Calibro"), PesiSheet1), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Peso"), PesiSheet1), 0, 2, 1, 2, Qt::AlignHCenter);
-    grid->addWidget(new QLabel(QStringLiteral("Uscite"), PesiSheet1), 0, 4, 1, kSlots);
+    grid->addWidget(new QLabel(QStringLiteral("Calibro"), ui_.PesiSheet1), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Peso"), ui_.PesiSheet1), 0, 2, 1, 2, Qt::AlignHCenter);
+    grid->addWidget(new QLabel(QStringLiteral("Uscite"), ui_.PesiSheet1), 0, 4, 1, kSlots);
     // Each edit as wide as the characters it holds, so that the sheet and the plant picture fit a
     // 1024-pixel screen.
     const auto fit = [](QLineEdit* e, const QString& widest, int pad) {
@@ -163,90 +164,91 @@ void TNewProgram::BuildWeightsSheet()
     for (int s = 1; s <= kSlots; ++s) {
         const QString glob = s <= 10 ? QStringLiteral("Uscita_glob%1").arg(s) : QStringLiteral("Edit%1").arg(s - 10);
         const QString zero = s <= 10 ? QStringLiteral("Uscita_zero%1").arg(s) : QStringLiteral("Edit%1").arg(s - 4);
-        GlobColumn[size_t(s)] = NewEdit(PesiSheet1, glob, 3, 13);
-        ZeroColumn[size_t(s)] = NewEdit(PesiSheet1, zero, 3, 13);
-        for (QLineEdit* e : {GlobColumn[size_t(s)], ZeroColumn[size_t(s)]}) {
+        ui_.GlobColumn[size_t(s)] = NewEdit(ui_.PesiSheet1, glob, 3, 13);
+        ui_.ZeroColumn[size_t(s)] = NewEdit(ui_.PesiSheet1, zero, 3, 13);
+        for (QLineEdit* e : {ui_.GlobColumn[size_t(s)], ui_.ZeroColumn[size_t(s)]}) {
             fit(e, QStringLiteral("00"), 6);
             e->setProperty(kTag, s);
             connect(e, &QLineEdit::textChanged, this, [this, e] { NomeProgrammaChange2(e); });
             e->installEventFilter(this);
             e->setValidator(exitsOnly);
         }
-        Paint(GlobColumn[size_t(s)], Qt::green);
-        Paint(ZeroColumn[size_t(s)], Qt::cyan);
-        GlobColumn[size_t(s)]->setToolTip(
+        Paint(ui_.GlobColumn[size_t(s)], Qt::green);
+        Paint(ui_.ZeroColumn[size_t(s)], Qt::cyan);
+        ui_.GlobColumn[size_t(s)]->setToolTip(
             QStringLiteral("Imposta la colonna della uscita tutta a quella selezionata."));
-        ZeroColumn[size_t(s)]->setToolTip(QStringLiteral("Azzera la colonna delle uscite se clicki."));
-        grid->addWidget(GlobColumn[size_t(s)], 1, 3 + s);
-        grid->addWidget(ZeroColumn[size_t(s)], 2 + kGrades, 3 + s);
+        ui_.ZeroColumn[size_t(s)]->setToolTip(QStringLiteral("Azzera la colonna delle uscite se clicki."));
+        grid->addWidget(ui_.GlobColumn[size_t(s)], 1, 3 + s);
+        grid->addWidget(ui_.ZeroColumn[size_t(s)], 2 + kGrades, 3 + s);
     }
     for (int g = 1; g <= kGrades; ++g) {
         const size_t i = size_t(g);
-        auto* number = new QLabel(QString::number(g), PesiSheet1);
+        auto* number = new QLabel(QString::number(g), ui_.PesiSheet1);
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(number, 1 + g, 0);
-        NomeCal[i] = NewEdit(PesiSheet1, QStringLiteral("NomeCal%1").arg(g), 7, 13);
-        connect(NomeCal[i], &QLineEdit::textChanged, this, [this, i] { NomeProgrammaChange(NomeCal[i]); });
-        PesoCalMin[i] = NewEdit(PesiSheet1, QStringLiteral("PesoCalMin%1").arg(g), kBoundLength, 13);
-        PesoCalMax[i] = NewEdit(PesiSheet1, QStringLiteral("PesoCalMax%1").arg(g), kBoundLength, 13);
-        PesoCalMin[i]->installEventFilter(this);
-        PesoCalMax[i]->installEventFilter(this);
-        connect(PesoCalMin[i], &QLineEdit::textChanged, this, [this, g] { PesoCalMinChange(g); });
-        connect(PesoCalMax[i], &QLineEdit::textChanged, this, [this, g] { PesoCalMaxChange(g); });
-        fit(NomeCal[i], QStringLiteral("XXXXXX"), 10);
-        fit(PesoCalMin[i], QStringLiteral("00000"), 8);
-        fit(PesoCalMax[i], QStringLiteral("00000"), 8);
-        grid->addWidget(NomeCal[i], 1 + g, 1);
-        grid->addWidget(PesoCalMin[i], 1 + g, 2);
-        grid->addWidget(PesoCalMax[i], 1 + g, 3);
+        ui_.NomeCal[i] = NewEdit(ui_.PesiSheet1, QStringLiteral("NomeCal%1").arg(g), kGradeNameLength, 13);
+        connect(ui_.NomeCal[i], &QLineEdit::textChanged, this, [this, i] { NomeProgrammaChange(ui_.NomeCal[i]); });
+        ui_.PesoCalMin[i] = NewEdit(ui_.PesiSheet1, QStringLiteral("PesoCalMin%1").arg(g), kBoundLength, 13);
+        ui_.PesoCalMax[i] = NewEdit(ui_.PesiSheet1, QStringLiteral("PesoCalMax%1").arg(g), kBoundLength, 13);
+        ui_.PesoCalMin[i]->installEventFilter(this);
+        ui_.PesoCalMax[i]->installEventFilter(this);
+        connect(ui_.PesoCalMin[i], &QLineEdit::textChanged, this, [this, g] { PesoCalMinChange(g); });
+        connect(ui_.PesoCalMax[i], &QLineEdit::textChanged, this, [this, g] { PesoCalMaxChange(g); });
+        fit(ui_.NomeCal[i], QStringLiteral("XXXXXX"), 10);
+        fit(ui_.PesoCalMin[i], QStringLiteral("00000"), 8);
+        fit(ui_.PesoCalMax[i], QStringLiteral("00000"), 8);
+        grid->addWidget(ui_.NomeCal[i], 1 + g, 1);
+        grid->addWidget(ui_.PesoCalMin[i], 1 + g, 2);
+        grid->addWidget(ui_.PesoCalMax[i], 1 + g, 3);
         for (int s = 1; s <= kSlots; ++s) {
-            QLineEdit* cell = NewEdit(PesiSheet1, ExitCellName(g, s), 3, 16);
+            QLineEdit* cell = NewEdit(ui_.PesiSheet1, ExitCellName(g, s), kExitCellLength, 16);
             cell->setValidator(exitsOnly);
             fit(cell, QStringLiteral("00"), 6);
             cell->installEventFilter(this);
             connect(cell, &QLineEdit::textChanged, this, [this, cell] { NomeProgrammaChange2(cell); });
-            Uscita[i][size_t(s)] = cell;
+            ui_.Uscita[i][size_t(s)] = cell;
             grid->addWidget(cell, 1 + g, 3 + s);
         }
     }
     grid->setRowStretch(3 + kGrades, 1);
-    Image1 = NamedControl<QLabel>(PesiSheet1, QStringLiteral("Image1"));
+    ui_.Image1 = NamedControl<QLabel>(ui_.PesiSheet1, QStringLiteral("Image1"));
     // The plant picture at two thirds of its calibrated size; presses are scaled to the bitmap.
-    Image1->setFixedSize(289, 401);
-    Image1->setScaledContents(true);
-    Image1->setAcceptDrops(true);
-    Image1->installEventFilter(this);
-    row->addWidget(Image1, 0, Qt::AlignTop);
+    ui_.Image1->setFixedSize(289, 401);
+    ui_.Image1->setScaledContents(true);
+    ui_.Image1->setAcceptDrops(true);
+    ui_.Image1->installEventFilter(this);
+    row->addWidget(ui_.Image1, 0, Qt::AlignTop);
 }
 
 void TNewProgram::BuildPackagingSheet()
 {
-    auto* grid = new QGridLayout(ConfezioneSheet1);
-    grid->addWidget(new QLabel(QStringLiteral("Confezione"), ConfezioneSheet1), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Calibro"), ConfezioneSheet1), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Peso"), ConfezioneSheet1), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Numero"), ConfezioneSheet1), 0, 3);
+    auto* grid = new QGridLayout(ui_.ConfezioneSheet1);
+    grid->addWidget(new QLabel(QStringLiteral("Confezione"), ui_.ConfezioneSheet1), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Calibro"), ui_.ConfezioneSheet1), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Peso"), ui_.ConfezioneSheet1), 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Numero"), ui_.ConfezioneSheet1), 0, 3);
     for (int g = 1; g <= kGrades; ++g) {
         const size_t i = size_t(g);
-        auto* number = new QLabel(QString::number(g), ConfezioneSheet1);
-        NomeCalb[i] = NamedControl<QLabel>(ConfezioneSheet1, QStringLiteral("NomeCalb%1").arg(g));
-        NomeCalb[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        Pconf[i] = NewEdit(ConfezioneSheet1, QStringLiteral("Pconf%1").arg(g), 7, 13);
-        Nconf[i] = NewEdit(ConfezioneSheet1, QStringLiteral("Nconf%1").arg(g), 7, 13);
-        for (QLineEdit* e : {Pconf[i], Nconf[i]})
+        auto* number = new QLabel(QString::number(g), ui_.ConfezioneSheet1);
+        ui_.NomeCalb[i] = NamedControl<QLabel>(ui_.ConfezioneSheet1, QStringLiteral("NomeCalb%1").arg(g));
+        ui_.NomeCalb[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        ui_.Pconf[i] = NewEdit(ui_.ConfezioneSheet1, QStringLiteral("Pconf%1").arg(g), kPackValueLength, 13);
+        ui_.Nconf[i] = NewEdit(ui_.ConfezioneSheet1, QStringLiteral("Nconf%1").arg(g), kPackValueLength, 13);
+        for (QLineEdit* e : {ui_.Pconf[i], ui_.Nconf[i]})
             connect(e, &QLineEdit::textChanged, this, [this, e] { NomeProgrammaChange2(e); });
-        PackCombo[i] = NamedControl<QComboBox>(ConfezioneSheet1, PackComboName(g));
-        PackCombo[i]->setEditable(true);
-        PackCombo[i]->addItems({QStringLiteral("Peso"), QStringLiteral("Numero"), QStringLiteral("Alternato")});
-        PackCombo[i]->setMaxVisibleItems(4);
-        PackCombo[i]->installEventFilter(this);
+        ui_.PackCombo[i] = NamedControl<QComboBox>(ui_.ConfezioneSheet1, PackComboName(g));
+        ui_.PackCombo[i]->setEditable(true);
+        ui_.PackCombo[i]->addItems({QStringLiteral("Peso"), QStringLiteral("Numero"), QStringLiteral("Alternato")});
+        ui_.PackCombo[i]->setMaxVisibleItems(4);
+        ui_.PackCombo[i]->installEventFilter(this);
         grid->addWidget(number, g, 0);
-        grid->addWidget(NomeCalb[i], g, 1);
-        grid->addWidget(Pconf[i], g, 2);
-        grid->addWidget(Nconf[i], g, 3);
-        grid->addWidget(PackCombo[i], g, 4);
+        grid->addWidget(ui_.NomeCalb[i], g, 1);
+        grid->addWidget(ui_.Pconf[i], g, 2);
+        grid->addWidget(ui_.Nconf[i], g, 3);
+        grid->addWidget(ui_.PackCombo[i], g, 4);
         if (g >= 13)
-            for (QWidget* w : std::initializer_list<QWidget*>{number, NomeCalb[i], Pconf[i], Nconf[i], PackCombo[i]}) {
+            for (QWidget* w : std::initializer_list<QWidget*>{number, ui_.NomeCalb[i], ui_.Pconf[i], ui_.Nconf[i],
+                                                              ui_.PackCombo[i]}) {
                 w->setVisible(false);
                 w->setEnabled(false);
             }
@@ -256,7 +258,7 @@ void TNewProgram::BuildPackagingSheet()
 void TNewProgram::SetHelpContext(int context)
 {
     helpContext_ = context;
-    for (QWidget* w : {static_cast<QWidget*>(this), PesiSheet1, ConfezioneSheet1})
+    for (QWidget* w : {static_cast<QWidget*>(this), ui_.PesiSheet1, ui_.ConfezioneSheet1})
         w->setProperty("HelpContext", context);
 }
 
@@ -344,20 +346,20 @@ void TNewProgram::FitBoundLength(QLineEdit* edit)
 
 void TNewProgram::PesoCalMaxChange(int grade)
 {
-    QLineEdit* self = PesoCalMax[size_t(grade)];
+    QLineEdit* self = ui_.PesoCalMax[size_t(grade)];
     FitBoundLength(self);
     NomeProgrammaChange3(self);
     if (LinkBands && grade <= 14)
-        SetBoundText(PesoCalMin[size_t(grade + 1)], self->text());
+        SetBoundText(ui_.PesoCalMin[size_t(grade + 1)], self->text());
 }
 
 void TNewProgram::PesoCalMinChange(int grade)
 {
-    QLineEdit* self = PesoCalMin[size_t(grade)];
+    QLineEdit* self = ui_.PesoCalMin[size_t(grade)];
     FitBoundLength(self);
     NomeProgrammaChange3(self);
     if (LinkBands && grade >= 2 && grade <= 12)
-        SetBoundText(PesoCalMax[size_t(grade - 1)], self->text());
+        SetBoundText(ui_.PesoCalMax[size_t(grade - 1)], self->text());
 }
 
 void TNewProgram::PesoCalMin1Exit(QLineEdit* edit)
@@ -404,13 +406,13 @@ void TNewProgram::PesoExit(QComboBox* combo)
 void TNewProgram::PageControl1Change()
 {
     for (int g = 1; g <= kGrades; ++g)
-        NomeCalb[size_t(g)]->setText(NomeCal[size_t(g)]->text());
+        ui_.NomeCalb[size_t(g)]->setText(ui_.NomeCal[size_t(g)]->text());
 }
 
 void TNewProgram::FormShow()
 {
     LinkBands = true;
-    PageControl1->setCurrentIndex(0);
+    ui_.PageControl1->setCurrentIndex(0);
 }
 
 void TNewProgram::showEvent(QShowEvent* event)
@@ -421,19 +423,19 @@ void TNewProgram::showEvent(QShowEvent* event)
 
 void TNewProgram::Button1Click()
 {
-    if (NameRequired && NomeProgramma->text().trimmed().isEmpty()) {
+    if (NameRequired && ui_.NomeProgramma->text().trimmed().isEmpty()) {
         Messages().Error(QStringLiteral("Il programma deve avere un nome!"));
-        NomeProgramma->setFocus();
+        ui_.NomeProgramma->setFocus();
         return;
     }
-    if (PesoCalMin[1]->text().size() < 2)
-        SetBoundText(PesoCalMin[1], QStringLiteral("015"));
+    if (ui_.PesoCalMin[1]->text().size() < 2)
+        SetBoundText(ui_.PesoCalMin[1], QStringLiteral("015"));
     for (int g = 1; g <= kGrades; ++g)
-        if (PesoCalMax[size_t(g)]->text().size() < 2)
-            SetBoundText(PesoCalMax[size_t(g)], QStringLiteral("999"));
+        if (ui_.PesoCalMax[size_t(g)]->text().size() < 2)
+            SetBoundText(ui_.PesoCalMax[size_t(g)], QStringLiteral("999"));
     for (int g = 1; g <= kGrades; ++g)
-        if (PesoCalMax[size_t(g)]->text() == QLatin1String("000"))
-            SetBoundText(PesoCalMax[size_t(g)], QStringLiteral("999"));
+        if (ui_.PesoCalMax[size_t(g)]->text() == QLatin1String("000"))
+            SetBoundText(ui_.PesoCalMax[size_t(g)], QStringLiteral("999"));
     accept();
 }
 
@@ -441,57 +443,56 @@ void TNewProgram::Button1Click()
 
 void TNewProgram::Clear()
 {
-    NomeProgramma->clear();
+    ui_.NomeProgramma->clear();
     for (int g = 1; g <= kGrades; ++g)
-        NomeCal[size_t(g)]->clear();
-    for (auto* list : {&PesoCalMin, &PesoCalMax})
+        ui_.NomeCal[size_t(g)]->clear();
+    for (auto* list : {&ui_.PesoCalMin, &ui_.PesoCalMax})
         for (int g = 1; g <= kGrades; ++g)
             SetBoundText((*list)[size_t(g)], QString());
     for (int g = 1; g <= kGrades; ++g)
-        NomeCalb[size_t(g)]->clear();
+        ui_.NomeCalb[size_t(g)]->clear();
     for (int g = 1; g <= kGrades; ++g)
         for (int s = 1; s <= kSlots; ++s)
-            Uscita[size_t(g)][size_t(s)]->clear();
-    for (auto* list : {&Pconf, &Nconf})
+            ui_.Uscita[size_t(g)][size_t(s)]->clear();
+    for (auto* list : {&ui_.Pconf, &ui_.Nconf})
         for (int g = 1; g <= kGrades; ++g)
             (*list)[size_t(g)]->clear();
     for (int g = 1; g <= kGrades; ++g)
-        PackCombo[size_t(g)]->setEditText(QStringLiteral("Alternato"));
+        ui_.PackCombo[size_t(g)]->setEditText(QStringLiteral("Alternato"));
 }
 
 void TNewProgram::ShowRecord(const TProgramRecord& r, int multiplier)
 {
-    NomeProgramma->setText(r.ProgramName);
+    ui_.NomeProgramma->setText(r.ProgramName);
     for (int g = 1; g <= kGrades; ++g) {
-        NomeCal[size_t(g)]->setText(r.GradeNames[size_t(g)]);
-        NomeCalb[size_t(g)]->setText(r.GradeNames[size_t(g)]);
+        ui_.NomeCal[size_t(g)]->setText(r.GradeNames[size_t(g)]);
+        ui_.NomeCalb[size_t(g)]->setText(r.GradeNames[size_t(g)]);
     }
     LinkBands = false;
-    auto bound = [this, multiplier](QLineEdit* edit, const std::optional<int>& value) {
-        const QString stored = BoundText(value);
-        SetBoundText(edit, multiplier > 1 ? ScaleValue(stored, multiplier) : stored);
+    auto bound = [multiplier](QLineEdit* edit, const std::optional<int>& value) {
+        SetBoundText(edit, ShownBound(value, multiplier));
     };
     for (int g = 1; g <= kGrades; ++g)
-        bound(PesoCalMin[size_t(g)], r.GradeWeights[size_t(g - 1)]);
+        bound(ui_.PesoCalMin[size_t(g)], r.GradeWeights[size_t(g - 1)]);
     for (int g = 1; g <= kGrades; ++g)
-        bound(PesoCalMax[size_t(g)], r.GradeWeights[size_t(g)]);
+        bound(ui_.PesoCalMax[size_t(g)], r.GradeWeights[size_t(g)]);
     LinkBands = true;
     for (int g = 1; g <= kGrades; ++g)
         for (int s = 1; s <= kSlots; ++s)
-            Uscita[size_t(g)][size_t(s)]->setText(r.GradeExits[size_t(g)][size_t(s)]);
+            ui_.Uscita[size_t(g)][size_t(s)]->setText(r.GradeExits[size_t(g)][size_t(s)]);
     for (int g = 1; g <= kGrades; ++g)
-        Pconf[size_t(g)]->setText(r.PackWeights[size_t(g)]);
+        ui_.Pconf[size_t(g)]->setText(r.PackWeights[size_t(g)]);
     for (int g = 1; g <= kGrades; ++g)
-        Nconf[size_t(g)]->setText(r.PackCounts[size_t(g)]);
+        ui_.Nconf[size_t(g)]->setText(r.PackCounts[size_t(g)]);
     for (int g = 1; g <= kGrades; ++g)
-        PackCombo[size_t(g)]->setEditText(r.PackTypes[size_t(g)]);
+        ui_.PackCombo[size_t(g)]->setEditText(r.PackTypes[size_t(g)]);
 }
 
 bool TNewProgram::TakeRecord(TProgramRecord& r, int multiplier, QString* error) const
 {
-    r.ProgramName = NomeProgramma->text();
+    r.ProgramName = ui_.NomeProgramma->text();
     for (int g = 1; g <= kGrades; ++g)
-        r.GradeNames[size_t(g)] = NomeCal[size_t(g)]->text();
+        r.GradeNames[size_t(g)] = ui_.NomeCal[size_t(g)]->text();
     // Every bound is taken; the first that is no whole number gives the conversion error.
     bool whole = true;
     auto bound = [&](const QString& text) {
@@ -505,26 +506,33 @@ bool TNewProgram::TakeRecord(TProgramRecord& r, int multiplier, QString* error) 
         return value;
     };
     for (int g = 1; g <= kGrades; ++g)
-        r.GradeWeights[size_t(g - 1)] = bound(PesoCalMin[size_t(g)]->text());
-    r.GradeWeights[15] = bound(PesoCalMax[15]->text());
+        r.GradeWeights[size_t(g - 1)] = bound(ui_.PesoCalMin[size_t(g)]->text());
+    r.GradeWeights[15] = bound(ui_.PesoCalMax[15]->text());
     for (int g = 1; g <= kGrades; ++g)
         for (int s = 1; s <= kSlots; ++s)
-            r.GradeExits[size_t(g)][size_t(s)] = Uscita[size_t(g)][size_t(s)]->text();
+            r.GradeExits[size_t(g)][size_t(s)] = ui_.Uscita[size_t(g)][size_t(s)]->text();
     for (int g = 1; g <= 12; ++g) {
-        r.PackWeights[size_t(g)] = Pconf[size_t(g)]->text();
-        r.PackCounts[size_t(g)] = Nconf[size_t(g)]->text();
-        r.PackTypes[size_t(g)] = PackCombo[size_t(g)]->currentText();
+        r.PackWeights[size_t(g)] = ui_.Pconf[size_t(g)]->text();
+        r.PackCounts[size_t(g)] = ui_.Nconf[size_t(g)]->text();
+        r.PackTypes[size_t(g)] = ui_.PackCombo[size_t(g)]->currentText();
     }
     return whole;
 }
 
-void TNewProgram::CopySettings(const TNewProgram& other)
+void TNewProgram::ApplyWeightMultiplier(int multiplier)
 {
-    WeightStep = other.WeightStep;
-    for (int g = 1; g <= kGrades; ++g) {
-        PesoCalMin[size_t(g)]->setMaxLength(BoundLength(other.PesoCalMin[size_t(g)]));
-        PesoCalMax[size_t(g)]->setMaxLength(BoundLength(other.PesoCalMax[size_t(g)]));
+    WeightStep = multiplier;
+    if (multiplier <= 1)
+        return;
+    for (int g = 1; g <= 12; ++g) {
+        ui_.PesoCalMin[size_t(g)]->setMaxLength(kBoundLength + 1);
+        ui_.PesoCalMax[size_t(g)]->setMaxLength(kBoundLength + 1);
     }
+}
+
+void TNewProgram::SetPlantPicture(const QPixmap& picture)
+{
+    ui_.Image1->setPixmap(picture);
 }
 
 // --- drag and drop of exits ---
@@ -539,15 +547,15 @@ int TNewProgram::ExitAt(int px, int py) const
 
 void TNewProgram::Image1StartDrag(const QPoint& local)
 {
-    const QSize bitmap = Image1->pixmap().size();
-    const int py = Image1->height() > 0 ? bitmap.height() * local.y() / Image1->height() : 0;
-    const int px = Image1->width() > 0 ? bitmap.width() * local.x() / Image1->width() : 0;
+    const QSize bitmap = ui_.Image1->pixmap().size();
+    const int py = ui_.Image1->height() > 0 ? bitmap.height() * local.y() / ui_.Image1->height() : 0;
+    const int px = ui_.Image1->width() > 0 ? bitmap.width() * local.x() / ui_.Image1->width() : 0;
     SelectedExit = ExitAt(px, py);
 }
 
 void TNewProgram::StartExitDrag()
 {
-    auto* drag = new QDrag(Image1);
+    auto* drag = new QDrag(ui_.Image1);
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(kExitMime), QByteArray::number(SelectedExit));
     drag->setMimeData(data);
@@ -567,7 +575,7 @@ void TNewProgram::Uscita1aDragDrop(QLineEdit* target)
     if (tag >= 1 && tag <= kSlots) {
         const QString code = ExitCode(SelectedExit);
         for (int g = 1; g <= kGrades; ++g)
-            Uscita[size_t(g)][size_t(tag)]->setText(code);
+            ui_.Uscita[size_t(g)][size_t(tag)]->setText(code);
         return;
     }
     if (SelectedExit >= 1 && SelectedExit <= 16)
@@ -580,13 +588,13 @@ void TNewProgram::Uscita_zero1Click(QLineEdit* edit)
     if (tag < 1 || tag > kSlots)
         return;
     for (int g = 1; g <= kGrades; ++g)
-        Uscita[size_t(g)][size_t(tag)]->setText(QStringLiteral("00"));
+        ui_.Uscita[size_t(g)][size_t(tag)]->setText(QStringLiteral("00"));
 }
 
 bool TNewProgram::IsBoundEdit(QObject* o) const
 {
     for (int g = 1; g <= kGrades; ++g)
-        if (o == PesoCalMin[size_t(g)] || o == PesoCalMax[size_t(g)])
+        if (o == ui_.PesoCalMin[size_t(g)] || o == ui_.PesoCalMax[size_t(g)])
             return true;
     return false;
 }
@@ -594,7 +602,7 @@ bool TNewProgram::IsBoundEdit(QObject* o) const
 bool TNewProgram::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == Image1) {
+    if (watched == ui_.Image1) {
         if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             Image1StartDrag(static_cast<QMouseEvent*>(event)->position().toPoint());
             StartExitDrag();
@@ -626,7 +634,7 @@ bool TNewProgram::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     const int tag = Tag(edit);
-    const bool aqua = tag >= 1 && ZeroColumn[size_t(tag)] == edit;
+    const bool aqua = tag >= 1 && ui_.ZeroColumn[size_t(tag)] == edit;
     if (aqua) {
         if (type == QEvent::MouseButtonRelease) {
             Uscita_zero1Click(edit);

@@ -13,6 +13,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPixmap;
 class QPushButton;
 class QTabWidget;
 
@@ -28,14 +29,6 @@ public:
     static constexpr const char* kExitMime = "application/x-orvane-exit";
 
     // --- fields ---
-    // Rounding step of the bound edits; 0 or less means no rounding.
-    int WeightStep = 0;
-    // While true, an upper bound is copied into the next grade's lower bound and back.
-    bool LinkBands = false;
-    // The bound edit whose next change or exit event is ignored; empty for none.
-    QString LastEditName;
-    // Exit picked on the plant picture by the last press.
-    int SelectedExit = 0;
     // Exit rectangles on the plant picture, in bitmap pixels, entries 1..24 used.
     std::array<int, 33> ypos{};
     std::array<int, 33> yposf{};
@@ -44,24 +37,6 @@ public:
     std::array<int, 33> lpos{};
     // Set by the caller while the store cannot list a program without a name: "Salva" then asks for one.
     bool NameRequired = false;
-
-    // --- controls ---
-    QLineEdit* NomeProgramma = nullptr;
-    QPushButton* Button1 = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* PesiSheet1 = nullptr;
-    QWidget* ConfezioneSheet1 = nullptr;
-    QLabel* Image1 = nullptr;                             // the plant picture
-    std::array<QLineEdit*, 16> NomeCal{};                 // [1..15]
-    std::array<QLineEdit*, 16> PesoCalMin{};              // [1..15]
-    std::array<QLineEdit*, 16> PesoCalMax{};              // [1..15]
-    std::array<std::array<QLineEdit*, 17>, 16> Uscita{};  // [grade 1..15][slot 1..16]
-    std::array<QLineEdit*, 17> GlobColumn{};              // [1..16] lime: Uscita_glob1..10, Edit1..6
-    std::array<QLineEdit*, 17> ZeroColumn{};              // [1..16] aqua: Uscita_zero1..10, Edit7..12
-    std::array<QLabel*, 16> NomeCalb{};                   // [1..15]
-    std::array<QLineEdit*, 16> Pconf{};                   // [1..15]
-    std::array<QLineEdit*, 16> Nconf{};                   // [1..15]
-    std::array<QComboBox*, 16> PackCombo{};               // [1..15]: Peso, Peso1..Peso14
 
     // Component name of exit cell (grade, slot 1..16), in its design spelling.
     static QString ExitCellName(int grade, int slot);
@@ -81,8 +56,11 @@ public:
     // packaging of grades 13 to 15 (hidden controls) is left as the record holds it. False when a
     // bound is no whole number: it is taken as none, with the conversion error in *error.
     bool TakeRecord(TProgramRecord& record, int multiplier, QString* error) const;
-    // The maximum lengths and the rounding step of another editor.
-    void CopySettings(const TNewProgram& other);
+    // The configuration's weight multiplier: the rounding step of the bound edits and, above 1,
+    // one more character for the bounds of grades 1 to 12.
+    void ApplyWeightMultiplier(int multiplier);
+    // The plant picture the exits are dragged from.
+    void SetPlantPicture(const QPixmap& picture);
 
     // The maximum length W the editing rules use for a bound edit: its design length, also while
     // a longer text written by code holds it longer.
@@ -117,6 +95,37 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class TNewProgramTestAccess;
+
+    // Rounding step of the bound edits; 0 or less means no rounding.
+    int WeightStep = 0;
+    // While true, an upper bound is copied into the next grade's lower bound and back.
+    bool LinkBands = false;
+    // The bound edit whose next change or exit event is ignored; empty for none.
+    QString LastEditName;
+    // Exit picked on the plant picture by the last press.
+    int SelectedExit = 0;
+
+    struct Controls {
+        QLineEdit* NomeProgramma = nullptr;
+        QPushButton* Button1 = nullptr;
+        QTabWidget* PageControl1 = nullptr;
+        QWidget* PesiSheet1 = nullptr;
+        QWidget* ConfezioneSheet1 = nullptr;
+        QLabel* Image1 = nullptr;                             // the plant picture
+        std::array<QLineEdit*, 16> NomeCal{};                 // [1..15]
+        std::array<QLineEdit*, 16> PesoCalMin{};              // [1..15]
+        std::array<QLineEdit*, 16> PesoCalMax{};              // [1..15]
+        std::array<std::array<QLineEdit*, 17>, 16> Uscita{};  // [grade 1..15][slot 1..16]
+        std::array<QLineEdit*, 17> GlobColumn{};              // [1..16] lime: Uscita_glob1..10, Edit1..6
+        std::array<QLineEdit*, 17> ZeroColumn{};              // [1..16] aqua: Uscita_zero1..10, Edit7..12
+        std::array<QLabel*, 16> NomeCalb{};                   // [1..15]
+        std::array<QLineEdit*, 16> Pconf{};                   // [1..15]
+        std::array<QLineEdit*, 16> Nconf{};                   // [1..15]
+        std::array<QComboBox*, 16> PackCombo{};               // [1..15]: Peso, Peso1..Peso14
+    };
+    Controls ui_;
+
     void BuildWeightsSheet();
     void BuildPackagingSheet();
     QLineEdit* NewEdit(QWidget* parent, const QString& name, int maxLength, int pixelSize);

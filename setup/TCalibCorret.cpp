@@ -15,31 +15,36 @@ TCalibCorret::TCalibCorret(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Caliber to Correct"));
     auto* column = new QVBoxLayout(this);
     for (int g = 1; g <= 15; ++g) {
-        Calck[g] = CaptionedControl<QCheckBox>(this, QStringLiteral("Cal%1ck").arg(g),
-                                               QStringLiteral("Caliber %1").arg(g));
-        column->addWidget(Calck[g]);
+        ui_.Calck[g] = CaptionedControl<QCheckBox>(this, QStringLiteral("Cal%1ck").arg(g),
+                                                   QStringLiteral("Caliber %1").arg(g));
+        column->addWidget(ui_.Calck[g]);
     }
     auto* buttons = new QHBoxLayout;
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Save"));
-    Button2 = CaptionedControl<QPushButton>(this, QStringLiteral("Button2"), QStringLiteral("Cancel"));
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    ui_.Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Save"));
+    ui_.Button2 = CaptionedControl<QPushButton>(this, QStringLiteral("Button2"), QStringLiteral("Cancel"));
+    connect(ui_.Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_.Button2, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(ui_.Button1);
+    buttons->addWidget(ui_.Button2);
     column->addLayout(buttons);
 }
 
-bool TCalibCorret::Execute()
+bool TCalibCorret::Execute(TGradeCorrection& flags)
 {
-    return ShowModal(*this) == QDialog::Accepted;
+    for (int g = 1; g <= 15; ++g)
+        ui_.Calck[g]->setChecked(flags[g]);
+    const bool saved = ShowModal(*this) == QDialog::Accepted;
+    for (int g = 1; g <= 15; ++g)
+        flags[g] = ui_.Calck[g]->isChecked();
+    return saved;
 }
 
-bool TCalibCorret::SaveFlags(const QString& iniFileName, QString* error) const
+bool TCalibCorret::SaveFlags(const QString& iniFileName, const TGradeCorrection& flags, QString* error)
 {
     IniFile ini(iniFileName);
     for (int g = 1; g <= 15; ++g)
         ini.WriteString(QStringLiteral("correct"), QStringLiteral("cal%1").arg(g),
-                        Calck[g]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+                        flags[g] ? QStringLiteral("1") : QStringLiteral("0"));
     if (ini.UpdateFile())
         return true;
     if (error)

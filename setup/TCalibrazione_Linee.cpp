@@ -72,14 +72,14 @@ TCalibrazione_Linee::TCalibrazione_Linee(QWidget* parent) : QDialog(parent)
     automatic->setTitle(QStringLiteral("Procedura Automatica"));
     auto* autoRow = new QGridLayout(automatic);
     autoRow->addWidget(label(automatic, QStringLiteral("Peso Campione")), 0, 0);
-    PesoCamp = NamedControl<QLineEdit>(automatic, QStringLiteral("PesoCamp"));
-    autoRow->addWidget(PesoCamp, 1, 0);
-    Button1 = CaptionedControl<QPushButton>(automatic, QStringLiteral("Button1"), QStringLiteral("Inizia"));
-    Button2 = CaptionedControl<QPushButton>(automatic, QStringLiteral("Button2"), QStringLiteral("Fine"));
-    Animate1 = NamedControl<TAnimate>(automatic, QStringLiteral("Animate1"));
-    autoRow->addWidget(Button1, 1, 1);
-    autoRow->addWidget(Button2, 1, 2);
-    autoRow->addWidget(Animate1, 1, 3);
+    ui_.PesoCamp = NamedControl<QLineEdit>(automatic, QStringLiteral("PesoCamp"));
+    autoRow->addWidget(ui_.PesoCamp, 1, 0);
+    ui_.Button1 = CaptionedControl<QPushButton>(automatic, QStringLiteral("Button1"), QStringLiteral("Inizia"));
+    ui_.Button2 = CaptionedControl<QPushButton>(automatic, QStringLiteral("Button2"), QStringLiteral("Fine"));
+    ui_.Animate1 = NamedControl<TAnimate>(automatic, QStringLiteral("Animate1"));
+    autoRow->addWidget(ui_.Button1, 1, 1);
+    autoRow->addWidget(ui_.Button2, 1, 2);
+    autoRow->addWidget(ui_.Animate1, 1, 3);
     column->addWidget(automatic);
 
     auto* manual = NamedControl<QGroupBox>(this, QStringLiteral("GroupBox3"));
@@ -92,59 +92,59 @@ TCalibrazione_Linee::TCalibrazione_Linee(QWidget* parent) : QDialog(parent)
     for (int i = 1; i <= 6; ++i) {
         const auto n = size_t(i);
         grid->addWidget(label(manual, QString::number(i)), i, 0);
-        NPass[n] = NamedControl<QLabel>(manual, QStringLiteral("NPass%1").arg(i));
-        Kappa[n] = NamedControl<QLineEdit>(manual, QStringLiteral("Kappa%1").arg(i));
-        Peso[n] = NamedControl<QLabel>(manual, QStringLiteral("Peso%1").arg(i));
-        for (QLabel* field : {NPass[n], Peso[n]}) {
+        ui_.NPass[n] = NamedControl<QLabel>(manual, QStringLiteral("NPass%1").arg(i));
+        ui_.Kappa[n] = NamedControl<QLineEdit>(manual, QStringLiteral("Kappa%1").arg(i));
+        ui_.Peso[n] = NamedControl<QLabel>(manual, QStringLiteral("Peso%1").arg(i));
+        for (QLabel* field : {ui_.NPass[n], ui_.Peso[n]}) {
             field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 8);
         }
-        Kappa[n]->setFixedWidth(Kappa[n]->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
-        grid->addWidget(NPass[n], i, 1);
-        grid->addWidget(Kappa[n], i, 2);
-        grid->addWidget(Peso[n], i, 3);
+        ui_.Kappa[n]->setFixedWidth(ui_.Kappa[n]->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
+        grid->addWidget(ui_.NPass[n], i, 1);
+        grid->addWidget(ui_.Kappa[n], i, 2);
+        grid->addWidget(ui_.Peso[n], i, 3);
     }
     column->addWidget(manual);
 
-    GroupBox1 = NamedControl<QGroupBox>(this, QStringLiteral("GroupBox1"));
-    GroupBox1->setTitle(QStringLiteral("Correzione errori"));
-    auto* corrections = new QGridLayout(GroupBox1);
+    ui_.GroupBox1 = NamedControl<QGroupBox>(this, QStringLiteral("GroupBox1"));
+    ui_.GroupBox1->setTitle(QStringLiteral("Correzione errori"));
+    auto* corrections = new QGridLayout(ui_.GroupBox1);
     const QString captions[] = {QStringLiteral("+5gr"), QStringLiteral("+1gr"), QStringLiteral("-1gr"),
                                 QStringLiteral("-5gr")};
     for (int i = 1; i <= 4; ++i) {
-        BitBtn[size_t(i)] = CaptionedControl<QPushButton>(GroupBox1, QStringLiteral("BitBtn%1").arg(i),
-                                                          captions[i - 1]);
-        corrections->addWidget(BitBtn[size_t(i)], i <= 2 ? 0 : 1, (i - 1) % 2 + 1);
+        ui_.BitBtn[size_t(i)] = CaptionedControl<QPushButton>(ui_.GroupBox1, QStringLiteral("BitBtn%1").arg(i),
+                                                              captions[i - 1]);
+        corrections->addWidget(ui_.BitBtn[size_t(i)], i <= 2 ? 0 : 1, (i - 1) % 2 + 1);
     }
-    corrections->addWidget(label(GroupBox1, QStringLiteral("Sovrapeso")), 0, 0);
-    corrections->addWidget(label(GroupBox1, QStringLiteral("Sottopeso")), 1, 0);
-    column->addWidget(GroupBox1);
+    corrections->addWidget(label(ui_.GroupBox1, QStringLiteral("Sovrapeso")), 0, 0);
+    corrections->addWidget(label(ui_.GroupBox1, QStringLiteral("Sottopeso")), 1, 0);
+    column->addWidget(ui_.GroupBox1);
 
-    Button3 = CaptionedControl<QPushButton>(this, QStringLiteral("Button3"), QStringLiteral("&Salva"));
-    Button3->setAutoDefault(false);
-    column->addWidget(Button3);
+    ui_.Button3 = CaptionedControl<QPushButton>(this, QStringLiteral("Button3"), QStringLiteral("&Salva"));
+    ui_.Button3->setAutoDefault(false);
+    column->addWidget(ui_.Button3);
 
-    connect(Button1, &QPushButton::clicked, this, &TCalibrazione_Linee::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TCalibrazione_Linee::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TCalibrazione_Linee::Button3Click);
-    connect(BitBtn[1], &QPushButton::clicked, this, &TCalibrazione_Linee::BitBtn1Click);
-    connect(BitBtn[2], &QPushButton::clicked, this, &TCalibrazione_Linee::BitBtn2Click);
-    connect(BitBtn[3], &QPushButton::clicked, this, &TCalibrazione_Linee::BitBtn3Click);
-    connect(BitBtn[4], &QPushButton::clicked, this, &TCalibrazione_Linee::BitBtn4Click);
+    connect(ui_.Button1, &QPushButton::clicked, this, &TCalibrazione_Linee::Button1Click);
+    connect(ui_.Button2, &QPushButton::clicked, this, &TCalibrazione_Linee::Button2Click);
+    connect(ui_.Button3, &QPushButton::clicked, this, &TCalibrazione_Linee::Button3Click);
+    connect(ui_.BitBtn[1], &QPushButton::clicked, this, &TCalibrazione_Linee::BitBtn1Click);
+    connect(ui_.BitBtn[2], &QPushButton::clicked, this, &TCalibrazione_Linee::BitBtn2Click);
+    connect(ui_.BitBtn[3], &QPushButton::clicked, this, &TCalibrazione_Linee::BitBtn3Click);
+    connect(ui_.BitBtn[4], &QPushButton::clicked, this, &TCalibrazione_Linee::BitBtn4Click);
 }
 
 void TCalibrazione_Linee::Button1Click()
 {
-    if (Animate1->Active())
+    if (ui_.Animate1->Active())
         return;
-    const auto typed = WholeNumber(PesoCamp->text());
+    const auto typed = WholeNumber(ui_.PesoCamp->text());
     if (!typed)
         return;
     int weight = *typed;
     if (WeightStep > 1) {
         weight = weight / WeightStep * WeightStep;
-        PesoCamp->setText(Width4(weight));
+        ui_.PesoCamp->setText(Width4(weight));
     }
     if (weight < 150 || weight > 4999)
         return;
@@ -157,7 +157,7 @@ void TCalibrazione_Linee::Button1Click()
 
 void TCalibrazione_Linee::Button2Click()
 {
-    if (Animate1->Active() && UnitLinkRef && *UnitLinkRef)
+    if (ui_.Animate1->Active() && UnitLinkRef && *UnitLinkRef)
         (*UnitLinkRef)->StopLineCalibration();
     SetRunning(false);
 }
@@ -181,23 +181,23 @@ void TCalibrazione_Linee::done(int result)
 void TCalibrazione_Linee::SetRunning(bool running)
 {
     if (running)
-        Animate1->Play();
+        ui_.Animate1->Play();
     else
-        Animate1->Stop();
-    Button3->setEnabled(!running);
+        ui_.Animate1->Stop();
+    ui_.Button3->setEnabled(!running);
     for (size_t i = 1; i <= 6; ++i)
-        Kappa[i]->setEnabled(!running);
+        ui_.Kappa[i]->setEnabled(!running);
     for (size_t i = 1; i <= 4; ++i)
-        BitBtn[i]->setEnabled(!running);
+        ui_.BitBtn[i]->setEnabled(!running);
 }
 
 void TCalibrazione_Linee::Shift(int delta, bool up)
 {
     for (size_t i = 1; i <= 6; ++i) {
-        int value = WholeNumber(Kappa[i]->text()).value_or(0);
+        int value = WholeNumber(ui_.Kappa[i]->text()).value_or(0);
         if (up ? value < 1100 : value > 700)
             value += delta;
-        Kappa[i]->setText(Width4(value));
+        ui_.Kappa[i]->setText(Width4(value));
     }
 }
 
@@ -224,16 +224,16 @@ void TCalibrazione_Linee::BitBtn4Click()
 void TCalibrazione_Linee::FillKappa(const std::array<int, 7>& kappa)
 {
     for (size_t i = 1; i <= 6; ++i) {
-        Kappa[i]->setText(Width4(kappa[i]));
-        NPass[i]->clear();
-        Peso[i]->clear();
+        ui_.Kappa[i]->setText(Width4(kappa[i]));
+        ui_.NPass[i]->clear();
+        ui_.Peso[i]->clear();
     }
 }
 
 void TCalibrazione_Linee::ReadKappa(std::array<int, 7>& kappa) const
 {
     for (size_t i = 1; i <= 6; ++i) {
-        const auto value = WholeNumber(Kappa[i]->text().trimmed());
+        const auto value = WholeNumber(ui_.Kappa[i]->text().trimmed());
         if (value && *value >= 0 && *value <= 9999)
             kappa[i] = *value;
     }
@@ -259,7 +259,12 @@ void TCalibrazione_Linee::ShowCalibrationRecord(const rcCalibrazioneLinee& recor
     if (!passes || !kappa || !weight)
         return;
     const auto n = size_t(*line);
-    NPass[n]->setText(Width4(*passes));
-    Peso[n]->setText(weightMultiplier > 1 ? ScaleValue(record.Peso, weightMultiplier) : Width4(*weight));
-    Kappa[n]->setText(Width4(*kappa));
+    ui_.NPass[n]->setText(Width4(*passes));
+    ui_.Peso[n]->setText(weightMultiplier > 1 ? ScaleValue(record.Peso, weightMultiplier) : Width4(*weight));
+    ui_.Kappa[n]->setText(Width4(*kappa));
+}
+
+void TCalibrazione_Linee::SetSampleWeight(const QString& grams)
+{
+    ui_.PesoCamp->setText(grams);
 }

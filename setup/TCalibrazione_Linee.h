@@ -58,17 +58,8 @@ public:
     // One record as the loop takes it: line 1 to 6 shows its passes, weight (scaled above
     // multiplier 1) and the unit's Kappa, right-justified in four characters.
     void ShowCalibrationRecord(const rcCalibrazioneLinee& record, int weightMultiplier);
-
-    QLineEdit* PesoCamp;  // sample weight
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    TAnimate* Animate1 = nullptr;
-    std::array<QLineEdit*, 7> Kappa{};  // Kappa1..Kappa6 (index 0 unused)
-    std::array<QLabel*, 7> NPass{};     // NPass1..NPass6
-    std::array<QLabel*, 7> Peso{};      // Peso1..Peso6
-    QPushButton* Button3 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;        // "Correzione errori"
-    std::array<QPushButton*, 5> BitBtn{};  // BitBtn1..BitBtn4
+    // The sample weight's text.
+    void SetSampleWeight(const QString& grams);
 
     // The main window's link holder, read at each use.
     std::unique_ptr<cQZ98>* UnitLinkRef = nullptr;
@@ -79,6 +70,20 @@ protected:
     void done(int result) override;
 
 private:
+    struct Controls {
+        QLineEdit* PesoCamp = nullptr;  // sample weight
+        QPushButton* Button1 = nullptr;
+        QPushButton* Button2 = nullptr;
+        TAnimate* Animate1 = nullptr;
+        std::array<QLineEdit*, 7> Kappa{};  // Kappa1..Kappa6 (index 0 unused)
+        std::array<QLabel*, 7> NPass{};     // NPass1..NPass6
+        std::array<QLabel*, 7> Peso{};      // Peso1..Peso6
+        QPushButton* Button3 = nullptr;
+        QGroupBox* GroupBox1 = nullptr;        // "Correzione errori"
+        std::array<QPushButton*, 5> BitBtn{};  // BitBtn1..BitBtn4
+    };
+    Controls ui_;
+
     void SetRunning(bool running);
     void Shift(int delta, bool up);
 };

@@ -32,33 +32,35 @@ TConteggioTaz::TConteggioTaz(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("ConteggioTaz"));
     setWindowTitle(QStringLiteral("Conteggio Tazze"));
     auto* column = new QVBoxLayout(this);
-    Label1 = Instruction(this, QStringLiteral("Label1"),
-                         QStringLiteral("Marcare una tazza per il conteggio, poi premere il pulsante \"Inizia\". "),
-                         true);
-    Label3 = Instruction(this, QStringLiteral("Label3"), QStringLiteral("Passare un frutto sulla tazza marcata. "),
-                         false);
-    Label4 = Instruction(this, QStringLiteral("Label4"),
-                         QStringLiteral("Passare un frutto per la seconda volta sulla tazza marcata. il valore delle "
-                                        "tazze dovrebbe comparire nella casella \"Tazze rilevate\"."),
-                         false);
-    Label2 = Instruction(this, QStringLiteral("Label2"), QStringLiteral("Tazze rilevate"), true);
-    Edit1 = CaptionedControl<QLineEdit>(this, QStringLiteral("Edit1"), QStringLiteral("000"));
+    ui_.Label1 = Instruction(this, QStringLiteral("Label1"),
+                             QStringLiteral("Marcare una tazza per il conteggio, poi premere il pulsante \"Inizia\". "),
+                             true);
+    ui_.Label3 = Instruction(this, QStringLiteral("Label3"), QStringLiteral("Passare un frutto sulla tazza marcata. "),
+                             false);
+    ui_.Label4 = Instruction(
+        this, QStringLiteral("Label4"),
+        QStringLiteral("Passare un frutto per la seconda volta sulla tazza marcata. il valore delle "
+                       "tazze dovrebbe comparire nella casella \"Tazze rilevate\"."),
+        false);
+    ui_.Label2 = Instruction(this, QStringLiteral("Label2"), QStringLiteral("Tazze rilevate"), true);
+    ui_.Edit1 = CaptionedControl<QLineEdit>(this, QStringLiteral("Edit1"), QStringLiteral("000"));
     QFont big(QStringLiteral("Tahoma"));
     big.setPixelSize(96);
     big.setBold(true);
     big.setItalic(true);
-    Edit1->setFont(big);
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Inizia"));
-    Button2 = CaptionedControl<QPushButton>(this, QStringLiteral("Button2"), QStringLiteral("Fine"));
-    Button2->setEnabled(false);
-    Button3 = CaptionedControl<QPushButton>(this, QStringLiteral("Button3"), QStringLiteral("&Salva"));
-    connect(Button3, &QPushButton::clicked, this, &QDialog::accept);
-    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4),
-                       static_cast<QWidget*>(Label2), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Button1),
-                       static_cast<QWidget*>(Button2), static_cast<QWidget*>(Button3)})
+    ui_.Edit1->setFont(big);
+    ui_.Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Inizia"));
+    ui_.Button2 = CaptionedControl<QPushButton>(this, QStringLiteral("Button2"), QStringLiteral("Fine"));
+    ui_.Button2->setEnabled(false);
+    ui_.Button3 = CaptionedControl<QPushButton>(this, QStringLiteral("Button3"), QStringLiteral("&Salva"));
+    connect(ui_.Button3, &QPushButton::clicked, this, &QDialog::accept);
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui_.Label1), static_cast<QWidget*>(ui_.Label3), static_cast<QWidget*>(ui_.Label4),
+          static_cast<QWidget*>(ui_.Label2), static_cast<QWidget*>(ui_.Edit1), static_cast<QWidget*>(ui_.Button1),
+          static_cast<QWidget*>(ui_.Button2), static_cast<QWidget*>(ui_.Button3)})
         column->addWidget(w);
-    connect(Button1, &QPushButton::clicked, this, &TConteggioTaz::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TConteggioTaz::Button2Click);
+    connect(ui_.Button1, &QPushButton::clicked, this, &TConteggioTaz::Button1Click);
+    connect(ui_.Button2, &QPushButton::clicked, this, &TConteggioTaz::Button2Click);
     idle_ = new QTimer(this);
     idle_->setInterval(50);
     connect(idle_, &QTimer::timeout, this, [this] {
@@ -72,21 +74,21 @@ TConteggioTaz::TConteggioTaz(QWidget* parent) : QDialog(parent)
 
 cQZ98* TConteggioTaz::Link() const
 {
-    return UnitLinkRef ? UnitLinkRef->get() : nullptr;
+    return unitLink_ ? unitLink_->get() : nullptr;
 }
 
 bool TConteggioTaz::Counting() const
 {
-    return Button2->isEnabled();
+    return ui_.Button2->isEnabled();
 }
 
 void TConteggioTaz::SetStep(int step)
 {
-    Button1->setEnabled(step == 0);
-    Button2->setEnabled(step != 0);
-    Label1->setEnabled(step == 0);
-    Label3->setEnabled(step == 1);
-    Label4->setEnabled(step == 2);
+    ui_.Button1->setEnabled(step == 0);
+    ui_.Button2->setEnabled(step != 0);
+    ui_.Label1->setEnabled(step == 0);
+    ui_.Label3->setEnabled(step == 1);
+    ui_.Label4->setEnabled(step == 2);
 }
 
 void TConteggioTaz::showEvent(QShowEvent* event)
@@ -106,7 +108,7 @@ void TConteggioTaz::Button1Click()
     if (!Link() || starting_)
         return;
     starting_ = true;
-    Button1->setEnabled(false);
+    ui_.Button1->setEnabled(false);
     ContinueStart();
 }
 
@@ -152,9 +154,9 @@ void TConteggioTaz::ApplicationEvents1Idle()
         if (!text.startsWith(QLatin1Char('y')))
             continue;
         const QString digits = text.left(text.size() - 1).mid(2, 4);
-        Edit1->setText(digits);
-        if (Label3->isEnabled()) {
-            CountedCups = 0;
+        ui_.Edit1->setText(digits);
+        if (ui_.Label3->isEnabled()) {
+            countedCups_ = 0;
             SetStep(2);
             continue;
         }
@@ -162,6 +164,6 @@ void TConteggioTaz::ApplicationEvents1Idle()
         bool ok = false;
         const int value = digits.trimmed().toInt(&ok);
         if (ok)
-            CountedCups = value;
+            countedCups_ = value;
     }
 }

@@ -16,9 +16,10 @@ public:
     explicit TConteggioTaz(QWidget* parent = nullptr);
 
     // The main form's link holder while the dialog is open; clear, nothing is read.
-    std::unique_ptr<cQZ98>* UnitLinkRef = nullptr;
+    void SetUnitLink(std::unique_ptr<cQZ98>* unitLink) { unitLink_ = unitLink; }
+    std::unique_ptr<cQZ98>* UnitLink() const { return unitLink_; }
     // The cups counted; kept from one opening to the next.
-    int CountedCups = 0;
+    int CountedCups() const { return countedCups_; }
 
     void FormShow();
     void Button1Click();
@@ -33,15 +34,6 @@ public:
     // Leaves a start that is still going on; the unit is not left with half a command or counting.
     void CancelStart();
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -50,6 +42,21 @@ private:
     // One step of the start: the window has its turn again within about 43 ms.
     void ContinueStart();
     cQZ98* Link() const;
+
+    struct Controls {
+        QLabel* Label1 = nullptr;
+        QLabel* Label3 = nullptr;
+        QLabel* Label4 = nullptr;
+        QLabel* Label2 = nullptr;
+        QLineEdit* Edit1 = nullptr;
+        QPushButton* Button1 = nullptr;
+        QPushButton* Button2 = nullptr;
+        QPushButton* Button3 = nullptr;
+    };
+    Controls ui_;
+
+    std::unique_ptr<cQZ98>* unitLink_ = nullptr;
+    int countedCups_ = 0;
     QTimer* idle_ = nullptr;
     bool starting_ = false;
 };

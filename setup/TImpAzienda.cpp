@@ -15,38 +15,38 @@ TImpAzienda::TImpAzienda(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("ImpAzienda"));
     setWindowTitle(QStringLiteral("Impostazione Azienda"));
     auto* column = new QVBoxLayout(this);
-    Label1 = CaptionedControl<QLabel>(this, QStringLiteral("Label1"), QStringLiteral("Intestazione Azienda"));
-    QFont bold = Label1->font();
+    ui_.Label1 = CaptionedControl<QLabel>(this, QStringLiteral("Label1"), QStringLiteral("Intestazione Azienda"));
+    QFont bold = ui_.Label1->font();
     bold.setBold(true);
-    Label1->setFont(bold);
-    RichEdit1 = NamedControl<QPlainTextEdit>(this, QStringLiteral("RichEdit1"));
-    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont memoFont = RichEdit1->font();
+    ui_.Label1->setFont(bold);
+    ui_.RichEdit1 = NamedControl<QPlainTextEdit>(this, QStringLiteral("RichEdit1"));
+    ui_.RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont memoFont = ui_.RichEdit1->font();
     memoFont.setPixelSize(16);
-    RichEdit1->setFont(memoFont);
-    connect(RichEdit1, &QPlainTextEdit::textChanged, this, &TImpAzienda::RichEdit1Change);
-    Salva = CaptionedControl<QPushButton>(this, QStringLiteral("Salva"), QStringLiteral("&Salva"));
-    connect(Salva, &QPushButton::clicked, this, &QDialog::accept);
-    column->addWidget(Label1);
-    column->addWidget(RichEdit1);
-    column->addWidget(Salva);
+    ui_.RichEdit1->setFont(memoFont);
+    connect(ui_.RichEdit1, &QPlainTextEdit::textChanged, this, &TImpAzienda::RichEdit1Change);
+    ui_.Salva = CaptionedControl<QPushButton>(this, QStringLiteral("Salva"), QStringLiteral("&Salva"));
+    connect(ui_.Salva, &QPushButton::clicked, this, &QDialog::accept);
+    column->addWidget(ui_.Label1);
+    column->addWidget(ui_.RichEdit1);
+    column->addWidget(ui_.Salva);
 }
 
 void TImpAzienda::RichEdit1Change()
 {
     // The memo holds at most kMaxLength characters besides its line breaks, so the four full lines
     // of 24 fit: a change beyond that is undone, the caret where it was.
-    const QString text = RichEdit1->toPlainText();
+    const QString text = ui_.RichEdit1->toPlainText();
     if (text.size() - text.count(QLatin1Char('\n')) <= kMaxLength) {
         accepted_ = text;
         return;
     }
-    const int position = RichEdit1->textCursor().position();
-    const QSignalBlocker block(RichEdit1);
-    RichEdit1->setPlainText(accepted_);
-    QTextCursor cursor = RichEdit1->textCursor();
+    const int position = ui_.RichEdit1->textCursor().position();
+    const QSignalBlocker block(ui_.RichEdit1);
+    ui_.RichEdit1->setPlainText(accepted_);
+    QTextCursor cursor = ui_.RichEdit1->textCursor();
     cursor.setPosition(qMin(position, int(accepted_.size())));
-    RichEdit1->setTextCursor(cursor);
+    ui_.RichEdit1->setTextCursor(cursor);
 }
 
 bool TImpAzienda::Execute(TCompanyHeader& company)
@@ -55,16 +55,16 @@ bool TImpAzienda::Execute(TCompanyHeader& company)
     for (int i = 1; i <= 4; ++i)
         lines << company.CompanyLines[size_t(i)];
     {
-        const QSignalBlocker block(RichEdit1);
-        RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
+        const QSignalBlocker block(ui_.RichEdit1);
+        ui_.RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
     }
-    accepted_ = RichEdit1->toPlainText();
-    QTextCursor cursor = RichEdit1->textCursor();
+    accepted_ = ui_.RichEdit1->toPlainText();
+    QTextCursor cursor = ui_.RichEdit1->textCursor();
     cursor.setPosition(0);
-    RichEdit1->setTextCursor(cursor);
+    ui_.RichEdit1->setTextCursor(cursor);
     if (ShowModal(*this) != QDialog::Accepted)
         return false;
-    lines = RichEdit1->toPlainText().split(QLatin1Char('\n'));
+    lines = ui_.RichEdit1->toPlainText().split(QLatin1Char('\n'));
     for (int i = 1; i <= 4; ++i)
         company.CompanyLines[size_t(i)] = i <= lines.size() ? lines[i - 1] : QString();
     return true;

@@ -20,11 +20,14 @@ public:
     // is true; closed any other way nothing changes.
     bool Execute(TCompanyHeader& company);
 
-    QLabel* Label1 = nullptr;
-    QPlainTextEdit* RichEdit1 = nullptr;
-    QPushButton* Salva = nullptr;
-
 private:
+    struct Controls {
+        QLabel* Label1 = nullptr;
+        QPlainTextEdit* RichEdit1 = nullptr;
+        QPushButton* Salva = nullptr;
+    };
+    Controls ui_;
+
     void RichEdit1Change();
 
     QString accepted_;  // the memo's last text within its length

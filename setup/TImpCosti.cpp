@@ -48,9 +48,9 @@ TImpCosti::TImpCosti(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("N. Persone"), this), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Costo Orario"), this), 0, 2);
-    QLineEdit** persons[3] = {&NPers1, &NPers2, &NPers3};
-    QLineEdit** lire[3] = {&CostoL1, &CostoL2, &CostoL3};
-    QLineEdit** euro[3] = {&CostoE1, &CostoE2, &CostoE3};
+    QLineEdit** persons[3] = {&ui_.NPers1, &ui_.NPers2, &ui_.NPers3};
+    QLineEdit** lire[3] = {&ui_.CostoL1, &ui_.CostoL2, &ui_.CostoL3};
+    QLineEdit** euro[3] = {&ui_.CostoE1, &ui_.CostoE2, &ui_.CostoE3};
     for (int i = 0; i < 3; ++i) {
         const int row = 1 + i;
         grid->addWidget(new QLabel(QStringLiteral("Categoria %1").arg(i + 1), this), row, 0);
@@ -67,7 +67,7 @@ TImpCosti::TImpCosti(QWidget* parent) : QDialog(parent)
         connect(*lire[i], &QLineEdit::textChanged, this, [this, category] { LireChange(category); });
         connect(*euro[i], &QLineEdit::textChanged, this, [this, category] { EuroChange(category); });
     }
-    QLabel** totals[4] = {&CostoCompL, &CostoCompE, &CostoMinutoL, &CostoMinutoE};
+    QLabel** totals[4] = {&ui_.CostoCompL, &ui_.CostoCompE, &ui_.CostoMinutoL, &ui_.CostoMinutoE};
     const char* names[4] = {"CostoCompL", "CostoCompE", "CostoMinutoL", "CostoMinutoE"};
     grid->addWidget(new QLabel(QStringLiteral("Costo orario complessivo"), this), 4, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Costo / Minuto"), this), 5, 0, 1, 2);
@@ -78,26 +78,26 @@ TImpCosti::TImpCosti(QWidget* parent) : QDialog(parent)
         grid->addWidget(new QLabel(i % 2 == 0 ? QStringLiteral("£") : QStringLiteral("Euro"), this), 4 + i / 2,
                         3 + 2 * (i % 2));
     }
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Salva"));
-    connect(Button1, &QPushButton::clicked, this, &TImpCosti::Button1Click);
-    grid->addWidget(Button1, 6, 4);
+    ui_.Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Salva"));
+    connect(ui_.Button1, &QPushButton::clicked, this, &TImpCosti::Button1Click);
+    grid->addWidget(ui_.Button1, 6, 4);
 }
 
 QLineEdit* TImpCosti::Persons(int category) const
 {
-    QLineEdit* const edits[3] = {NPers1, NPers2, NPers3};
+    QLineEdit* const edits[3] = {ui_.NPers1, ui_.NPers2, ui_.NPers3};
     return edits[category - 1];
 }
 
 QLineEdit* TImpCosti::Lire(int category) const
 {
-    QLineEdit* const edits[3] = {CostoL1, CostoL2, CostoL3};
+    QLineEdit* const edits[3] = {ui_.CostoL1, ui_.CostoL2, ui_.CostoL3};
     return edits[category - 1];
 }
 
 QLineEdit* TImpCosti::Euro(int category) const
 {
-    QLineEdit* const edits[3] = {CostoE1, CostoE2, CostoE3};
+    QLineEdit* const edits[3] = {ui_.CostoE1, ui_.CostoE2, ui_.CostoE3};
     return edits[category - 1];
 }
 
@@ -136,10 +136,10 @@ void TImpCosti::RecalcCosts()
     for (int i = 1; i <= 3; ++i)
         total += (long double)(persons[size_t(i)]) * (long double)(lireHour[size_t(i)]);
     const long double perMinute = total / 60;
-    CostoCompL->setText(Fixed(total, 0, 7));
-    CostoCompE->setText(Fixed(total / kLirePerEuro, 3));
-    CostoMinutoL->setText(Fixed(perMinute, 0, 7));
-    CostoMinutoE->setText(Fixed(perMinute / kLirePerEuro, 3));
+    ui_.CostoCompL->setText(Fixed(total, 0, 7));
+    ui_.CostoCompE->setText(Fixed(total / kLirePerEuro, 3));
+    ui_.CostoMinutoL->setText(Fixed(perMinute, 0, 7));
+    ui_.CostoMinutoE->setText(Fixed(perMinute / kLirePerEuro, 3));
 }
 
 void TImpCosti::ShowEuroCosts()
@@ -171,7 +171,7 @@ TCostRecord TImpCosti::CostTexts() const
 TTakenCosts TImpCosti::TakeCosts() const
 {
     TTakenCosts taken;
-    taken.CostPerMinute = CostNumber(CostoMinutoL->text()).value_or(0);
+    taken.CostPerMinute = CostNumber(ui_.CostoMinutoL->text()).value_or(0);
     TakeCrew(taken.CategoryPersons, taken.CategoryLireHour);
     long double perMinute = 0;
     for (int i = 1; i <= 3; ++i)

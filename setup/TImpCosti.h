@@ -48,22 +48,25 @@ public:
 
     void Button1Click();
 
-    QLineEdit* NPers1 = nullptr;
-    QLineEdit* NPers2 = nullptr;
-    QLineEdit* NPers3 = nullptr;
-    QLineEdit* CostoL1 = nullptr;
-    QLineEdit* CostoL2 = nullptr;
-    QLineEdit* CostoL3 = nullptr;
-    QLineEdit* CostoE1 = nullptr;
-    QLineEdit* CostoE2 = nullptr;
-    QLineEdit* CostoE3 = nullptr;
-    QLabel* CostoCompL = nullptr;
-    QLabel* CostoCompE = nullptr;
-    QLabel* CostoMinutoL = nullptr;
-    QLabel* CostoMinutoE = nullptr;
-    QPushButton* Button1 = nullptr;
-
 private:
+    struct Controls {
+        QLineEdit* NPers1 = nullptr;
+        QLineEdit* NPers2 = nullptr;
+        QLineEdit* NPers3 = nullptr;
+        QLineEdit* CostoL1 = nullptr;
+        QLineEdit* CostoL2 = nullptr;
+        QLineEdit* CostoL3 = nullptr;
+        QLineEdit* CostoE1 = nullptr;
+        QLineEdit* CostoE2 = nullptr;
+        QLineEdit* CostoE3 = nullptr;
+        QLabel* CostoCompL = nullptr;
+        QLabel* CostoCompE = nullptr;
+        QLabel* CostoMinutoL = nullptr;
+        QLabel* CostoMinutoE = nullptr;
+        QPushButton* Button1 = nullptr;
+    };
+    Controls ui_;
+
     // The persons and lire per hour of each category ([1..3]), 0 for a text that is no number.
     void TakeCrew(std::array<int, 4>& persons, std::array<double, 4>& lireHour) const;
     void LireChange(int category);

@@ -1,6 +1,7 @@
 #pragma once
-// Program parameters "Parametri  Programma". Its public fields are settings that the rest of the
-// program reads: the print font, the two automatic intervals and the three exchange folders.
+// Program parameters "Parametri  Programma": the flags of the machine configuration and the program
+// parameters (print font, automatic intervals, exchange folders).
+#include "setup/TProgramParams.h"
 #include "storage/TMachineConfig.h"
 
 #include <QDialog>
@@ -23,12 +24,16 @@ public:
     explicit TParProg(QWidget* parent = nullptr);
 
     // The four flags and the totals unit from config, "Archiviazione" greyed while a stored lot is
-    // continued; FormShow; the dialog shown modally. On "Salva" the flags and the unit go back into
-    // config (a greyed box keeps its value) and the result is true. The intervals, folders and font
-    // change at once in their fields, whatever the result.
-    bool Execute(TMachineConfig& config, bool resumeLotPending);
+    // continued; FormShow of params; the dialog shown modally. On "Salva" the flags and the unit go
+    // back into config (a greyed box keeps its value) and the result is true. The intervals, folders
+    // and font changed in the dialog go into params whatever the result.
+    bool Execute(TMachineConfig& config, TProgramParams& params, bool resumeLotPending);
 
-    // The arrows and their fields, the folder fields and the dialogs' folders from the public fields.
+    // Hides the barcode and traceability rows, for a machine without them.
+    void HideTraceControls();
+
+private:
+    // The arrows and their fields, the folder fields and the dialogs' folders from params_.
     void FormShow();
     void UpDown1Click();
     void UpDown2Click();
@@ -37,42 +42,39 @@ public:
     void Button4Click();
     void Button5Click();
 
-    QFont PrintFont;
-    int AutoRefreshMinutes = 0;
-    int AutoUpdateMinutes = 0;
-    QString BarcodeDir;
-    QString TraceDir;
-    QString SecondTraceDir;
+    TProgramParams params_;  // the parameters as the open dialog edits them
 
-    QGroupBox* GroupBox1;
-    QCheckBox* Archiviazione;
-    QCheckBox* StpGrammi;
-    QCheckBox* TxRemoto;
-    QCheckBox* StampaBolla;
-    QLabel* Label6;
-    QComboBox* TotaliSmb1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QLabel* Label1;
-    QLineEdit* Delay_refresh;
-    QSpinBox* UpDown1;
-    QLabel* Label2;
-    QLineEdit* bardirectory;
-    QPushButton* Button3;
-    QLabel* Label3;
-    QLineEdit* delay_update;
-    QSpinBox* UpDown2;
-    QLabel* Label4;
-    QLineEdit* Tracciabilita_dir;
-    QPushButton* Button4;
-    QLabel* Label5;
-    QLineEdit* tracciabilita_dir_vk;
-    QPushButton* Button5;
-    QFontDialog* FontDialog1;
-    QFileDialog* OpenDialog1;
-    QFileDialog* SaveDialog1;
+    struct Controls {
+        QGroupBox* GroupBox1 = nullptr;
+        QCheckBox* Archiviazione = nullptr;
+        QCheckBox* StpGrammi = nullptr;
+        QCheckBox* TxRemoto = nullptr;
+        QCheckBox* StampaBolla = nullptr;
+        QLabel* Label6 = nullptr;
+        QComboBox* TotaliSmb1 = nullptr;
+        QPushButton* Button1 = nullptr;
+        QPushButton* Button2 = nullptr;
+        QLabel* Label1 = nullptr;
+        QLineEdit* Delay_refresh = nullptr;
+        QSpinBox* UpDown1 = nullptr;
+        QLabel* Label2 = nullptr;
+        QLineEdit* bardirectory = nullptr;
+        QPushButton* Button3 = nullptr;
+        QLabel* Label3 = nullptr;
+        QLineEdit* delay_update = nullptr;
+        QSpinBox* UpDown2 = nullptr;
+        QLabel* Label4 = nullptr;
+        QLineEdit* Tracciabilita_dir = nullptr;
+        QPushButton* Button4 = nullptr;
+        QLabel* Label5 = nullptr;
+        QLineEdit* tracciabilita_dir_vk = nullptr;
+        QPushButton* Button5 = nullptr;
+        QFontDialog* FontDialog1 = nullptr;
+        QFileDialog* OpenDialog1 = nullptr;
+        QFileDialog* SaveDialog1 = nullptr;
+    };
+    Controls ui_;
 
-private:
     // The folder of the file picked in the dialog started in startDir; none when cancelled.
     std::optional<QString> PickFolder(QFileDialog& dialog, const QString& startDir);
 };

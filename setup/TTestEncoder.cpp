@@ -22,28 +22,28 @@ TTestEncoder::TTestEncoder(QWidget* parent) : QDialog(parent)
         ++row;
         return label;
     };
-    NGiro = make(QStringLiteral("NGiro"), QStringLiteral("N. Giro"), QStringLiteral("000"));
-    Valore = make(QStringLiteral("Valore"), QStringLiteral("Valore"), QStringLiteral("0000"));
+    ui_.NGiro = make(QStringLiteral("NGiro"), QStringLiteral("N. Giro"), QStringLiteral("000"));
+    ui_.Valore = make(QStringLiteral("Valore"), QStringLiteral("Valore"), QStringLiteral("0000"));
     const QString captions[] = {QStringLiteral("Ultimo Errore"), QStringLiteral("Penultimo Errore"),
                                 QStringLiteral("Terzultimo Errore"), QStringLiteral("Quartultimo Errore"),
                                 QStringLiteral("Quintultimo Errore")};
     for (int i = 1; i <= 5; ++i)
-        Errore[size_t(i)] = make(QStringLiteral("Errore%1").arg(i), captions[i - 1], QStringLiteral("0000"));
+        ui_.Errore[size_t(i)] = make(QStringLiteral("Errore%1").arg(i), captions[i - 1], QStringLiteral("0000"));
 }
 
 void TTestEncoder::Clear()
 {
-    NGiro->clear();
-    Valore->clear();
+    ui_.NGiro->clear();
+    ui_.Valore->clear();
     for (size_t i = 1; i <= 5; ++i)
-        Errore[i]->clear();
+        ui_.Errore[i]->clear();
 }
 
 void TTestEncoder::ShowEncoder(const rcTestEncoder& values)
 {
-    NGiro->setText(values.NGiro);
-    Valore->setText(values.Valore);
+    ui_.NGiro->setText(values.NGiro);
+    ui_.Valore->setText(values.Valore);
     const QString* errors[] = {&values.Errore1, &values.Errore2, &values.Errore3, &values.Errore4, &values.Errore5};
     for (size_t i = 1; i <= 5; ++i)
-        Errore[i]->setText(*errors[i - 1]);
+        ui_.Errore[i]->setText(*errors[i - 1]);
 }

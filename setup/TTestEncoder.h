@@ -16,7 +16,11 @@ public:
     // The encoder values as the loop takes them, unscaled.
     void ShowEncoder(const rcTestEncoder& values);
 
-    QLabel* NGiro = nullptr;
-    QLabel* Valore = nullptr;
-    std::array<QLabel*, 6> Errore{};  // Errore1..Errore5 (index 0 unused)
+private:
+    struct Controls {
+        QLabel* NGiro = nullptr;
+        QLabel* Valore = nullptr;
+        std::array<QLabel*, 6> Errore{};  // Errore1..Errore5 (index 0 unused)
+    };
+    Controls ui_;
 };

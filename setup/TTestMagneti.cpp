@@ -44,46 +44,52 @@ TTestMagneti::TTestMagneti(QWidget* parent) : QDialog(parent)
         column->addWidget(box);
         return box;
     };
-    GroupBox1 = group(QStringLiteral("GroupBox1"), QStringLiteral("Test Dinamico"), UscitaDin,
-                      QStringLiteral("UscitaDin"), UpDown1, QStringLiteral("UpDown1"), Button1,
-                      QStringLiteral("Button1"));
-    GroupBox2 = group(QStringLiteral("GroupBox2"), QStringLiteral("Test Statico"), UscitaStat,
-                      QStringLiteral("UscitaStat"), UpDown2, QStringLiteral("UpDown2"), Button2,
-                      QStringLiteral("Button2"));
-    connect(UpDown1, &QSpinBox::valueChanged, this, &TTestMagneti::UpDown1Click);
-    connect(UpDown2, &QSpinBox::valueChanged, this, &TTestMagneti::UpDown2Click);
-    connect(Button1, &QPushButton::clicked, this, &TTestMagneti::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TTestMagneti::Button2Click);
+    ui_.GroupBox1 = group(QStringLiteral("GroupBox1"), QStringLiteral("Test Dinamico"), ui_.UscitaDin,
+                          QStringLiteral("UscitaDin"), ui_.UpDown1, QStringLiteral("UpDown1"), ui_.Button1,
+                          QStringLiteral("Button1"));
+    ui_.GroupBox2 = group(QStringLiteral("GroupBox2"), QStringLiteral("Test Statico"), ui_.UscitaStat,
+                          QStringLiteral("UscitaStat"), ui_.UpDown2, QStringLiteral("UpDown2"), ui_.Button2,
+                          QStringLiteral("Button2"));
+    connect(ui_.UpDown1, &QSpinBox::valueChanged, this, &TTestMagneti::UpDown1Click);
+    connect(ui_.UpDown2, &QSpinBox::valueChanged, this, &TTestMagneti::UpDown2Click);
+    connect(ui_.Button1, &QPushButton::clicked, this, &TTestMagneti::Button1Click);
+    connect(ui_.Button2, &QPushButton::clicked, this, &TTestMagneti::Button2Click);
+}
+
+void TTestMagneti::Open(std::unique_ptr<cQZ98>* unitLink)
+{
+    unitLink_ = unitLink;
+    mode_ = 0;
 }
 
 void TTestMagneti::UpDown1Click()
 {
-    UscitaDin->setText(SpacesToZeros(PadLeft(QString::number(UpDown1->value()), 2)));
+    ui_.UscitaDin->setText(SpacesToZeros(PadLeft(QString::number(ui_.UpDown1->value()), 2)));
 }
 
 void TTestMagneti::UpDown2Click()
 {
-    UscitaStat->setText(SpacesToZeros(PadLeft(QString::number(UpDown2->value()), 2)));
+    ui_.UscitaStat->setText(SpacesToZeros(PadLeft(QString::number(ui_.UpDown2->value()), 2)));
 }
 
 void TTestMagneti::Button1Click()
 {
-    StartTest(1, UscitaDin);
+    StartTest(1, ui_.UscitaDin);
 }
 
 void TTestMagneti::Button2Click()
 {
-    StartTest(2, UscitaStat);
+    StartTest(2, ui_.UscitaStat);
 }
 
 void TTestMagneti::StartTest(int mode, const QLabel* exit)
 {
-    if (!UnitLinkRef || !*UnitLinkRef)
+    if (!unitLink_ || !*unitLink_)
         return;
     // A failed send has shown the link's message; the mode changes all the same.
-    if (Mode != mode) {
-        (*UnitLinkRef)->SendSimple(QStringLiteral("U"), QStringLiteral("000"));
-        Mode = mode;
+    if (mode_ != mode) {
+        (*unitLink_)->SendSimple(QStringLiteral("U"), QStringLiteral("000"));
+        mode_ = mode;
     }
-    (*UnitLinkRef)->SendSimple(QStringLiteral("U"), QString::number(mode) + exit->text().left(2));
+    (*unitLink_)->SendSimple(QStringLiteral("U"), QString::number(mode) + exit->text().left(2));
 }

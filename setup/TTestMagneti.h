@@ -22,20 +22,26 @@ public:
     void Button1Click();
     void Button2Click();
 
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* UscitaDin = nullptr;
-    QSpinBox* UpDown1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QLabel* UscitaStat = nullptr;
-    QSpinBox* UpDown2 = nullptr;
-    QPushButton* Button2 = nullptr;
-
-    // The main window's link holder, read at each use.
-    std::unique_ptr<cQZ98>* UnitLinkRef = nullptr;
+    // Before each showing: the main window's link holder (read at each use), no test sent yet.
+    void Open(std::unique_ptr<cQZ98>* unitLink);
     // 0 no test sent yet, 1 dynamic, 2 static.
-    int Mode = 0;
+    int Mode() const { return mode_; }
 
 private:
     void StartTest(int mode, const QLabel* exit);
+
+    struct Controls {
+        QGroupBox* GroupBox1 = nullptr;
+        QLabel* UscitaDin = nullptr;
+        QSpinBox* UpDown1 = nullptr;
+        QPushButton* Button1 = nullptr;
+        QGroupBox* GroupBox2 = nullptr;
+        QLabel* UscitaStat = nullptr;
+        QSpinBox* UpDown2 = nullptr;
+        QPushButton* Button2 = nullptr;
+    };
+    Controls ui_;
+
+    std::unique_ptr<cQZ98>* unitLink_ = nullptr;
+    int mode_ = 0;
 };

@@ -31,16 +31,16 @@ TTestMem::TTestMem(QWidget* parent) : QDialog(parent)
         heading->setAlignment(Qt::AlignCenter);
         grid->addWidget(heading, 0, i);
         const QString cup = (i <= 4 ? QStringLiteral("Ntazza%1") : QStringLiteral("NTazza%1")).arg(i);
-        Ntazza[size_t(i)] = make(cup, nullptr, 1, i);
-        Tara[size_t(i)] = make(QStringLiteral("Tara%1").arg(i), "lime", 2, i);
-        Netto[size_t(i)] = make(QStringLiteral("Netto%1").arg(i), "yellow", 3, i);
+        ui_.Ntazza[size_t(i)] = make(cup, nullptr, 1, i);
+        ui_.Tara[size_t(i)] = make(QStringLiteral("Tara%1").arg(i), "lime", 2, i);
+        ui_.Netto[size_t(i)] = make(QStringLiteral("Netto%1").arg(i), "yellow", 3, i);
     }
 }
 
 void TTestMem::ClearTares()
 {
     for (size_t i = 1; i <= 6; ++i)
-        Tara[i]->setText(QStringLiteral("0000"));
+        ui_.Tara[i]->setText(QStringLiteral("0000"));
 }
 
 void TTestMem::ShowTares(const rcTestCelle& tares, int weightMultiplier)
@@ -49,7 +49,7 @@ void TTestMem::ShowTares(const rcTestCelle& tares, int weightMultiplier)
         int tare = NumberOrZero(tares.Celle[i]);
         if (weightMultiplier > 0)
             tare *= weightMultiplier;
-        Tara[i]->setText(PadLeft(QString::number(tare), 4));
+        ui_.Tara[i]->setText(PadLeft(QString::number(tare), 4));
     }
 }
 
@@ -58,8 +58,13 @@ void TTestMem::ShowStoredLine(int line, const rcTestMemorizzato& values, int wei
     if (line < 1 || line > 6)
         return;
     const auto n = size_t(line);
-    Ntazza[n]->setText(values.NTazza);
+    ui_.Ntazza[n]->setText(values.NTazza);
     if (values.Tara != QStringLiteral("   0"))
-        Tara[n]->setText(ScaledWeight(values.Tara, weightMultiplier));
-    Netto[n]->setText(ScaledWeight(values.Netto, weightMultiplier));
+        ui_.Tara[n]->setText(ScaledWeight(values.Tara, weightMultiplier));
+    ui_.Netto[n]->setText(ScaledWeight(values.Netto, weightMultiplier));
+}
+
+QString TTestMem::NetText(int line) const
+{
+    return ui_.Netto.at(size_t(line))->text();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Stored-weight test display "TEST NETTO MEMORIZZATO": cup, tare and net per line.
 #include <QDialog>
+#include <QString>
 #include <array>
 
 class QLabel;
@@ -20,9 +21,15 @@ public:
     // One line (1 to 6) of the stored test as the loop takes it: a zero tare ("   0") keeps the
     // tare shown; tare and net scaled above multiplier 1.
     void ShowStoredLine(int line, const rcTestMemorizzato& values, int weightMultiplier);
+    // The net shown on line 1 to 6.
+    QString NetText(int line) const;
 
-    // Lines 1 to 6 (index 0 unused): Ntazza1..Ntazza4, NTazza5, NTazza6; Tara1..6; Netto1..6.
-    std::array<QLabel*, 7> Ntazza{};
-    std::array<QLabel*, 7> Tara{};
-    std::array<QLabel*, 7> Netto{};
+private:
+    struct Controls {
+        // Lines 1 to 6 (index 0 unused): Ntazza1..Ntazza4, NTazza5, NTazza6; Tara1..6; Netto1..6.
+        std::array<QLabel*, 7> Ntazza{};
+        std::array<QLabel*, 7> Tara{};
+        std::array<QLabel*, 7> Netto{};
+    };
+    Controls ui_;
 };

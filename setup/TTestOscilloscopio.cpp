@@ -88,23 +88,23 @@ TTestOscilloscopio::TTestOscilloscopio(QWidget* parent) : QDialog(parent)
         s->attachAxis(valueAxis_);
         s->attachAxis(pointAxis);
     }
-    Chartfx1 = new QChartView(chart, this);
-    Chartfx1->setObjectName(QStringLiteral("Chartfx1"));
-    Chartfx1->setMinimumSize(640, 320);
-    grid->addWidget(Chartfx1, 0, 0, 1, 6);
+    ui_.Chartfx1 = new QChartView(chart, this);
+    ui_.Chartfx1->setObjectName(QStringLiteral("Chartfx1"));
+    ui_.Chartfx1->setMinimumSize(640, 320);
+    grid->addWidget(ui_.Chartfx1, 0, 0, 1, 6);
 
-    Capture = CaptionedControl<QPushButton>(this, QStringLiteral("Capture"), QStringLiteral("Cattura"));
-    grid->addWidget(Capture, 1, 0);
+    ui_.Capture = CaptionedControl<QPushButton>(this, QStringLiteral("Capture"), QStringLiteral("Cattura"));
+    grid->addWidget(ui_.Capture, 1, 0);
     grid->addWidget(label(QStringLiteral("Linea in esame")), 1, 1);
-    Linea = CaptionedControl<QLabel>(this, QStringLiteral("Linea"), QStringLiteral("1"));
-    UpDown1 = UpDown(this, QStringLiteral("UpDown1"), 1, 6, 1);
-    grid->addWidget(Linea, 1, 2);
-    grid->addWidget(UpDown1, 1, 3);
+    ui_.Linea = CaptionedControl<QLabel>(this, QStringLiteral("Linea"), QStringLiteral("1"));
+    ui_.UpDown1 = UpDown(this, QStringLiteral("UpDown1"), 1, 6, 1);
+    grid->addWidget(ui_.Linea, 1, 2);
+    grid->addWidget(ui_.UpDown1, 1, 3);
     grid->addWidget(label(QStringLiteral("Soglia lnnesco")), 2, 1);
-    Limite = CaptionedControl<QLabel>(this, QStringLiteral("Limite"), QStringLiteral("300"));
-    UpDown2 = UpDown(this, QStringLiteral("UpDown2"), 100, 1000, 300);
-    grid->addWidget(Limite, 2, 2);
-    grid->addWidget(UpDown2, 2, 3);
+    ui_.Limite = CaptionedControl<QLabel>(this, QStringLiteral("Limite"), QStringLiteral("300"));
+    ui_.UpDown2 = UpDown(this, QStringLiteral("UpDown2"), 100, 1000, 300);
+    grid->addWidget(ui_.Limite, 2, 2);
+    grid->addWidget(ui_.UpDown2, 2, 3);
 
     auto* windows = new QGridLayout;
     windows->addWidget(label(QStringLiteral("Inizio")), 0, 1);
@@ -112,55 +112,55 @@ TTestOscilloscopio::TTestOscilloscopio(QWidget* parent) : QDialog(parent)
     for (int i = 1; i <= 6; ++i) {
         // The first start edit is spelt in lower case.
         const QString start = (i == 1 ? QStringLiteral("inizio%1") : QStringLiteral("Inizio%1")).arg(i);
-        Inizio[size_t(i)] = NamedControl<QLineEdit>(this, start);
-        Fine[size_t(i)] = NamedControl<QLineEdit>(this, QStringLiteral("Fine%1").arg(i));
+        ui_.Inizio[size_t(i)] = NamedControl<QLineEdit>(this, start);
+        ui_.Fine[size_t(i)] = NamedControl<QLineEdit>(this, QStringLiteral("Fine%1").arg(i));
         windows->addWidget(label(QStringLiteral("L %1").arg(i)), i, 0);
-        windows->addWidget(Inizio[size_t(i)], i, 1);
-        windows->addWidget(Fine[size_t(i)], i, 2);
+        windows->addWidget(ui_.Inizio[size_t(i)], i, 1);
+        windows->addWidget(ui_.Fine[size_t(i)], i, 2);
     }
     grid->addLayout(windows, 3, 0, 7, 2);
 
     auto* phase = NamedControl<QGroupBox>(this, QStringLiteral("GroupBox1"));
     phase->setTitle(QStringLiteral("Regolazione Fase"));
     auto* phaseGrid = new QGridLayout(phase);
-    Fase = NamedControl<QLineEdit>(phase, QStringLiteral("Fase"));
-    Fase->setText(QStringLiteral("  0"));
-    UpDown3 = UpDown(phase, QStringLiteral("UpDown3"), 0, 99, 0);
-    Update = CaptionedControl<QPushButton>(phase, QStringLiteral("Update"), QStringLiteral("&Aggiorna"));
+    ui_.Fase = NamedControl<QLineEdit>(phase, QStringLiteral("Fase"));
+    ui_.Fase->setText(QStringLiteral("  0"));
+    ui_.UpDown3 = UpDown(phase, QStringLiteral("UpDown3"), 0, 99, 0);
+    ui_.Update = CaptionedControl<QPushButton>(phase, QStringLiteral("Update"), QStringLiteral("&Aggiorna"));
     phaseGrid->addWidget(label(QStringLiteral("Fase Zero")), 0, 0);
-    phaseGrid->addWidget(Fase, 0, 1);
-    phaseGrid->addWidget(UpDown3, 0, 2);
-    phaseGrid->addWidget(Update, 1, 0, 1, 3);
+    phaseGrid->addWidget(ui_.Fase, 0, 1);
+    phaseGrid->addWidget(ui_.UpDown3, 0, 2);
+    phaseGrid->addWidget(ui_.Update, 1, 0, 1, 3);
     grid->addWidget(phase, 3, 2, 3, 2);
 
     int row = 1;
-    for (auto [field, name, caption] : {std::tuple{&Tazza, "Tazza", "Tazza"},
-                                        {&Minimo, "Minimo", "minimo"},
-                                        {&Massimo, "Massimo", "massimo"},
-                                        {&media, "media", "media"},
-                                        {&pmassimo, "pmassimo", "P.massimo"},
-                                        {&pminimo, "pminimo", "P.minimo"}}) {
+    for (auto [field, name, caption] : {std::tuple{&ui_.Tazza, "Tazza", "Tazza"},
+                                        {&ui_.Minimo, "Minimo", "minimo"},
+                                        {&ui_.Massimo, "Massimo", "massimo"},
+                                        {&ui_.media, "media", "media"},
+                                        {&ui_.pmassimo, "pmassimo", "P.massimo"},
+                                        {&ui_.pminimo, "pminimo", "P.minimo"}}) {
         grid->addWidget(label(QString::fromLatin1(caption)), row, 4);
         *field = NamedControl<QLabel>(this, QString::fromLatin1(name));
         (*field)->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         (*field)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(*field, row++, 5);
     }
-    media->setText(QStringLiteral("0000"));
+    ui_.media->setText(QStringLiteral("0000"));
 
-    saveflag = CaptionedControl<QCheckBox>(this, QStringLiteral("saveflag"), QStringLiteral("Salva su File"));
-    copertura = NamedControl<QLineEdit>(this, QStringLiteral("copertura"));
-    grid->addWidget(saveflag, 7, 4);
-    grid->addWidget(copertura, 7, 5);
+    ui_.saveflag = CaptionedControl<QCheckBox>(this, QStringLiteral("saveflag"), QStringLiteral("Salva su File"));
+    ui_.copertura = NamedControl<QLineEdit>(this, QStringLiteral("copertura"));
+    grid->addWidget(ui_.saveflag, 7, 4);
+    grid->addWidget(ui_.copertura, 7, 5);
 
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Zoom"));
-    Button2 = CaptionedControl<QPushButton>(this, QStringLiteral("Button2"), QStringLiteral("Globale"));
-    Button3 = CaptionedControl<QPushButton>(this, QStringLiteral("Button3"), QStringLiteral("Azzera passaggi."));
-    Button4 = CaptionedControl<QPushButton>(this, QStringLiteral("Button4"), QStringLiteral("Analisi Onde"));
-    grid->addWidget(Button1, 8, 4);
-    grid->addWidget(Button2, 8, 5);
-    grid->addWidget(Button3, 9, 4);
-    grid->addWidget(Button4, 9, 5);
+    ui_.Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Zoom"));
+    ui_.Button2 = CaptionedControl<QPushButton>(this, QStringLiteral("Button2"), QStringLiteral("Globale"));
+    ui_.Button3 = CaptionedControl<QPushButton>(this, QStringLiteral("Button3"), QStringLiteral("Azzera passaggi."));
+    ui_.Button4 = CaptionedControl<QPushButton>(this, QStringLiteral("Button4"), QStringLiteral("Analisi Onde"));
+    grid->addWidget(ui_.Button1, 8, 4);
+    grid->addWidget(ui_.Button2, 8, 5);
+    grid->addWidget(ui_.Button3, 9, 4);
+    grid->addWidget(ui_.Button4, 9, 5);
 
     // The number of every fifth point, two characters at least.
     for (int p = 5; p <= kPoints; p += 5)
@@ -168,20 +168,20 @@ TTestOscilloscopio::TTestOscilloscopio(QWidget* parent) : QDialog(parent)
     ClearChart();
     SetValueAxis(0, 1023);
 
-    connect(Capture, &QPushButton::clicked, this, &TTestOscilloscopio::CaptureClick);
-    connect(UpDown1, &QSpinBox::valueChanged, this, &TTestOscilloscopio::UpDown1Click);
-    connect(UpDown2, &QSpinBox::valueChanged, this, &TTestOscilloscopio::UpDown2Click);
-    connect(UpDown3, &QSpinBox::valueChanged, this, &TTestOscilloscopio::UpDown3Click);
-    connect(Update, &QPushButton::clicked, this, &TTestOscilloscopio::UpdateClick);
-    connect(Button1, &QPushButton::clicked, this, &TTestOscilloscopio::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TTestOscilloscopio::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TTestOscilloscopio::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TTestOscilloscopio::Button4Click);
+    connect(ui_.Capture, &QPushButton::clicked, this, &TTestOscilloscopio::CaptureClick);
+    connect(ui_.UpDown1, &QSpinBox::valueChanged, this, &TTestOscilloscopio::UpDown1Click);
+    connect(ui_.UpDown2, &QSpinBox::valueChanged, this, &TTestOscilloscopio::UpDown2Click);
+    connect(ui_.UpDown3, &QSpinBox::valueChanged, this, &TTestOscilloscopio::UpDown3Click);
+    connect(ui_.Update, &QPushButton::clicked, this, &TTestOscilloscopio::UpdateClick);
+    connect(ui_.Button1, &QPushButton::clicked, this, &TTestOscilloscopio::Button1Click);
+    connect(ui_.Button2, &QPushButton::clicked, this, &TTestOscilloscopio::Button2Click);
+    connect(ui_.Button3, &QPushButton::clicked, this, &TTestOscilloscopio::Button3Click);
+    connect(ui_.Button4, &QPushButton::clicked, this, &TTestOscilloscopio::Button4Click);
 }
 
 cQZ98* TTestOscilloscopio::Link() const
 {
-    return UnitLinkRef ? UnitLinkRef->get() : nullptr;
+    return unitLink_ ? unitLink_->get() : nullptr;
 }
 
 void TTestOscilloscopio::ClearChart()
@@ -199,22 +199,22 @@ void TTestOscilloscopio::SetValueAxis(double low, double high)
 void TTestOscilloscopio::Fill(const TMachineConfig& config)
 {
     for (size_t i = 1; i <= 6; ++i) {
-        Inizio[i]->setText(PadLeft(QString::number(config.ReadWindowStart[i]), 3));
-        Fine[i]->setText(PadLeft(QString::number(config.ReadWindowEnd[i]), 3));
+        ui_.Inizio[i]->setText(PadLeft(QString::number(config.ReadWindowStart[i]), 3));
+        ui_.Fine[i]->setText(PadLeft(QString::number(config.ReadWindowEnd[i]), 3));
     }
     {
         // Set from code: the phase is not tried, nothing is drawn.
-        const QSignalBlocker quiet(UpDown3);
-        UpDown3->setValue(config.EncoderZeroPhase);
+        const QSignalBlocker quiet(ui_.UpDown3);
+        ui_.UpDown3->setValue(config.EncoderZeroPhase);
     }
-    BasePhase = config.EncoderZeroPhase;
-    Fase->setText(PadLeft(QString::number(UpDown3->value()), 3));
-    WindowStart = config.ReadWindowStart[1];
-    WindowEnd = config.ReadWindowEnd[1];
-    CaptureLine.clear();
+    basePhase_ = config.EncoderZeroPhase;
+    ui_.Fase->setText(PadLeft(QString::number(ui_.UpDown3->value()), 3));
+    windowStart_ = config.ReadWindowStart[1];
+    windowEnd_ = config.ReadWindowEnd[1];
+    captureLine_.clear();
     ClearChart();
-    Capture->setText(QStringLiteral("Cattura"));
-    NewPhase = UpDown3->value();
+    ui_.Capture->setText(QStringLiteral("Cattura"));
+    newPhase_ = ui_.UpDown3->value();
 }
 
 void TTestOscilloscopio::FormShow()
@@ -230,34 +230,34 @@ void TTestOscilloscopio::showEvent(QShowEvent* event)
 
 void TTestOscilloscopio::CaptureClick()
 {
-    if (Running == 1) {
+    if (running_ == 1) {
         StopCapture();
         return;
     }
     ClearChart();
-    const int line = WholeNumber(Linea->text()).value_or(1);
+    const int line = WholeNumber(ui_.Linea->text()).value_or(1);
     if (line >= 1 && line <= 6) {
-        WindowStart = WholeNumber(Inizio[size_t(line)]->text()).value_or(1);
-        WindowEnd = WholeNumber(Fine[size_t(line)]->text()).value_or(1);
+        windowStart_ = WholeNumber(ui_.Inizio[size_t(line)]->text()).value_or(1);
+        windowEnd_ = WholeNumber(ui_.Fine[size_t(line)]->text()).value_or(1);
     }
     cQZ98* link = Link();
     // A start that failed has shown the link's own box; the form stays idle.
-    if (!link || !link->StartTrace(Linea->text() + Limite->text()))
+    if (!link || !link->StartTrace(ui_.Linea->text() + ui_.Limite->text()))
         return;
-    HighestMean = 0;
-    LowestMean = 9999;
-    pmassimo->setText(QStringLiteral("   "));
-    pminimo->setText(QStringLiteral("   "));
-    CaptureLine = Linea->text();
-    Running = 1;
-    Capture->setText(QStringLiteral("Ferma"));
+    highestMean_ = 0;
+    lowestMean_ = 9999;
+    ui_.pmassimo->setText(QStringLiteral("   "));
+    ui_.pminimo->setText(QStringLiteral("   "));
+    captureLine_ = ui_.Linea->text();
+    running_ = 1;
+    ui_.Capture->setText(QStringLiteral("Ferma"));
 }
 
 void TTestOscilloscopio::StopCapture()
 {
-    Running = 0;
-    CaptureLine.clear();
-    Capture->setText(QStringLiteral("Cattura"));
+    running_ = 0;
+    captureLine_.clear();
+    ui_.Capture->setText(QStringLiteral("Cattura"));
     cQZ98* link = Link();
     if (!link || !link->StopTrace())
         Messages().Information(QStringLiteral("Fine funzione oscilloscopio... non eseguita!"));
@@ -265,21 +265,21 @@ void TTestOscilloscopio::StopCapture()
 
 void TTestOscilloscopio::UpDown1Click()
 {
-    Linea->setText(QString::number(UpDown1->value()));
-    PassCounts.fill(0);
+    ui_.Linea->setText(QString::number(ui_.UpDown1->value()));
+    passCounts_.fill(0);
 }
 
 void TTestOscilloscopio::UpDown2Click()
 {
-    Limite->setText(SpacesToZeros(PadLeft(QString::number(UpDown2->value()), 3)));
+    ui_.Limite->setText(SpacesToZeros(PadLeft(QString::number(ui_.UpDown2->value()), 3)));
 }
 
 void TTestOscilloscopio::UpDown3Click()
 {
-    const int position = UpDown3->value();
-    Fase->setText(PadLeft(QString::number(position), 3));
-    DrawTrace(position - BasePhase);
-    NewPhase = position;
+    const int position = ui_.UpDown3->value();
+    ui_.Fase->setText(PadLeft(QString::number(position), 3));
+    DrawTrace(position - basePhase_);
+    newPhase_ = position;
 }
 
 void TTestOscilloscopio::UpdateClick()
@@ -289,8 +289,8 @@ void TTestOscilloscopio::UpdateClick()
 
 void TTestOscilloscopio::Button1Click()
 {
-    const double low = WholeNumber(Minimo->text()).value_or(0);
-    const double high = WholeNumber(Massimo->text()).value_or(1024);
+    const double low = WholeNumber(ui_.Minimo->text()).value_or(0);
+    const double high = WholeNumber(ui_.Massimo->text()).value_or(1024);
     SetValueAxis(low, high + (high - low) * 20 / 100);
 }
 
@@ -301,7 +301,7 @@ void TTestOscilloscopio::Button2Click()
 
 void TTestOscilloscopio::FormClose()
 {
-    if (Running == 1)
+    if (running_ == 1)
         StopCapture();
 }
 
@@ -314,7 +314,7 @@ void TTestOscilloscopio::done(int result)
 void TTestOscilloscopio::Button3Click()
 {
     QString error;
-    if (!RemoveFile(OscFileName(QString::number(UpDown1->value())), &error))
+    if (!RemoveFile(OscFileName(QString::number(ui_.UpDown1->value())), &error))
         Messages().Error(error);
 }
 
@@ -351,14 +351,14 @@ void TTestOscilloscopio::DrawTrace(int shift)
         // A shift beyond one turn still names a sample.
         if (j < 1 || j > kPoints)
             j = ((j - 1) % kPoints + kPoints) % kPoints + 1;
-        const int sample = Samples[size_t(j)];
-        const bool inWindow = WindowStart <= i && i <= WindowEnd;
+        const int sample = samples_[size_t(j)];
+        const bool inWindow = windowStart_ <= i && i <= windowEnd_;
         inside.append(QPointF(i, inWindow ? sample : 0));
         if (inWindow) {
-            sum += Samples[size_t(i)];
+            sum += samples_[size_t(i)];
             ++count;
         }
-        outside.append(QPointF(i, i <= WindowStart || i >= WindowEnd ? sample : 0));
+        outside.append(QPointF(i, i <= windowStart_ || i >= windowEnd_ ? sample : 0));
     }
     inside[0].setY(inside[1].y());
     outside[0].setY(outside[1].y());
@@ -367,38 +367,54 @@ void TTestOscilloscopio::DrawTrace(int shift)
 
     // A window that holds no point has no mean: nothing to show or to keep.
     if (count == 0) {
-        media->clear();
+        ui_.media->clear();
         return;
     }
     const int mean = int(sum / count);
-    media->setText(QString::number(mean));
-    if (mean > HighestMean)
-        HighestMean = mean;
-    if (mean < LowestMean)
-        LowestMean = mean;
-    pmassimo->setText(HighestMean == 0 ? QStringLiteral("   ") : QString::number(HighestMean));
-    pminimo->setText(LowestMean == 9999 ? QStringLiteral("   ") : QString::number(LowestMean));
+    ui_.media->setText(QString::number(mean));
+    if (mean > highestMean_)
+        highestMean_ = mean;
+    if (mean < lowestMean_)
+        lowestMean_ = mean;
+    ui_.pmassimo->setText(highestMean_ == 0 ? QStringLiteral("   ") : QString::number(highestMean_));
+    ui_.pminimo->setText(lowestMean_ == 9999 ? QStringLiteral("   ") : QString::number(lowestMean_));
 }
 
 void TTestOscilloscopio::ShowTraceRecord(const rcTracciaGrafica& record, int cupsPerLine)
 {
     const int cup = WholeNumber(record.Tazza).value_or(1);
     if (cup >= 1 && cup <= kCups)
-        ++PassCounts[size_t(cup)];
+        ++passCounts_[size_t(cup)];
     const int cups = cupsPerLine;
     int covered = 0;
     for (int c = 1; c <= std::min(cups, kCups); ++c)
-        covered += PassCounts[size_t(c)] > 0 ? 1 : 0;
-    copertura->setText(PadLeft(QString::number(covered), 4) + QStringLiteral(" / ") +
-                       PadLeft(QString::number(cups), 4));
-    Tazza->setText(record.Tazza);
-    Minimo->setText(record.Minimo);
-    Massimo->setText(record.Massimo);
+        covered += passCounts_[size_t(c)] > 0 ? 1 : 0;
+    ui_.copertura->setText(PadLeft(QString::number(covered), 4) + QStringLiteral(" / ") +
+                           PadLeft(QString::number(cups), 4));
+    ui_.Tazza->setText(record.Tazza);
+    ui_.Minimo->setText(record.Minimo);
+    ui_.Massimo->setText(record.Massimo);
     for (size_t k = 1; k <= size_t(kPoints); ++k)
-        Samples[k] = WholeNumber(record.Campioni[k]).value_or(0);
+        samples_[k] = WholeNumber(record.Campioni[k]).value_or(0);
 }
 
 QString TTestOscilloscopio::CaptureLineText() const
 {
-    return CaptureLine.isEmpty() ? Linea->text() : CaptureLine;
+    return captureLine_.isEmpty() ? ui_.Linea->text() : captureLine_;
+}
+
+void TTestOscilloscopio::ForgetCapture()
+{
+    running_ = 0;
+    captureLine_.clear();
+}
+
+bool TTestOscilloscopio::SavesToFile() const
+{
+    return ui_.saveflag->isChecked();
+}
+
+void TTestOscilloscopio::DrawChosenPhase()
+{
+    DrawTrace(newPhase_ - basePhase_);
 }

@@ -32,47 +32,49 @@ TTestTazzeVuote::TTestTazzeVuote(QWidget* parent) : QDialog(parent)
         return CaptionedControl<QLabel>(this, QStringLiteral("Label%1").arg(++labels), text);
     };
 
-    Memo1 = NamedControl<QPlainTextEdit>(this, QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setPlainText(QStringLiteral("Questa fuzione serve a localizzare Tazze / Carrelli difettosi.\n"
-                                       "Le tazze che a vuoto si discostano oltre il limite impostato sia in \n"
-                                       "positivo che in negativo saranno attivate sull'uscita 1"));
-    grid->addWidget(Memo1, 0, 0, 1, 4);
+    ui_.Memo1 = NamedControl<QPlainTextEdit>(this, QStringLiteral("Memo1"));
+    ui_.Memo1->setReadOnly(true);
+    ui_.Memo1->setPlainText(QStringLiteral("Questa fuzione serve a localizzare Tazze / Carrelli difettosi.\n"
+                                           "Le tazze che a vuoto si discostano oltre il limite impostato sia in \n"
+                                           "positivo che in negativo saranno attivate sull'uscita 1"));
+    grid->addWidget(ui_.Memo1, 0, 0, 1, 4);
 
     grid->addWidget(label(QStringLiteral("Limite +/-")), 1, 0);
-    LimiteGr = NamedControl<QLineEdit>(this, QStringLiteral("LimiteGr"));
-    LimiteGr->setText(QStringLiteral("00"));
-    UpDown1 = NamedControl<UpDownArrows>(this, QStringLiteral("UpDown1"));
-    UpDown1->setRange(1, 100);
-    UpDown1->setValue(10);
-    grid->addWidget(LimiteGr, 2, 0);
-    grid->addWidget(UpDown1, 2, 1);
+    ui_.LimiteGr = NamedControl<QLineEdit>(this, QStringLiteral("LimiteGr"));
+    ui_.LimiteGr->setText(QStringLiteral("00"));
+    ui_.UpDown1 = NamedControl<UpDownArrows>(this, QStringLiteral("UpDown1"));
+    ui_.UpDown1->setRange(1, 100);
+    ui_.UpDown1->setValue(10);
+    grid->addWidget(ui_.LimiteGr, 2, 0);
+    grid->addWidget(ui_.UpDown1, 2, 1);
     grid->addWidget(label(QStringLiteral("gr")), 2, 2);
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Inizio"));
-    grid->addWidget(Button1, 2, 3);
+    ui_.Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Inizio"));
+    grid->addWidget(ui_.Button1, 2, 3);
 
     grid->addWidget(label(QStringLiteral("Numero Tazza")), 3, 1);
     grid->addWidget(label(QStringLiteral("Valore")), 3, 2);
     for (int i = 1; i <= 6; ++i) {
         grid->addWidget(label(QStringLiteral("L %1").arg(i)), 3 + i, 0);
-        NTazza[size_t(i)] = CaptionedControl<QLabel>(this, QStringLiteral("NTazza%1").arg(i), QStringLiteral("000"));
-        Valore[size_t(i)] = CaptionedControl<QLabel>(this, QStringLiteral("Valore%1").arg(i), QStringLiteral("000"));
-        for (QLabel* field : {NTazza[size_t(i)], Valore[size_t(i)]}) {
+        ui_.NTazza[size_t(i)] = CaptionedControl<QLabel>(this, QStringLiteral("NTazza%1").arg(i),
+                                                         QStringLiteral("000"));
+        ui_.Valore[size_t(i)] = CaptionedControl<QLabel>(this, QStringLiteral("Valore%1").arg(i),
+                                                         QStringLiteral("000"));
+        for (QLabel* field : {ui_.NTazza[size_t(i)], ui_.Valore[size_t(i)]}) {
             field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
-        grid->addWidget(NTazza[size_t(i)], 3 + i, 1);
-        grid->addWidget(Valore[size_t(i)], 3 + i, 2);
+        grid->addWidget(ui_.NTazza[size_t(i)], 3 + i, 1);
+        grid->addWidget(ui_.Valore[size_t(i)], 3 + i, 2);
     }
 
-    connect(UpDown1, &QSpinBox::valueChanged, this, &TTestTazzeVuote::UpDown1Click);
-    connect(Button1, &QPushButton::clicked, this, &TTestTazzeVuote::Button1Click);
+    connect(ui_.UpDown1, &QSpinBox::valueChanged, this, &TTestTazzeVuote::UpDown1Click);
+    connect(ui_.Button1, &QPushButton::clicked, this, &TTestTazzeVuote::Button1Click);
 }
 
 void TTestTazzeVuote::UpDown1Click()
 {
-    const int value = WeightStep > 0 ? UpDown1->value() * WeightStep : UpDown1->value();
-    LimiteGr->setText(PadZeros(QString::number(value), 3));
+    const int value = WeightStep > 0 ? ui_.UpDown1->value() * WeightStep : ui_.UpDown1->value();
+    ui_.LimiteGr->setText(PadZeros(QString::number(value), 3));
 }
 
 void TTestTazzeVuote::Button1Click()
@@ -83,7 +85,7 @@ void TTestTazzeVuote::Button1Click()
         Running = 0;
         (*UnitLinkRef)->StopEmptyCups();
     }
-    QString limit = LimiteGr->text();
+    QString limit = ui_.LimiteGr->text();
     (*UnitLinkRef)->Delay(kRestartPause);
     if (WeightStep > 0) {
         // A limit that is not a number starts nothing.
@@ -103,9 +105,15 @@ void TTestTazzeVuote::ShowEmptyCupRecord(const rcCOntrolloTazzeVuote& record, in
     if (line < QLatin1Char('1') || line > QLatin1Char('6'))
         return;
     const auto n = size_t(line.unicode() - '0');
-    NTazza[n]->setText(record.NTazza);
+    ui_.NTazza[n]->setText(record.NTazza);
     if (weightMultiplier > 1 && !record.Valore.isEmpty())
-        Valore[n]->setText(record.Valore.left(1) + ScaleValue(record.Valore.mid(1), weightMultiplier));
+        ui_.Valore[n]->setText(record.Valore.left(1) + ScaleValue(record.Valore.mid(1), weightMultiplier));
     else
-        Valore[n]->setText(record.Valore);
+        ui_.Valore[n]->setText(record.Valore);
+}
+
+void TTestTazzeVuote::ResetLimit(const QString& limitText)
+{
+    ui_.UpDown1->setValue(10);
+    ui_.LimiteGr->setText(limitText);
 }

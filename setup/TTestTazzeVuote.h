@@ -25,13 +25,8 @@ public:
     // One report as the loop takes it (only while Running): line '1' to '6' gets its cup number
     // and value, the value's digits scaled above multiplier 1 behind its sign.
     void ShowEmptyCupRecord(const rcCOntrolloTazzeVuote& record, int weightMultiplier);
-
-    QPlainTextEdit* Memo1 = nullptr;
-    QLineEdit* LimiteGr = nullptr;
-    QSpinBox* UpDown1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    std::array<QLabel*, 7> NTazza{};  // NTazza1..NTazza6 (index 0 unused)
-    std::array<QLabel*, 7> Valore{};  // Valore1..Valore6
+    // Before showing: the up-down at 10, then limitText in LimiteGr.
+    void ResetLimit(const QString& limitText);
 
     // The main window's link holder, read at each use.
     std::unique_ptr<cQZ98>* UnitLinkRef = nullptr;
@@ -39,4 +34,15 @@ public:
     int Running = 0;
     // Grams per control-unit weight step; 0 or less means no scaling.
     int WeightStep = 0;
+
+private:
+    struct Controls {
+        QPlainTextEdit* Memo1 = nullptr;
+        QLineEdit* LimiteGr = nullptr;
+        QSpinBox* UpDown1 = nullptr;
+        QPushButton* Button1 = nullptr;
+        std::array<QLabel*, 7> NTazza{};  // NTazza1..NTazza6 (index 0 unused)
+        std::array<QLabel*, 7> Valore{};  // Valore1..Valore6
+    };
+    Controls ui_;
 };

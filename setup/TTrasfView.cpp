@@ -15,19 +15,25 @@ TTrasfView::TTrasfView(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     setObjectName(QStringLiteral("TrasfView"));
     setWindowTitle(QStringLiteral("Trasferimento in corso"));
     auto* column = new QVBoxLayout(this);
-    Label1 = CaptionedControl<QLabel>(this, QStringLiteral("Label1"), QStringLiteral("Trasferimento in corso"));
-    QFont bold = Label1->font();
+    ui_.Label1 = CaptionedControl<QLabel>(this, QStringLiteral("Label1"), QStringLiteral("Trasferimento in corso"));
+    QFont bold = ui_.Label1->font();
     bold.setBold(true);
-    Label1->setFont(bold);
-    ProgressBar1 = NamedControl<QProgressBar>(this, QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    column->addWidget(Label1);
-    column->addWidget(ProgressBar1);
+    ui_.Label1->setFont(bold);
+    ui_.ProgressBar1 = NamedControl<QProgressBar>(this, QStringLiteral("ProgressBar1"));
+    ui_.ProgressBar1->setRange(0, 100);
+    ui_.ProgressBar1->setValue(0);
+    column->addWidget(ui_.Label1);
+    column->addWidget(ui_.ProgressBar1);
     Idle = new QTimer(this);
     Idle->setInterval(0);
     connect(Idle, &QTimer::timeout, this, &TTrasfView::ApplicationEvents1Idle);
     connect(this, &QDialog::finished, Idle, &QTimer::stop);
+}
+
+void TTrasfView::Expect(cQZ98* unitLink, int length)
+{
+    unitLink_ = unitLink;
+    expectedLength_ = length;
 }
 
 void TTrasfView::showEvent(QShowEvent* event)
@@ -38,8 +44,8 @@ void TTrasfView::showEvent(QShowEvent* event)
 
 void TTrasfView::FormShow()
 {
-    ReplyBuffer.clear();
-    ProgressBar1->setValue(ProgressBar1->minimum());
+    replyBuffer_.clear();
+    ui_.ProgressBar1->setValue(ui_.ProgressBar1->minimum());
     LastProgressAt = Clock::Now();
     Idle->start();
 }
@@ -55,24 +61,24 @@ void TTrasfView::ApplicationEvents1Idle()
 {
     if (!isVisible())
         return;
-    if (!UnitLinkRef) {
+    if (!unitLink_) {
         Abandon(QStringLiteral("Nessuna risposta dalla centralina: la tabella tara non è stata letta"));
         return;
     }
     QString chunk;
-    UnitLinkRef->ReadReply(10, chunk);
+    unitLink_->ReadReply(10, chunk);
     const double now = Clock::Now();
     if (!chunk.isEmpty()) {
-        ReplyBuffer += chunk;
+        replyBuffer_ += chunk;
         LastProgressAt = now;
     }
-    if (ExpectedLength > 0) {
-        const int span = ProgressBar1->maximum() - ProgressBar1->minimum();
-        const int shown = int(std::min<qint64>(ReplyBuffer.size(), ExpectedLength));
-        ProgressBar1->setValue(ProgressBar1->minimum() + int(qint64(span) * shown / ExpectedLength));
+    if (expectedLength_ > 0) {
+        const int span = ui_.ProgressBar1->maximum() - ui_.ProgressBar1->minimum();
+        const int shown = int(std::min<qint64>(replyBuffer_.size(), expectedLength_));
+        ui_.ProgressBar1->setValue(ui_.ProgressBar1->minimum() + int(qint64(span) * shown / expectedLength_));
     }
-    if (ReplyBuffer.endsWith(QChar('\r'))) {
-        if (ReplyBuffer.size() - 1 == ExpectedLength) {
+    if (replyBuffer_.endsWith(QChar('\r'))) {
+        if (replyBuffer_.size() - 1 == expectedLength_) {
             Idle->stop();
             accept();
         } else {
@@ -80,13 +86,13 @@ void TTrasfView::ApplicationEvents1Idle()
         }
         return;
     }
-    if (ReplyBuffer.size() > ExpectedLength) {
+    if (replyBuffer_.size() > expectedLength_) {
         Abandon(QStringLiteral("Risposta errata dalla centralina: la tabella tara non è stata letta"));
         return;
     }
-    const int wait = ReplyBuffer.isEmpty() ? kFirstByteWait : kNextByteWait;
+    const int wait = replyBuffer_.isEmpty() ? kFirstByteWait : kNextByteWait;
     if (now - LastProgressAt > wait * Clock::kLinkUnit) {
-        Abandon(ReplyBuffer.isEmpty()
+        Abandon(replyBuffer_.isEmpty()
                     ? QStringLiteral("Nessuna risposta dalla centralina: la tabella tara non è stata letta")
                     : QStringLiteral("Risposta incompleta dalla centralina: la tabella tara non è stata letta"));
     }

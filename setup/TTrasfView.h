@@ -13,18 +13,17 @@ class TTrasfView : public QDialog {
 public:
     explicit TTrasfView(QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-
-    cQZ98* UnitLinkRef = nullptr;  // nullptr: nothing is read
-    QString ReplyBuffer;
-    int ExpectedLength = 0;
+    // The link the next showing reads (nullptr: nothing is read) and the reply's length before
+    // its CR.
+    void Expect(cQZ98* unitLink, int length);
+    // What the last showing read.
+    const QString& Reply() const { return replyBuffer_; }
 
     // Waits, in link time units, for the first character and for each next one.
     static constexpr int kFirstByteWait = 3000;
     static constexpr int kNextByteWait = 1000;
 
-    // Accepted only for a whole reply of ExpectedLength characters and its CR; otherwise the
+    // Accepted only for a whole reply of the expected length and its CR; otherwise the
     // operator is told and the dialog is rejected.
     void FormShow();
     void ApplicationEvents1Idle();
@@ -34,6 +33,16 @@ protected:
 
 private:
     void Abandon(const QString& text);
+
+    struct Controls {
+        QLabel* Label1 = nullptr;
+        QProgressBar* ProgressBar1 = nullptr;
+    };
+    Controls ui_;
+
+    cQZ98* unitLink_ = nullptr;
+    QString replyBuffer_;
+    int expectedLength_ = 0;
     QTimer* Idle = nullptr;
     double LastProgressAt = 0;
 };

@@ -29,31 +29,31 @@ Tcalimgplani::Tcalimgplani(QWidget* parent) : QDialog(parent)
     for (int k = 1; k <= 24; ++k) {
         const QString n = QString::number(k);
         const int number = k <= 16 ? k : k + 2;
-        ExitButton[k] = CaptionedControl<QPushButton>(this, QStringLiteral("Button%1").arg(number),
-                                                      QStringLiteral("cal. Uscita ") + n);
-        ExitButton[k]->setProperty("Tag", k);
-        connect(ExitButton[k], &QPushButton::clicked, this, [this, k] { Button1Click(k); });
-        xini[k] = NamedControl<QLineEdit>(this, QStringLiteral("xini") + n);
-        yini[k] = NamedControl<QLineEdit>(this, QStringLiteral("yini") + n);
-        xfin[k] = NamedControl<QLineEdit>(this, QStringLiteral("xfin") + n);
-        yfin[k] = NamedControl<QLineEdit>(this, QStringLiteral("yfin") + n);
-        grid->addWidget(ExitButton[k], k, 0);
-        grid->addWidget(xini[k], k, 1);
-        grid->addWidget(yini[k], k, 2);
-        grid->addWidget(xfin[k], k, 3);
-        grid->addWidget(yfin[k], k, 4);
+        ui_.ExitButton[k] = CaptionedControl<QPushButton>(this, QStringLiteral("Button%1").arg(number),
+                                                          QStringLiteral("cal. Uscita ") + n);
+        ui_.ExitButton[k]->setProperty("Tag", k);
+        connect(ui_.ExitButton[k], &QPushButton::clicked, this, [this, k] { Button1Click(k); });
+        ui_.xini[k] = NamedControl<QLineEdit>(this, QStringLiteral("xini") + n);
+        ui_.yini[k] = NamedControl<QLineEdit>(this, QStringLiteral("yini") + n);
+        ui_.xfin[k] = NamedControl<QLineEdit>(this, QStringLiteral("xfin") + n);
+        ui_.yfin[k] = NamedControl<QLineEdit>(this, QStringLiteral("yfin") + n);
+        grid->addWidget(ui_.ExitButton[k], k, 0);
+        grid->addWidget(ui_.xini[k], k, 1);
+        grid->addWidget(ui_.yini[k], k, 2);
+        grid->addWidget(ui_.xfin[k], k, 3);
+        grid->addWidget(ui_.yfin[k], k, 4);
     }
-    Image1 = NamedControl<QLabel>(this, QStringLiteral("Image1"));
-    Image1->setFixedSize(kImageWidth, kImageHeight);
-    Image1->setScaledContents(true);
-    Image1->installEventFilter(this);
-    grid->addWidget(Image1, 0, 5, 25, 1);
-    Button17 = CaptionedControl<QPushButton>(this, QStringLiteral("Button17"), QStringLiteral("&Salva"));
-    Button18 = CaptionedControl<QPushButton>(this, QStringLiteral("Button18"), QStringLiteral("cancella"));
-    connect(Button17, &QPushButton::clicked, this, &Tcalimgplani::Button17Click);
-    connect(Button18, &QPushButton::clicked, this, &QDialog::reject);
-    grid->addWidget(Button17, 25, 1, 1, 2);
-    grid->addWidget(Button18, 25, 3, 1, 2);
+    ui_.Image1 = NamedControl<QLabel>(this, QStringLiteral("Image1"));
+    ui_.Image1->setFixedSize(kImageWidth, kImageHeight);
+    ui_.Image1->setScaledContents(true);
+    ui_.Image1->installEventFilter(this);
+    grid->addWidget(ui_.Image1, 0, 5, 25, 1);
+    ui_.Button17 = CaptionedControl<QPushButton>(this, QStringLiteral("Button17"), QStringLiteral("&Salva"));
+    ui_.Button18 = CaptionedControl<QPushButton>(this, QStringLiteral("Button18"), QStringLiteral("cancella"));
+    connect(ui_.Button17, &QPushButton::clicked, this, &Tcalimgplani::Button17Click);
+    connect(ui_.Button18, &QPushButton::clicked, this, &QDialog::reject);
+    grid->addWidget(ui_.Button17, 25, 1, 1, 2);
+    grid->addWidget(ui_.Button18, 25, 3, 1, 2);
 }
 
 QString Tcalimgplani::PictureFile() const
@@ -87,22 +87,28 @@ bool Tcalimgplani::Execute()
     return ShowModal(*this) == QDialog::Accepted;
 }
 
+void Tcalimgplani::ShowExitCorners(const std::array<TExitCorners, 25>& corners)
+{
+    exitCorners_ = corners;
+    ShowPlantPoints();
+}
+
 void Tcalimgplani::ShowPlantPoints()
 {
     for (int k = 1; k <= 24; ++k) {
-        xini[k]->setText(QString::number(ExitCorners[k].Left));
-        yini[k]->setText(QString::number(ExitCorners[k].Top));
-        xfin[k]->setText(QString::number(ExitCorners[k].Right));
-        yfin[k]->setText(QString::number(ExitCorners[k].Bottom));
+        ui_.xini[k]->setText(QString::number(exitCorners_[k].Left));
+        ui_.yini[k]->setText(QString::number(exitCorners_[k].Top));
+        ui_.xfin[k]->setText(QString::number(exitCorners_[k].Right));
+        ui_.yfin[k]->setText(QString::number(exitCorners_[k].Bottom));
     }
 }
 
 void Tcalimgplani::ShowPicture()
 {
     if (picture_.isNull())
-        Image1->clear();
+        ui_.Image1->clear();
     else
-        Image1->setPixmap(QPixmap::fromImage(picture_));
+        ui_.Image1->setPixmap(QPixmap::fromImage(picture_));
 }
 
 void Tcalimgplani::ReloadPlantPicture()
@@ -111,7 +117,7 @@ void Tcalimgplani::ReloadPlantPicture()
         Messages().Error(QStringLiteral("Immagine dell'impianto non trovata o non leggibile: %1").arg(PictureFile()));
     picture_ = plant_;
     ShowPicture();
-    setWindowTitle(QStringLiteral("qz7 image x=%1  y=%2").arg(Image1->width()).arg(Image1->height()));
+    setWindowTitle(QStringLiteral("qz7 image x=%1  y=%2").arg(ui_.Image1->width()).arg(ui_.Image1->height()));
 }
 
 void Tcalimgplani::DrawExit(int exit)
@@ -120,7 +126,7 @@ void Tcalimgplani::DrawExit(int exit)
         return;
     if (picture_.format() != QImage::Format_RGB32)
         picture_ = picture_.convertToFormat(QImage::Format_RGB32);
-    const TExitCorners& c = ExitCorners[size_t(exit)];
+    const TExitCorners& c = exitCorners_[size_t(exit)];
     {
         QPainter painter(&picture_);
         painter.setPen(QPen(Qt::red, 1));
@@ -133,41 +139,41 @@ void Tcalimgplani::DrawExit(int exit)
 
 void Tcalimgplani::Button1Click(int exit)
 {
-    CurrentExit = exit;
-    Image1->setToolTip(QStringLiteral("selezionare angolo alto a sinistra della uscita"));
-    CornerStep = 1;
+    currentExit_ = exit;
+    ui_.Image1->setToolTip(QStringLiteral("selezionare angolo alto a sinistra della uscita"));
+    cornerStep_ = 1;
     ReloadPlantPicture();
-    DrawExit(CurrentExit);
+    DrawExit(currentExit_);
 }
 
 void Tcalimgplani::Image1MouseUp(Qt::MouseButton button, int x, int y)
 {
     // The picture drags with the left button, which sets no corner.
-    if (button == Qt::LeftButton || CurrentExit == 0 || picture_.isNull())
+    if (button == Qt::LeftButton || currentExit_ == 0 || picture_.isNull())
         return;
-    const int px = int(qint64(picture_.width()) * x / Image1->width());
-    const int py = int(qint64(picture_.height()) * y / Image1->height());
-    TExitCorners& corners = ExitCorners[size_t(CurrentExit)];
-    if (CornerStep == 1) {
+    const int px = int(qint64(picture_.width()) * x / ui_.Image1->width());
+    const int py = int(qint64(picture_.height()) * y / ui_.Image1->height());
+    TExitCorners& corners = exitCorners_[size_t(currentExit_)];
+    if (cornerStep_ == 1) {
         corners.Left = px;
         corners.Top = py;
-        CornerStep = 2;
-        Image1->setToolTip(QStringLiteral("selezionare angolo basso a destra della uscita"));
-    } else if (CornerStep == 2) {
+        cornerStep_ = 2;
+        ui_.Image1->setToolTip(QStringLiteral("selezionare angolo basso a destra della uscita"));
+    } else if (cornerStep_ == 2) {
         corners.Right = px;
         corners.Bottom = py;
-        CornerStep = 0;
-        Image1->setToolTip(QStringLiteral("fine calibrazione"));
+        cornerStep_ = 0;
+        ui_.Image1->setToolTip(QStringLiteral("fine calibrazione"));
         ReloadPlantPicture();
-        DrawExit(CurrentExit);
-        CurrentExit = 0;
+        DrawExit(currentExit_);
+        currentExit_ = 0;
     }
     ShowPlantPoints();
 }
 
 bool Tcalimgplani::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == ui_.Image1 && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint at = mouse->position().toPoint();
         Image1MouseUp(mouse->button(), at.x(), at.y());
@@ -179,11 +185,11 @@ bool Tcalimgplani::eventFilter(QObject* watched, QEvent* event)
 void Tcalimgplani::Button17Click()
 {
     // Every edit is checked before any is taken, so a refused Salva changes nothing.
-    std::array<TExitCorners, 25> taken = ExitCorners;
+    std::array<TExitCorners, 25> taken = exitCorners_;
     const QString titles[4] = {QStringLiteral("x ini"), QStringLiteral("y ini"), QStringLiteral("x fine"),
                                QStringLiteral("y fine")};
     for (int k = 1; k <= 24; ++k) {
-        QLineEdit* edits[4] = {xini[k], yini[k], xfin[k], yfin[k]};
+        QLineEdit* edits[4] = {ui_.xini[k], ui_.yini[k], ui_.xfin[k], ui_.yfin[k]};
         int* values[4] = {&taken[k].Left, &taken[k].Top, &taken[k].Right, &taken[k].Bottom};
         for (int c = 0; c < 4; ++c) {
             const std::optional<int> value = WholeNumber(edits[c]->text());
@@ -198,6 +204,6 @@ void Tcalimgplani::Button17Click()
             *values[c] = *value;
         }
     }
-    ExitCorners = taken;
+    exitCorners_ = taken;
     accept();
 }

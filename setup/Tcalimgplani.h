@@ -27,12 +27,12 @@ public:
     void SetProgramDir(const QString& programDir);
 
     // Shows the dialog as the last use left it. True on "Salva", which takes place only when every
-    // edit holds a whole number: the 96 edits then become the working copy ExitCorners. Otherwise an
+    // edit holds a whole number: the 96 edits then become the working copy ExitCorners(). Otherwise an
     // error box names the first edit that does not and the dialog stays open.
     bool Execute();
 
-    // Writes ExitCorners into the 96 edits as decimal texts.
-    void ShowPlantPoints();
+    // corners become the working copy and are written into the 96 edits as decimal texts.
+    void ShowExitCorners(const std::array<TExitCorners, 25>& corners);
     // The picture as loaded again over what was drawn, and the picture size in the caption. Without
     // a loaded picture pianta.bmp is loaded now; a missing or unreadable file is told in an error
     // box and leaves no picture.
@@ -43,19 +43,10 @@ public:
     void Image1MouseUp(Qt::MouseButton button, int x, int y);
     void Button17Click();
 
-    QLabel* Image1;                             // the plant picture
-    std::array<QPushButton*, 25> ExitButton{};  // [1..24]: Button1 .. Button16, Button19 .. Button26
-    QPushButton* Button17 = nullptr;            // "Salva"
-    QPushButton* Button18 = nullptr;            // "cancella"
-
-    std::array<TExitCorners, 25> ExitCorners;  // [1..24]
-    int CurrentExit = 0;                       // 1..24, 0 none
-    int CornerStep = 0;                        // 1 top-left next, 2 bottom-right next, 0 none
-
-    std::array<QLineEdit*, 25> xini{};
-    std::array<QLineEdit*, 25> yini{};
-    std::array<QLineEdit*, 25> xfin{};
-    std::array<QLineEdit*, 25> yfin{};
+    // The working copy of the rectangles, [1..24].
+    const std::array<TExitCorners, 25>& ExitCorners() const { return exitCorners_; }
+    int CurrentExit() const { return currentExit_; }  // 1..24, 0 none
+    int CornerStep() const { return cornerStep_; }    // 1 top-left next, 2 bottom-right next, 0 none
 
     // The picture as loaded and drawn on, in picture pixels.
     const QImage& Picture() const { return picture_; }
@@ -64,6 +55,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Controls {
+        QLabel* Image1 = nullptr;                   // the plant picture
+        std::array<QPushButton*, 25> ExitButton{};  // [1..24]: Button1 .. Button16, Button19 .. Button26
+        QPushButton* Button17 = nullptr;            // "Salva"
+        QPushButton* Button18 = nullptr;            // "cancella"
+        std::array<QLineEdit*, 25> xini{};
+        std::array<QLineEdit*, 25> yini{};
+        std::array<QLineEdit*, 25> xfin{};
+        std::array<QLineEdit*, 25> yfin{};
+    };
+    Controls ui_;
+
+    std::array<TExitCorners, 25> exitCorners_;  // [1..24]
+    int currentExit_ = 0;
+    int cornerStep_ = 0;
+
+    // Writes the working copy into the 96 edits as decimal texts.
+    void ShowPlantPoints();
     QString PictureFile() const;
     void DrawExit(int exit);
     void ShowPicture();

@@ -17,23 +17,23 @@ Tpasswd::Tpasswd(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("passwd"));
     setWindowTitle(QStringLiteral("Password Accesso Servizio"));
     auto* column = new QVBoxLayout(this);
-    Label1 = CaptionedControl<QLabel>(this, QStringLiteral("Label1"), QStringLiteral("Password"));
-    passwd = NamedControl<QLineEdit>(this, QStringLiteral("passwd"));
-    passwd->setEchoMode(QLineEdit::Password);
-    Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Entra"));
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &Tpasswd::Button1Click);
+    ui_.Label1 = CaptionedControl<QLabel>(this, QStringLiteral("Label1"), QStringLiteral("Password"));
+    ui_.passwd = NamedControl<QLineEdit>(this, QStringLiteral("passwd"));
+    ui_.passwd->setEchoMode(QLineEdit::Password);
+    ui_.Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("Entra"));
+    ui_.Button1->setDefault(true);
+    connect(ui_.Button1, &QPushButton::clicked, this, &Tpasswd::Button1Click);
     wait_ = new QTimer(this);
     wait_->setSingleShot(true);
-    connect(wait_, &QTimer::timeout, Button1, [this] { Button1->setEnabled(true); });
-    column->addWidget(Label1);
-    column->addWidget(passwd);
-    column->addWidget(Button1);
+    connect(wait_, &QTimer::timeout, ui_.Button1, [this] { ui_.Button1->setEnabled(true); });
+    column->addWidget(ui_.Label1);
+    column->addWidget(ui_.passwd);
+    column->addWidget(ui_.Button1);
 }
 
 void Tpasswd::Button1Click()
 {
-    if (passwd->text().isEmpty())
+    if (ui_.passwd->text().isEmpty())
         reject();
     else
         accept();
@@ -42,7 +42,7 @@ void Tpasswd::Button1Click()
 bool Tpasswd::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate)
-        passwd->setFocus();
+        ui_.passwd->setFocus();
     return QDialog::event(e);
 }
 
@@ -60,16 +60,16 @@ bool Tpasswd::PasswordMatches(const QString& typed, const QString& stored)
 
 bool Tpasswd::Ask(const std::optional<QString>& stored)
 {
-    passwd->clear();
+    ui_.passwd->clear();
     // After several wrong passwords in a row "Entra" takes the next one only after a pause.
     if (wrongInARow_ >= kWrongBeforeWait) {
-        Button1->setEnabled(false);
+        ui_.Button1->setEnabled(false);
         wait_->start(kWaitMs);
     }
     if (ShowModal(*this) != QDialog::Accepted)
         return false;
-    const QString typed = passwd->text();
-    passwd->clear();
+    const QString typed = ui_.passwd->text();
+    ui_.passwd->clear();
     if (stored && PasswordMatches(typed, *stored)) {
         wrongInARow_ = 0;
         return true;

@@ -30,14 +30,17 @@ public:
 
     int WrongInARow() const { return wrongInARow_; }
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* passwd = nullptr;
-    QPushButton* Button1 = nullptr;
-
 protected:
     bool event(QEvent* e) override;
 
 private:
+    struct Controls {
+        QLabel* Label1 = nullptr;
+        QLineEdit* passwd = nullptr;
+        QPushButton* Button1 = nullptr;
+    };
+    Controls ui_;
+
     int wrongInARow_ = 0;
     QTimer* wait_ = nullptr;  // the pause after too many wrong passwords
 };

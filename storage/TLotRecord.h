@@ -22,4 +22,5 @@ struct TLotRecord {
     std::array<LotWeight, 16> GradeTotals;  // [1..15]
     LotWeight LotBenchRejects;
     LotWeight LotSortingRejects;
+    LotWeight LotWorked;  // the worked total as the lot form shows it; kept by the table only
 };

@@ -1,6 +1,7 @@
 // Qt's own buttons in Italian, as the program body loads them.
 #include "app/QtTranslations.h"
 
+#include "FormControl.h"
 #include "lots/TListaBolle.h"
 
 #include <QApplication>
@@ -39,11 +40,12 @@ TEST(QtTranslations, DatePickersReadInItalian)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     UseItalianLocale();
     TListaBolle list;
-    list.Date_ini->setDate(QDate(2027, 1, 4));
-    EXPECT_EQ(list.Date_ini->text(), QStringLiteral("04/01/2027"));
-    EXPECT_EQ(list.Date_ini->locale().monthName(1, QLocale::ShortFormat), QStringLiteral("gen"));
-    EXPECT_EQ(list.Date_ini->calendarWidget()->locale().monthName(1), QStringLiteral("gennaio"));
-    EXPECT_EQ(list.Date_ini->calendarWidget()->locale().dayName(1, QLocale::ShortFormat), QStringLiteral("lun"));
+    Control<QDateEdit>(list, "Date_ini")->setDate(QDate(2027, 1, 4));
+    EXPECT_EQ(Control<QDateEdit>(list, "Date_ini")->text(), QStringLiteral("04/01/2027"));
+    EXPECT_EQ(Control<QDateEdit>(list, "Date_ini")->locale().monthName(1, QLocale::ShortFormat), QStringLiteral("gen"));
+    EXPECT_EQ(Control<QDateEdit>(list, "Date_ini")->calendarWidget()->locale().monthName(1), QStringLiteral("gennaio"));
+    EXPECT_EQ(Control<QDateEdit>(list, "Date_ini")->calendarWidget()->locale().dayName(1, QLocale::ShortFormat),
+              QStringLiteral("lun"));
     QLocale::setDefault(before);
 }
 

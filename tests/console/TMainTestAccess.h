@@ -28,6 +28,7 @@ public:
     ORVANE_TMAIN_STEP(FillProgramList)
     ORVANE_TMAIN_STEP(LoadProgram)
     ORVANE_TMAIN_STEP(SaveProgram)
+    ORVANE_TMAIN_STEP(FillProgramEditor)
     ORVANE_TMAIN_STEP(ClearProgramEditor)
     ORVANE_TMAIN_STEP(NextFreeProgramCode)
     ORVANE_TMAIN_STEP(ProgramUsedByLots)
@@ -64,7 +65,7 @@ public:
     static void SetSettings(TMain& main, const TMainSettings& settings) { main.settings_ = settings; }
 
     // The cell values the cell test display or the remote tare test took last.
-    static const rcTestCelle& CellValues(const TMain& main) { return main.CellValues; }
+    static const rcTestCelle& CellValues(const TMain& main) { return main.CellValues(); }
 
     static void SetLoopMode(TMain& main, LoopMode mode) { main.SetLoopMode(mode); }
     static void SetPollTick(TMain& main, int tick) { main.link_.PollTick = tick; }

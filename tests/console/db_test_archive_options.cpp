@@ -2,6 +2,7 @@
 // the connection at once, so that the next end of lot stores its lot where the switch says, and a
 // login the server refuses leaves the connection that was open.
 #include "ArchiveDb.h"
+#include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "TMainTestAccess.h"
 #include "lots/ConfigBackup.h"
@@ -53,9 +54,9 @@ protected:
     void Options(const char* item, bool on, const QString& password = QString())
     {
         SetModalHandler([this, on, password](QDialog&) {
-            forms->OptionArchivio->mysqlenable->setChecked(on);
+            Control<QCheckBox>(*forms->OptionArchivio, "mysqlenable")->setChecked(on);
             if (!password.isNull())
-                forms->OptionArchivio->password->setText(password);
+                Control<QLineEdit>(*forms->OptionArchivio, "password")->setText(password);
             return int(QDialog::Accepted);
         });
         Trigger(item);
@@ -66,7 +67,10 @@ protected:
             .ReadString(QStringLiteral("mysql"), QLatin1String(key), QStringLiteral("<none>"));
     }
     // The lot form's typed producer name, shown while the lots are not in the table.
-    bool ProducerNameShown() const { return forms->NewBolla->NomeProd->isVisibleTo(forms->NewBolla.get()); }
+    bool ProducerNameShown() const
+    {
+        return Control<QLineEdit>(*forms->NewBolla, "NomeProd")->isVisibleTo(forms->NewBolla.get());
+    }
     // The grade 1 totals of the rows of bolle, read on the console's own session (it holds the lock).
     std::vector<long> StoredGradeOne()
     {

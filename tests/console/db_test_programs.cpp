@@ -1,10 +1,13 @@
 #include "ConsoleFixture.h"
+#include "FormControl.h"
+#include "ProgramEditorControls.h"
 #include "TMainTestAccess.h"
 #include "TestDb.h"
 #include "lots/TListaBolle.h"
 #include "platform/Dataset.h"
 #include "platform/ListBox.h"
 #include "platform/MySqlConnection.h"
+#include "programs/ProgramTexts.h"
 #include "programs/TListaProgrammi.h"
 #include "programs/TNewProgram.h"
 #include "storage/ArchiveTables.h"
@@ -43,13 +46,26 @@ protected:
     QStringList EditorTexts()
     {
         TNewProgram& e = Editor();
-        QStringList t{e.NomeProgramma->text()};
+        QStringList t{NameEdit(e)->text()};
         for (int g = 1; g <= 15; ++g) {
             const size_t i = size_t(g);
-            t << e.NomeCal[i]->text() << e.PesoCalMin[i]->text() << e.PesoCalMax[i]->text();
+            t << GradeNameEdit(e, i)->text() << MinEdit(e, i)->text() << MaxEdit(e, i)->text();
             for (int s = 1; s <= 16; ++s)
-                t << e.Uscita[i][size_t(s)]->text();
-            t << e.Pconf[i]->text() << e.Nconf[i]->text() << e.PackCombo[i]->currentText();
+                t << ExitEdit(e, i, s)->text();
+            t << PackWeightEdit(e, i)->text() << PackCountEdit(e, i)->text() << PackTypeCombo(e, i)->currentText();
+        }
+        return t;
+    }
+    // The same texts as the editor would show them for the current-program record.
+    QStringList RecordTexts()
+    {
+        const TProgramTexts e = ProgramTexts(TMainTestAccess::State(*main).Program, main->Settings().WeightMultiplier);
+        QStringList t{e.Name};
+        for (size_t i = 1; i <= 15; ++i) {
+            t << e.GradeNames[i] << e.MinBounds[i] << e.MaxBounds[i];
+            for (size_t s = 1; s <= 16; ++s)
+                t << e.Exits[i][s];
+            t << e.PackWeights[i] << e.PackCounts[i] << e.PackTypes[i];
         }
         return t;
     }
@@ -98,15 +114,17 @@ TEST_F(ProgramTableTest, ProgramThroughTheTableAndBackIsTheSame)
     Editor().Clear();
     TMainTestAccess::State(*main).Program = {};
     ASSERT_TRUE(TMainTestAccess::LoadProgram(*main, 3));
-    EXPECT_EQ(EditorTexts(), before);
+    EXPECT_EQ(RecordTexts(), before);
     EXPECT_EQ(S(TMainTestAccess::State(*main).Program.PackWeights[1]), "005000");
     EXPECT_EQ(TMainTestAccess::State(*main).Program.GradeWeights[0], 100);
 
-    // Saved again: the same row.
+    // Opened and saved again: the same row.
+    TMainTestAccess::FillProgramEditor(*main);
+    EXPECT_EQ(EditorTexts(), before);
     ASSERT_TRUE(TMainTestAccess::SaveProgram(*main, 3));
     EXPECT_EQ(main->Archives().tableprog->RecordCount(), 1);
     EXPECT_FALSE(TMainTestAccess::LoadProgram(*main, 4));
-    EXPECT_EQ(EditorTexts(), before);  // the record loaded last
+    EXPECT_EQ(RecordTexts(), before);  // the record loaded last
 }
 
 TEST_F(ProgramTableTest, HalfBoundsRoundToEvenAndShortExitListsLeaveSlotsEmpty)
@@ -120,7 +138,7 @@ TEST_F(ProgramTableTest, HalfBoundsRoundToEvenAndShortExitListsLeaveSlotsEmpty)
     EXPECT_EQ(S(p.GradeExits[1][1]), "01");
     EXPECT_EQ(S(p.GradeExits[1][2]), "");
     EXPECT_EQ(S(p.GradeExits[1][16]), "02");
-    EXPECT_EQ(S(Editor().Uscita[1][2]->text()), "00");
+    EXPECT_EQ(S(RecordTexts()[3 + 2]), "00");  // grade 1, slot 2 as the editor shows it
 }
 
 TEST_F(ProgramTableTest, FirstFreeNumberAndTheListFromTheTable)
@@ -139,11 +157,11 @@ TEST_F(ProgramTableTest, FirstFreeNumberAndTheListFromTheTable)
     const TProgramList& l = TMainTestAccess::State(*main).Programs;
     EXPECT_EQ(l.ProgramCount, 6);
     EXPECT_EQ(l.ProgramNumbers.mid(1, 5), (QList<int>{1, 2, 3, 5, 9}));
-    EXPECT_EQ(forms->ListaProgrammi->ListaBox->count(), 5);
-    EXPECT_EQ(S(forms->ListaProgrammi->NumMax->text()), "   5");
+    EXPECT_EQ(Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"))->count(), 5);
+    EXPECT_EQ(S(Control<QLineEdit>(*forms->ListaProgrammi, QStringLiteral("NumMax"))->text()), "   5");
     // The lot list's program filter follows the list order.
-    ASSERT_EQ(forms->ListaBolle->ProgList->count(), 5);
-    EXPECT_EQ(S(forms->ListaBolle->ProgList->itemText(4)), S(l.ProgramNames.value(5)));
+    ASSERT_EQ(Control<QComboBox>(*forms->ListaBolle, "ProgList")->count(), 5);
+    EXPECT_EQ(S(Control<QComboBox>(*forms->ListaBolle, "ProgList")->itemText(4)), S(l.ProgramNames.value(5)));
 }
 
 TEST_F(ProgramTableTest, EmptyTableListsNothingButCountsOne)
@@ -151,7 +169,7 @@ TEST_F(ProgramTableTest, EmptyTableListsNothingButCountsOne)
     StartWith({});
     TMainTestAccess::FillProgramList(*main);
     EXPECT_EQ(TMainTestAccess::State(*main).Programs.ProgramCount, 1);
-    EXPECT_EQ(S(forms->ListaProgrammi->NumMax->text()), "   0");
+    EXPECT_EQ(S(Control<QLineEdit>(*forms->ListaProgrammi, QStringLiteral("NumMax"))->text()), "   0");
 }
 
 TEST_F(ProgramTableTest, UseByLotsFindsEitherFormOfTheNumber)

@@ -1,6 +1,7 @@
 // The archive menus with the lots in bolle.dat, through the whole console: the archive options, the
 // emptying of the lots archive, the "Salva su Usb Pen" notices, and the backup and restore of the
 // configuration files through a chosen folder.
+#include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "TMainTestAccess.h"
 #include "console/StateFiles.h"
@@ -50,7 +51,7 @@ protected:
     void LotsSwitch(bool on)
     {
         SetModalHandler([this, on](QDialog&) {
-            forms->OptionArchivio->mysqlenable->setChecked(on);
+            Control<QCheckBox>(*forms->OptionArchivio, "mysqlenable")->setChecked(on);
             return int(QDialog::Accepted);
         });
         Trigger("PropArchivio1");
@@ -99,6 +100,11 @@ TEST_F(ArchiveMenus, EachArchiveOptionsDialogSetsItsOwnSwitchAndTableName)
     // the server there); the rest of the options is saved.
     NoServer();
     TOptionArchivio& form = *forms->OptionArchivio;
+    auto* mysqlenable = Control<QCheckBox>(form, "mysqlenable");
+    auto* hostname = Control<QLineEdit>(form, "hostname");
+    auto* username = Control<QLineEdit>(form, "username");
+    auto* password = Control<QLineEdit>(form, "password");
+    auto* tablebolle = Control<QLineEdit>(form, "tablebolle");
     ASSERT_EQ(S(main->Settings().MySqlHost), "db.local");
     ASSERT_EQ(S(main->Settings().MySqlUser), "operatore");
     for (const Case& c : cases) {
@@ -108,15 +114,15 @@ TEST_F(ArchiveMenus, EachArchiveOptionsDialogSetsItsOwnSwitchAndTableName)
         SetModalHandler([&](QDialog& d) {
             EXPECT_EQ(&d, &form);
             EXPECT_EQ(S(d.windowTitle()), c.caption);
-            EXPECT_FALSE(form.mysqlenable->isChecked());
+            EXPECT_FALSE(mysqlenable->isChecked());
             // The shared login as it stands (the first dialog shows the configuration's).
-            EXPECT_EQ(form.hostname->text(), now.MySqlHost);
-            EXPECT_EQ(form.username->text(), now.MySqlUser);
-            EXPECT_EQ(form.password->text(), now.MySqlPassword);
-            EXPECT_EQ(form.password->echoMode(), QLineEdit::Password);
-            EXPECT_EQ(S(form.tablebolle->text()), c.table);
-            form.mysqlenable->setChecked(true);
-            form.tablebolle->setText(QStringLiteral("altro"));
+            EXPECT_EQ(hostname->text(), now.MySqlHost);
+            EXPECT_EQ(username->text(), now.MySqlUser);
+            EXPECT_EQ(password->text(), now.MySqlPassword);
+            EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(S(tablebolle->text()), c.table);
+            mysqlenable->setChecked(true);
+            tablebolle->setText(QStringLiteral("altro"));
             return int(QDialog::Rejected);
         });
         Trigger(c.item);
@@ -124,11 +130,11 @@ TEST_F(ArchiveMenus, EachArchiveOptionsDialogSetsItsOwnSwitchAndTableName)
         EXPECT_EQ(dir.Read(QStringLiteral("qz8l.ini")), before) << c.item;
 
         SetModalHandler([&](QDialog&) {
-            form.mysqlenable->setChecked(true);
-            form.hostname->setText(QStringLiteral("server"));
-            form.username->setText(QStringLiteral("capo"));
-            form.password->setText(QStringLiteral("s3greta"));
-            form.tablebolle->setText(QStringLiteral("altro_") + QLatin1String(c.table));
+            mysqlenable->setChecked(true);
+            hostname->setText(QStringLiteral("server"));
+            username->setText(QStringLiteral("capo"));
+            password->setText(QStringLiteral("s3greta"));
+            tablebolle->setText(QStringLiteral("altro_") + QLatin1String(c.table));
             return int(QDialog::Accepted);
         });
         Trigger(c.item);
@@ -140,7 +146,7 @@ TEST_F(ArchiveMenus, EachArchiveOptionsDialogSetsItsOwnSwitchAndTableName)
         EXPECT_EQ(S(main->Settings().MySqlPassword), "s3greta");
         // The password is stored sealed, never in clear, and the form does not keep it.
         EXPECT_FALSE(dir.Read(QStringLiteral("qz8l.ini")).contains("s3greta"));
-        EXPECT_TRUE(form.password->text().isEmpty());
+        EXPECT_TRUE(password->text().isEmpty());
     }
     // Each dialog set only its own switch: the other table names are the ones each one wrote.
     EXPECT_EQ(S(Key("bolletable")), "altro_bolle");
@@ -301,7 +307,7 @@ TEST_F(ArchiveMenus, BackupAndRestoreThroughTheChosenFolder)
     // The settings change; the restore brings the saved ones back and reads them again.
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nautorefresh=3\r\n"));
     TMainTestAccess::LoadConfig(*main);
-    ASSERT_EQ(forms->ParProg->AutoRefreshMinutes, 3);
+    ASSERT_EQ(main->Settings().ProgramParams.AutoRefreshMinutes, 3);
     messages.Clear();
     dialogs.clear();
     for (int i = 0; i < 3; ++i)
@@ -311,7 +317,7 @@ TEST_F(ArchiveMenus, BackupAndRestoreThroughTheChosenFolder)
     EXPECT_EQ(dir.Read(QStringLiteral("qz8l.ini")), ini);
     EXPECT_EQ(messages.Texts(MessageKind::Information),
               (std::vector<QString>{QStringLiteral("Ripristino effettuato!")}));
-    EXPECT_EQ(forms->ParProg->AutoRefreshMinutes, 7);
+    EXPECT_EQ(main->Settings().ProgramParams.AutoRefreshMinutes, 7);
 
     // A folder that is not there: the backup ends without a word, the restore says so.
     messages.Clear();
@@ -376,7 +382,7 @@ TEST_F(ArchiveMenus, ARestoreOfADamagedFileReplacesNothingAndTheUnitIsStillPolle
         EXPECT_EQ(dir.Read(cfg), before.at(cfg)) << S(c.file);
         EXPECT_EQ(dir.Read(programs), before.at(programs)) << S(c.file);
         // Not read again either.
-        EXPECT_EQ(forms->ParProg->AutoRefreshMinutes, 3) << S(c.file);
+        EXPECT_EQ(main->Settings().ProgramParams.AutoRefreshMinutes, 3) << S(c.file);
         EXPECT_EQ(TMainTestAccess::State(*main).Machine.MachineConfigString, configString) << S(c.file);
         EXPECT_EQ(TMainTestAccess::State(*main).Programs.ProgramCount, programCount) << S(c.file);
         // The unit is polled and set up with the configuration in force.
@@ -411,14 +417,14 @@ TEST_F(ArchiveMenus, ARestoreThatWouldPointTheBarcodePollerAtASystemFolderIsRefu
     EXPECT_EQ(messages.Count(MessageKind::Information), 0);
     EXPECT_EQ(dir.Read(QStringLiteral("qz8l.ini")), ini);
     EXPECT_EQ(dir.Read(QStringLiteral("c31.cfg")), cfg);
-    EXPECT_EQ(forms->ParProg->AutoRefreshMinutes, 7);
+    EXPECT_EQ(main->Settings().ProgramParams.AutoRefreshMinutes, 7);
 }
 
 TEST_F(ArchiveMenus, ARestoredConfigurationWithoutItsKeyAsksForThePasswordAgain)
 {
     // The password sealed on this PC; the backup carries the configuration, not the key.
     SetModalHandler([&](QDialog&) {
-        forms->OptionArchivio->password->setText(QStringLiteral("s3greta"));
+        Control<QLineEdit>(*forms->OptionArchivio, "password")->setText(QStringLiteral("s3greta"));
         return int(QDialog::Accepted);
     });
     Trigger("PropArchivio1");

@@ -32,14 +32,14 @@ TEST_F(ConfigFaults, IntegerAndBooleanKeysTakeTheirDefaultForWhatIsNotAWholeNumb
     EXPECT_EQ(newProgram.xposf[1], 640);
     EXPECT_EQ(newProgram.lpos[1], 12);
     EXPECT_EQ(newProgram.ypos[2], -4);
-    EXPECT_EQ(calimgplani.ExitCorners[1].Top, 36);
-    EXPECT_EQ(calimgplani.ExitCorners[1].Right, 640);
+    EXPECT_EQ(calimgplani.ExitCorners()[1].Top, 36);
+    EXPECT_EQ(calimgplani.ExitCorners()[1].Right, 640);
     EXPECT_FALSE(main.Settings().LotsInMySQL);
     EXPECT_FALSE(main.Settings().ProducersInMySQL);
     EXPECT_TRUE(main.Settings().ProgramsInMySQL);
-    EXPECT_FALSE(calibCorret.Calck[1]->isChecked());
-    EXPECT_FALSE(calibCorret.Calck[2]->isChecked());
-    EXPECT_TRUE(calibCorret.Calck[3]->isChecked());
+    EXPECT_FALSE(main.Settings().GradeCorrection[1]);
+    EXPECT_FALSE(main.Settings().GradeCorrection[2]);
+    EXPECT_TRUE(main.Settings().GradeCorrection[3]);
     // The leading-number keys keep their own rule.
     EXPECT_EQ(main.Settings().TareDelay, 12);
     EXPECT_EQ(main.Settings().FcDistance, 0);
@@ -68,7 +68,12 @@ TEST_F(ConfigFaults, AValueWithALineEndIsRefusedAndNothingIsWritten)
         std::function<void()> set;
         const char* key;
     } const cases[] = {
-        {"barcode folder", [&] { parProg.BarcodeDir = QStringLiteral("/srv/x\r\n[mysql]\r\nenabled=1"); },
+        {"barcode folder",
+         [&] {
+             EditSettings(main, [](TMainSettings& s) {
+                 s.ProgramParams.BarcodeDir = QStringLiteral("/srv/x\r\n[mysql]\r\nenabled=1");
+             });
+         },
          "[custom] corveniadir"},
         {"user",
          [&] { EditSettings(main, [](TMainSettings& s) { s.MySqlUser = QStringLiteral("root\nhost=db.example"); }); },

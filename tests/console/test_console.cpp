@@ -200,7 +200,7 @@ TEST_F(ConsoleFixture, FineWithTheUnitOffWritesTheRunState)
     ScaledClock fast(50);
     sim.SetSilent(true);
     Start();
-    Control<TFrame1>(*main, "Frame11")->TotC[3]->setText(QStringLiteral("   12345"));
+    Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "TotC3")->setText(QStringLiteral("   12345"));
     main->Item(QStringLiteral("Fine"))->trigger();
     const QByteArray state = File(QStringLiteral("qz7.tmp"));
     const QList<QByteArray> lines = state.split('\n');

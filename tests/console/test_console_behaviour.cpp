@@ -1,5 +1,6 @@
 // Console behaviours pinned one by one, so that a change to any of them shows.
 #include "ConsoleFixture.h"
+#include "EditSettings.h"
 #include "FormControl.h"
 #include "ScaledClock.h"
 #include "TMainTestAccess.h"
@@ -123,7 +124,7 @@ TEST_F(ConsoleBehaviour, TheUnitIsIdentifiedAgainWhenItComesBackFromSilence)
 TEST_F(ConsoleBehaviour, AutomaticTotalsAtTheFirstWorkingPollThenEveryMinutesTimes44PlusOne)
 {
     StartWorking(4);
-    TMainTestAccess::Forms(*main).ParProg->AutoRefreshMinutes = 1;
+    EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoRefreshMinutes = 1; });
     std::vector<int> readAt;
     size_t reads = 0;
     for (int poll = 1; poll <= 92; ++poll) {
@@ -139,12 +140,12 @@ TEST_F(ConsoleBehaviour, AutomaticTotalsAtTheFirstWorkingPollThenEveryMinutesTim
 TEST_F(ConsoleBehaviour, NoAutomaticTotalsWithTheIntervalAtZeroOrOutsideWork)
 {
     StartWorking(4);
-    TMainTestAccess::Forms(*main).ParProg->AutoRefreshMinutes = 0;
+    EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoRefreshMinutes = 0; });
     for (int poll = 1; poll <= 3; ++poll)
         NextPoll();
     EXPECT_EQ(Count("V2"), 0u);
     // Out of the working states the countdown waits.
-    TMainTestAccess::Forms(*main).ParProg->AutoRefreshMinutes = 1;
+    EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoRefreshMinutes = 1; });
     TMainTestAccess::SetTotalsCountdown(*main, 0);
     sim.SetState(1);
     for (int poll = 1; poll <= 3; ++poll)
@@ -161,7 +162,7 @@ TEST_F(ConsoleBehaviour, TheRunCostIsRoundedNotCut)
 {
     StartWorking(4);
     NextPoll();
-    TMainTestAccess::Forms(*main).ParProg->AutoRefreshMinutes = 0;
+    EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoRefreshMinutes = 0; });
     RunFigures figures = main->Figures();
     figures.CostEnabled = true;
     figures.CostPerMinute = 1;
@@ -207,7 +208,7 @@ TEST_F(ConsoleBehaviour, ABarcodeThatArrivesIsLoggedOnce)
     EXPECT_EQ(LogTexts().count(QStringLiteral("check Barcode....")), 1);
     EXPECT_EQ(LogTexts().count(QStringLiteral("Barcode Reading....")), 1);
     EXPECT_EQ(main->Periodic().LastBarcodeText, QStringLiteral("CODE0001"));
-    ASSERT_EQ(Control<TFrame1>(*main, "Frame11")->barcodeView->topLevelItemCount(), 1);
+    ASSERT_EQ(Control<QTreeWidget>(Control<TFrame1>(*main, "Frame11"), "barcodeView")->topLevelItemCount(), 1);
     // A ".c" code: logged once more, with its own line.
     ASSERT_TRUE(source.Write(QStringLiteral("b1.c"), "CONF0002\r\n"));
     for (int scan = 0; scan < 3 && main->BarcodeThread()->CountC() == 0; ++scan)

@@ -1,6 +1,7 @@
 // "Conteggio Tazze" through the whole console: the dialog shows the unit's count lines as they
 // come, Salva stores the count in c31.cfg and in the next board initialisation's "C" line, Cancel
 // and a count of 0 store nothing.
+#include "FormControl.h"
 #include "SimLink.h"
 #include "TMainTestAccess.h"
 #include "UnitOnFixture.h"
@@ -40,17 +41,19 @@ protected:
         SetModalHandler([&](QDialog& dialog) {
             EXPECT_EQ(&dialog, &form());
             EXPECT_EQ(main->Link().LoopMode, LoopMode::Hold);
-            form().Button1->click();
+            Control<QPushButton>(form(), QStringLiteral("Button1"))->click();
             // The start goes on from the idle timer when the unit's answer takes longer than a step.
-            EXPECT_TRUE(IdleUntil([&] { return form().Button2->isEnabled(); }));
-            EXPECT_TRUE(form().Label3->isEnabled());
+            EXPECT_TRUE(
+                IdleUntil([&] { return Control<QPushButton>(form(), QStringLiteral("Button2"))->isEnabled(); }));
+            EXPECT_TRUE(Control<QLabel>(form(), QStringLiteral("Label3"))->isEnabled());
             sim.CupCount().Passage();
-            EXPECT_TRUE(IdleUntil([&] { return form().Label4->isEnabled(); }));
-            EXPECT_EQ(form().Edit1->text(), QStringLiteral("0000"));
+            EXPECT_TRUE(IdleUntil([&] { return Control<QLabel>(form(), QStringLiteral("Label4"))->isEnabled(); }));
+            EXPECT_EQ(Control<QLineEdit>(form(), QStringLiteral("Edit1"))->text(), QStringLiteral("0000"));
             if (passages > 1) {
                 sim.CupCount().Passage(4);  // a line in two writes
                 const QString shown = QStringLiteral("%1").arg(cups, 4, 10, QLatin1Char('0'));
-                EXPECT_TRUE(IdleUntil([&] { return form().Edit1->text() == shown; }));
+                EXPECT_TRUE(
+                    IdleUntil([&] { return Control<QLineEdit>(form(), QStringLiteral("Edit1"))->text() == shown; }));
             }
             return result;
         });
@@ -64,7 +67,7 @@ protected:
 TEST_F(CupCount, SalvaStoresTheCountAndTheNextBoardInitialisationSendsIt)
 {
     Count(123, 2, QDialog::Accepted);
-    EXPECT_EQ(form().CountedCups, 123);
+    EXPECT_EQ(form().CountedCups(), 123);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     EXPECT_TRUE(main->Link().LineCountChanged);
     EXPECT_EQ(TMainTestAccess::State(*main).Machine.CupsPerLine, 123);
@@ -92,20 +95,20 @@ TEST_F(CupCount, SalvaStoresTheCountAndTheNextBoardInitialisationSendsIt)
 TEST_F(CupCount, CancelStoresNothingAndStopsTheCount)
 {
     Count(123, 2, QDialog::Rejected);
-    EXPECT_EQ(form().CountedCups, 123);
+    EXPECT_EQ(form().CountedCups(), 123);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     EXPECT_EQ(TMainTestAccess::State(*main).Machine.CupsPerLine, 100);
     EXPECT_FALSE(dir.Exists(QStringLiteral("c31.cfg")));
     EXPECT_FALSE(main->Link().LineCountChanged);
     EXPECT_EQ(SettledBytes(sim), "y100\r\x1b\r");
     // After closing, count lines are no longer read.
-    EXPECT_EQ(form().UnitLinkRef, nullptr);
+    EXPECT_EQ(form().UnitLink(), nullptr);
 }
 
 TEST_F(CupCount, ACountOfZeroIsNotStored)
 {
     Count(0, 1, QDialog::Accepted);
-    EXPECT_EQ(form().CountedCups, 0);
+    EXPECT_EQ(form().CountedCups(), 0);
     EXPECT_EQ(TMainTestAccess::State(*main).Machine.CupsPerLine, 100);
     EXPECT_FALSE(dir.Exists(QStringLiteral("c31.cfg")));
     EXPECT_FALSE(main->Link().LineCountChanged);

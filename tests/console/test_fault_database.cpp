@@ -4,6 +4,7 @@
 // server is a throwaway one of this test's own, in its own folder, so that stopping it disturbs no
 // other test.
 #include "ArchiveDb.h"
+#include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "NobodyAtThePc.h"
 #include "TMainTestAccess.h"
@@ -222,7 +223,7 @@ protected:
                 return int(QDialog::Rejected);
             ++shown;
             if (duringTheFill) {
-                EXPECT_GT(list.ListaBox->count(), 0);
+                EXPECT_GT(Control<ListBox>(list, "ListaBox")->count(), 0);
                 Break(fault);
             }
             // The window's turns: the rest of the list is read, and the main loop ticks.
@@ -246,8 +247,8 @@ protected:
         int listed = 0;
         SetModalHandler([&](QDialog& form) {
             if (&form == &list) {
-                LotListFill::Of(*list.ListaBox).Finish();
-                listed = list.ListaBox->count();
+                LotListFill::Of(*Control<ListBox>(list, "ListaBox")).Finish();
+                listed = Control<ListBox>(list, "ListaBox")->count();
             }
             return int(QDialog::Rejected);
         });
@@ -461,7 +462,7 @@ TEST_F(FaultDatabase, ALotLoadedWhileTheServerIsDownIsToldAsAnErrorNotAsAMissing
     messages.Clear();
     TMainTestAccess::LoadLot(*main, 1);
     EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
-    EXPECT_EQ(forms->NewBolla->Numero->text(), QStringLiteral("A"));
+    EXPECT_EQ(Control<QLineEdit>(*forms->NewBolla, "Numero")->text(), QStringLiteral("A"));
     TMainTestAccess::LoadLot(*main, 5);
     EXPECT_EQ(messages.Texts(MessageKind::Information), std::vector<QString>{QStringLiteral("bolla not located5")});
 }

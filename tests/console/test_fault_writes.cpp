@@ -2,7 +2,9 @@
 // (RLIMIT_FSIZE, with SIGXFSZ ignored so that the write itself fails with EFBIG). Every file the
 // console stores keeps its previous contents whole, and the operator is told in an error box.
 #include "FileSizeLimit.h"
+#include "FormControl.h"
 #include "LotRoadFixture.h"
+#include "ProgramEditorControls.h"
 #include "TMainTestAccess.h"
 #include "lots/TModDati.h"
 #include "programs/TNewProgram.h"
@@ -100,13 +102,15 @@ TEST_F(FaultWrites, EveryStoredFileKeepsItsPreviousContentsWhenItsWriteFails)
          [&] {
              if (!TMainTestAccess::LoadProgram(*main, kProgram))
                  return true;
-             forms->NewProgram->NomeProgramma->setText(QStringLiteral("PERE"));
+             TMainTestAccess::FillProgramEditor(*main);
+             NameEdit(*forms->NewProgram)->setText(QStringLiteral("PERE"));
              return TMainTestAccess::SaveProgram(*main, kProgram);
          },
          QString()},
         {"qz7.tmp",
          [&] {
-             forms->ModDati->Note->setText(QStringLiteral("una nota lunga abbastanza da non starci"));
+             Control<QLineEdit>(*forms->ModDati, "Note")
+                 ->setText(QStringLiteral("una nota lunga abbastanza da non starci"));
              main->Item(QStringLiteral("Fine"))->trigger();
              return messages.Texts(MessageKind::Error).empty();
          },

@@ -68,13 +68,15 @@ TEST_F(GradeTable, WeightRangesFollowTheMultiplier)
         SCOPED_TRACE(c.multiplier);
         EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = c.multiplier; });
         TMainTestAccess::ShowProgram(*main);
-        EXPECT_EQ(F()->PesoCal[1]->text(), QString::fromLatin1(c.grade1));
-        EXPECT_EQ(F()->PesoCal[15]->text(), QString::fromLatin1(c.grade15));
+        EXPECT_EQ(Control<QLabel>(F(), "PesoCal1")->text(), QString::fromLatin1(c.grade1));
+        EXPECT_EQ(Control<QLabel>(F(), "PesoCal15")->text(), QString::fromLatin1(c.grade15));
     }
-    EXPECT_EQ(F()->NomeCal[1]->text(), QStringLiteral("Cal1"));
-    EXPECT_EQ(F()->NomeCal[15]->text(), QStringLiteral("Cal15"));
-    EXPECT_EQ(F()->Uscite[2]->text(), QStringLiteral("03 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"));
-    EXPECT_EQ(F()->Uscite[1]->text(), QStringLiteral("00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 07"));
+    EXPECT_EQ(Control<QLabel>(F(), "NomeCal1")->text(), QStringLiteral("Cal1"));
+    EXPECT_EQ(Control<QLabel>(F(), "NomeCal15")->text(), QStringLiteral("Cal15"));
+    EXPECT_EQ(Control<QLabel>(F(), "Uscite2")->text(),
+              QStringLiteral("03 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"));
+    EXPECT_EQ(Control<QLabel>(F(), "Uscite1")->text(),
+              QStringLiteral("00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 07"));
     EXPECT_EQ(Panel(0), QStringLiteral(" 5 - Pesche"));
     EXPECT_EQ(main->Figures().ShownProgramName, QStringLiteral("Pesche"));
 }
@@ -114,12 +116,13 @@ TEST_F(GradeTable, GramsUpToAMillionThenKilograms)
         TMainTestAccess::State(*main).Machine.TotalsInGrams = c.inGrams;
         Totals({{1, c.total}});
         TMainTestAccess::ShowTotals(*main);
-        EXPECT_EQ(F()->TotC[1]->text(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(F()->Lavorato->text(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(F()->Totale->text(), QString::fromLatin1(c.shown));
-        for (QLabel* unit : F()->UnitLabels)
-            EXPECT_EQ(unit->text(), QString::fromLatin1(c.unit)) << unit->objectName().toStdString();
-        EXPECT_EQ(F()->UnitLabels.size(), 19);
+        EXPECT_EQ(Control<QLabel>(F(), "TotC1")->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(Control<QLabel>(F(), "Lavorato")->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(Control<QLabel>(F(), "Totale")->text(), QString::fromLatin1(c.shown));
+        const QStringList units = F()->UnitTexts();
+        for (int u = 0; u < units.size(); ++u)
+            EXPECT_EQ(units[u], QString::fromLatin1(c.unit)) << "unit label " << u;
+        EXPECT_EQ(units.size(), 19);
     }
 }
 
@@ -128,24 +131,25 @@ TEST_F(GradeTable, SharesOfTheGrandTotal)
     TMainTestAccess::State(*main).Machine.TotalsInGrams = 1;
     Totals({{2, 250}, {3, 750}});
     TMainTestAccess::ShowTotals(*main);
-    EXPECT_EQ(F()->TotP[2]->text(), QStringLiteral("25.00"));
-    EXPECT_EQ(F()->TotP[3]->text(), QStringLiteral("75.00"));
-    EXPECT_EQ(F()->TotP[1]->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(F()->LavoratoP->text(), QStringLiteral("100.00"));
-    EXPECT_EQ(F()->PesatoP->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(F()->TotC[2]->text(), QStringLiteral("     250"));
+    EXPECT_EQ(Control<QLabel>(F(), "TotP2")->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(Control<QLabel>(F(), "TotP3")->text(), QStringLiteral("75.00"));
+    EXPECT_EQ(Control<QLabel>(F(), "TotP1")->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(Control<QLabel>(F(), "LavoratoP")->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(Control<QLabel>(F(), "PesatoP")->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(Control<QLabel>(F(), "TotC2")->text(), QStringLiteral("     250"));
 
     Totals({{4, 1}, {9, 2}});
     TMainTestAccess::ShowTotals(*main);
-    EXPECT_EQ(F()->TotP[4]->text(), QStringLiteral("33.33"));
-    EXPECT_EQ(F()->TotP[9]->text(), QStringLiteral("66.67"));
+    EXPECT_EQ(Control<QLabel>(F(), "TotP4")->text(), QStringLiteral("33.33"));
+    EXPECT_EQ(Control<QLabel>(F(), "TotP9")->text(), QStringLiteral("66.67"));
 
     // Nothing counted: every share emptied.
     Totals({});
     TMainTestAccess::ShowTotals(*main);
     for (int g = 1; g <= 15; ++g)
-        EXPECT_EQ(F()->TotP[g]->text(), QString()) << g;
-    for (QLabel* l : {F()->LavoratoP, F()->PesatoP, F()->NonPesatoP})
+        EXPECT_EQ(Control<QLabel>(F(), QStringLiteral("TotP%1").arg(g))->text(), QString()) << g;
+    for (QLabel* l :
+         {Control<QLabel>(F(), "LavoratoP"), Control<QLabel>(F(), "PesatoP"), Control<QLabel>(F(), "NonPesatoP")})
         EXPECT_EQ(l->text(), QString());
 }
 
@@ -157,13 +161,13 @@ TEST_F(GradeTable, NoProgramClearsTheTableAndTheFigures)
     TMainTestAccess::ShowProgram(*main);
     for (int g = 1; g <= 15; ++g) {
         SCOPED_TRACE(g);
-        EXPECT_EQ(F()->NomeCal[g]->text(), QString());
-        EXPECT_EQ(F()->PesoCal[g]->text(), QString());
-        EXPECT_EQ(F()->Uscite[g]->text(), QString());
-        EXPECT_EQ(F()->TotC[g]->text(), QStringLiteral("0"));
-        EXPECT_EQ(F()->TotP[g]->text(), QStringLiteral("0"));
+        EXPECT_EQ(Control<QLabel>(F(), QStringLiteral("NomeCal%1").arg(g))->text(), QString());
+        EXPECT_EQ(Control<QLabel>(F(), QStringLiteral("PesoCal%1").arg(g))->text(), QString());
+        EXPECT_EQ(Control<QLabel>(F(), QStringLiteral("Uscite%1").arg(g))->text(), QString());
+        EXPECT_EQ(Control<QLabel>(F(), QStringLiteral("TotC%1").arg(g))->text(), QStringLiteral("0"));
+        EXPECT_EQ(Control<QLabel>(F(), QStringLiteral("TotP%1").arg(g))->text(), QStringLiteral("0"));
     }
-    EXPECT_EQ(F()->Totale->text(), QStringLiteral("0"));
+    EXPECT_EQ(Control<QLabel>(F(), "Totale")->text(), QStringLiteral("0"));
     EXPECT_EQ(main->Figures().RunGradeTotals[2], 0);
     EXPECT_EQ(main->Figures().RunGrandTotal, 0);
     EXPECT_EQ(Panel(0), QStringLiteral(" 5 - Pesche"));  // the status bar is left as it was

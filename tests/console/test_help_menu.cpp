@@ -64,14 +64,14 @@ TEST_F(HelpMenu, TheAboutBoxShowsTheProgramsVersionBlock)
     Picture(work.File(QStringLiteral("cliente.jpg")), 7, 3);
     TAboutBox& box = ShowAbout();
     EXPECT_EQ(box.windowTitle(), QStringLiteral("Informazioni Programma"));
-    EXPECT_EQ(box.Version->text(), QStringLiteral("Versione : " ORVANE_VERSION));
-    EXPECT_EQ(box.ProductName->text(), QStringLiteral("Nome Prodotto : Orvane"));
-    EXPECT_EQ(box.Comments->text(), QStringLiteral("Programma Gestione Calibratrice"));
-    EXPECT_EQ(box.Copyright->text(), QStringLiteral("Copyright (C) Orvane"));
-    EXPECT_EQ(box.Label1->text(), QStringLiteral("WINDOWS XP ready"));
-    EXPECT_TRUE(box.ProgramIcon->pixmap().isNull());
-    EXPECT_EQ(box.firmware->text(), QStringLiteral("n.d."));
-    EXPECT_EQ(box.TypeHard->text(), QStringLiteral("n.d."));
+    EXPECT_EQ(Control<QLabel>(box, "Version")->text(), QStringLiteral("Versione : " ORVANE_VERSION));
+    EXPECT_EQ(Control<QLabel>(box, "ProductName")->text(), QStringLiteral("Nome Prodotto : Orvane"));
+    EXPECT_EQ(Control<QLabel>(box, "Comments")->text(), QStringLiteral("Programma Gestione Calibratrice"));
+    EXPECT_EQ(Control<QLabel>(box, "Copyright")->text(), QStringLiteral("Copyright (C) Orvane"));
+    EXPECT_EQ(Control<QLabel>(box, "Label1")->text(), QStringLiteral("WINDOWS XP ready"));
+    EXPECT_TRUE(Control<QLabel>(box, "ProgramIcon")->pixmap().isNull());
+    EXPECT_EQ(Control<QLabel>(box, "firmware")->text(), QStringLiteral("n.d."));
+    EXPECT_EQ(Control<QLabel>(box, "TypeHard")->text(), QStringLiteral("n.d."));
 }
 
 TEST_F(HelpMenu, ACustomerLogoReplacesThePictureAndTheCopyrightLine)
@@ -94,8 +94,8 @@ TEST_F(HelpMenu, ACustomerLogoReplacesThePictureAndTheCopyrightLine)
         if (c.files[1])
             Picture(work.File(QString::fromLatin1(c.files[1])), 7, 3);
         TAboutBox& box = ShowAbout();
-        EXPECT_EQ(box.ProgramIcon->pixmap().size(), c.shown);
-        EXPECT_EQ(box.Copyright->text(), QStringLiteral("Frutta Srl 2026"));
+        EXPECT_EQ(Control<QLabel>(box, "ProgramIcon")->pixmap().size(), c.shown);
+        EXPECT_EQ(Control<QLabel>(box, "Copyright")->text(), QStringLiteral("Frutta Srl 2026"));
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(HelpMenu, TheFunctionKeysReachTheirCommandsFromAControlWithTheFocus)
     Start();
     TMainTestAccess::SetCurrentProgramNumber(*main, 1);  // F6 edits the running program
     main->show();
-    QTreeWidget* view = Control<TFrame1>(*main, "Frame11")->barcodeView;
+    QTreeWidget* view = Control<QTreeWidget>(Control<TFrame1>(*main, "Frame11"), "barcodeView");
     view->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("CODE1")}));
     view->setCurrentItem(view->topLevelItem(0));
     view->setFocus();

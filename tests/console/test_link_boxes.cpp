@@ -1,5 +1,6 @@
 // A failed command inside the main loop's tick shows its box without holding the loop.
 #include "ConsoleFixture.h"
+#include "EditSettings.h"
 #include "ScaledClock.h"
 #include "SwitchableClock.h"
 #include "TMainTestAccess.h"
@@ -92,7 +93,7 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
     ASSERT_EQ(main->Link().CurrentProgramNumber, 5);
 
     // A failed totals read inside a poll.
-    TMainTestAccess::Forms(*main).ParProg->AutoRefreshMinutes = 1;
+    EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoRefreshMinutes = 1; });
     TMainTestAccess::SetTotalsCountdown(*main, 0);
     sim.SetLineHandler([this, &clock](const std::string& line) -> std::optional<std::string> {
         if (line == "V2") {

@@ -1,5 +1,6 @@
 #include "ConfigFixture.h"
 #include "FormControl.h"
+#include "ProgramEditorControls.h"
 #include "TMainTestAccess.h"
 
 #include "console/TFrame1.h"
@@ -23,22 +24,23 @@ protected:
     // The twelve program-parameter controls and the five of the main window that barcode_thr hides.
     int VisibleTraceControls() const
     {
-        const QList<QWidget*> pp = {parProg.Button3,
-                                    parProg.bardirectory,
-                                    parProg.Label2,
-                                    parProg.delay_update,
-                                    parProg.UpDown2,
-                                    parProg.Label3,
-                                    parProg.Tracciabilita_dir,
-                                    parProg.Label4,
-                                    parProg.Button4,
-                                    parProg.Label5,
-                                    parProg.tracciabilita_dir_vk,
-                                    parProg.Button5};
-        const QList<QWidget*> mw = {
-            Control<QLabel>(main, "Blocco_tracc"), Control<TFrame1>(main, "Frame11")->barcodeView,
-            Control<TFrame1>(main, "Frame11")->BarcodeCView, Control<TFrame1>(main, "Frame11")->Label56,
-            Control<TFrame1>(main, "Frame11")->Label57};
+        const QList<QWidget*> pp = {Control<QPushButton>(parProg, "Button3"),
+                                    Control<QLineEdit>(parProg, "bardirectory"),
+                                    Control<QLabel>(parProg, "Label2"),
+                                    Control<QLineEdit>(parProg, "delay_update"),
+                                    Control<QSpinBox>(parProg, "UpDown2"),
+                                    Control<QLabel>(parProg, "Label3"),
+                                    Control<QLineEdit>(parProg, "Tracciabilita_dir"),
+                                    Control<QLabel>(parProg, "Label4"),
+                                    Control<QPushButton>(parProg, "Button4"),
+                                    Control<QLabel>(parProg, "Label5"),
+                                    Control<QLineEdit>(parProg, "tracciabilita_dir_vk"),
+                                    Control<QPushButton>(parProg, "Button5")};
+        const QList<QWidget*> mw = {Control<QLabel>(main, "Blocco_tracc"),
+                                    Control<QTreeWidget>(Control<TFrame1>(main, "Frame11"), "barcodeView"),
+                                    Control<QTreeWidget>(Control<TFrame1>(main, "Frame11"), "BarcodeCView"),
+                                    Control<QLabel>(Control<TFrame1>(main, "Frame11"), "Label56"),
+                                    Control<QLabel>(Control<TFrame1>(main, "Frame11"), "Label57")};
         int visible = 0;
         for (QWidget* w : pp)
             visible += w->isVisibleTo(&parProg) ? 1 : 0;
@@ -65,16 +67,16 @@ TEST_F(LoadConfig, WithoutAnyFileEveryKeyTakesItsDefault)
     EXPECT_FALSE(main.Settings().LotsInMySQL);
     EXPECT_FALSE(main.Settings().ProducersInMySQL);
     EXPECT_FALSE(main.Settings().ProgramsInMySQL);
-    EXPECT_EQ(parProg.PrintFont.family(), QStringLiteral("Arial"));
-    EXPECT_EQ(parProg.PrintFont.pointSize(), 8);
-    EXPECT_TRUE(parProg.PrintFont.bold());
-    EXPECT_FALSE(parProg.PrintFont.italic());
+    EXPECT_EQ(main.Settings().ProgramParams.PrintFont.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(main.Settings().ProgramParams.PrintFont.pointSize(), 8);
+    EXPECT_TRUE(main.Settings().ProgramParams.PrintFont.bold());
+    EXPECT_FALSE(main.Settings().ProgramParams.PrintFont.italic());
     EXPECT_EQ(main.Settings().MagnetDuration, 50);
     EXPECT_FALSE(main.Settings().TarePerCup);
-    EXPECT_EQ(installazione.tiptara->currentIndex(), 0);
+    EXPECT_EQ(Control<QComboBox>(installazione, "tiptara")->currentIndex(), 0);
     EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString, kDefaultMachineString + QStringLiteral("L50"));
 
-    EXPECT_EQ(parProg.BarcodeDir, QStringLiteral("F:\\"));
+    EXPECT_EQ(main.Settings().ProgramParams.BarcodeDir, QStringLiteral("F:\\"));
     EXPECT_EQ(TMainTestAccess::State(main).TraceabilityDir, QStringLiteral("F:\\"));
     EXPECT_EQ(TMainTestAccess::State(main).SecondTraceabilityDir, QStringLiteral("F:\\"));
     EXPECT_EQ(main.Settings().EncoderDirection, 0);
@@ -82,7 +84,7 @@ TEST_F(LoadConfig, WithoutAnyFileEveryKeyTakesItsDefault)
     EXPECT_EQ(main.Settings().TareIncStep, 1);
     EXPECT_FALSE(main.ServerActive());
     EXPECT_EQ(main.Settings().WeightMultiplier, 0);
-    EXPECT_EQ(newBolla.WeightMultiplier, 1);
+    EXPECT_EQ(newBolla.WeightMultiplier(), 1);
     EXPECT_EQ(main.Settings().MySqlHost, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(main.Settings().MySqlUser, QStringLiteral("root"));
     EXPECT_EQ(main.Settings().MySqlPassword, QString());
@@ -90,7 +92,7 @@ TEST_F(LoadConfig, WithoutAnyFileEveryKeyTakesItsDefault)
     EXPECT_EQ(main.Settings().ProgramTableName, QStringLiteral("programmi"));
     EXPECT_EQ(main.Settings().ProducerTableName, QStringLiteral("produttori"));
     for (int g = 1; g <= 15; ++g)
-        EXPECT_FALSE(calibCorret.Calck[g]->isChecked());
+        EXPECT_FALSE(main.Settings().GradeCorrection[g]);
 
     // The plant map: exits 1 to 12 stacked, 13 to 24 empty, 800 pixels wide.
     EXPECT_EQ(newProgram.ypos[1], 36);
@@ -101,10 +103,10 @@ TEST_F(LoadConfig, WithoutAnyFileEveryKeyTakesItsDefault)
     EXPECT_EQ(newProgram.lpos[14], 0);
     EXPECT_EQ(newProgram.ypos[24], 553);
     EXPECT_EQ(newProgram.xposf[24], 800);
-    EXPECT_EQ(calimgplani.ExitCorners[12].Bottom, 552);
-    EXPECT_EQ(calimgplani.xfin[1]->text(), QStringLiteral("800"));
-    EXPECT_EQ(calimgplani.yini[13]->text(), QStringLiteral("553"));
-    EXPECT_EQ(calimgplani.xini[24]->text(), QStringLiteral("0"));
+    EXPECT_EQ(calimgplani.ExitCorners()[12].Bottom, 552);
+    EXPECT_EQ(Control<QLineEdit>(calimgplani, "xfin1")->text(), QStringLiteral("800"));
+    EXPECT_EQ(Control<QLineEdit>(calimgplani, "yini13")->text(), QStringLiteral("553"));
+    EXPECT_EQ(Control<QLineEdit>(calimgplani, "xini24")->text(), QStringLiteral("0"));
 }
 
 TEST_F(LoadConfig, InstallationPasswordHasNoBuiltInDefault)
@@ -142,22 +144,22 @@ TEST_F(LoadConfig, MinimalFileWithWeightMultiplierAndIncrementalTare)
     Load("[custom]\nxmoltiply=10\nbarcode_thr=0\ntaratazza=Si\ntarainc=s\nlev_dtara=3\n"
          "[encoder]\ndurata magneti=5\n");
     EXPECT_EQ(main.Settings().WeightMultiplier, 10);
-    EXPECT_EQ(newProgram.WeightStep, 10);
-    EXPECT_EQ(newBolla.WeightMultiplier, 10);
+    EXPECT_EQ(TNewProgramTestAccess::WeightStep(newProgram), 10);
+    EXPECT_EQ(newBolla.WeightMultiplier(), 10);
     EXPECT_EQ(calibrazioneLinee.WeightStep, 10);
     EXPECT_EQ(testTazzeVuote.WeightStep, 10);
     EXPECT_EQ(VisibleTraceControls(), 16);  // the barcode warning starts hidden
     EXPECT_TRUE(main.Settings().TarePerCup);
     EXPECT_TRUE(main.Settings().TareIncremental);
-    EXPECT_EQ(installazione.tiptara->currentIndex(), 4);
-    EXPECT_EQ(installazione.tiptara->currentText(), QStringLiteral("TARA INC.(3gr)"));
+    EXPECT_EQ(Control<QComboBox>(installazione, "tiptara")->currentIndex(), 4);
+    EXPECT_EQ(Control<QComboBox>(installazione, "tiptara")->currentText(), QStringLiteral("TARA INC.(3gr)"));
     EXPECT_TRUE(TMainTestAccess::State(main).Machine.MachineConfigString.endsWith(QStringLiteral("305")));
     EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString.size(), 122);
 
     TMainTestAccess::LoadConfig(main);  // however often it is read
     for (int g = 1; g <= 15; ++g) {
-        EXPECT_EQ(newProgram.PesoCalMin[g]->maxLength(), g <= 12 ? 5 : 4) << g;
-        EXPECT_EQ(newProgram.PesoCalMax[g]->maxLength(), g <= 12 ? 5 : 4) << g;
+        EXPECT_EQ(MinEdit(newProgram, g)->maxLength(), g <= 12 ? 5 : 4) << g;
+        EXPECT_EQ(MaxEdit(newProgram, g)->maxLength(), g <= 12 ? 5 : 4) << g;
     }
     EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString.size(), 122);  // one suffix only
 }
@@ -167,9 +169,9 @@ TEST_F(LoadConfig, FullFile)
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), Data("full.ini")));
     TMainTestAccess::LoadConfig(main);
     EXPECT_FALSE(main.Settings().ShowHourlyProduction);
-    EXPECT_EQ(parProg.BarcodeDir, QStringLiteral("D:\\barcode\\"));
-    EXPECT_EQ(parProg.TraceDir, QStringLiteral("E:\\trace"));
-    EXPECT_EQ(parProg.SecondTraceDir, QStringLiteral("E:\\vk"));
+    EXPECT_EQ(main.Settings().ProgramParams.BarcodeDir, QStringLiteral("D:\\barcode\\"));
+    EXPECT_EQ(main.Settings().ProgramParams.TraceDir, QStringLiteral("E:\\trace"));
+    EXPECT_EQ(main.Settings().ProgramParams.SecondTraceDir, QStringLiteral("E:\\vk"));
     EXPECT_EQ(TMainTestAccess::State(main).TraceabilityDir, QStringLiteral("E:\\trace"));
     EXPECT_EQ(TMainTestAccess::State(main).SecondTraceabilityDir, QStringLiteral("E:\\vk"));
     EXPECT_TRUE(InstallPasswordMatches(QStringLiteral("Z")));
@@ -183,14 +185,14 @@ TEST_F(LoadConfig, FullFile)
     EXPECT_TRUE(main.ServerActive());
     EXPECT_EQ(main.Settings().WeightMultiplier, 2);
     EXPECT_EQ(main.Settings().TareIncStep, 4);
-    EXPECT_EQ(installazione.tiptara->currentIndex(), 5);
-    EXPECT_EQ(parProg.PrintFont.family(), QStringLiteral("Courier New"));
-    EXPECT_EQ(parProg.PrintFont.pointSize(), 10);
-    EXPECT_TRUE(parProg.PrintFont.bold());
-    EXPECT_TRUE(parProg.PrintFont.italic());
+    EXPECT_EQ(Control<QComboBox>(installazione, "tiptara")->currentIndex(), 5);
+    EXPECT_EQ(main.Settings().ProgramParams.PrintFont.family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(main.Settings().ProgramParams.PrintFont.pointSize(), 10);
+    EXPECT_TRUE(main.Settings().ProgramParams.PrintFont.bold());
+    EXPECT_TRUE(main.Settings().ProgramParams.PrintFont.italic());
     EXPECT_EQ(VisibleTraceControls(), 16);  // the barcode warning starts hidden
-    EXPECT_EQ(parProg.AutoRefreshMinutes, 5);
-    EXPECT_EQ(parProg.AutoUpdateMinutes, 7);
+    EXPECT_EQ(main.Settings().ProgramParams.AutoRefreshMinutes, 5);
+    EXPECT_EQ(main.Settings().ProgramParams.AutoUpdateMinutes, 7);
     EXPECT_EQ(main.Settings().BarcodeReaderAddress, QStringLiteral("10.0.0.9"));
     EXPECT_EQ(newProgram.ypos[1], 10);
     EXPECT_EQ(newProgram.yposf[1], 20);
@@ -199,9 +201,9 @@ TEST_F(LoadConfig, FullFile)
     EXPECT_EQ(newProgram.lpos[1], 5);
     EXPECT_EQ(newProgram.lpos[24], 6);
     EXPECT_EQ(newProgram.ypos[2], 63);  // missing: default
-    const TExitCorners& c24 = calimgplani.ExitCorners[24];
+    const TExitCorners& c24 = calimgplani.ExitCorners()[24];
     EXPECT_EQ(QList<int>({c24.Left, c24.Top, c24.Right, c24.Bottom}), QList<int>({300, 100, 400, 200}));
-    EXPECT_EQ(calimgplani.yfin[24]->text(), QStringLiteral("200"));
+    EXPECT_EQ(Control<QLineEdit>(calimgplani, "yfin24")->text(), QStringLiteral("200"));
     EXPECT_TRUE(main.Settings().LotsInMySQL);
     EXPECT_FALSE(main.Settings().ProducersInMySQL);
     EXPECT_TRUE(main.Settings().ProgramsInMySQL);
@@ -212,7 +214,7 @@ TEST_F(LoadConfig, FullFile)
     EXPECT_EQ(main.Settings().ProgramTableName, QStringLiteral("programmi2"));
     EXPECT_EQ(main.Settings().ProducerTableName, QStringLiteral("produttori2"));
     for (int g = 1; g <= 15; ++g)
-        EXPECT_EQ(calibCorret.Calck[g]->isChecked(), g == 3 || g == 15) << g;  // cal5=yes is no
+        EXPECT_EQ(main.Settings().GradeCorrection[g], g == 3 || g == 15) << g;  // cal5=yes is no
     EXPECT_TRUE(TMainTestAccess::State(main).Machine.MachineConfigString.endsWith(QStringLiteral("460")));
     EXPECT_EQ(messages.Entries().size(), 0u);
 }
@@ -256,9 +258,9 @@ TEST_F(LoadConfig, NumbersThatAreNotWholeTakeTheirDefaultAndAreLogged)
          "[encoder]\ndurata magneti=7\n");
     EXPECT_EQ(main.Settings().WeightMultiplier, 0);
     EXPECT_EQ(main.Settings().TareIncStep, 1);
-    EXPECT_EQ(parProg.AutoRefreshMinutes, 0);
-    EXPECT_EQ(parProg.AutoUpdateMinutes, 0);
-    EXPECT_EQ(parProg.PrintFont.pointSize(), 8);
+    EXPECT_EQ(main.Settings().ProgramParams.AutoRefreshMinutes, 0);
+    EXPECT_EQ(main.Settings().ProgramParams.AutoUpdateMinutes, 0);
+    EXPECT_EQ(main.Settings().ProgramParams.PrintFont.pointSize(), 8);
     EXPECT_EQ(main.Settings().MagnetDuration, 7);  // reading went on
     EXPECT_TRUE(TMainTestAccess::State(main).Machine.MachineConfigString.endsWith(QStringLiteral("L07")));
     const QByteArray log = dir.Read(QStringLiteral("qz8_6l.log"));
@@ -270,14 +272,14 @@ TEST_F(LoadConfig, WeightMultiplierCopies)
 {
     for (const char* value : {"0", "-2"}) {
         Load(QByteArray("[custom]\nxmoltiply=") + value + "\n");
-        EXPECT_EQ(newBolla.WeightMultiplier, 1) << value;
+        EXPECT_EQ(newBolla.WeightMultiplier(), 1) << value;
         EXPECT_EQ(calibrazioneLinee.WeightStep, QByteArray(value).toInt());
         EXPECT_EQ(testTazzeVuote.WeightStep, QByteArray(value).toInt());
-        EXPECT_EQ(newProgram.PesoCalMin[1]->maxLength(), 4);
+        EXPECT_EQ(MinEdit(newProgram, 1)->maxLength(), 4);
     }
     Load("[custom]\nxmoltiply=1\n");
-    EXPECT_EQ(newBolla.WeightMultiplier, 1);
-    EXPECT_EQ(newProgram.PesoCalMax[12]->maxLength(), 4);
+    EXPECT_EQ(newBolla.WeightMultiplier(), 1);
+    EXPECT_EQ(MaxEdit(newProgram, 12)->maxLength(), 4);
 }
 
 TEST_F(LoadConfig, FontStyleList)
@@ -297,10 +299,10 @@ TEST_F(LoadConfig, FontStyleList)
     };
     for (const Case& c : cases) {
         Load(QByteArray("[print]\nfont_set=") + c.fontSet + "\n");
-        EXPECT_EQ(parProg.PrintFont.bold(), c.bold) << c.fontSet;
-        EXPECT_EQ(parProg.PrintFont.italic(), c.italic) << c.fontSet;
-        EXPECT_FALSE(parProg.PrintFont.underline()) << c.fontSet;
-        EXPECT_FALSE(parProg.PrintFont.strikeOut()) << c.fontSet;
+        EXPECT_EQ(main.Settings().ProgramParams.PrintFont.bold(), c.bold) << c.fontSet;
+        EXPECT_EQ(main.Settings().ProgramParams.PrintFont.italic(), c.italic) << c.fontSet;
+        EXPECT_FALSE(main.Settings().ProgramParams.PrintFont.underline()) << c.fontSet;
+        EXPECT_FALSE(main.Settings().ProgramParams.PrintFont.strikeOut()) << c.fontSet;
     }
 }
 
@@ -308,10 +310,10 @@ TEST_F(LoadConfig, HiddenControlsStayHiddenAndCorrectFlagsFollowTheFile)
 {
     Load("[custom]\nbarcode_thr=1\n[correct]\ncal3=1\n");
     EXPECT_EQ(VisibleTraceControls(), 0);
-    EXPECT_TRUE(calibCorret.Calck[3]->isChecked());
+    EXPECT_TRUE(main.Settings().GradeCorrection[3]);
     Load("[custom]\nbarcode_thr=0\n[correct]\ncal3=yes\n");
     EXPECT_EQ(VisibleTraceControls(), 0);
-    EXPECT_FALSE(calibCorret.Calck[3]->isChecked());
+    EXPECT_FALSE(main.Settings().GradeCorrection[3]);
 }
 
 TEST_F(LoadConfig, OldBoardReadsTheFourLineLayoutWithoutSuffix)

@@ -1,5 +1,6 @@
 // The lot menu with the lots in bolle.dat: new, edit and delete of stored lots, and a resumed lot
 // that a delete moves.
+#include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "PdfText.h"
 #include "TMainTestAccess.h"
@@ -61,7 +62,7 @@ protected:
     {
         SetModalHandler([this, row, edit](QDialog& form) {
             if (&form == forms->ListaBolle.get()) {
-                forms->ListaBolle->ListaBox->setCurrentRow(row);
+                Control<ListBox>(*forms->ListaBolle, "ListaBox")->setCurrentRow(row);
                 return int(QDialog::Accepted);
             }
             if (&form == forms->NewBolla.get() && edit) {
@@ -80,7 +81,7 @@ TEST_F(LotMenuFile, DeleteAsksAndRemovesOnlyThePickedRecord)
     ASSERT_EQ(messages.Texts(MessageKind::Confirmation).size(), 1u);
     EXPECT_TRUE(messages.Texts(MessageKind::Confirmation)[0].startsWith(QStringLiteral("Cancellare la bolla N: 2 ?")));
     EXPECT_EQ(Codes(), (QStringList{"L1", "L2", "L3", "L4"}));
-    EXPECT_EQ(forms->ListaBolle->ListaBox->count(), 4);
+    EXPECT_EQ(Control<ListBox>(*forms->ListaBolle, "ListaBox")->count(), 4);
 
     messages.AnswerNext(true);
     TMainTestAccess::Cancella2Click(*main);
@@ -100,7 +101,7 @@ TEST_F(LotMenuFile, ResumedLotIsFollowedThroughADeleteAndAnEdit)
     EXPECT_EQ(TMainTestAccess::ResumedLotNumber(*main), 2);
 
     // Editing the lot that now stands at the resumed lot's old number leaves the resumed lot where it is.
-    Answer(2, [](TNewBolla& f) { f.Numero->setText(QStringLiteral("L4X")); });
+    Answer(2, [](TNewBolla& f) { Control<QLineEdit>(f, "Numero")->setText(QStringLiteral("L4X")); });
     main->Item(QStringLiteral("Modifica2"))->trigger();
     EXPECT_EQ(Codes(), (QStringList{"L1", "L3", "L4X"}));
     EXPECT_EQ(TMainTestAccess::ResumedLotNumber(*main), 2);
@@ -118,7 +119,7 @@ TEST_F(LotMenuFile, NewLotGoesAfterTheLastAndEditStaysInPlace)
     QString caption;
     SetModalHandler([&](QDialog& form) {
         caption = form.windowTitle();
-        forms->NewBolla->Numero->setText(QStringLiteral("L5"));
+        Control<QLineEdit>(*forms->NewBolla, "Numero")->setText(QStringLiteral("L5"));
         return int(QDialog::Accepted);
     });
     main->Item(QStringLiteral("Nuova1"))->trigger();
@@ -127,8 +128,8 @@ TEST_F(LotMenuFile, NewLotGoesAfterTheLastAndEditStaysInPlace)
 
     Answer(0, [&](TNewBolla& f) {
         caption = f.windowTitle();
-        EXPECT_EQ(S(f.Numero->text().trimmed()), "L1");  // the record's field, blanks and all
-        f.Numero->setText(QStringLiteral("L1X"));
+        EXPECT_EQ(S(Control<QLineEdit>(f, "Numero")->text().trimmed()), "L1");  // the record's field, blanks and all
+        Control<QLineEdit>(f, "Numero")->setText(QStringLiteral("L1X"));
     });
     main->Item(QStringLiteral("Modifica2"))->trigger();
     EXPECT_EQ(S(caption), "Modifica Bolla N:1");
@@ -177,19 +178,19 @@ TEST_F(LotMenuFile, PrintShowsItsOwnTextsWhileTheListIsOpenAndPutsThemBack)
         if (&form != &list)
             return int(QDialog::Rejected);
         EXPECT_EQ(S(list.windowTitle()), " Stampa Bolla ");
-        EXPECT_EQ(S(list.Label1->text()), "selezionare la bolla");
-        EXPECT_EQ(S(list.Label2->text()), "Numero Bolle");
-        EXPECT_FALSE(list.Part->isHidden());
-        EXPECT_FALSE(list.Part->isChecked());
-        list.ListaBox->setCurrentRow(2);
+        EXPECT_EQ(S(Control<QLabel>(list, "Label1")->text()), "selezionare la bolla");
+        EXPECT_EQ(S(Control<QLabel>(list, "Label2")->text()), "Numero Bolle");
+        EXPECT_FALSE(Control<QCheckBox>(list, "Part")->isHidden());
+        EXPECT_FALSE(Control<QCheckBox>(list, "Part")->isChecked());
+        Control<ListBox>(list, "ListaBox")->setCurrentRow(2);
         return int(QDialog::Accepted);
     });
     main->Item(QStringLiteral("Stampa2"))->trigger();
-    EXPECT_TRUE(forms->NewBolla->Numero->text().startsWith(QStringLiteral("L3")));
+    EXPECT_TRUE(Control<QLineEdit>(*forms->NewBolla, "Numero")->text().startsWith(QStringLiteral("L3")));
     EXPECT_EQ(list.windowTitle(), caption);
-    EXPECT_EQ(S(list.Label1->text()), "Selezionare la Bolla");
-    EXPECT_TRUE(list.Part->isHidden());
-    EXPECT_TRUE(list.Scart->isHidden());
+    EXPECT_EQ(S(Control<QLabel>(list, "Label1")->text()), "Selezionare la Bolla");
+    EXPECT_TRUE(Control<QCheckBox>(list, "Part")->isHidden());
+    EXPECT_TRUE(Control<QCheckBox>(list, "Scart")->isHidden());
     EXPECT_EQ(Codes(), (QStringList{"L1", "L2", "L3", "L4"}));
     EXPECT_TRUE(main->Figures().CostTextTitle.isEmpty());
     EXPECT_TRUE(main->Figures().CostTextLire.isEmpty());

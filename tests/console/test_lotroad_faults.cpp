@@ -2,6 +2,7 @@
 // damaged replies, the operator's end of lot with both answers, a silent unit at each step of the
 // end of lot, an abrupt stop between its steps followed by a restart, and the run state kept by a
 // Fine before the unit has worked.
+#include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "TMainTestAccess.h"
 #include "console/TFrame1.h"
@@ -242,7 +243,7 @@ TEST_F(LotRoadFaults, OperatorsEndOfLotWithBothAnswersToTheZeroing)
         SCOPED_TRACE(yes ? "Yes" : "No");
         Fresh();
         RunningLot({42, 7});
-        forms->ModDati->Numero->setText(QStringLiteral("L8"));
+        Control<QLineEdit>(*forms->ModDati, "Numero")->setText(QStringLiteral("L8"));
         sim.ClearLog();
         messages.AnswerNext(yes);
         PressF9();
@@ -255,7 +256,7 @@ TEST_F(LotRoadFaults, OperatorsEndOfLotWithBothAnswersToTheZeroing)
         EXPECT_EQ(Total(r, 2), 7);
         EXPECT_EQ(r.mid(23, 6), QByteArray("L8    "));
         EXPECT_EQ(sim.Totals()[0], yes ? 0 : 42);
-        EXPECT_EQ(S(forms->ModDati->Numero->text()), "");
+        EXPECT_EQ(S(Control<QLineEdit>(*forms->ModDati, "Numero")->text()), "");
         // The run state names no lot, owes no zeroing and holds what the unit still counts.
         const QList<QByteArray> run = RunStateLines();
         ASSERT_EQ(run.size(), 21);
@@ -491,7 +492,7 @@ TEST_F(LotRoadFaults, StoredLotKeepsItsHeaderWhenTheFormHoldsNone)
         TMainTestAccess::State(*main) = TSharedState{};
         Start();
         Working(kProgram, {42});
-        ASSERT_EQ(S(forms->ModDati->Numero->text()), "");
+        ASSERT_EQ(S(Control<QLineEdit>(*forms->ModDati, "Numero")->text()), "");
         EndOfLot();
         const int at = c.lot > 0 ? c.lot : 4;
         const QByteArray r = Record(Lots(), at);

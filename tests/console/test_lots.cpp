@@ -55,10 +55,10 @@ protected:
     static long Total(const QByteArray& record, int k) { return record.mid(83 + 8 * (k - 1), 8).trimmed().toLong(); }
     void Header(const char* code, const char* producer, const char* name)
     {
-        forms->ModDati->Numero->setText(QString::fromLatin1(code));
-        forms->ModDati->Codice->setText(QString::fromLatin1(producer));
-        forms->ModDati->Descrizione->setText(QString::fromLatin1(name));
-        forms->ModDati->Note->setText(QStringLiteral("bio"));
+        Control<QLineEdit>(*forms->ModDati, "Numero")->setText(QString::fromLatin1(code));
+        Control<QLineEdit>(*forms->ModDati, "Codice")->setText(QString::fromLatin1(producer));
+        Control<QLineEdit>(*forms->ModDati, "Descrizione")->setText(QString::fromLatin1(name));
+        Control<QLineEdit>(*forms->ModDati, "Note")->setText(QStringLiteral("bio"));
     }
 };
 
@@ -105,10 +105,10 @@ TEST_F(LotRoad, AutomaticEndStoresTheUnitsTotalsInGramsAsANewLot)
         EXPECT_EQ(r.mid(33, 5), QByteArray("Verdi"));
         EXPECT_EQ(TMainTestAccess::State(*main).Lots.LotCount, 3);
         EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
-        EXPECT_EQ(S(forms->ModDati->Numero->text()), "");
+        EXPECT_EQ(S(Control<QLineEdit>(*forms->ModDati, "Numero")->text()), "");
         EXPECT_EQ(sim.Totals()[0], 0);  // zeroed for the next lot
         TMainTestAccess::FillLotList(*main);
-        EXPECT_EQ(forms->ListaProgrammi->ListaBox->count(), 3);
+        EXPECT_EQ(Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"))->count(), 3);
     }
 }
 
@@ -142,7 +142,8 @@ TEST_F(LotRoad, ResumeAfterRestartPreloadsTheStoredTotalsAndStoresUnderTheSameNu
     const QByteArray before = Lots();
     Start();
     EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
-    EXPECT_EQ(S(Control<TFrame1>(*main, "Frame11")->LavorPrec->text()), "Lavorazione precedente n:    2");
+    EXPECT_EQ(S(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "LavorPrec")->text()),
+              "Lavorazione precedente n:    2");
 
     // The unit runs without a program: the lot's program and its counters go out.
     Working(0, {});
@@ -154,7 +155,7 @@ TEST_F(LotRoad, ResumeAfterRestartPreloadsTheStoredTotalsAndStoresUnderTheSameNu
     EXPECT_EQ(preloads[2], "V8C0300000300");
     EXPECT_EQ(preloads[11], "V8C1200001200");
     EXPECT_EQ(sim.ReceivedProgram().number, kProgram);
-    EXPECT_EQ(S(forms->ModDati->Numero->text().trimmed()), "L2");
+    EXPECT_EQ(S(Control<QLineEdit>(*forms->ModDati, "Numero")->text().trimmed()), "L2");
 
     // The unit counts on from the preloads and ends the lot.
     Working(kProgram, sim.Totals());
@@ -303,8 +304,8 @@ TEST_F(LotRoad, ResumeCommandStartsThePickedLot)
     SetModalHandler([&caption](QDialog& form) {
         auto& picker = dynamic_cast<TListaProgrammi&>(form);
         caption = picker.windowTitle();
-        EXPECT_EQ(picker.ListaBox->count(), 2);
-        picker.ListaBox->setCurrentRow(1);
+        EXPECT_EQ(Control<ListBox>(picker, QStringLiteral("ListaBox"))->count(), 2);
+        Control<ListBox>(picker, QStringLiteral("ListaBox"))->setCurrentRow(1);
         return int(QDialog::Accepted);
     });
     main->Item(QStringLiteral("Riprende1"))->trigger();
@@ -329,18 +330,18 @@ TEST_F(LotRoad, NewLotFormIsClearedAndShowsProgramOne)
     Start();
     TMainTestAccess::LoadLot(*main, 1);
     TNewBolla& form = *forms->NewBolla;
-    ASSERT_EQ(S(form.TotC[1]->text()), "    1001");
-    EXPECT_EQ(S(form.Programma->currentText()), "MELE");  // the combo follows the program list
+    ASSERT_EQ(S(Control<QLineEdit>(form, "TotC1")->text()), "    1001");
+    EXPECT_EQ(S(Control<QComboBox>(form, "Programma")->currentText()), "MELE");  // the combo follows the program list
     TMainTestAccess::ClearNewLotForm(*main);
-    EXPECT_EQ(S(form.NProgramma->text()), "01");
-    EXPECT_EQ(S(form.TotC[1]->text()), "0");
-    EXPECT_EQ(S(form.TotP[1]->text()), "");
-    EXPECT_EQ(S(form.Totale->text()), "0");
-    EXPECT_EQ(S(form.Numero->text()), "");
+    EXPECT_EQ(S(Control<QLabel>(form, "NProgramma")->text()), "01");
+    EXPECT_EQ(S(Control<QLineEdit>(form, "TotC1")->text()), "0");
+    EXPECT_EQ(S(Control<QLabel>(form, "TotP1")->text()), "");
+    EXPECT_EQ(S(Control<QLabel>(form, "Totale")->text()), "0");
+    EXPECT_EQ(S(Control<QLineEdit>(form, "Numero")->text()), "");
     EXPECT_EQ(S(form.NoteText()), "");
     EXPECT_FALSE(TMainTestAccess::State(*main).Lot.GradeTotals[1].has_value());
     // Program 1 does not exist: the bands stay those of the program loaded last, times 2.
-    EXPECT_EQ(S(form.PesoCal[1]->text()), "0160-0180");
+    EXPECT_EQ(S(Control<QLabel>(form, "PesoCal1")->text()), "0160-0180");
 }
 
 TEST_F(LotRoad, LotDataDialogKeepsItsHeaderWhenCancelled)
@@ -352,14 +353,15 @@ TEST_F(LotRoad, LotDataDialogKeepsItsHeaderWhenCancelled)
         SCOPED_TRACE(result);
         SetModalHandler([result](QDialog& form) {
             auto& data = dynamic_cast<TModDati&>(form);
-            data.Numero->setText(QStringLiteral("L2"));
-            data.Note->setText(QStringLiteral("nuova"));
+            Control<QLineEdit>(data, "Numero")->setText(QStringLiteral("L2"));
+            Control<QLineEdit>(data, "Note")->setText(QStringLiteral("nuova"));
             return result;
         });
         main->Item(QStringLiteral("Dati1"))->trigger();
-        EXPECT_EQ(S(forms->ModDati->Numero->text()), result == QDialog::Accepted ? "L2" : "L1");
-        EXPECT_EQ(S(forms->ModDati->Note->text()), result == QDialog::Accepted ? "nuova" : "bio");
-        EXPECT_EQ(S(forms->ModDati->Codice->text()), "P1");
+        EXPECT_EQ(S(Control<QLineEdit>(*forms->ModDati, "Numero")->text()), result == QDialog::Accepted ? "L2" : "L1");
+        EXPECT_EQ(S(Control<QLineEdit>(*forms->ModDati, "Note")->text()),
+                  result == QDialog::Accepted ? "nuova" : "bio");
+        EXPECT_EQ(S(Control<QLineEdit>(*forms->ModDati, "Codice")->text()), "P1");
     }
 }
 

@@ -2,6 +2,7 @@
 // is shown, the loop takes the simulated unit's trace frames into the form, its chart and the
 // capture file, the unit is not polled meanwhile and is polled again after; "Aggiorna" stores
 // the zero phase, which reaches the unit with the next board initialisation.
+#include "FormControl.h"
 #include "SimLink.h"
 #include "TMainTestAccess.h"
 #include "UnitOnFixture.h"
@@ -73,33 +74,34 @@ TEST_F(OscilloscopeDisplay, TracesReachTheFormChartAndFileWithoutPollsThenPollin
     Open([&](QDialog& dialog) {
         EXPECT_EQ(&dialog, &form());
         EXPECT_EQ(main->Link().LoopMode, LoopMode::Oscilloscope);
-        EXPECT_EQ(form().Running, 0);
-        EXPECT_EQ(form().Inizio[1]->text(), QStringLiteral(" 20"));
-        EXPECT_EQ(form().Fine[1]->text(), QStringLiteral(" 60"));
+        EXPECT_EQ(form().Running(), 0);
+        EXPECT_EQ(Control<QLineEdit>(form(), QStringLiteral("inizio1"))->text(), QStringLiteral(" 20"));
+        EXPECT_EQ(Control<QLineEdit>(form(), QStringLiteral("Fine1"))->text(), QStringLiteral(" 60"));
         // No capture yet: the loop takes nothing.
         Ticks(15);
-        form().saveflag->setChecked(true);
-        QTest::mouseClick(form().Capture, Qt::LeftButton);
-        EXPECT_EQ(form().Running, 1);
+        Control<QCheckBox>(form(), QStringLiteral("saveflag"))->setChecked(true);
+        QTest::mouseClick(Control<QPushButton>(form(), QStringLiteral("Capture")), Qt::LeftButton);
+        EXPECT_EQ(form().Running(), 1);
         EXPECT_TRUE(UnitRuns('O'));
         sim.Procedures().EmitFrames(3);
-        EXPECT_TRUE(TickUntil([&] { return form().Tazza->text() == Frame(3).mid(1, 4); }));
+        EXPECT_TRUE(
+            TickUntil([&] { return Control<QLabel>(form(), QStringLiteral("Tazza"))->text() == Frame(3).mid(1, 4); }));
         const QString f = Frame(3);
-        EXPECT_EQ(form().Minimo->text(), f.mid(5, 4));
-        EXPECT_EQ(form().Massimo->text(), f.mid(9, 4));
+        EXPECT_EQ(Control<QLabel>(form(), QStringLiteral("Minimo"))->text(), f.mid(5, 4));
+        EXPECT_EQ(Control<QLabel>(form(), QStringLiteral("Massimo"))->text(), f.mid(9, 4));
         for (int k = 1; k <= 100; ++k)
-            EXPECT_EQ(form().Samples[size_t(k)], f.mid(13 + 4 * (k - 1), 4).toInt()) << k;
+            EXPECT_EQ(form().Samples()[size_t(k)], f.mid(13 + 4 * (k - 1), 4).toInt()) << k;
         // Three frames of three cups out of twenty.
-        EXPECT_EQ(form().copertura->text(), QStringLiteral("   3 /   20"));
+        EXPECT_EQ(Control<QLineEdit>(form(), QStringLiteral("copertura"))->text(), QStringLiteral("   3 /   20"));
         // The chart shows the last trace split at the stored window 20..60, with no phase shift.
         const QList<QPointF> inside = form().Series(0)->points();
-        EXPECT_EQ(int(inside[40].y()), form().Samples[39]);
+        EXPECT_EQ(int(inside[40].y()), form().Samples()[39]);
         EXPECT_EQ(int(inside[61].y()), 0);
-        EXPECT_EQ(int(form().Series(1)->points()[61].y()), form().Samples[60]);
+        EXPECT_EQ(int(form().Series(1)->points()[61].y()), form().Samples()[60]);
         int sum = 0;
         for (int k = 20; k <= 60; ++k)
-            sum += form().Samples[size_t(k)];
-        EXPECT_EQ(form().media->text(), QString::number(sum / 41));
+            sum += form().Samples()[size_t(k)];
+        EXPECT_EQ(Control<QLabel>(form(), QStringLiteral("media"))->text(), QString::number(sum / 41));
         EXPECT_TRUE(TMainTestAccess::State(*main).LastTraceRecord &&
                     TMainTestAccess::State(*main).LastTraceRecord->Tazza == f.mid(1, 4));
         EXPECT_EQ(File(QStringLiteral("ondal1.osc")), Record(Frame(1)) + Record(Frame(2)) + Record(Frame(3)));
@@ -109,7 +111,7 @@ TEST_F(OscilloscopeDisplay, TracesReachTheFormChartAndFileWithoutPollsThenPollin
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-    EXPECT_EQ(form().Running, 0);
+    EXPECT_EQ(form().Running(), 0);
     // The stop's ESC follows the start alone: the reader had ended, so no record was taken after.
     EXPECT_EQ(SettledBytes(sim), "O1300\r" + kESC);
     EXPECT_EQ(sim.Procedures().Running(), 0);
@@ -122,42 +124,46 @@ TEST_F(OscilloscopeDisplay, TracesReachTheFormChartAndFileWithoutPollsThenPollin
 TEST_F(OscilloscopeDisplay, ACaptureGoesToTheFileOfItsLineWhenTheLineShownChanges)
 {
     Open([&](QDialog&) {
-        form().UpDown1->setValue(2);
-        form().saveflag->setChecked(true);
-        QTest::mouseClick(form().Capture, Qt::LeftButton);
+        Control<QSpinBox>(form(), QStringLiteral("UpDown1"))->setValue(2);
+        Control<QCheckBox>(form(), QStringLiteral("saveflag"))->setChecked(true);
+        QTest::mouseClick(Control<QPushButton>(form(), QStringLiteral("Capture")), Qt::LeftButton);
         EXPECT_TRUE(UnitRuns('O'));
         EXPECT_EQ(sim.Procedures().Argument(), "2300");
         sim.Procedures().EmitFrames(1);
-        EXPECT_TRUE(TickUntil([&] { return form().Tazza->text() == Frame(1).mid(1, 4); }));
+        EXPECT_TRUE(
+            TickUntil([&] { return Control<QLabel>(form(), QStringLiteral("Tazza"))->text() == Frame(1).mid(1, 4); }));
         // The line shown changes; the unit still traces line 2.
-        form().UpDown1->setValue(5);
-        EXPECT_EQ(form().copertura->text(), QStringLiteral("   1 /  100"));
+        Control<QSpinBox>(form(), QStringLiteral("UpDown1"))->setValue(5);
+        EXPECT_EQ(Control<QLineEdit>(form(), QStringLiteral("copertura"))->text(), QStringLiteral("   1 /  100"));
         sim.Procedures().EmitFrames(1);
-        EXPECT_TRUE(TickUntil([&] { return form().Tazza->text() == Frame(2).mid(1, 4); }));
+        EXPECT_TRUE(
+            TickUntil([&] { return Control<QLabel>(form(), QStringLiteral("Tazza"))->text() == Frame(2).mid(1, 4); }));
         // The pass counts restarted with the line change.
-        EXPECT_EQ(form().copertura->text(), QStringLiteral("   1 /  100"));
+        EXPECT_EQ(Control<QLineEdit>(form(), QStringLiteral("copertura"))->text(), QStringLiteral("   1 /  100"));
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(File(QStringLiteral("ondal2.osc")), Record(Frame(1)) + Record(Frame(2)));
     EXPECT_FALSE(dir.Exists(QStringLiteral("ondal5.osc")));
     // The command stopped the capture the scripted showing left running.
-    EXPECT_EQ(form().Running, 0);
+    EXPECT_EQ(form().Running(), 0);
     EXPECT_EQ(SettledBytes(sim), "O2300\r" + kESC);
 }
 
 TEST_F(OscilloscopeDisplay, SavingOffWritesNoFileAndAFileThatCannotBeWrittenIsToldOnce)
 {
     Open([&](QDialog&) {
-        QTest::mouseClick(form().Capture, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(form(), QStringLiteral("Capture")), Qt::LeftButton);
         EXPECT_TRUE(UnitRuns('O'));
         sim.Procedures().EmitFrames(1);
-        EXPECT_TRUE(TickUntil([&] { return form().Tazza->text() == Frame(1).mid(1, 4); }));
+        EXPECT_TRUE(
+            TickUntil([&] { return Control<QLabel>(form(), QStringLiteral("Tazza"))->text() == Frame(1).mid(1, 4); }));
         EXPECT_FALSE(dir.Exists(QStringLiteral("ondal1.osc")));
 
         EXPECT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("ondal1.osc")));
-        form().saveflag->setChecked(true);
+        Control<QCheckBox>(form(), QStringLiteral("saveflag"))->setChecked(true);
         sim.Procedures().EmitFrames(2);
-        EXPECT_TRUE(TickUntil([&] { return form().Tazza->text() == Frame(3).mid(1, 4); }));
+        EXPECT_TRUE(
+            TickUntil([&] { return Control<QLabel>(form(), QStringLiteral("Tazza"))->text() == Frame(3).mid(1, 4); }));
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(messages.Texts(MessageKind::Error),
@@ -171,15 +177,15 @@ TEST_F(OscilloscopeDisplay, AggiornaStoresThePhaseAndTheBoardHearsItOnlyAfterThe
         ++showings;
         EXPECT_EQ(main->Link().LoopMode, LoopMode::Oscilloscope);
         if (showings == 1) {
-            EXPECT_EQ(form().BasePhase, 0);
-            form().UpDown3->setValue(12);
-            EXPECT_EQ(form().NewPhase, 12);
-            QTest::mouseClick(form().Update, Qt::LeftButton);
+            EXPECT_EQ(form().BasePhase(), 0);
+            Control<QSpinBox>(form(), QStringLiteral("UpDown3"))->setValue(12);
+            EXPECT_EQ(form().NewPhase(), 12);
+            QTest::mouseClick(Control<QPushButton>(form(), QStringLiteral("Update")), Qt::LeftButton);
             return int(QDialog::Accepted);
         }
         // Opened again with the stored phase as its base; the unit has heard nothing yet.
-        EXPECT_EQ(form().BasePhase, 12);
-        EXPECT_EQ(form().Fase->text(), QStringLiteral(" 12"));
+        EXPECT_EQ(form().BasePhase(), 12);
+        EXPECT_EQ(Control<QLineEdit>(form(), QStringLiteral("Fase"))->text(), QStringLiteral(" 12"));
         EXPECT_EQ(File(QStringLiteral("c31.cfg")).mid(17, 2), QByteArray("12"));
         EXPECT_TRUE(main->Link().BoardInitPending);
         Ticks(30);

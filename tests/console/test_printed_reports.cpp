@@ -1,6 +1,7 @@
 // The console's print commands through the simulated unit: the lot report at the end of a lot,
 // the sampling print and the program sheet, printed to PDF and read back.
 #include "FileSizeLimit.h"
+#include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "PdfText.h"
 #include "TMainTestAccess.h"
@@ -65,6 +66,25 @@ TEST_F(PrintedReports, AutomaticEndOfLotPrintsTheStoredLotWithoutADialog)
     EXPECT_EQ(PdfText::OverlappingLines(PdfText::Words(pdf)), QStringList());
 }
 
+TEST_F(PrintedReports, ProgramMenuLeftWithoutSavingLeavesTheLotReportsProgramAsLoaded)
+{
+    StartWorking({1500, 2500});
+    // Nuovo clears the editor and the operator types a name, then leaves without "Salva".
+    SetModalHandler([](QDialog& form) {
+        if (auto* name = form.findChild<QLineEdit*>(QStringLiteral("NomeProgramma")))
+            name->setText(QStringLiteral("ALTRO"));
+        return int(QDialog::Rejected);
+    });
+    main->Item(QStringLiteral("Nuovo1"))->trigger();
+    SetModalHandler({});
+    EndOfLot();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QStringList lines = PdfText::Lines(pdf);
+    EXPECT_TRUE(Has(lines, QStringLiteral("PROGRAMMA N. : 3 - MELE"))) << lines.join(QLatin1Char(10)).toStdString();
+    EXPECT_TRUE(Has(lines, QStringLiteral("1 C1 80- 90 01 00 00")));
+    EXPECT_TRUE(Has(lines, QStringLiteral("15 C15")));
+}
+
 TEST_F(PrintedReports, NoPrinterAtTheEndOfLotPrintsNothingAndSaysNothing)
 {
     PrinterCanvas::SetAvailabilityHook([] { return false; });
@@ -78,8 +98,8 @@ TEST_F(PrintedReports, NoPrinterAtTheEndOfLotPrintsNothingAndSaysNothing)
 TEST_F(PrintedReports, SamplingPrintAboveAMillionGramsPrintsGramsUnderNumberNone)
 {
     StartWorking({1234567, 20000});
-    TMainTestAccess::Forms(*main).ModDati->Numero->setText(QStringLiteral("B77"));
-    TMainTestAccess::Forms(*main).ModDati->Descrizione->setText(QStringLiteral("Verdi Mario"));
+    Control<QLineEdit>(*TMainTestAccess::Forms(*main).ModDati, "Numero")->setText(QStringLiteral("B77"));
+    Control<QLineEdit>(*TMainTestAccess::Forms(*main).ModDati, "Descrizione")->setText(QStringLiteral("Verdi Mario"));
     main->Item(QStringLiteral("Stampa3"))->trigger();
     ASSERT_TRUE(QFile::exists(pdf));
     const QStringList lines = PdfText::Lines(pdf);
@@ -102,7 +122,8 @@ TEST_F(PrintedReports, StoredLotPrintsItsOwnProducerNameNotTheOneTheFormShows)
     StartWorking({1500});
     TMainTestAccess::State(*main).Lot.LotProducerCode = QStringLiteral("P999");
     TMainTestAccess::State(*main).Lot.LotProducerName = QStringLiteral("Produttore Cessato");
-    TMainTestAccess::Forms(*main).NewBolla->NomeProd->setText(QStringLiteral("Primo Produttore"));
+    Control<QLineEdit>(*TMainTestAccess::Forms(*main).NewBolla, "NomeProd")
+        ->setText(QStringLiteral("Primo Produttore"));
     PrinterCanvas::SetDialogHook([](QPrinter&) { return true; });
     TMainTestAccess::PrintLotReport(*main, 8, QStringLiteral("LAVORAZIONE"));
     const QStringList lines = PdfText::Lines(pdf);

@@ -1,6 +1,7 @@
 // Saving the editor's program when a bound is no whole number: the conversion error, or the missing
 // name first, and nothing written.
 #include "ConsoleFixture.h"
+#include "ProgramEditorControls.h"
 #include "StoreCalls.h"
 #include "TMainTestAccess.h"
 #include "programs/TNewProgram.h"
@@ -24,6 +25,7 @@ protected:
         QString error;
         ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), 4, &error)) << error.toStdString();
         ASSERT_TRUE(TMainTestAccess::LoadProgram(*main, 4));
+        TMainTestAccess::FillProgramEditor(*main);
     }
     QByteArray ProgramsFile() const { return File(QStringLiteral("programmi.qz7")); }
 };
@@ -44,17 +46,18 @@ TEST_F(ProgramSaveBounds, BoundThatIsNoWholeNumberIsToldAndNothingIsWritten)
         SCOPED_TRACE(c.error);
         messages.Clear();
         ASSERT_TRUE(TMainTestAccess::LoadProgram(*main, 4));
+        TMainTestAccess::FillProgramEditor(*main);
         TNewProgram& editor = *forms->NewProgram;
-        editor.NomeProgramma->setText(QString::fromLatin1(c.name));
-        editor.PesoCalMin[3]->setText(QStringLiteral("1x0"));
+        NameEdit(editor)->setText(QString::fromLatin1(c.name));
+        MinEdit(editor, 3)->setText(QStringLiteral("1x0"));
         EXPECT_FALSE(TMainTestAccess::SaveProgram(*main, 4));
         EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QString::fromUtf8(c.error)});
         EXPECT_EQ(ProgramsFile(), before);
     }
     // Put right, the program is saved with the bound typed.
     messages.Clear();
-    forms->NewProgram->NomeProgramma->setText(QStringLiteral("PERE"));
-    forms->NewProgram->PesoCalMin[3]->setText(QStringLiteral("105"));
+    NameEdit(*forms->NewProgram)->setText(QStringLiteral("PERE"));
+    MinEdit(*forms->NewProgram, 3)->setText(QStringLiteral("105"));
     EXPECT_TRUE(TMainTestAccess::SaveProgram(*main, 4));
     EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
     TProgramRecord& p = TMainTestAccess::State(*main).Program;

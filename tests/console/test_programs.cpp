@@ -1,4 +1,5 @@
 #include "ConsoleFixture.h"
+#include "ProgramEditorControls.h"
 #include "SimClock.h"
 #include "TMainTestAccess.h"
 #include "console/TFrame1.h"
@@ -65,7 +66,7 @@ protected:
     void WhenShown(std::function<void()> inside) { QTimer::singleShot(0, main.get(), std::move(inside)); }
     void PickRow(int row)
     {
-        ListBox* list = Picker().ListaBox;
+        ListBox* list = Control<ListBox>(Picker(), QStringLiteral("ListaBox"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
     }
     QString NameInFile(int n) const
@@ -196,6 +197,7 @@ TEST_F(Programs, ProgramWithABoundTheFLineCannotCarryIsStoredUnchangedButNotSent
     // The editor holds 12000 whole; the F line carries three digits.
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
     TMainTestAccess::LoadProgram(*main, 7);
+    TMainTestAccess::FillProgramEditor(*main);
     EXPECT_TRUE(TMainTestAccess::SaveProgram(*main, 7));
     EXPECT_EQ(File(QStringLiteral("programmi.qz7")), before);
     TMainTestAccess::SendProgram(*main, 7);
@@ -229,7 +231,7 @@ TEST_F(Programs, ProgramChoicePicksFromTheListAndSends)
     main->Item(QStringLiteral("Programma1"))->trigger();
     EXPECT_EQ(S(captionShown), " Caricamento Programma ");
     EXPECT_EQ(S(Picker().windowTitle()), "Lista Programmi");
-    EXPECT_EQ(S(Picker().NumMax->text()), "   2");
+    EXPECT_EQ(S(Control<QLineEdit>(Picker(), QStringLiteral("NumMax"))->text()), "   2");
     EXPECT_EQ(main->Transfer().SendMode, SendMode::Program);
     EXPECT_TRUE(main->Transfer().ProgramHeaderCmd.startsWith(QStringLiteral("12")));
 }
@@ -243,9 +245,9 @@ TEST_F(Programs, RunningProgramEditWithF6StoresAndResendsIt)
     QString captionShown;
     WhenShown([&] {
         captionShown = Editor().windowTitle();
-        Editor().NomeProgramma->setText(QStringLiteral("DODICI BIS"));
-        Editor().Uscita[2][1]->setText(QStringLiteral("09"));
-        QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+        NameEdit(Editor())->setText(QStringLiteral("DODICI BIS"));
+        ExitEdit(Editor(), 2, 1)->setText(QStringLiteral("09"));
+        QTest::mouseClick(SaveButton(Editor()), Qt::LeftButton);
     });
     QTest::keyClick(main.get(), Qt::Key_F6);
     EXPECT_EQ(S(captionShown), "Modifica programma N. 12");
@@ -277,13 +279,13 @@ TEST_F(Programs, EditOfTheRunningProgramInStateZeroStoresAndShowsButSendsNothing
             if (Picker().isVisible()) {
                 PickRow(0);
                 QTimer::singleShot(0, main.get(), [&] {
-                    Editor().NomeProgramma->setText(name);
-                    QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+                    NameEdit(Editor())->setText(name);
+                    QTest::mouseClick(SaveButton(Editor()), Qt::LeftButton);
                 });
                 return;
             }
-            Editor().NomeProgramma->setText(name);
-            QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+            NameEdit(Editor())->setText(name);
+            QTest::mouseClick(SaveButton(Editor()), Qt::LeftButton);
         });
         TMainTestAccess::SetProgramHeaderCmd(*main, QString());
         command();
@@ -328,9 +330,9 @@ TEST_F(Programs, NewProgramTakesTheFirstFreeNumber)
     EXPECT_TRUE(NameInFile(3).isEmpty());
 
     WhenShown([&] {
-        EXPECT_EQ(S(Editor().Uscita[5][5]->text()), "00");
-        Editor().NomeProgramma->setText(QStringLiteral("NUOVO"));
-        QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+        EXPECT_EQ(S(ExitEdit(Editor(), 5, 5)->text()), "00");
+        NameEdit(Editor())->setText(QStringLiteral("NUOVO"));
+        QTest::mouseClick(SaveButton(Editor()), Qt::LeftButton);
     });
     main->Item(QStringLiteral("Nuovo1"))->trigger();
     EXPECT_EQ(S(NameInFile(3)), "NUOVO");
@@ -364,9 +366,9 @@ TEST_F(Programs, CopyStoresTheEditedCopyUnderTheNextNumber)
         EXPECT_EQ(S(Picker().windowTitle()), " Copia Programma ");
         PickRow(4);
         QTimer::singleShot(0, main.get(), [&] {
-            EXPECT_EQ(S(Editor().NomeProgramma->text()), "P5");
-            Editor().NomeProgramma->setText(QStringLiteral("P5 COPIA"));
-            QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+            EXPECT_EQ(S(NameEdit(Editor())->text()), "P5");
+            NameEdit(Editor())->setText(QStringLiteral("P5 COPIA"));
+            QTest::mouseClick(SaveButton(Editor()), Qt::LeftButton);
         });
     });
     main->Item(QStringLiteral("Copia1"))->trigger();
@@ -461,15 +463,15 @@ TEST_F(Programs, WhileTheEditorIsOpenTheLoopDoesNotChangeWhatItShows)
     WhenShown([&] {
         PickRow(0);
         QTimer::singleShot(0, main.get(), [&] {
-            Editor().NomeCal[1]->setText(QStringLiteral("EXTRA"));
+            GradeNameEdit(Editor(), 1)->setText(QStringLiteral("EXTRA"));
             // The unit reports program 12 and a lot resume starts: both load program 12.
             TMainTestAccess::SetCurrentProgramNumber(*main, 12);
             TMainTestAccess::ShowProgram(*main);
             TMainTestAccess::State(*main).Lot.LotProgramCode = QStringLiteral("12");
             TMainTestAccess::StartLot(*main, 0);
-            EXPECT_EQ(S(Editor().NomeProgramma->text()), "TRE");
-            EXPECT_EQ(S(Editor().NomeCal[1]->text()), "EXTRA");
-            QTest::mouseClick(Editor().Button1, Qt::LeftButton);
+            EXPECT_EQ(S(NameEdit(Editor())->text()), "TRE");
+            EXPECT_EQ(S(GradeNameEdit(Editor(), 1)->text()), "EXTRA");
+            QTest::mouseClick(SaveButton(Editor()), Qt::LeftButton);
         });
     });
     main->Item(QStringLiteral("Modifica1"))->trigger();

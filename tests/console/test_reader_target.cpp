@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), IniWithReader("127.0.0.1")));
         Start();
         main->show();
-        ASSERT_TRUE(Control<TFrame1>(*main, "Frame11")->barcodeView->isVisible());
+        ASSERT_TRUE(Control<QTreeWidget>(Control<TFrame1>(*main, "Frame11"), "barcodeView")->isVisible());
         QObject::connect(Control<Ping>(*main, "Ping2"), &Ping::EchoRequest, main.get(),
                          [this] { echoTargets.push_back(Control<Ping>(*main, "Ping2")->Target().toStdString()); });
     }

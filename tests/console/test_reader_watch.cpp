@@ -25,7 +25,7 @@ protected:
                                                               "\r\n"));
         Start();
         main->show();
-        ASSERT_EQ(Control<TFrame1>(*main, "Frame11")->barcodeView->isVisible(), viewsShown);
+        ASSERT_EQ(Control<QTreeWidget>(Control<TFrame1>(*main, "Frame11"), "barcodeView")->isVisible(), viewsShown);
         QObject::connect(Control<Ping>(*main, "Ping2"), &Ping::EchoRequest, main.get(), [this] { ++requests; });
     }
     void TearDown() override
@@ -45,17 +45,19 @@ protected:
     }
     bool Red() const
     {
-        const bool first = Control<TFrame1>(*main, "Frame11")->Label56->styleSheet() == QLatin1String("color: red");
-        EXPECT_EQ(Control<TFrame1>(*main, "Frame11")->Label57->styleSheet(),
-                  Control<TFrame1>(*main, "Frame11")->Label56->styleSheet());
+        const bool first = Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label56")->styleSheet() ==
+                           QLatin1String("color: red");
+        EXPECT_EQ(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label57")->styleSheet(),
+                  Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label56")->styleSheet());
         EXPECT_EQ(Control<QLabel>(*main, "Blocco_tracc")->isVisibleTo(main.get()), first);
         return first;
     }
     bool Black() const
     {
-        const bool first = Control<TFrame1>(*main, "Frame11")->Label56->styleSheet() == QLatin1String("color: black");
-        EXPECT_EQ(Control<TFrame1>(*main, "Frame11")->Label57->styleSheet(),
-                  Control<TFrame1>(*main, "Frame11")->Label56->styleSheet());
+        const bool first = Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label56")->styleSheet() ==
+                           QLatin1String("color: black");
+        EXPECT_EQ(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label57")->styleSheet(),
+                  Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label56")->styleSheet());
         EXPECT_EQ(Control<QLabel>(*main, "Blocco_tracc")->isVisibleTo(main.get()), !first);
         return first;
     }
@@ -68,7 +70,7 @@ TEST_F(ReaderWatch, AnAnsweringReaderTurnsTheCaptionsBlackAtTheDisplayAfterItsEc
     if (!AnyIcmpSocket())
         GTEST_SKIP() << kNoIcmp;
     StartWatching("127.0.0.1");
-    EXPECT_TRUE(Control<TFrame1>(*main, "Frame11")->Label56->styleSheet().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label56")->styleSheet().isEmpty());
     EXPECT_FALSE(Control<QLabel>(*main, "Blocco_tracc")->isVisibleTo(main.get()));
 
     Ticks(99);
@@ -124,7 +126,7 @@ TEST_F(ReaderWatch, WithTheBarcodeViewsHiddenNoEchoGoesOut)
     EXPECT_EQ(requests, 0);
     EXPECT_FALSE(Control<Ping>(*main, "Ping2")->Waiting());
     EXPECT_EQ(main->Periodic().PingCountdown, 100);
-    EXPECT_TRUE(Control<TFrame1>(*main, "Frame11")->Label56->styleSheet().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label56")->styleSheet().isEmpty());
     EXPECT_FALSE(Control<QLabel>(*main, "Blocco_tracc")->isVisibleTo(main.get()));
 }
 

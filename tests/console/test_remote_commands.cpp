@@ -101,7 +101,7 @@ TEST_F(RemoteCommands, RemoteCellTestFillsTheCellFormAndSurvivesTheClientsDiscon
     EXPECT_EQ(main->Link().LoopMode, LoopMode::CellTest);
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::CellTest);
     ASSERT_TRUE(
-        TickUntil([&] { return TMainTestAccess::Forms(*main).TestCelle->Cella[4]->text() == QLatin1String("4444"); }));
+        TickUntil([&] { return TMainTestAccess::Forms(*main).TestCelle->CellText(4) == QLatin1String("4444"); }));
     EXPECT_EQ(c.Say(QString()), (L{QStringLiteral("0012 0300 0007 4444 "), QStringLiteral("OK")}));
     // The port is the test's: no other remote test, no poll.
     for (const QString& other : {QStringLiteral("test_celle"), QStringLiteral("test_netto"),
@@ -116,7 +116,7 @@ TEST_F(RemoteCommands, RemoteCellTestFillsTheCellFormAndSurvivesTheClientsDiscon
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::CellTest);
     sim.Procedures().SetCells({1, 2, 3, 4, 5, 6});
     ASSERT_TRUE(
-        TickUntil([&] { return TMainTestAccess::Forms(*main).TestCelle->Cella[4]->text() == QLatin1String("0004"); }));
+        TickUntil([&] { return TMainTestAccess::Forms(*main).TestCelle->CellText(4) == QLatin1String("0004"); }));
     RemoteClient& next = LoggedIn();
     EXPECT_EQ(next.Say(QString()), (L{QStringLiteral("0001 0002 0003 0004 "), QStringLiteral("OK")}));
     EXPECT_EQ(next.Say(QStringLiteral("stop")), (L{QStringLiteral("STOP TEST CELLE"), QStringLiteral("OK")}));
@@ -144,7 +144,8 @@ TEST_F(RemoteCommands, WithTheUnitOffTheTestsSayItAndSendNothing)
 
     // The cell test is recorded all the same: the empty line gives what the form shows.
     for (size_t i = 1; i <= 4; ++i)
-        TMainTestAccess::Forms(*main).TestCelle->Cella[i]->setText(QStringLiteral("000%1").arg(i));
+        Control<QLabel>(TMainTestAccess::Forms(*main).TestCelle, QStringLiteral("Cella%1").arg(i))
+            ->setText(QStringLiteral("000%1").arg(i));
     EXPECT_EQ(c.Say(QStringLiteral("test_celle")), (L{QStringLiteral("TEST CELLE"), off, QStringLiteral("OK")}));
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::CellTest);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
@@ -185,7 +186,7 @@ TEST_F(RemoteCommands, StoredTestRunsUntilStopAndReturnsTheNetValues)
         const QString net = PadLeft(
             QString::number(QString::fromStdString(sim.Procedures().Frame('S', "", n)).mid(10, 4).toInt()), 4);
         sim.Procedures().EmitFrames(1);
-        ASSERT_TRUE(TickUntil([&] { return TMainTestAccess::Forms(*main).TestMem->Netto[n]->text() == net; })) << n;
+        ASSERT_TRUE(TickUntil([&] { return TMainTestAccess::Forms(*main).TestMem->NetText(int(n)) == net; })) << n;
         expected += net + QLatin1Char(' ');
     }
     EXPECT_EQ(c.Say(QString()), (L{expected, QStringLiteral("OK")}));
@@ -214,7 +215,7 @@ TEST_F(RemoteCommands, ATraceThatDoesNotStartIsRefusedAndLeavesTheLoopPolling)
 {
     SimClock clock(sim);
     ToASilentUnit(QStringLiteral("test_osc 1300"), L{QStringLiteral("TEST OSC"), QStringLiteral("ERRORE")});
-    EXPECT_EQ(TMainTestAccess::Forms(*main).TestOscilloscopio->Running, 0);
+    EXPECT_EQ(TMainTestAccess::Forms(*main).TestOscilloscopio->Running(), 0);
     EXPECT_FALSE(main->UnitLink()->ReaderRunning());
     EXPECT_TRUE(Told(QStringLiteral("Il comando di traccia grafica non è stato inviato correttamente")));
     EXPECT_EQ(SettledBytes(sim), "O1300\r\r");
@@ -268,7 +269,7 @@ TEST_F(RemoteCommands, TheLoopSendsEachTraceFrameOfARemoteOscilloscopeAsTwoLines
     RemoteClient& c = LoggedIn();
     ASSERT_EQ(c.Say(QStringLiteral("test_osc 2300")), (L{QStringLiteral("TEST OSC"), QStringLiteral("OK")}));
     TTestOscilloscopio& form = *TMainTestAccess::Forms(*main).TestOscilloscopio;
-    EXPECT_EQ(form.Running, 1);
+    EXPECT_EQ(form.Running(), 1);
     const QList<QPointF> chart = form.Series(0)->points();
     for (int index = 1; index <= 2; ++index) {
         sim.Procedures().EmitFrames(1);
@@ -280,12 +281,12 @@ TEST_F(RemoteCommands, TheLoopSendsEachTraceFrameOfARemoteOscilloscopeAsTwoLines
         ASSERT_TRUE(TickUntil([&] { return c.Pending().size() >= 2; })) << index;
         EXPECT_EQ(c.Drain(), (L{on1, on2})) << index;
         // The form counts the cup as for its own capture; the chart is not drawn.
-        EXPECT_EQ(form.Tazza->text(), frame.mid(1, 4));
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Tazza"))->text(), frame.mid(1, 4));
     }
     EXPECT_EQ(form.Series(0)->points(), chart);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Oscilloscope);
     EXPECT_EQ(c.Say(QStringLiteral("stop")), (L{QStringLiteral("STOP TEST CELLE"), QStringLiteral("OK")}));
-    EXPECT_EQ(form.Running, 0);
+    EXPECT_EQ(form.Running(), 0);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
 }
 

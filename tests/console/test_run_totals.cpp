@@ -217,10 +217,11 @@ TEST_F(TotalsRead, LargeCountersWithAMultiplierShowInKilograms)
     EXPECT_EQ(main->Figures().RunWorkedTotal, 6999999950LL);
     EXPECT_EQ(main->Figures().RunGrandTotal, 6999999950LL);
     EXPECT_EQ(main->Figures().ExitWeights[1], 49999999);
-    EXPECT_EQ(S(Control<TFrame1>(*main, "Frame11")->TotC[1]->text()), "5000000.0");  // 49999999.5 tenths to the even
-    EXPECT_EQ(S(Control<TFrame1>(*main, "Frame11")->Totale->text()), "7000000.0");
-    EXPECT_EQ(S(Control<TFrame1>(*main, "Frame11")->TotP[1]->text()), "71.43");
-    EXPECT_EQ(S(Control<TFrame1>(*main, "Frame11")->LavoratoP->text()), "100.00");
+    EXPECT_EQ(S(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "TotC1")->text()),
+              "5000000.0");  // 49999999.5 tenths to the even
+    EXPECT_EQ(S(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Totale")->text()), "7000000.0");
+    EXPECT_EQ(S(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "TotP1")->text()), "71.43");
+    EXPECT_EQ(S(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "LavoratoP")->text()), "100.00");
 }
 
 }  // namespace

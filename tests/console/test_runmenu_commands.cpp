@@ -1,5 +1,6 @@
 // The run menu's grade check and the reset of the control unit.
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "TMainTestAccess.h"
 #include "platform/ModalForm.h"
 #include "setup/TContrCal.h"
@@ -44,7 +45,7 @@ TEST_F(RunMenuCommands, GradeCheckFlagsTheExitsOfTheFirstFourSlotsOfGradesOneToT
     p.GradeExits[14][1] = QStringLiteral("11");
     TMainTestAccess::State(*main).Machine.ExitCount = 30;
     TContrCal& check = *forms->ContrCal;
-    check.UpDown_Cal->setValue(5);
+    Control<QSpinBox>(check, QStringLiteral("UpDown_Cal"))->setValue(5);
     bool shown = false;
     SetModalHandler([&](QDialog& form) {
         shown = &form == &check;
@@ -53,12 +54,12 @@ TEST_F(RunMenuCommands, GradeCheckFlagsTheExitsOfTheFirstFourSlotsOfGradesOneToT
     main->Item(QStringLiteral("Controllo1"))->trigger();
     EXPECT_TRUE(shown);
     for (int e = 1; e <= 16; ++e)
-        EXPECT_EQ(check.ExitInUse[size_t(e)], e == 7 || e == 2) << "exit " << e;
-    EXPECT_EQ(check.UpDown_Usc->maximum(), 30);
-    EXPECT_EQ(check.UpDown_Cal->maximum(), 12);
-    EXPECT_EQ(check.UpDown1->maximum(), 3000);
-    EXPECT_EQ(check.UpDown_Cal->value(), 1);
-    EXPECT_EQ(check.UpDown1->value(), 10);
+        EXPECT_EQ(check.ExitInUse(e), e == 7 || e == 2) << "exit " << e;
+    EXPECT_EQ(Control<QSpinBox>(check, QStringLiteral("UpDown_Usc"))->maximum(), 30);
+    EXPECT_EQ(Control<QSpinBox>(check, QStringLiteral("UpDown_Cal"))->maximum(), 12);
+    EXPECT_EQ(Control<QSpinBox>(check, QStringLiteral("UpDown1"))->maximum(), 3000);
+    EXPECT_EQ(Control<QSpinBox>(check, QStringLiteral("UpDown_Cal"))->value(), 1);
+    EXPECT_EQ(Control<QSpinBox>(check, QStringLiteral("UpDown1"))->value(), 10);
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
 }
 

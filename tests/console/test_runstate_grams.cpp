@@ -44,7 +44,7 @@ TEST_F(RunStateGrams, ClosingInEveryDisplayModeKeepsTheGrams)
     for (const int inGrams : {1, 0}) {
         SCOPED_TRACE(inGrams ? "grams" : "kilograms");
         Running(inGrams, kTotals);
-        const QString shown = Control<TFrame1>(*main, "Frame11")->TotC[1]->text();
+        const QString shown = Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "TotC1")->text();
         ASSERT_EQ(shown.contains(QLatin1Char('.')), inGrams == 0) << shown.toStdString();
         main->Item(QStringLiteral("Fine"))->trigger();
         const QList<QByteArray> run = RunStateLines();

@@ -1,4 +1,5 @@
 #include "ConfigFixture.h"
+#include "FormControl.h"
 #include "TMainTestAccess.h"
 
 #include "platform/IniFile.h"
@@ -106,7 +107,7 @@ TEST_F(SaveConfig, TareKeys)
         EXPECT_EQ(Value("custom", "tarainc"), QLatin1String(c.tarainc));
         EXPECT_EQ(Value("custom", "lev_dtara"), QLatin1String(c.lev));
         TMainTestAccess::LoadConfig(main);
-        EXPECT_EQ(installazione.tiptara->currentIndex(), c.entry);
+        EXPECT_EQ(Control<QComboBox>(installazione, "tiptara")->currentIndex(), c.entry);
     }
 }
 
@@ -124,20 +125,22 @@ TEST_F(SaveConfig, FontStyleListRoundTrip)
         {false, true, true, true, ",fsItalic,fsUnderline,fsStrikeout.", false, true},
     };
     for (const Case& c : cases) {
-        parProg.PrintFont.setFamily(QStringLiteral("Courier New"));
-        parProg.PrintFont.setPointSize(11);
-        parProg.PrintFont.setBold(c.bold);
-        parProg.PrintFont.setItalic(c.italic);
-        parProg.PrintFont.setUnderline(c.underline);
-        parProg.PrintFont.setStrikeOut(c.strikeOut);
+        EditSettings(main, [&](TMainSettings& s) {
+            s.ProgramParams.PrintFont.setFamily(QStringLiteral("Courier New"));
+            s.ProgramParams.PrintFont.setPointSize(11);
+            s.ProgramParams.PrintFont.setBold(c.bold);
+            s.ProgramParams.PrintFont.setItalic(c.italic);
+            s.ProgramParams.PrintFont.setUnderline(c.underline);
+            s.ProgramParams.PrintFont.setStrikeOut(c.strikeOut);
+        });
         ASSERT_TRUE(TMainTestAccess::SaveConfig(main));
         EXPECT_EQ(Value("print", "font_set"), QLatin1String(c.written));
         TMainTestAccess::LoadConfig(main);
-        EXPECT_EQ(parProg.PrintFont.family(), QStringLiteral("Courier New"));
-        EXPECT_EQ(parProg.PrintFont.pointSize(), 11);
-        EXPECT_EQ(parProg.PrintFont.bold(), c.boldBack) << c.written;
-        EXPECT_EQ(parProg.PrintFont.italic(), c.italicBack) << c.written;
-        EXPECT_FALSE(parProg.PrintFont.underline());
+        EXPECT_EQ(main.Settings().ProgramParams.PrintFont.family(), QStringLiteral("Courier New"));
+        EXPECT_EQ(main.Settings().ProgramParams.PrintFont.pointSize(), 11);
+        EXPECT_EQ(main.Settings().ProgramParams.PrintFont.bold(), c.boldBack) << c.written;
+        EXPECT_EQ(main.Settings().ProgramParams.PrintFont.italic(), c.italicBack) << c.written;
+        EXPECT_FALSE(main.Settings().ProgramParams.PrintFont.underline());
     }
 }
 
@@ -157,11 +160,13 @@ TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
         s.ProgramTableName = QStringLiteral("p");
         s.ProducerTableName = QStringLiteral("r");
     });
-    parProg.BarcodeDir = QStringLiteral("C:\\bar");
-    parProg.TraceDir = QStringLiteral("C:\\tr");
-    parProg.SecondTraceDir = QStringLiteral("C:\\vk");
-    parProg.AutoRefreshMinutes = 59;
-    parProg.AutoUpdateMinutes = 3;
+    EditSettings(main, [](TMainSettings& s) {
+        s.ProgramParams.BarcodeDir = QStringLiteral("C:\\bar");
+        s.ProgramParams.TraceDir = QStringLiteral("C:\\tr");
+        s.ProgramParams.SecondTraceDir = QStringLiteral("C:\\vk");
+        s.ProgramParams.AutoRefreshMinutes = 59;
+        s.ProgramParams.AutoUpdateMinutes = 3;
+    });
     newProgram.xpos[24] = 17;
     newProgram.lpos[7] = 70;
     ASSERT_TRUE(TMainTestAccess::SaveConfig(main));
@@ -182,11 +187,11 @@ TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
     EXPECT_EQ(other.Settings().LotTableName + other.Settings().ProgramTableName + other.Settings().ProducerTableName,
               QStringLiteral("lpr"));
     EXPECT_EQ(TMainTestAccess::State(other).TraceabilityDir, QStringLiteral("C:\\tr"));
-    EXPECT_EQ(parProg.BarcodeDir, QStringLiteral("C:\\bar"));
-    EXPECT_EQ(parProg.SecondTraceDir, QStringLiteral("C:\\vk"));
-    EXPECT_EQ(parProg.AutoRefreshMinutes, 59);
-    EXPECT_EQ(parProg.AutoUpdateMinutes, 3);
-    EXPECT_EQ(calimgplani.ExitCorners[24].Left, 17);
+    EXPECT_EQ(other.Settings().ProgramParams.BarcodeDir, QStringLiteral("C:\\bar"));
+    EXPECT_EQ(other.Settings().ProgramParams.SecondTraceDir, QStringLiteral("C:\\vk"));
+    EXPECT_EQ(other.Settings().ProgramParams.AutoRefreshMinutes, 59);
+    EXPECT_EQ(other.Settings().ProgramParams.AutoUpdateMinutes, 3);
+    EXPECT_EQ(calimgplani.ExitCorners()[24].Left, 17);
     EXPECT_EQ(newProgram.lpos[7], 70);
 }
 
@@ -194,7 +199,7 @@ TEST_F(SaveConfig, NeverWritesTheKeysItDoesNotOwn)
 {
     Load("[custom]\nprod-oraria=NO\ncopyrigth=c\nserver-on=si\nxmoltiply=3\nbarcode_thr=0\nip-tracc=h\n"
          "[password]\ninstallazione=P\n[correct]\ncal1=1\n");
-    calibCorret.Calck[2]->setChecked(true);
+    EditSettings(main, [](TMainSettings& s) { s.GradeCorrection[2] = true; });
     EditSettings(main, [&](TMainSettings& s) {
         s.ShowHourlyProduction = true;
         s.WeightMultiplier = 9;

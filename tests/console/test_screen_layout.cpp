@@ -27,17 +27,20 @@ protected:
         TMainTestAccess::SetStatusText(*main, 3, QStringLiteral("2 - Attesa Encoder"));
         TFrame1* f = Control<TFrame1>(*main, "Frame11");
         for (int g = 1; g <= 15; ++g) {
-            f->NomeCal[g]->setText(QStringLiteral("WWWWWWWWWW"));
-            f->PesoCal[g]->setText(QStringLiteral("0800-1000"));
-            f->Uscite[g]->setText(QStringLiteral("16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16"));
-            f->TotC[g]->setText(QStringLiteral("  999999"));
-            f->TotP[g]->setText(QStringLiteral("100.00"));
+            Control<QLabel>(f, QStringLiteral("NomeCal%1").arg(g))->setText(QStringLiteral("WWWWWWWWWW"));
+            Control<QLabel>(f, QStringLiteral("PesoCal%1").arg(g))->setText(QStringLiteral("0800-1000"));
+            Control<QLabel>(f, QStringLiteral("Uscite%1").arg(g))
+                ->setText(QStringLiteral("16 16 16 16 16 16 16 16 16 16 16 16 16 16 16 16"));
+            Control<QLabel>(f, QStringLiteral("TotC%1").arg(g))->setText(QStringLiteral("  999999"));
+            Control<QLabel>(f, QStringLiteral("TotP%1").arg(g))->setText(QStringLiteral("100.00"));
         }
-        for (QLabel* l : {f->Lavorato, f->Pesato, f->NonPesato, f->Totale})
+        for (QLabel* l : {Control<QLabel>(f, "Lavorato"), Control<QLabel>(f, "Pesato"), Control<QLabel>(f, "NonPesato"),
+                          Control<QLabel>(f, "Totale")})
             l->setText(QStringLiteral("  999999"));
-        for (QLabel* l : {f->LavoratoP, f->PesatoP, f->NonPesatoP})
+        for (QLabel* l :
+             {Control<QLabel>(f, "LavoratoP"), Control<QLabel>(f, "PesatoP"), Control<QLabel>(f, "NonPesatoP")})
             l->setText(QStringLiteral("100.00"));
-        f->LavorPrec->setText(QStringLiteral("Lavorazione precedente n: 9999"));
+        Control<QLabel>(f, "LavorPrec")->setText(QStringLiteral("Lavorazione precedente n: 9999"));
         main->resize(1024, 768);
         main->show();
         QApplication::processEvents();
@@ -94,11 +97,11 @@ TEST_F(ScreenLayout, HeadingsStandOverTheirFigures)
     const struct {
         const char* heading;
         QLabel* figure;
-    } columns[] = {{"Calibro", f->NomeCal[1]},
-                   {"Peso", f->PesoCal[15]},
-                   {"Uscite", f->Uscite[7]},
-                   {"Totale", f->TotC[1]},
-                   {"Percentuale", f->TotP[15]}};
+    } columns[] = {{"Calibro", Control<QLabel>(f, "NomeCal1")},
+                   {"Peso", Control<QLabel>(f, "PesoCal15")},
+                   {"Uscite", Control<QLabel>(f, "Uscite7")},
+                   {"Totale", Control<QLabel>(f, "TotC1")},
+                   {"Percentuale", Control<QLabel>(f, "TotP15")}};
     for (const auto& c : columns) {
         SCOPED_TRACE(c.heading);
         QLabel* heading = nullptr;
@@ -115,7 +118,7 @@ TEST_F(ScreenLayout, HeadingsStandOverTheirFigures)
     // The row numbers stand right before the grade names.
     const QLabel* one = f->findChild<QLabel*>(QStringLiteral("Row1"));
     ASSERT_NE(one, nullptr);
-    EXPECT_LE(TextSpan(f->NomeCal[1], f).first - TextSpan(one, f).second, 30);
+    EXPECT_LE(TextSpan(Control<QLabel>(f, "NomeCal1"), f).first - TextSpan(one, f).second, 30);
     main->hide();
 }
 
@@ -148,12 +151,12 @@ TEST_F(ScreenLayout, TheBandAboveTheTableTakesOnlyItsRoom)
     Start();
     QPixmap logo(120, 60);
     logo.fill(Qt::darkGreen);
-    Control<TFrame1>(*main, "Frame11")->Logo2->setPixmap(logo);
+    Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Logo2")->setPixmap(logo);
     FillTheScreen();
     TFrame1* f = Control<TFrame1>(*main, "Frame11");
-    for (QLabel* l : {f->Logo2, f->LavorPrec})
+    for (QLabel* l : {Control<QLabel>(f, "Logo2"), Control<QLabel>(f, "LavorPrec")})
         EXPECT_LE(l->height(), l->sizeHint().height()) << l->objectName().toStdString();
-    const int bandBottom = f->Logo2->mapTo(f, QPoint(0, f->Logo2->height())).y();
+    const int bandBottom = Control<QLabel>(f, "Logo2")->mapTo(f, QPoint(0, Control<QLabel>(f, "Logo2")->height())).y();
     const QLabel* heading = f->findChild<QLabel*>(QStringLiteral("Heading1"));
     ASSERT_NE(heading, nullptr);
     EXPECT_LE(heading->mapTo(f, QPoint(0, 0)).y() - bandBottom, 20);

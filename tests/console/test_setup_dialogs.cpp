@@ -1,5 +1,6 @@
 // The set-up dialogs from the console's menus: what their Salva changes, and what reaches the unit.
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "TMainTestAccess.h"
 #include "platform/IniFile.h"
 #include "platform/ModalForm.h"
@@ -45,8 +46,8 @@ protected:
         SetModalHandler([this, typed, edit](QDialog& form) {
             shown_.push_back(form.objectName());
             if (&form == forms->passwd.get()) {
-                forms->passwd->passwd->setText(typed);
-                forms->passwd->Button1->click();
+                Control<QLineEdit>(*forms->passwd, "passwd")->setText(typed);
+                Control<QPushButton>(*forms->passwd, "Button1")->click();
                 return forms->passwd->result();
             }
             return edit(form);
@@ -66,9 +67,9 @@ TEST_F(SetupDialogs, InstallationSalvaStoresReopensTheLinkAndInitialisesTheBoard
     TInstallazione& form = *forms->Installazione;
     messages.AnswerNext(true);
     Script(QStringLiteral("Servizio"), [&](QDialog&) {
-        form.NumTazze1->setText(QStringLiteral("150"));
-        form.tiptara->setCurrentIndex(1);
-        form.Button1->click();
+        Control<QLineEdit>(form, "NumTazze1")->setText(QStringLiteral("150"));
+        Control<QComboBox>(form, "tiptara")->setCurrentIndex(1);
+        Control<QPushButton>(form, "Button1")->click();
         return form.result();
     });
     Trigger("Impostazione1");
@@ -100,7 +101,7 @@ TEST_F(SetupDialogs, InstallationSalvaStoresReopensTheLinkAndInitialisesTheBoard
     const QByteArray cfg = File(QStringLiteral("c31.cfg"));
     cQZ98* link = main->UnitLink();
     Script(QString(), [&](QDialog&) {
-        form.NumTazze1->setText(QStringLiteral("999"));
+        Control<QLineEdit>(form, "NumTazze1")->setText(QStringLiteral("999"));
         return int(QDialog::Rejected);
     });
     Trigger("Impostazione1");
@@ -119,7 +120,7 @@ TEST_F(SetupDialogs, ASalvaThatChangesNothingKeepsAStoredMagnetDurationOf100)
     TInstallazione& form = *forms->Installazione;
     messages.AnswerNext(true);
     Script(QStringLiteral("Servizio"), [&](QDialog&) {
-        form.Button1->click();
+        Control<QPushButton>(form, "Button1")->click();
         return form.result();
     });
     Trigger("Impostazione1");
@@ -162,8 +163,8 @@ TEST_F(SetupDialogs, APortThatCannotOpenLeavesNoLinkAfterItsBox)
     TInstallazione& form = *forms->Installazione;
     messages.AnswerNext(true);
     Script(QStringLiteral("Servizio"), [&](QDialog&) {
-        form.ComSel1->setCurrentIndex(0);
-        form.Button1->click();
+        Control<QComboBox>(form, "ComSel1")->setCurrentIndex(0);
+        Control<QPushButton>(form, "Button1")->click();
         return form.result();
     });
     Trigger("Impostazione1");
@@ -179,10 +180,10 @@ TEST_F(SetupDialogs, ProgramParametersStoreTheFlagsAndTheUnit)
 {
     TParProg& form = *forms->ParProg;
     Script(QString(), [&](QDialog&) {
-        form.TotaliSmb1->setCurrentIndex(1);
-        form.TxRemoto->setChecked(false);
-        form.UpDown1->stepUp();
-        form.Button1->click();
+        Control<QComboBox>(form, "TotaliSmb1")->setCurrentIndex(1);
+        Control<QCheckBox>(form, "TxRemoto")->setChecked(false);
+        Control<QSpinBox>(form, "UpDown1")->stepUp();
+        Control<QPushButton>(form, "Button1")->click();
         return form.result();
     });
     Trigger("Programma2");
@@ -195,22 +196,22 @@ TEST_F(SetupDialogs, CompanyCostsPlantMapAndCorrectionFlagsWriteTheirFiles)
 {
     Script(QString(), [&](QDialog& form) {
         if (&form == forms->ImpAzienda.get()) {
-            forms->ImpAzienda->RichEdit1->setPlainText(QStringLiteral("Rossi\nVia Po"));
+            Control<QPlainTextEdit>(*forms->ImpAzienda, "RichEdit1")->setPlainText(QStringLiteral("Rossi\nVia Po"));
             return int(QDialog::Accepted);
         }
         if (&form == forms->ImpCosti.get()) {
-            forms->ImpCosti->NPers1->setText(QStringLiteral("2"));
-            forms->ImpCosti->CostoL1->setText(QStringLiteral("12000"));
+            Control<QLineEdit>(*forms->ImpCosti, "NPers1")->setText(QStringLiteral("2"));
+            Control<QLineEdit>(*forms->ImpCosti, "CostoL1")->setText(QStringLiteral("12000"));
             forms->ImpCosti->RecalcCosts();
-            forms->ImpCosti->Button1->click();
+            Control<QPushButton>(*forms->ImpCosti, "Button1")->click();
             return forms->ImpCosti->result();
         }
         if (&form == forms->calimgplani.get()) {
-            forms->calimgplani->xini[3]->setText(QStringLiteral("123"));
-            forms->calimgplani->Button17->click();
+            Control<QLineEdit>(*forms->calimgplani, "xini3")->setText(QStringLiteral("123"));
+            Control<QPushButton>(*forms->calimgplani, "Button17")->click();
             return forms->calimgplani->result();
         }
-        forms->CalibCorret->Calck[2]->setChecked(true);
+        Control<QCheckBox>(*forms->CalibCorret, "Cal2ck")->setChecked(true);
         return int(QDialog::Accepted);
     });
     Trigger("Azienda1");

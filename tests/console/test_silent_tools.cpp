@@ -1,6 +1,7 @@
 // The service tools when the unit goes silent under them: every turn of the window's loop comes back
 // without waiting out the unit, Escape closes the tool, the unit is left with no half command, and
 // the polling comes back once the tool is closed.
+#include "FormControl.h"
 #include "SimClock.h"
 #include "SimLink.h"
 #include "SwitchableClock.h"
@@ -40,7 +41,7 @@ TEST_F(SilentTools, CellTestGoesOnTickingAndClosesOnEscapeWhenTheUnitFallsSilent
         EXPECT_EQ(&dialog, &form);
         dialog.setResult(-1);
         // The unit answers: the values come within a few ticks, one "Q" per reply.
-        EXPECT_TRUE(TickUntil([&] { return form.Cella[1]->text() != QLatin1String("0000"); }));
+        EXPECT_TRUE(TickUntil([&] { return form.CellText(1) != QLatin1String("0000"); }));
         const std::string answered = SettledBytes(sim);
         EXPECT_EQ(answered.find_first_not_of("Q\r"), std::string::npos) << answered;
 
@@ -89,7 +90,7 @@ TEST_F(SilentTools, CellTestOnASilentUnitTriesAgainAfterEachTimeOut)
     EXPECT_EQ(sent.substr(0, 4), "Q\rQ\r") << sent;
     EXPECT_EQ(sent.find_first_not_of("Q\r"), std::string::npos) << sent;
     EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
-    EXPECT_EQ(form.Cella[1]->text(), QStringLiteral("0000"));
+    EXPECT_EQ(form.CellText(1), QStringLiteral("0000"));
 }
 
 // The cup count dialog reads the unit's count lines from a short idle timer: on a silent line each of
@@ -100,7 +101,7 @@ TEST_F(SilentTools, CupCountIdleReadsFitTheirTimeOutOnASilentLine)
     SimClock clock(sim);
     sim.CupCount().SetCups(50);
     SetModalHandler([&](QDialog& dialog) -> int {
-        form.Button1->click();
+        Control<QPushButton>(form, QStringLiteral("Button1"))->click();
         EXPECT_TRUE(form.Counting());
         sim.SetSilent(true);
         for (int i = 0; i < 5; ++i) {
@@ -109,7 +110,7 @@ TEST_F(SilentTools, CupCountIdleReadsFitTheirTimeOutOnASilentLine)
                 return QDialog::Rejected;
             EXPECT_LE(main->UnitLink()->Port->LastReadCount(), 7);
         }
-        EXPECT_EQ(form.Edit1->text(), QStringLiteral("000"));
+        EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("Edit1"))->text(), QStringLiteral("000"));
         PressEscape(dialog);
         return dialog.result();
     });
@@ -133,11 +134,11 @@ TEST_F(SilentTools, ProcedureToolsCloseOnEscapeWhenTheUnitFallsSilent)
     };
     const std::vector<Case> cases = {
         {"oscilloscope", [&] { main->Item(QStringLiteral("Oscilloscopio1"))->trigger(); },
-         [&] { return forms->TestOscilloscopio->Capture; }},
+         [&] { return Control<QPushButton>(*forms->TestOscilloscopio, QStringLiteral("Capture")); }},
         {"empty cups", [&] { main->Item(QStringLiteral("ControlloTazze1"))->trigger(); },
-         [&] { return forms->TestTazzeVuote->Button1; }},
+         [&] { return Control<QPushButton>(*forms->TestTazzeVuote, "Button1"); }},
         {"line calibration", [&] { main->Item(QStringLiteral("Calibrazione1"))->trigger(); },
-         [&] { return forms->Calibrazione_Linee->Button1; }},
+         [&] { return Control<QPushButton>(*forms->Calibrazione_Linee, "Button1"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,9 +203,9 @@ TEST_F(SilentTools, CupCountStartThatDoesNotCompleteKeepsTheDialogAnswering)
         bool closedByEscape = false;
         SetModalHandler([&](QDialog& dialog) {
             dialog.setResult(-1);
-            form.Button1->click();
+            Control<QPushButton>(form, QStringLiteral("Button1"))->click();
             EXPECT_TRUE(form.Starting());
-            EXPECT_FALSE(form.Button1->isEnabled());
+            EXPECT_FALSE(Control<QPushButton>(form, QStringLiteral("Button1"))->isEnabled());
             EXPECT_FALSE(form.Counting());
             for (int i = 0; i < 5; ++i)
                 form.ApplicationEvents1Idle();
@@ -237,11 +238,11 @@ TEST_F(SilentTools, CupCountStartOnASilentLineFailsAfterFiveAttempts)
     SimClock clock(sim);
     sim.SetSilent(true);
     SetModalHandler([&](QDialog&) {
-        form.Button1->click();
+        Control<QPushButton>(form, QStringLiteral("Button1"))->click();
         for (int i = 0; i < 1000 && form.Starting(); ++i)
             form.ApplicationEvents1Idle();
         EXPECT_FALSE(form.Starting());
-        EXPECT_TRUE(form.Button1->isEnabled());
+        EXPECT_TRUE(Control<QPushButton>(form, QStringLiteral("Button1"))->isEnabled());
         EXPECT_FALSE(form.Counting());
         return int(QDialog::Rejected);
     });
@@ -270,13 +271,14 @@ TEST_F(SilentTools, PollingToolsAnswerAtOnceOnceTheUnitIsOff)
         {"magnet test",
          true,
          [&] { main->Item(QStringLiteral("TestMagneti1"))->trigger(); },
-         {[&] { forms->TestMagneti->Button1->click(); }, [&] { forms->TestMagneti->Button2->click(); }},
+         {[&] { Control<QPushButton>(*forms->TestMagneti, QStringLiteral("Button1"))->click(); },
+          [&] { Control<QPushButton>(*forms->TestMagneti, QStringLiteral("Button2"))->click(); }},
          {"U", "U", "U", "U", "U"},
          QStringLiteral("Il comando U non è andato a buon fine")},
         {"grade check",
          false,
          [&] { main->Item(QStringLiteral("Controllo1"))->trigger(); },
-         {[&] { forms->ContrCal->Button1->click(); }},
+         {[&] { Control<QPushButton>(*forms->ContrCal, QStringLiteral("Button1"))->click(); }},
          {"I"},
          QStringLiteral("Il comando I non è andato a buon fine")},
     };

@@ -1,5 +1,6 @@
 // The service tools through the whole console: each menu command owns the loop mode while its
 // form is shown, the loop fills the form from the simulated unit, and polling comes back after.
+#include "FormControl.h"
 #include "SimClock.h"
 #include "SimLink.h"
 #include "TMainTestAccess.h"
@@ -61,9 +62,9 @@ TEST_F(TestDisplays, CellTestShowsScaledCellsAndNoPollWhileOpen)
         EXPECT_EQ(&form, TMainTestAccess::Forms(*main).TestCelle);
         EXPECT_EQ(main->Link().LoopMode, LoopMode::CellTest);
         Ticks(15);
-        EXPECT_EQ(TMainTestAccess::Forms(*main).TestCelle->Cella[1]->text(), QStringLiteral("0024"));
-        EXPECT_EQ(TMainTestAccess::Forms(*main).TestCelle->Cella[4]->text(), QStringLiteral("8888"));
-        EXPECT_EQ(TMainTestAccess::Forms(*main).TestCelle->Cella[6]->text(), QStringLiteral("0018"));
+        EXPECT_EQ(TMainTestAccess::Forms(*main).TestCelle->CellText(1), QStringLiteral("0024"));
+        EXPECT_EQ(TMainTestAccess::Forms(*main).TestCelle->CellText(4), QStringLiteral("8888"));
+        EXPECT_EQ(TMainTestAccess::Forms(*main).TestCelle->CellText(6), QStringLiteral("0018"));
         return int(QDialog::Rejected);
     });
     main->Item(QStringLiteral("ControlloCELLE1"))->trigger();
@@ -81,11 +82,11 @@ TEST_F(TestDisplays, StoredTestShowsTaresAndLinesThenStops)
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::StoredTest);
         TTestMem& form = *TMainTestAccess::Forms(*main).TestMem;
-        EXPECT_EQ(form.Tara[1]->text(), QStringLiteral("  60"));
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Tara1"))->text(), QStringLiteral("  60"));
         sim.Procedures().EmitFrames(6);
         const QString f = QString::fromStdString(sim.Procedures().Frame('S', "", 6));
         const QString net = QStringLiteral("%1").arg(f.mid(10, 4).toInt() * 5, 4, 10, QLatin1Char('0'));
-        EXPECT_TRUE(TickUntil([&] { return form.Netto[6]->text() == net; })) << net.toStdString();
+        EXPECT_TRUE(TickUntil([&] { return form.NetText(6) == net; })) << net.toStdString();
         return int(QDialog::Rejected);
     });
     main->Item(QStringLiteral("Memorizzato1"))->trigger();
@@ -125,18 +126,20 @@ TEST_F(TestDisplays, LineCalibrationRunStoresAndSendsTheUnitsKappa)
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::LineCalibration);
         TCalibrazione_Linee& form = *TMainTestAccess::Forms(*main).Calibrazione_Linee;
-        EXPECT_EQ(form.Kappa[1]->text(), QStringLiteral("1000"));
-        form.PesoCamp->setText(QStringLiteral("205"));
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_EQ(Control<QLineEdit>(form, "Kappa1")->text(), QStringLiteral("1000"));
+        Control<QLineEdit>(form, "PesoCamp")->setText(QStringLiteral("205"));
+        QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
         EXPECT_TRUE(UnitRuns('P'));
         sim.Procedures().EmitFrames(6);
         const QString f = QString::fromStdString(sim.Procedures().Frame('P', "0204", 6));
         const size_t line = size_t(f.mid(1, 1).toInt());
         const QString kappa = QStringLiteral("%1").arg(f.mid(6, 4).toInt(), 4);
-        EXPECT_TRUE(TickUntil([&] { return form.Kappa[line]->text() == kappa; }));
-        EXPECT_EQ(form.Peso[line]->text(), QStringLiteral("%1").arg(f.mid(10, 4).toInt() * 2, 4, 10, QLatin1Char('0')));
+        EXPECT_TRUE(
+            TickUntil([&] { return Control<QLineEdit>(form, QStringLiteral("Kappa%1").arg(line))->text() == kappa; }));
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Peso%1").arg(line))->text(),
+                  QStringLiteral("%1").arg(f.mid(10, 4).toInt() * 2, 4, 10, QLatin1Char('0')));
         EXPECT_EQ(Count("A"), 0u);
-        QTest::mouseClick(form.Button2, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(form, "Button2"), Qt::LeftButton);
         return int(QDialog::Accepted);
     });
     main->Item(QStringLiteral("Calibrazione1"))->trigger();
@@ -144,7 +147,7 @@ TEST_F(TestDisplays, LineCalibrationRunStoresAndSendsTheUnitsKappa)
     const auto& stored = TMainTestAccess::State(*main).Machine.LineKappa;
     const TCalibrazione_Linee& form = *TMainTestAccess::Forms(*main).Calibrazione_Linee;
     for (size_t i = 1; i <= 6; ++i)
-        EXPECT_EQ(stored[i], form.Kappa[i]->text().trimmed().toInt()) << i;
+        EXPECT_EQ(stored[i], Control<QLineEdit>(form, QStringLiteral("Kappa%1").arg(i))->text().trimmed().toInt()) << i;
     EXPECT_EQ(main->Link().KappaString, TCalibrazione_Linee::KappaString(stored));
     EXPECT_EQ(main->Link().KappaString.size(), 24);
     EXPECT_TRUE(main->Link().KappaSendPending || main->Link().BoardInitPending);
@@ -159,7 +162,7 @@ TEST_F(TestDisplays, LineCalibrationClosedRestoresTheKappa)
     TMainTestAccess::State(*main).Machine.LineKappa = {0, 1000, 950, 1020, 1000, 1000, 1000};
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {
-        TMainTestAccess::Forms(*main).Calibrazione_Linee->BitBtn[1]->click();
+        Control<QPushButton>(*TMainTestAccess::Forms(*main).Calibrazione_Linee, "BitBtn1")->click();
         return int(QDialog::Rejected);
     });
     main->Item(QStringLiteral("Calibrazione1"))->trigger();
@@ -176,14 +179,15 @@ TEST_F(TestDisplays, EmptyCupTestShowsReportsAndEndsWithEsc)
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::EmptyCupTest);
         TTestTazzeVuote& form = *TMainTestAccess::Forms(*main).TestTazzeVuote;
-        EXPECT_EQ(form.LimiteGr->text(), QStringLiteral("50"));
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_EQ(Control<QLineEdit>(form, "LimiteGr")->text(), QStringLiteral("50"));
+        QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
         EXPECT_TRUE(UnitRuns('N'));
         sim.Procedures().EmitFrames(1);
         const QString f = QString::fromStdString(sim.Procedures().Frame('N', "010", 1));
         const size_t line = size_t(f.mid(1, 1).toInt());
-        EXPECT_TRUE(TickUntil([&] { return form.NTazza[line]->text() == f.mid(2, 4); }));
-        EXPECT_EQ(form.Valore[line]->text(),
+        EXPECT_TRUE(TickUntil(
+            [&] { return Control<QLabel>(form, QStringLiteral("NTazza%1").arg(line))->text() == f.mid(2, 4); }));
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Valore%1").arg(line))->text(),
                   f.mid(6, 1) + QStringLiteral("%1").arg(f.mid(7).toInt() * 5, 4, 10, QLatin1Char('0')));
         return int(QDialog::Rejected);
     });
@@ -200,8 +204,9 @@ TEST_F(TestDisplays, MagnetTestEndsWithU000AndKeepsPolling)
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-        TMainTestAccess::Forms(*main).TestMagneti->UpDown1->setValue(7);
-        QTest::mouseClick(TMainTestAccess::Forms(*main).TestMagneti->Button1, Qt::LeftButton);
+        Control<QSpinBox>(TMainTestAccess::Forms(*main).TestMagneti, QStringLiteral("UpDown1"))->setValue(7);
+        QTest::mouseClick(Control<QPushButton>(TMainTestAccess::Forms(*main).TestMagneti, QStringLiteral("Button1")),
+                          Qt::LeftButton);
         return int(QDialog::Rejected);
     });
     main->Item(QStringLiteral("TestMagneti1"))->trigger();
@@ -215,11 +220,11 @@ TEST_F(TestDisplays, GradeCheckOpensWithItsDefaults)
     TMainTestAccess::State(*main).Program.GradeExits[5][2] = QStringLiteral("03");
     SetModalHandler([&](QDialog&) {
         TContrCal& form = *TMainTestAccess::Forms(*main).ContrCal;
-        EXPECT_EQ(form.Num_Cal->text(), QStringLiteral(" 1"));
-        EXPECT_EQ(form.Num_Pezzi->text(), QStringLiteral("  10"));
-        EXPECT_TRUE(form.ExitInUse[3]);
-        EXPECT_FALSE(form.ExitInUse[4]);
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Cal"))->text(), QStringLiteral(" 1"));
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Pezzi"))->text(), QStringLiteral("  10"));
+        EXPECT_TRUE(form.ExitInUse(3));
+        EXPECT_FALSE(form.ExitInUse(4));
+        QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
         return int(QDialog::Rejected);
     });
     main->Item(QStringLiteral("Controllo1"))->trigger();

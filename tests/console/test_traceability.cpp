@@ -2,6 +2,7 @@
 // their times and intervals on a test clock, the automatic records of the main loop by its polls,
 // the baselines that a zeroing and an end of lot reset, and the numbering across a restart.
 #include "ConsoleFixture.h"
+#include "EditSettings.h"
 #include "LotRoadFixture.h"
 #include "TMainTestAccess.h"
 #include "link/tPolling.h"
@@ -90,7 +91,7 @@ protected:
     {
         Start();
         TMainTestAccess::State(*main).Machine.ExitCount = 10;
-        TMainTestAccess::Forms(*main).ParProg->AutoUpdateMinutes = 0;
+        EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoUpdateMinutes = 0; });
     }
     // The exits' totals since the last zeroing, as the totals read gives them.
     void Totals(std::initializer_list<std::tuple<int, qint64, qint64, const char*>> exits)
@@ -275,7 +276,7 @@ protected:
 TEST_F(TraceabilityLoop, TheMainLoopRecordsEveryAutoupdateMinutesOfPolls)
 {
     StartWorking();
-    TMainTestAccess::Forms(*main).ParProg->AutoUpdateMinutes = 1;
+    EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoUpdateMinutes = 1; });
     std::vector<int> recordAt;
     size_t records = 0;
     for (int poll = 1; poll <= 91; ++poll) {
@@ -289,11 +290,11 @@ TEST_F(TraceabilityLoop, TheMainLoopRecordsEveryAutoupdateMinutesOfPolls)
     EXPECT_EQ(recordAt, (std::vector<int>{45, 90}));
 
     // Off while the setting is 0, and outside the working states the countdown waits.
-    TMainTestAccess::Forms(*main).ParProg->AutoUpdateMinutes = 0;
+    EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoUpdateMinutes = 0; });
     for (int poll = 1; poll <= 46; ++poll)
         NextPoll();
     EXPECT_EQ(Records(), 2u);
-    TMainTestAccess::Forms(*main).ParProg->AutoUpdateMinutes = 1;
+    EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoUpdateMinutes = 1; });
     sim.SetState(1);
     for (int poll = 1; poll <= 3; ++poll)
         NextPoll();
@@ -374,7 +375,7 @@ TEST_F(TraceabilityFromTheUnit, TheExitsThatReceivedWeightAreWrittenWithTheirGra
                       "\r\ntrdir_vk=" + second.toUtf8() + "\r\n");
         Start();
         TMainTestAccess::State(*main).Machine.ExitCount = 4;
-        TMainTestAccess::Forms(*main).ParProg->AutoUpdateMinutes = c.automatic ? 1 : 0;
+        EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoUpdateMinutes = c.automatic ? 1 : 0; });
         // The program is shown before any weight is counted; then exits 1 and 2 receive weight.
         Working(kProgram, {});
         sim.AddTotals({4200, 300});

@@ -1,6 +1,7 @@
 // Faults of the program transfer and the start of a lot, through the simulated unit: a line that
 // fails, a lot whose program cannot be loaded or built, run-state totals the unit cannot take.
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "SimClock.h"
 #include "SortingProgram.h"
 #include "TMainTestAccess.h"
@@ -112,12 +113,12 @@ TEST_F(TransferFaults, RunStateProgramRemovedWithCancellaSendsNothingAndIsToldOn
     ASSERT_EQ(TMainTestAccess::State(*main).Run.RunProgramNumber, 7);
     // Cancella of program 7 from the picker (rows: 3, 7).
     QTimer::singleShot(0, main.get(), [this] {
-        ListBox* list = forms->ListaProgrammi->ListaBox;
+        ListBox* list = Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(1).center());
     });
     main->Item(QStringLiteral("Cancella1"))->trigger();
     ASSERT_FALSE(LoadProgramFromFile(TMainTestAccess::State(*main), 7));
-    TMainTestAccess::LoadProgram(*main, 3);  // the editor holds another program
+    TMainTestAccess::LoadProgram(*main, 3);  // the current program is another one
 
     sim.SetState(4);  // working without a program: the loop starts the run state's lot
     for (int poll = 0; poll < 4; ++poll)

@@ -3,6 +3,7 @@
 // echo while the unit is off; every line and every preload goes out once the port is its own again.
 // With the unit off the loop's ticks stay short and its polls keep coming.
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "LineMarker.h"
 #include "SortingProgram.h"
 #include "SwitchableClock.h"
@@ -193,7 +194,8 @@ TEST_F(TransferSharing, TareTableReadDuringATransferGetsItsReply)
     TMainTestAccess::TabellaTara1Click(*main);
     SetModalHandler({});
     ASSERT_TRUE(tableShown);
-    const QTableWidget* grid = TMainTestAccess::Forms(*main).tabtara->StringGrid1;
+    const QTableWidget* grid = Control<QTableWidget>(TMainTestAccess::Forms(*main).tabtara,
+                                                     QStringLiteral("StringGrid1"));
     for (int line = 1; line <= 6; ++line)
         EXPECT_EQ(grid->item(0, line)->text(), QString::fromStdString(TareTableSim::Tare(1, line)));
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);

@@ -1,5 +1,6 @@
 // The firmware upload form against the simulated boot loader on a pseudo-terminal.
 #include "../link/SrecImage.h"
+#include "FormControl.h"
 #include "ScaledClock.h"
 #include "SimLink.h"
 #include "TempDir.h"
@@ -26,7 +27,8 @@ protected:
         sim.BootLoader().Enter();
         form.FileName = dir.File(QStringLiteral("qz8.mot"));
         form.ComNumber = 1;
-        QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, [this](int v) { progress.push_back(v); });
+        QObject::connect(Control<QProgressBar>(form, "ProgressBar1"), &QProgressBar::valueChanged,
+                         [this](int v) { progress.push_back(v); });
     }
 
     // Shows the form as the program does; when the condition holds while it is open, closes it as the
@@ -57,8 +59,8 @@ TEST_F(UploadFormTest, ProgramsTheImageAndClosesItselfOnceTheFirmwareRuns)
     EXPECT_EQ(Show(), QDialog::Accepted);
     EXPECT_TRUE(form.Completed());
     EXPECT_FALSE(form.BootThread);
-    EXPECT_EQ(form.Firmware->text(), QStringLiteral("QZ8 BOOT 2.1"));
-    EXPECT_EQ(form.ProgressBar1->value(), 100);
+    EXPECT_EQ(Control<QLabel>(form, "Firmware")->text(), QStringLiteral("QZ8 BOOT 2.1"));
+    EXPECT_EQ(Control<QProgressBar>(form, "ProgressBar1")->value(), 100);
     for (int v : progress)
         EXPECT_TRUE(v == 0 || v == 50 || v == 100) << v;
     EXPECT_EQ(sim.BootLoader().Memory(), image.Programmed(kBase));
@@ -69,12 +71,14 @@ TEST_F(UploadFormTest, ProgramsTheImageAndClosesItselfOnceTheFirmwareRuns)
 TEST_F(UploadFormTest, AMissingImageIsReportedAndTheFormWaitsForTheOperator)
 {
     sim.BootLoader().SetVersion("K 3.04");
-    EXPECT_EQ(Show([&] { return messages.Count(MessageKind::Error) > 0 && form.Firmware->text() != "--"; }),
+    EXPECT_EQ(Show([&] {
+                  return messages.Count(MessageKind::Error) > 0 && Control<QLabel>(form, "Firmware")->text() != "--";
+              }),
               QDialog::Rejected);
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Il file del firmware %1 non esiste").arg(form.FileName)});
-    EXPECT_EQ(form.Firmware->text(), QStringLiteral("K 3.04"));
-    EXPECT_EQ(form.ProgressBar1->value(), 0);
+    EXPECT_EQ(Control<QLabel>(form, "Firmware")->text(), QStringLiteral("K 3.04"));
+    EXPECT_EQ(Control<QProgressBar>(form, "ProgressBar1")->value(), 0);
     EXPECT_FALSE(form.Completed());
     EXPECT_FALSE(form.BootThread);
     EXPECT_EQ(sim.BootLoader().Lines(), std::vector<std::string>{"Q"});
@@ -114,7 +118,7 @@ TEST_F(UploadFormTest, NoPortLeavesTheFormWaiting)
     EXPECT_EQ(Show([&] { return messages.Count(MessageKind::Error) > 0; }), QDialog::Rejected);
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Porta COM0 non disponibile per il caricamento del firmware")});
-    EXPECT_EQ(form.Firmware->text(), QStringLiteral("--"));
+    EXPECT_EQ(Control<QLabel>(form, "Firmware")->text(), QStringLiteral("--"));
 }
 
 TEST_F(UploadFormTest, EveryShowingRunsANewDialogue)

@@ -1,5 +1,6 @@
 // The conversion of bolle.dat into the table bolle and the emptying of the archive tables, on the
 // throwaway MariaDB, through the whole console and through the conversion alone.
+#include "FormControl.h"
 #include "MySqlLotsFixture.h"
 #include "TMainTestAccess.h"
 #include "lots/LotConversion.h"
@@ -119,7 +120,8 @@ protected:
         Start();
         ASSERT_TRUE(main->Archives().Tablebolle && main->Archives().Tablebolle->Active());
         for (int k = 1; k <= 15; ++k)
-            forms->NewBolla->NomeCal[size_t(k)]->setText(QStringLiteral("G%1").arg(k));
+            Control<QLabel>(*forms->NewBolla, QStringLiteral("NomeCal%1").arg(k))
+                ->setText(QStringLiteral("G%1").arg(k));
         messages.Clear();
     }
     // A number column of lot n, exactly (a double shown as text may be in exponent form).
@@ -182,13 +184,13 @@ TEST_P(Conversion, OneRowPerRecordWithTheSameTotalsAndEachProducerAddedOnce)
     // The file is left as it was; the lot form and the current lot hold the last lot.
     EXPECT_EQ(dir.Read(QStringLiteral("bolle.dat")), file);
     TNewBolla& form = *forms->NewBolla;
-    EXPECT_EQ(form.DataBolla->date(), QDate(2025, 6, 15));
-    EXPECT_EQ(form.TimeBolla->time(), QTime(7, 1));
-    EXPECT_EQ(S(form.TotalePart->text()), "12");
+    EXPECT_EQ(Control<QDateEdit>(form, "DataBolla")->date(), QDate(2025, 6, 15));
+    EXPECT_EQ(Control<QTimeEdit>(form, "TimeBolla")->time(), QTime(7, 1));
+    EXPECT_EQ(S(Control<QLineEdit>(form, "TotalePart")->text()), "12");
     EXPECT_EQ(TMainTestAccess::State(*main).Lot.GradeTotals[13], 0);
     // The producer form as the last added producer left it: 5 was shown for NEW1, 6 for Q'X.
-    EXPECT_EQ(S(forms->NewProduttore->num_prod->text()), "6");
-    EXPECT_EQ(S(forms->NewProduttore->Cod_Prod->text()), "Q'X");
+    EXPECT_EQ(S(forms->NewProduttore->Producer().Number), "6");
+    EXPECT_EQ(S(forms->NewProduttore->Producer().Code), "Q'X");
     // The console's own tables see the converted rows.
     EXPECT_EQ(main->Archives().Tablebolle->CountRows(), kCount + 1);
     EXPECT_EQ(main->Archives().tableprod->RecordCount(), 6);

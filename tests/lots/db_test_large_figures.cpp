@@ -1,6 +1,7 @@
 // Figures of nine digits and more, and beyond 32 bits, through every road of a lot with the lots in
 // the throwaway MariaDB: the end of lot from the unit's counters with a weight multiplier, the edit
 // of a stored lot saved unchanged, and the printed report, in grams and in kilograms. None is cut.
+#include "FormControl.h"
 #include "MySqlLotsFixture.h"
 #include "PdfText.h"
 #include "TMainTestAccess.h"
@@ -32,8 +33,8 @@ protected:
         SetModalHandler([this, n](QDialog& form) {
             if (&form == forms->ListaBolle.get()) {
                 const TLotList& l = TMainTestAccess::State(*main).Lots;
-                forms->ListaBolle->ListaBox->setCurrentRow(
-                    int(l.LotNumbers.mid(1, l.LotCount).indexOf(QString::number(n))));
+                Control<ListBox>(*forms->ListaBolle, "ListaBox")
+                    ->setCurrentRow(int(l.LotNumbers.mid(1, l.LotCount).indexOf(QString::number(n))));
                 return int(QDialog::Accepted);
             }
             return int(form.objectName() == QLatin1String("NewBolla") ? QDialog::Accepted : QDialog::Rejected);

@@ -1,5 +1,6 @@
 // The lot commands on a long lot list, which the list window fills over several turns of the event
 // loop: the lot picked, early or late, is the one the commands edit and delete.
+#include "FormControl.h"
 #include "MySqlLotsFixture.h"
 #include "TMainTestAccess.h"
 #include "lots/LotListFill.h"
@@ -41,7 +42,7 @@ protected:
         messages.Clear();
     }
     TListaBolle& List() { return *forms->ListaBolle; }
-    LotListFill& Fill() { return LotListFill::Of(*List().ListaBox); }
+    LotListFill& Fill() { return LotListFill::Of(*Control<ListBox>(List(), "ListaBox")); }
     void RunToEnd()
     {
         for (int turn = 0; turn < 10000 && Fill().Running(); ++turn)
@@ -58,18 +59,18 @@ TEST_F(LotListWindow, EditOfALotPickedAtTheEndOfALongList)
     SetModalHandler([&](QDialog& form) {
         if (&form == &List()) {
             // The window opens with the first rows; the others follow while it is shown.
-            shownRows = List().ListaBox->count();
+            shownRows = Control<ListBox>(List(), "ListaBox")->count();
             EXPECT_TRUE(Fill().Running());
-            EXPECT_EQ(List().ListaBox->currentRow(), -1);
+            EXPECT_EQ(Control<ListBox>(List(), "ListaBox")->currentRow(), -1);
             RunToEnd();
-            EXPECT_EQ(List().ListaBox->count(), kLots);
-            EXPECT_EQ(S(List().NumMax->text()), std::to_string(kLots));
-            EXPECT_EQ(List().ListaBox->currentRow(), -1);
-            List().ListaBox->setCurrentRow(kLots - 2);
+            EXPECT_EQ(Control<ListBox>(List(), "ListaBox")->count(), kLots);
+            EXPECT_EQ(S(Control<QLineEdit>(List(), "NumMax")->text()), std::to_string(kLots));
+            EXPECT_EQ(Control<ListBox>(List(), "ListaBox")->currentRow(), -1);
+            Control<ListBox>(List(), "ListaBox")->setCurrentRow(kLots - 2);
             return int(QDialog::Accepted);
         }
         caption = form.windowTitle();
-        code = forms->NewBolla->Numero->text();
+        code = Control<QLineEdit>(*forms->NewBolla, "Numero")->text();
         return int(QDialog::Rejected);
     });
     main->Item(QStringLiteral("Modifica2"))->trigger();
@@ -85,7 +86,7 @@ TEST_F(LotListWindow, DeleteOfALotPickedBeforeTheListIsFull)
     SetModalHandler([&](QDialog& form) {
         EXPECT_EQ(&form, &List());
         EXPECT_TRUE(Fill().Running());
-        List().ListaBox->setCurrentRow(10);
+        Control<ListBox>(List(), "ListaBox")->setCurrentRow(10);
         return int(QDialog::Accepted);
     });
     messages.AnswerNext(true);

@@ -1,5 +1,6 @@
 // The lot menu, the lot list's filters and the producer menu on the lots and producers in the
 // throwaway MariaDB, through the whole console.
+#include "FormControl.h"
 #include "MySqlLotsFixture.h"
 #include "TMainTestAccess.h"
 #include "lots/TListaBolle.h"
@@ -78,7 +79,7 @@ TEST_F(LotMenuTable, NewLotTakesTheFirstFreeNumberAndCancelStoresNothing)
 
     SetModalHandler([&](QDialog& form) {
         caption = form.windowTitle();
-        forms->NewBolla->Numero->setText(QStringLiteral("NUOVO"));
+        Control<QLineEdit>(*forms->NewBolla, "Numero")->setText(QStringLiteral("NUOVO"));
         return int(QDialog::Accepted);
     });
     main->Item(QStringLiteral("Nuova1"))->trigger();
@@ -94,17 +95,17 @@ TEST_F(LotMenuTable, EditStoresThePickedLotUnderItsOwnNumber)
     SetModalHandler([&](QDialog& form) {
         seen << form.windowTitle();
         if (&form == &List()) {
-            EXPECT_EQ(List().Prodlist->currentIndex(), -1);
-            EXPECT_EQ(List().ProgList->currentIndex(), -1);
-            List().ListaBox->setCurrentRow(RowOf(2));
+            EXPECT_EQ(Control<QComboBox>(List(), "Prodlist")->currentIndex(), -1);
+            EXPECT_EQ(Control<QComboBox>(List(), "ProgList")->currentIndex(), -1);
+            Control<ListBox>(List(), "ListaBox")->setCurrentRow(RowOf(2));
             return int(QDialog::Accepted);
         }
         if (&form != forms->NewBolla.get())
             return int(QDialog::Rejected);
-        EXPECT_EQ(S(forms->NewBolla->Numero->text()), "B");
-        EXPECT_FALSE(forms->NewBolla->Corr->isChecked());
-        EXPECT_FALSE(forms->NewBolla->Pes->isChecked());
-        forms->NewBolla->Numero->setText(QStringLiteral("B-MOD"));
+        EXPECT_EQ(S(Control<QLineEdit>(*forms->NewBolla, "Numero")->text()), "B");
+        EXPECT_FALSE(Control<QCheckBox>(*forms->NewBolla, "Corr")->isChecked());
+        EXPECT_FALSE(Control<QCheckBox>(*forms->NewBolla, "Pes")->isChecked());
+        Control<QLineEdit>(*forms->NewBolla, "Numero")->setText(QStringLiteral("B-MOD"));
         return int(QDialog::Accepted);
     });
     main->Item(QStringLiteral("Modifica2"))->trigger();
@@ -119,7 +120,7 @@ TEST_F(LotMenuTable, EditStoresThePickedLotUnderItsOwnNumber)
 TEST_F(LotMenuTable, DeleteAsksNamingTheLotAndRemovesOnlyIt)
 {
     SetModalHandler([&](QDialog&) {
-        List().ListaBox->setCurrentRow(RowOf(3));
+        Control<ListBox>(List(), "ListaBox")->setCurrentRow(RowOf(3));
         return int(QDialog::Accepted);
     });
     // Answered No: nothing leaves the table.
@@ -144,7 +145,7 @@ TEST_F(LotMenuTable, DeletingTheResumedLotStoresItsEndAsANewLot)
 {
     TMainTestAccess::SetResumeLot(*main, true, 4);
     SetModalHandler([&](QDialog&) {
-        List().ListaBox->setCurrentRow(RowOf(4));
+        Control<ListBox>(List(), "ListaBox")->setCurrentRow(RowOf(4));
         return int(QDialog::Accepted);
     });
     messages.AnswerNext(true);
@@ -157,7 +158,7 @@ TEST_F(LotMenuTable, DeletingTheResumedLotStoresItsEndAsANewLot)
     // Deleting another lot leaves the resumed lot's number alone.
     TMainTestAccess::SetResumeLot(*main, true, 6);
     SetModalHandler([&](QDialog&) {
-        List().ListaBox->setCurrentRow(RowOf(2));
+        Control<ListBox>(List(), "ListaBox")->setCurrentRow(RowOf(2));
         return int(QDialog::Accepted);
     });
     messages.AnswerNext(true);
@@ -195,13 +196,13 @@ TEST_F(LotMenuTable, FiltersAloneAndTogether)
         TMainTestAccess::FillLotListFiltered(*main, QString::fromUtf8(c.producer), QString::fromLatin1(c.program),
                                              c.ini, c.fin);
         EXPECT_EQ(Listed(), c.lots) << c.producer << " / " << c.program;
-        EXPECT_EQ(List().ListaBox->count(), c.lots.size());
-        EXPECT_EQ(S(List().NumMax->text()), S(PadLeft(QString::number(c.lots.size()), 4)));
+        EXPECT_EQ(Control<ListBox>(List(), "ListaBox")->count(), c.lots.size());
+        EXPECT_EQ(S(Control<QLineEdit>(List(), "NumMax")->text()), S(PadLeft(QString::number(c.lots.size()), 4)));
     }
     // Every row of the filtered list has the filtered head.
     TMainTestAccess::FillLotListFiltered(*main, QStringLiteral("P2"), QString(), wide, to);
-    ASSERT_EQ(List().ListaBox->count(), 1);
-    EXPECT_TRUE(List().ListaBox->text(0).startsWith(QStringLiteral("   2 ")));
+    ASSERT_EQ(Control<ListBox>(List(), "ListaBox")->count(), 1);
+    EXPECT_TRUE(Control<ListBox>(List(), "ListaBox")->text(0).startsWith(QStringLiteral("   2 ")));
     // No statement changed anything.
     EXPECT_EQ(Rows(), 7);
     EXPECT_EQ(Producers(), 4);
@@ -211,25 +212,25 @@ TEST_F(LotMenuTable, FiltersAloneAndTogether)
 TEST_F(LotMenuTable, FiltersChosenInTheListAndClearedAgain)
 {
     SetModalHandler([&](QDialog&) {
-        EXPECT_EQ(List().ListaBox->count(), 7);
-        EXPECT_TRUE(List().ListaBox->text(0).startsWith(QStringLiteral("<   1> ")));
-        EXPECT_EQ(List().Date_ini->date(), QDate(QDate::currentDate().year(), 1, 1));
-        EXPECT_EQ(List().Date_fin->date(), QDate::currentDate());
-        List().Date_ini->setDate(QDate(2026, 1, 1));
-        List().Date_fin->setDate(QDate(2026, 12, 31));
+        EXPECT_EQ(Control<ListBox>(List(), "ListaBox")->count(), 7);
+        EXPECT_TRUE(Control<ListBox>(List(), "ListaBox")->text(0).startsWith(QStringLiteral("<   1> ")));
+        EXPECT_EQ(Control<QDateEdit>(List(), "Date_ini")->date(), QDate(QDate::currentDate().year(), 1, 1));
+        EXPECT_EQ(Control<QDateEdit>(List(), "Date_fin")->date(), QDate::currentDate());
+        Control<QDateEdit>(List(), "Date_ini")->setDate(QDate(2026, 1, 1));
+        Control<QDateEdit>(List(), "Date_fin")->setDate(QDate(2026, 12, 31));
         // The producer row of P1, then the program row of program 3 (the only program).
-        List().Prodlist->setCurrentIndex(0);
+        Control<QComboBox>(List(), "Prodlist")->setCurrentIndex(0);
         List().ProdlistClick();
         EXPECT_EQ(Listed(), (QStringList{"1", "3"}));  // lot 4 is of last year
-        List().ProgList->setCurrentIndex(0);
+        Control<QComboBox>(List(), "ProgList")->setCurrentIndex(0);
         List().ProgListClick();
         EXPECT_EQ(Listed(), (QStringList{"1"}));
-        List().Date_ini->setDate(QDate(2000, 1, 1));
+        Control<QDateEdit>(List(), "Date_ini")->setDate(QDate(2000, 1, 1));
         List().Date_iniChange();
         EXPECT_EQ(Listed(), (QStringList{"1", "4"}));
         List().Button1Click();
         EXPECT_EQ(Listed().size(), 7);
-        EXPECT_EQ(List().Prodlist->currentIndex(), -1);
+        EXPECT_EQ(Control<QComboBox>(List(), "Prodlist")->currentIndex(), -1);
         return int(QDialog::Rejected);
     });
     main->Item(QStringLiteral("Modifica2"))->trigger();
@@ -240,10 +241,10 @@ TEST_F(LotMenuTable, NewProducerIsAppendedAndShownInTheLotForm)
     QString caption;
     SetModalHandler([&](QDialog& form) {
         caption = form.windowTitle();
-        EXPECT_EQ(S(forms->NewProduttore->num_prod->text()), "  5");
-        forms->NewProduttore->Cod_Prod->setText(QStringLiteral("P9"));
+        EXPECT_EQ(S(forms->NewProduttore->Producer().Number), "  5");
+        Control<QLineEdit>(*forms->NewProduttore, "Cod_Prod")->setText(QStringLiteral("P9"));
         forms->NewProduttore->Cod_ProdExit();
-        forms->NewProduttore->nome_prod->setText(QStringLiteral("GIALLI"));
+        Control<QLineEdit>(*forms->NewProduttore, "nome_prod")->setText(QStringLiteral("GIALLI"));
         return int(QDialog::Accepted);
     });
     main->Item(QStringLiteral("Nuovo2"))->trigger();
@@ -251,17 +252,17 @@ TEST_F(LotMenuTable, NewProducerIsAppendedAndShownInTheLotForm)
     EXPECT_EQ(Producers(), 5);
     EXPECT_EQ(S(Producer(QStringLiteral("SELECT nome_prod FROM produttori WHERE cod_prod = 'P9'"))), "GIALLI");
     TMainTestAccess::FillProducerComboLot(*main);
-    EXPECT_GE(forms->NewBolla->Produttori->findText(QStringLiteral("(P9) GIALLI")), 0);
+    EXPECT_GE(Control<QComboBox>(*forms->NewBolla, "Produttori")->findText(QStringLiteral("(P9) GIALLI")), 0);
     TMainTestAccess::FillProducerList(*main);
     EXPECT_EQ(TMainTestAccess::State(*main).Producers.ProducerCount, 5);
 
     // A code that is taken is emptied on leaving the edit; saved anyway it writes over nothing.
     SetModalHandler([&](QDialog&) {
-        forms->NewProduttore->Cod_Prod->setText(QStringLiteral("p1"));
+        Control<QLineEdit>(*forms->NewProduttore, "Cod_Prod")->setText(QStringLiteral("p1"));
         forms->NewProduttore->Cod_ProdExit();
-        EXPECT_EQ(S(forms->NewProduttore->Cod_Prod->text()), "");
-        forms->NewProduttore->Cod_Prod->setText(QStringLiteral("P1"));
-        forms->NewProduttore->nome_prod->setText(QStringLiteral("INTRUSO"));
+        EXPECT_EQ(S(forms->NewProduttore->Producer().Code), "");
+        Control<QLineEdit>(*forms->NewProduttore, "Cod_Prod")->setText(QStringLiteral("P1"));
+        Control<QLineEdit>(*forms->NewProduttore, "nome_prod")->setText(QStringLiteral("INTRUSO"));
         return int(QDialog::Accepted);
     });
     messages.Clear();
@@ -279,7 +280,7 @@ TEST_F(LotMenuTable, EditedProducerKeepsItsOwnCodeAndRow)
         SetModalHandler([this, row, edit](QDialog& form) {
             if (&form == forms->ListaProgrammi.get()) {
                 EXPECT_EQ(S(form.windowTitle()), "Lista Produttori");
-                forms->ListaProgrammi->ListaBox->setCurrentRow(row);
+                Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"))->setCurrentRow(row);
                 return int(QDialog::Accepted);
             }
             edit(*forms->NewProduttore);
@@ -290,10 +291,10 @@ TEST_F(LotMenuTable, EditedProducerKeepsItsOwnCodeAndRow)
     // Its own code, entered and left unchanged, stays.
     pickAndEdit(1, [&](TNewProduttore& f) {
         EXPECT_EQ(S(f.windowTitle()), "Modifica produttore Cod: P2");
-        EXPECT_EQ(S(f.Cod_Prod->text()), "P2");
+        EXPECT_EQ(S(f.Producer().Code), "P2");
         f.Cod_ProdExit();
-        EXPECT_EQ(S(f.Cod_Prod->text()), "P2");
-        f.nome_prod->setText(QStringLiteral("BIANCHI SRL"));
+        EXPECT_EQ(S(f.Producer().Code), "P2");
+        Control<QLineEdit>(f, "nome_prod")->setText(QStringLiteral("BIANCHI SRL"));
     });
     EXPECT_EQ(messages.Count(MessageKind::Information), 0);
     EXPECT_EQ(Producers(), 4);
@@ -302,10 +303,10 @@ TEST_F(LotMenuTable, EditedProducerKeepsItsOwnCodeAndRow)
 
     // Another producer's code is refused; the code edit left empty keeps the producer's own.
     pickAndEdit(1, [&](TNewProduttore& f) {
-        f.Cod_Prod->setText(QStringLiteral("P3"));
+        Control<QLineEdit>(f, "Cod_Prod")->setText(QStringLiteral("P3"));
         f.Cod_ProdExit();
-        EXPECT_EQ(S(f.Cod_Prod->text()), "");
-        f.nome_prod->setText(QStringLiteral("BIANCHI SPA"));
+        EXPECT_EQ(S(f.Producer().Code), "");
+        Control<QLineEdit>(f, "nome_prod")->setText(QStringLiteral("BIANCHI SPA"));
     });
     EXPECT_EQ(Producers(), 4);
     EXPECT_EQ(S(Producer(QStringLiteral("SELECT nome_prod FROM produttori WHERE cod_prod = 'P2'"))), "BIANCHI SPA");
@@ -314,8 +315,8 @@ TEST_F(LotMenuTable, EditedProducerKeepsItsOwnCodeAndRow)
 
     // Saved with another producer's code, nothing is written.
     pickAndEdit(1, [&](TNewProduttore& f) {
-        f.Cod_Prod->setText(QStringLiteral("P3"));
-        f.nome_prod->setText(QStringLiteral("SOPRA"));
+        Control<QLineEdit>(f, "Cod_Prod")->setText(QStringLiteral("P3"));
+        Control<QLineEdit>(f, "nome_prod")->setText(QStringLiteral("SOPRA"));
     });
     EXPECT_EQ(S(Producer(QStringLiteral("SELECT nome_prod FROM produttori WHERE cod_prod = 'P3'"))), "VERDI");
     EXPECT_EQ(Producers(), 4);
@@ -327,7 +328,7 @@ TEST_F(LotMenuTable, ProducerOfALotIsKeptAndAnUnusedOneDeleted)
 {
     auto pick = [&](int row) {
         SetModalHandler([this, row](QDialog&) {
-            forms->ListaProgrammi->ListaBox->setCurrentRow(row);
+            Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"))->setCurrentRow(row);
             return int(QDialog::Accepted);
         });
         main->Item(QStringLiteral("cancella3"))->trigger();
@@ -342,7 +343,7 @@ TEST_F(LotMenuTable, ProducerOfALotIsKeptAndAnUnusedOneDeleted)
     EXPECT_EQ(S(Producer(QStringLiteral("SELECT COUNT(*) FROM produttori WHERE cod_prod = 'P3'"))), "0");
     TMainTestAccess::FillProducerList(*main);
     EXPECT_EQ(TMainTestAccess::State(*main).Producers.ProducerCount, 3);
-    EXPECT_EQ(List().Prodlist->count(), 3);
+    EXPECT_EQ(Control<QComboBox>(List(), "Prodlist")->count(), 3);
 }
 
 TEST_F(LotMenuTable, TheLotsCursorHoldsOneRowAtMostAndEachCommandFindsItsRows)
@@ -358,7 +359,7 @@ TEST_F(LotMenuTable, TheLotsCursorHoldsOneRowAtMostAndEachCommandFindsItsRows)
     EXPECT_EQ(TMainTestAccess::NextFreeLotNumber(*main), 5);
     // A lot loaded and stored again: the cursor holds that row alone.
     TMainTestAccess::LoadLot(*main, 6);
-    EXPECT_EQ(S(forms->NewBolla->Numero->text()), "E");
+    EXPECT_EQ(S(Control<QLineEdit>(*forms->NewBolla, "Numero")->text()), "E");
     EXPECT_EQ(lots.RecordCount(), 1);
     forms->NewBolla->RecalcLot();
     EXPECT_TRUE(TMainTestAccess::SaveLot(*main, 9));
@@ -376,7 +377,7 @@ TEST_F(LotMenuTable, TheLotsCursorHoldsOneRowAtMostAndEachCommandFindsItsRows)
     ASSERT_TRUE(update.exec(QStringLiteral("UPDATE bolle SET cod_prod = 'p3' WHERE num_bolla = 8")));
     TMainTestAccess::FillProducerList(*main);
     SetModalHandler([this](QDialog&) {
-        forms->ListaProgrammi->ListaBox->setCurrentRow(2);  // P3
+        Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"))->setCurrentRow(2);  // P3
         return int(QDialog::Accepted);
     });
     main->Item(QStringLiteral("cancella3"))->trigger();

@@ -1,5 +1,6 @@
 // The reject figures of the lot form stored in the table bolle of the throwaway MariaDB: the row and
 // the current lot hold the same grams, in kilogram mode as in gram mode.
+#include "FormControl.h"
 #include "RecordingMessages.h"
 #include "TableQuery.h"
 #include "TestDb.h"
@@ -40,19 +41,19 @@ protected:
         programs.FillProgramList = [] {};
         programs.PickProgram = [] { return -1; };
     }
-    LotStore Store() { return LotStore(form, RejectState(), true, lots.get(), programs); }
+    LotStore Store() { return LotStore(RejectState(), true, lots.get(), programs); }
     void FillForm(bool inGrams, const char* bench, const char* sorting)
     {
         RejectState().Machine.TotalsInGrams = inGrams ? 1 : 0;
-        form.NProgramma->setText(QStringLiteral("07"));
-        form.DataBolla->setDate(QDate(2007, 3, 5));
-        form.TimeBolla->setTime(QTime(14, 7));
+        Control<QLabel>(form, "NProgramma")->setText(QStringLiteral("07"));
+        Control<QDateEdit>(form, "DataBolla")->setDate(QDate(2007, 3, 5));
+        Control<QTimeEdit>(form, "TimeBolla")->setTime(QTime(14, 7));
         for (int k = 1; k <= 15; ++k)
-            form.TotC[size_t(k)]->setText(QStringLiteral("0.0"));
-        form.TotC[2]->setText(QStringLiteral("  12.0"));
-        form.Lavorato->setText(QStringLiteral("  12.0"));
-        form.Pesato->setText(QString::fromLatin1(bench));
-        form.NonPesato->setText(QString::fromLatin1(sorting));
+            Control<QLineEdit>(form, QStringLiteral("TotC%1").arg(k))->setText(QStringLiteral("0.0"));
+        Control<QLineEdit>(form, "TotC2")->setText(QStringLiteral("  12.0"));
+        Control<QLabel>(form, "Lavorato")->setText(QStringLiteral("  12.0"));
+        Control<QLineEdit>(form, "Pesato")->setText(QString::fromLatin1(bench));
+        Control<QLineEdit>(form, "NonPesato")->setText(QString::fromLatin1(sorting));
     }
     std::string Value(int lot, const char* column)
     {
@@ -82,7 +83,7 @@ TEST_F(LotStoreTableRejects, RowAndLotHoldTheSameRejectGrams)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.bench) + " / " + c.sorting);
         FillForm(c.inGrams, c.bench, c.sorting);
-        ASSERT_TRUE(Store().SaveLot(++n));
+        ASSERT_TRUE(form.StoreLot(Store(), ++n));
         EXPECT_EQ(Value(n, "CAST(totcal2 AS DECIMAL(20,0))"), "12000");
         EXPECT_EQ(Value(n, "CAST(totcalscarto AS DECIMAL(20,0))"), c.benchColumn);
         EXPECT_EQ(Value(n, "CAST(totcalselez1 AS DECIMAL(20,0))"), c.sortingColumn);

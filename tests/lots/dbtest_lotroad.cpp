@@ -1,5 +1,6 @@
 // The road of a lot with the lots in the table bolle: the whole console, the simulated unit on a
 // pseudo-terminal and the throwaway MariaDB.
+#include "FormControl.h"
 #include "MySqlLotsFixture.h"
 #include "TMainTestAccess.h"
 #include "lots/TModDati.h"
@@ -48,8 +49,8 @@ TEST_F(LotRoadTable, AutomaticEndStoresANewRowUnderTheFirstFreeNumber)
     totals[0] = 1000300;  // the display turns to kilograms: "1000.3"
     Working(kProgram, {});
     sim.AddTotals(totals);
-    forms->ModDati->Numero->setText(QStringLiteral("L7"));
-    forms->ModDati->Codice->setText(QStringLiteral("P9"));
+    Control<QLineEdit>(*forms->ModDati, "Numero")->setText(QStringLiteral("L7"));
+    Control<QLineEdit>(*forms->ModDati, "Codice")->setText(QStringLiteral("P9"));
 
     EXPECT_EQ(EndOfLot(), (Lines{"A", "v2", "v1", "v2"}));
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
@@ -85,7 +86,7 @@ TEST_F(LotRoadTable, ResumeAfterRestartPreloadsTheRowAndStoresItAgain)
     ASSERT_EQ(preloads.size(), 12u);
     EXPECT_EQ(preloads[0], "V8C0100001230");
     EXPECT_EQ(preloads[1], "V8C0200004560");
-    EXPECT_EQ(S(forms->ModDati->Codice->text()), "P2");
+    EXPECT_EQ(S(Control<QLineEdit>(*forms->ModDati, "Codice")->text()), "P2");
 
     Working(kProgram, sim.Totals());
     sim.AddTotals({10, 20});
@@ -107,9 +108,10 @@ TEST_F(LotRoadTable, ResumeCommandPicksTheLotFromTheTable)
     Working(kProgram, {});
     SetModalHandler([](QDialog& form) {
         auto& picker = dynamic_cast<TListaProgrammi&>(form);
-        EXPECT_EQ(picker.ListaBox->count(), 2);
-        EXPECT_TRUE(picker.ListaBox->text(1).startsWith(QStringLiteral("<   9> ")));
-        picker.ListaBox->setCurrentRow(1);
+        EXPECT_EQ(Control<ListBox>(picker, QStringLiteral("ListaBox"))->count(), 2);
+        EXPECT_TRUE(
+            Control<ListBox>(picker, QStringLiteral("ListaBox"))->text(1).startsWith(QStringLiteral("<   9> ")));
+        Control<ListBox>(picker, QStringLiteral("ListaBox"))->setCurrentRow(1);
         return int(QDialog::Accepted);
     });
     main->Item(QStringLiteral("Riprende1"))->trigger();

@@ -1,5 +1,6 @@
 // The lot store, the lot list and the producers on the tables bolle and produttori of the
 // throwaway MariaDB.
+#include "FormControl.h"
 #include "RecordingMessages.h"
 #include "TableQuery.h"
 #include "TestDb.h"
@@ -56,7 +57,7 @@ protected:
         programs.FillProgramList = [] {};
         programs.PickProgram = [] { return -1; };
     }
-    LotStore Store() { return LotStore(form, TestState(), true, lots.get(), programs); }
+    LotStore Store() { return LotStore(TestState(), true, lots.get(), programs); }
     void Sql(const QString& sql)
     {
         QSqlQuery q(conn->Database());
@@ -69,20 +70,20 @@ protected:
     int Rows() { return LotRows(conn->Database()); }
     void FillForm()
     {
-        form.NProgramma->setText(QStringLiteral("07"));
-        form.Numero->setText(QStringLiteral("L12"));
-        form.CodProd->setText(QStringLiteral("P1"));
-        form.Note->setPlainText(QStringLiteral("ab\ncd"));
-        form.DataBolla->setDate(QDate(2007, 3, 5));
-        form.TimeBolla->setTime(QTime(14, 7, 33));
-        form.TotalePart->setText(QStringLiteral("88"));
+        Control<QLabel>(form, "NProgramma")->setText(QStringLiteral("07"));
+        Control<QLineEdit>(form, "Numero")->setText(QStringLiteral("L12"));
+        Control<QLineEdit>(form, "CodProd")->setText(QStringLiteral("P1"));
+        Control<QPlainTextEdit>(form, "Note")->setPlainText(QStringLiteral("ab\ncd"));
+        Control<QDateEdit>(form, "DataBolla")->setDate(QDate(2007, 3, 5));
+        Control<QTimeEdit>(form, "TimeBolla")->setTime(QTime(14, 7, 33));
+        Control<QLineEdit>(form, "TotalePart")->setText(QStringLiteral("88"));
         for (int k = 1; k <= 15; ++k) {
-            form.NomeCal[size_t(k)]->setText(QStringLiteral("C%1").arg(k));
-            form.TotC[size_t(k)]->setText(QString::number(100 * k));
+            Control<QLabel>(form, QStringLiteral("NomeCal%1").arg(k))->setText(QStringLiteral("C%1").arg(k));
+            Control<QLineEdit>(form, QStringLiteral("TotC%1").arg(k))->setText(QString::number(100 * k));
         }
-        form.Lavorato->setText(QStringLiteral("   12000"));
-        form.Pesato->setText(QStringLiteral("      50"));
-        form.NonPesato->setText(QStringLiteral("80"));
+        Control<QLabel>(form, "Lavorato")->setText(QStringLiteral("   12000"));
+        Control<QLineEdit>(form, "Pesato")->setText(QStringLiteral("      50"));
+        Control<QLineEdit>(form, "NonPesato")->setText(QStringLiteral("80"));
     }
 
     RecordingMessages messages;
@@ -100,7 +101,7 @@ TEST_F(LotStoreTable, NextFreeNumberIsTheLowestTheTableDoesNotHold)
     Sql(QStringLiteral("INSERT INTO bolle (num_bolla) VALUES (1), (2), (3), (5)"));
     EXPECT_EQ(Store().NextFreeLotNumber(), 4);
     FillForm();
-    ASSERT_TRUE(Store().SaveLot(4));
+    ASSERT_TRUE(form.StoreLot(Store(), 4));
     EXPECT_EQ(Store().NextFreeLotNumber(), 6);
     Sql(QStringLiteral("DELETE FROM bolle"));
     Sql(QStringLiteral("INSERT INTO bolle (num_bolla) SELECT seq FROM seq_1_to_99998"));
@@ -112,7 +113,7 @@ TEST_F(LotStoreTable, NextFreeNumberIsTheLowestTheTableDoesNotHold)
 TEST_F(LotStoreTable, SaveAppendsANewNumberAndEditsAnExistingOne)
 {
     FillForm();
-    ASSERT_TRUE(Store().SaveLot(7));
+    ASSERT_TRUE(form.StoreLot(Store(), 7));
     EXPECT_EQ(Rows(), 1);
     const std::pair<const char*, const char*> columns[] = {
         {"cod_program", "07"},
@@ -132,9 +133,9 @@ TEST_F(LotStoreTable, SaveAppendsANewNumberAndEditsAnExistingOne)
     for (const auto& [column, value] : columns)
         EXPECT_EQ(S(Value(7, QString::fromLatin1(column))), value) << column;
 
-    form.TotC[1]->setText(QStringLiteral("999"));
-    form.TotalePart->clear();  // an empty declared weight stores 0
-    ASSERT_TRUE(Store().SaveLot(7));
+    Control<QLineEdit>(form, "TotC1")->setText(QStringLiteral("999"));
+    Control<QLineEdit>(form, "TotalePart")->clear();  // an empty declared weight stores 0
+    ASSERT_TRUE(form.StoreLot(Store(), 7));
     EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(S(Value(7, "totcal1")), "999");
     EXPECT_EQ(S(Value(7, "totpartita")), "0");
@@ -155,11 +156,11 @@ TEST_F(LotStoreTable, KilogramTextsBecomeWholeGrams)
         SCOPED_TRACE(c.shown);
         TestState().Machine.TotalsInGrams = c.inGrams;
         FillForm();
-        form.TotC[1]->setText(QString::fromLatin1(c.shown));
-        form.Lavorato->setText(QString::fromLatin1(c.shown));
-        form.Pesato->setText(QStringLiteral("0.0"));
-        form.NonPesato->setText(QStringLiteral("0.0"));
-        ASSERT_TRUE(Store().SaveLot(++n));
+        Control<QLineEdit>(form, "TotC1")->setText(QString::fromLatin1(c.shown));
+        Control<QLabel>(form, "Lavorato")->setText(QString::fromLatin1(c.shown));
+        Control<QLineEdit>(form, "Pesato")->setText(QStringLiteral("0.0"));
+        Control<QLineEdit>(form, "NonPesato")->setText(QStringLiteral("0.0"));
+        ASSERT_TRUE(form.StoreLot(Store(), ++n));
         EXPECT_EQ(S(Value(n, "CAST(totcal1 AS DECIMAL(20,0))")), c.stored);
         EXPECT_EQ(S(Value(n, "CAST(totale AS DECIMAL(20,0))")), c.stored);
     }
@@ -173,10 +174,11 @@ TEST_F(LotStoreTable, FigureThatIsNotANumberPostsNoRow)
         const char* message;
     };
     const Case cases[] = {
-        {1, [](TNewBolla& f) { f.TotC[3]->setText(QStringLiteral("12x")); }, "'12x' non è un numero intero valido"},
-        {1, [](TNewBolla& f) { f.TotalePart->setText(QStringLiteral("12.5")); },
+        {1, [](TNewBolla& f) { Control<QLineEdit>(f, "TotC3")->setText(QStringLiteral("12x")); },
+         "'12x' non è un numero intero valido"},
+        {1, [](TNewBolla& f) { Control<QLineEdit>(f, "TotalePart")->setText(QStringLiteral("12.5")); },
          "'12.5' non è un numero intero valido"},
-        {0, [](TNewBolla& f) { f.Pesato->setText(QString()); }, "'' non è un numero valido"},
+        {0, [](TNewBolla& f) { Control<QLineEdit>(f, "Pesato")->setText(QString()); }, "'' non è un numero valido"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -184,7 +186,7 @@ TEST_F(LotStoreTable, FigureThatIsNotANumberPostsNoRow)
         FillForm();
         c.spoil(form);
         messages.Clear();
-        EXPECT_FALSE(Store().SaveLot(1));
+        EXPECT_FALSE(form.StoreLot(Store(), 1));
         EXPECT_EQ(Rows(), 0);
         EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QString::fromUtf8(c.message)});
     }
@@ -193,10 +195,10 @@ TEST_F(LotStoreTable, FigureThatIsNotANumberPostsNoRow)
 TEST_F(LotStoreTable, ReadOnlyTableStoresNothingAndSaysSo)
 {
     FillForm();
-    ASSERT_TRUE(Store().SaveLot(1));
+    ASSERT_TRUE(form.StoreLot(Store(), 1));
     lots->SetReadOnly(true);
-    form.TotC[1]->setText(QStringLiteral("555"));
-    EXPECT_FALSE(Store().SaveLot(1));
+    Control<QLineEdit>(form, "TotC1")->setText(QStringLiteral("555"));
+    EXPECT_FALSE(form.StoreLot(Store(), 1));
     EXPECT_EQ(S(Value(1, "totcal1")), "100");
     EXPECT_EQ(
         messages.Texts(MessageKind::Error),
@@ -210,7 +212,7 @@ TEST_F(LotStoreTable, LoadReadsTheRowAndReportsAMissingOne)
         "totcal13, totcalscarto, totcalselez1, totpartita, note) VALUES (7, 'L7', '2007-03-05 09:05:00', "
         "'07', 'P1', 12.5, 13.5, 40, 50, NULL, 88.5, 'nota')"));
     TestState().Lot.LotProducerName = QStringLiteral("kept from before");
-    EXPECT_TRUE(Store().LoadLot(QStringLiteral("7"), 0, preload));
+    EXPECT_TRUE(form.LoadLot(Store(), QStringLiteral("7"), 0, preload));
     const TLotRecord& lot = TestState().Lot;
     EXPECT_EQ(S(lot.LotDate), "05/03/2007");
     EXPECT_EQ(S(lot.LotTime), "09:05:00");
@@ -221,16 +223,16 @@ TEST_F(LotStoreTable, LoadReadsTheRowAndReportsAMissingOne)
     EXPECT_EQ(lot.LotBenchRejects, 50);
     EXPECT_FALSE(lot.LotSortingRejects.has_value());  // null
     EXPECT_EQ(S(lot.LotProducerName), "");
-    EXPECT_EQ(form.DataBolla->date(), QDate(2007, 3, 5));
-    EXPECT_EQ(form.TimeBolla->time(), QTime(9, 5, 0));
-    EXPECT_EQ(S(form.TotC[2]->text()), "14");
+    EXPECT_EQ(Control<QDateEdit>(form, "DataBolla")->date(), QDate(2007, 3, 5));
+    EXPECT_EQ(Control<QTimeEdit>(form, "TimeBolla")->time(), QTime(9, 5, 0));
+    EXPECT_EQ(S(Control<QLineEdit>(form, "TotC2")->text()), "14");
     EXPECT_EQ(S(form.NoteText()), "nota");
     EXPECT_EQ(S(preload[1]), "8C01      12");
 
-    form.Numero->setText(QStringLiteral("shown"));
-    EXPECT_TRUE(Store().LoadLot(QStringLiteral("8"), 0, preload));
+    Control<QLineEdit>(form, "Numero")->setText(QStringLiteral("shown"));
+    EXPECT_TRUE(form.LoadLot(Store(), QStringLiteral("8"), 0, preload));
     EXPECT_EQ(messages.Texts(MessageKind::Information), std::vector<QString>{QStringLiteral("bolla not located8")});
-    EXPECT_EQ(S(form.Numero->text()), "L7");  // the current lot, as it was
+    EXPECT_EQ(S(Control<QLineEdit>(form, "Numero")->text()), "L7");  // the current lot, as it was
 }
 
 TEST_F(LotStoreTable, LotListShowsEveryRow)
@@ -258,29 +260,29 @@ TEST_F(LotStoreTable, ProducerListAndCombosFollowTheTable)
                        "FROM seq_1_to_120"));
     ListBox picker;
     QLineEdit count;
-    QComboBox filter;
-    FillProducerList(*producers, TestState().Producers, picker, count, filter);
+    FillProducerList(*producers, TestState().Producers, picker, count);
     EXPECT_EQ(TestState().Producers.ProducerCount, 120);
     Sql(QStringLiteral("DELETE FROM produttori WHERE num_prod > 3"));
-    FillProducerList(*producers, TestState().Producers, picker, count, filter);
+    const std::optional<QStringList> filter = FillProducerList(*producers, TestState().Producers, picker, count);
     const TProducerList& list = TestState().Producers;
     EXPECT_EQ(list.ProducerCount, 3);
     EXPECT_EQ(S(list.ProducerCodes[3]), "P3");
     EXPECT_EQ(S(list.ProducerCodes[4]), "P4");  // the list never shrinks: entries past the count are stale
     EXPECT_EQ(picker.count(), 3);
-    EXPECT_EQ(filter.count(), 3);
+    EXPECT_EQ(filter.value_or(QStringList()).size(), 3);
     EXPECT_EQ(S(picker.text(1)), "(P2) Nome 2");
     EXPECT_EQ(S(count.text()), "   3");
 
     Sql(QStringLiteral("UPDATE produttori SET nome_prod = 'Azienda Agricola Rossi' WHERE num_prod = 2"));
     TModDati data{TestState().Producers};
-    FillProducerCombo(*producers, *data.produttori);
-    ASSERT_EQ(data.produttori->count(), 3);
-    EXPECT_EQ(S(data.produttori->currentText()), "(P1) Nome 1");
-    data.produttori->setCurrentIndex(1);
+    data.FillProducers(producers.get());
+    auto* combo = Control<QComboBox>(data, "produttori");
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(S(combo->currentText()), "(P1) Nome 1");
+    combo->setCurrentIndex(1);
     data.produttoriChange();
-    EXPECT_EQ(S(data.Codice->text()), "P2");
-    EXPECT_EQ(S(data.Descrizione->text()), "(P2) Azienda Agricol");  // 20 characters kept
+    EXPECT_EQ(S(data.Header().LotProducerCode), "P2");
+    EXPECT_EQ(S(data.Header().LotProducerName), "(P2) Azienda Agricol");  // 20 characters kept
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The lot form: recalculation with and without its corrections, the figures read back, the note
 // and the program's bands.
+#include "FormControl.h"
 #include "lots/LotFigures.h"
 #include "lots/TNewBolla.h"
 #include "storage/SharedState.h"
@@ -42,11 +43,11 @@ protected:
         lot.GradeTotals[2] = 400;
         lot.LotBenchRejects = 40;
         lot.LotSortingRejects = 80;
-        form.GradeCorrection[1] = true;
+        form.SetGradeCorrection(1, true);
     }
-    QString T(int k) const { return form.TotC[size_t(k)]->text().trimmed(); }
-    QString P(int k) const { return form.TotP[size_t(k)]->text(); }
-    QString Unit() const { return form.UnitLabels.first()->text(); }
+    QString T(int k) const { return Control<QLineEdit>(form, QStringLiteral("TotC%1").arg(k))->text().trimmed(); }
+    QString P(int k) const { return Control<QLabel>(form, QStringLiteral("TotP%1").arg(k))->text(); }
+    QString Unit() const { return Control<QLabel>(form, "Label24")->text(); }
 
     TNewBolla form{TestState()};
 };
@@ -59,11 +60,11 @@ TEST_F(LotForm, NewLotWithAllTotalsZeroShowsZeroPercentages)
         for (int k = 1; k <= 15; ++k)
             TestState().Lot.GradeTotals[size_t(k)] = 0;
         EXPECT_FALSE(form.RecalcLot());
-        EXPECT_EQ(S(form.Totale->text().trimmed()), inGrams ? "0" : "0.0");
+        EXPECT_EQ(S(Control<QLabel>(form, "Totale")->text().trimmed()), inGrams ? "0" : "0.0");
         EXPECT_EQ(S(P(1)), "0.00");
-        EXPECT_EQ(S(form.LavoratoP->text()), "0.00");
-        EXPECT_EQ(S(form.PesatoP->text()), "0.00");
-        EXPECT_EQ(S(form.NonPesatoP->text()), "0.00");
+        EXPECT_EQ(S(Control<QLabel>(form, "LavoratoP")->text()), "0.00");
+        EXPECT_EQ(S(Control<QLabel>(form, "PesatoP")->text()), "0.00");
+        EXPECT_EQ(S(Control<QLabel>(form, "NonPesatoP")->text()), "0.00");
         EXPECT_EQ(S(Unit()), inGrams ? "gr" : "Kg");
     }
 }
@@ -72,38 +73,38 @@ TEST_F(LotForm, PlainViewInGramsAndKilograms)
 {
     SampleLot();
     form.RecalcLot();
-    EXPECT_EQ(S(form.TotC[1]->text()), "     400");
-    EXPECT_EQ(S(form.Lavorato->text()), "     800");
-    EXPECT_EQ(S(form.Totale->text()), "     880");  // sorting rejects count, bench rejects do not
-    EXPECT_EQ(S(form.Pesato->text()), "      40");
+    EXPECT_EQ(S(Control<QLineEdit>(form, "TotC1")->text()), "     400");
+    EXPECT_EQ(S(Control<QLabel>(form, "Lavorato")->text()), "     800");
+    EXPECT_EQ(S(Control<QLabel>(form, "Totale")->text()), "     880");  // sorting rejects count, bench rejects do not
+    EXPECT_EQ(S(Control<QLineEdit>(form, "Pesato")->text()), "      40");
     EXPECT_EQ(S(P(1)), "45.45");
-    EXPECT_EQ(S(form.NonPesatoP->text()), "9.09");
-    EXPECT_EQ(S(form.PesatoP->text()), "0.00");
+    EXPECT_EQ(S(Control<QLabel>(form, "NonPesatoP")->text()), "9.09");
+    EXPECT_EQ(S(Control<QLabel>(form, "PesatoP")->text()), "0.00");
 
     TestState().Machine.TotalsInGrams = 0;
     TestState().Lot.GradeTotals[3] = 250;
     form.RecalcLot();
-    EXPECT_EQ(S(form.TotC[3]->text()), "   0.3");  // a half rounded away from zero
-    EXPECT_EQ(S(form.TotC[1]->text()), "   0.4");
+    EXPECT_EQ(S(Control<QLineEdit>(form, "TotC3")->text()), "   0.3");  // a half rounded away from zero
+    EXPECT_EQ(S(Control<QLineEdit>(form, "TotC1")->text()), "   0.4");
     EXPECT_EQ(S(Unit()), "Kg");
 }
 
 TEST_F(LotForm, ScartoTakesTheBenchRejectsOutOfTheMarkedGrades)
 {
     SampleLot();
-    form.Pes->setChecked(true);  // runs CorrClick
-    EXPECT_TRUE(form.Pes->isChecked());
-    EXPECT_TRUE(form.Locked);
-    EXPECT_FALSE(form.TotC[1]->isEnabled());
+    Control<QCheckBox>(form, "Pes")->setChecked(true);  // runs CorrClick
+    EXPECT_TRUE(Control<QCheckBox>(form, "Pes")->isChecked());
+    EXPECT_TRUE(form.Locked());
+    EXPECT_FALSE(Control<QLineEdit>(form, "TotC1")->isEnabled());
     EXPECT_EQ(S(T(1)), "360");
     EXPECT_EQ(S(T(2)), "400");
-    EXPECT_EQ(S(form.Lavorato->text().trimmed()), "760");
-    EXPECT_EQ(S(form.Totale->text().trimmed()), "880");
+    EXPECT_EQ(S(Control<QLabel>(form, "Lavorato")->text().trimmed()), "760");
+    EXPECT_EQ(S(Control<QLabel>(form, "Totale")->text().trimmed()), "880");
     EXPECT_EQ(S(P(1)), "40.91");
     EXPECT_EQ(S(P(2)), "45.45");
-    EXPECT_EQ(S(form.LavoratoP->text()), "86.36");
-    EXPECT_EQ(S(form.PesatoP->text()), "4.55");
-    EXPECT_EQ(S(form.NonPesatoP->text()), "9.09");
+    EXPECT_EQ(S(Control<QLabel>(form, "LavoratoP")->text()), "86.36");
+    EXPECT_EQ(S(Control<QLabel>(form, "PesatoP")->text()), "4.55");
+    EXPECT_EQ(S(Control<QLabel>(form, "NonPesatoP")->text()), "9.09");
     EXPECT_EQ(S(Unit()), "gr");
     // The current lot's figures stay as they were.
     EXPECT_EQ(TestState().Lot.GradeTotals[1], 400);
@@ -126,20 +127,20 @@ TEST_F(LotForm, PartitaScalesToTheDeclaredWeightInKilograms)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scarto);
         SampleLot();
-        form.TotalePart->setText(QStringLiteral("88"));
-        form.Pes->setChecked(c.scarto);
-        form.Corr->setChecked(true);
-        EXPECT_TRUE(form.Corr->isChecked());
+        Control<QLineEdit>(form, "TotalePart")->setText(QStringLiteral("88"));
+        Control<QCheckBox>(form, "Pes")->setChecked(c.scarto);
+        Control<QCheckBox>(form, "Corr")->setChecked(true);
+        EXPECT_TRUE(Control<QCheckBox>(form, "Corr")->isChecked());
         EXPECT_EQ(S(T(1)), c.grade1);
         EXPECT_EQ(S(T(2)), c.grade2);
-        EXPECT_EQ(S(form.Lavorato->text().trimmed()), c.lavorato);
-        EXPECT_EQ(S(form.Pesato->text().trimmed()), c.banchi);
-        EXPECT_EQ(S(form.PesatoP->text()), c.banchiP);
-        EXPECT_EQ(S(form.NonPesato->text().trimmed()), "8.0");
-        EXPECT_EQ(S(form.Totale->text()), "      88");
+        EXPECT_EQ(S(Control<QLabel>(form, "Lavorato")->text().trimmed()), c.lavorato);
+        EXPECT_EQ(S(Control<QLineEdit>(form, "Pesato")->text().trimmed()), c.banchi);
+        EXPECT_EQ(S(Control<QLabel>(form, "PesatoP")->text()), c.banchiP);
+        EXPECT_EQ(S(Control<QLineEdit>(form, "NonPesato")->text().trimmed()), "8.0");
+        EXPECT_EQ(S(Control<QLabel>(form, "Totale")->text()), "      88");
         EXPECT_EQ(S(Unit()), "Kg");
-        form.Corr->setChecked(false);
-        form.Pes->setChecked(false);
+        Control<QCheckBox>(form, "Corr")->setChecked(false);
+        Control<QCheckBox>(form, "Pes")->setChecked(false);
     }
 }
 
@@ -150,14 +151,14 @@ TEST_F(LotForm, ScartoThatCannotApplyClearsItsBoxWithoutAMessage)
         SCOPED_TRACE(bench);
         SampleLot();
         if (bench == 40)
-            form.GradeCorrection[1] = false;
+            form.SetGradeCorrection(1, false);
         TestState().Lot.LotBenchRejects = bench;
-        form.Pes->setChecked(true);
-        EXPECT_FALSE(form.Pes->isChecked());
-        EXPECT_FALSE(form.Locked);
-        EXPECT_TRUE(form.TotC[1]->isEnabled());
+        Control<QCheckBox>(form, "Pes")->setChecked(true);
+        EXPECT_FALSE(Control<QCheckBox>(form, "Pes")->isChecked());
+        EXPECT_FALSE(form.Locked());
+        EXPECT_TRUE(Control<QLineEdit>(form, "TotC1")->isEnabled());
         EXPECT_EQ(S(T(1)), "400");  // the plain figures are back
-        EXPECT_EQ(S(form.Totale->text().trimmed()), "880");
+        EXPECT_EQ(S(Control<QLabel>(form, "Totale")->text().trimmed()), "880");
     }
 }
 
@@ -165,15 +166,15 @@ TEST_F(LotForm, BoxesClearThemselvesWithoutAFigure)
 {
     SampleLot();
     TestState().Lot.LotBenchRejects = 0;
-    form.Pes->setChecked(true);
-    EXPECT_FALSE(form.Pes->isChecked());
-    form.TotalePart->setText(QStringLiteral("abc"));
-    form.Corr->setChecked(true);
-    EXPECT_FALSE(form.Corr->isChecked());
+    Control<QCheckBox>(form, "Pes")->setChecked(true);
+    EXPECT_FALSE(Control<QCheckBox>(form, "Pes")->isChecked());
+    Control<QLineEdit>(form, "TotalePart")->setText(QStringLiteral("abc"));
+    Control<QCheckBox>(form, "Corr")->setChecked(true);
+    EXPECT_FALSE(Control<QCheckBox>(form, "Corr")->isChecked());
     // A declared weight that is a number but not a whole one keeps the box, without the scaling.
-    form.TotalePart->setText(QStringLiteral("12.5"));
-    form.Corr->setChecked(true);
-    EXPECT_TRUE(form.Corr->isChecked());
+    Control<QLineEdit>(form, "TotalePart")->setText(QStringLiteral("12.5"));
+    Control<QCheckBox>(form, "Corr")->setChecked(true);
+    EXPECT_TRUE(Control<QCheckBox>(form, "Corr")->isChecked());
     EXPECT_EQ(S(T(1)), "400");
     EXPECT_EQ(S(Unit()), "gr");
 }
@@ -184,29 +185,29 @@ TEST_F(LotForm, KilogramEditsReadBackOnlyWhatTheOperatorChanged)
     SampleLot();
     TestState().Lot.GradeTotals[2] = 12345;
     form.RecalcLot();
-    EXPECT_EQ(S(form.TotC[2]->text()), "  12.3");
-    form.TotC[1]->setFocus();
-    form.TotC[1]->selectAll();
-    QTest::keyClicks(form.TotC[1], QStringLiteral("1.25"));
-    QTest::keyClick(form.TotC[1], Qt::Key_Return);  // TotC1KeyPress: read back, recalculate
+    EXPECT_EQ(S(Control<QLineEdit>(form, "TotC2")->text()), "  12.3");
+    Control<QLineEdit>(form, "TotC1")->setFocus();
+    Control<QLineEdit>(form, "TotC1")->selectAll();
+    QTest::keyClicks(Control<QLineEdit>(form, "TotC1"), QStringLiteral("1.25"));
+    QTest::keyClick(Control<QLineEdit>(form, "TotC1"), Qt::Key_Return);  // TotC1KeyPress: read back, recalculate
     EXPECT_EQ(TestState().Lot.GradeTotals[1], 1250);
     EXPECT_EQ(TestState().Lot.GradeTotals[2], 12345);  // shown rounded, kept whole
-    EXPECT_EQ(S(form.TotC[1]->text()), "   1.3");
+    EXPECT_EQ(S(Control<QLineEdit>(form, "TotC1")->text()), "   1.3");
 
     // In gram mode every edit is read back as it stands.
     TestState().Machine.TotalsInGrams = 1;
-    form.TotC[1]->setText(QStringLiteral("1250"));
-    form.TotC[2]->setText(QStringLiteral("777"));
+    Control<QLineEdit>(form, "TotC1")->setText(QStringLiteral("1250"));
+    Control<QLineEdit>(form, "TotC2")->setText(QStringLiteral("777"));
     form.TotC1Exit();
     EXPECT_EQ(TestState().Lot.GradeTotals[2], 777);
-    EXPECT_EQ(S(form.Lavorato->text().trimmed()), "2027");
+    EXPECT_EQ(S(Control<QLabel>(form, "Lavorato")->text().trimmed()), "2027");
 }
 
 TEST_F(LotForm, NoteKeepsThirtyCharactersAndItsLineBreak)
 {
-    form.Note->setPlainText(QString(35, QLatin1Char('n')));
+    Control<QPlainTextEdit>(form, "Note")->setPlainText(QString(35, QLatin1Char('n')));
     EXPECT_EQ(S(form.NoteText()), std::string(30, 'n'));
-    form.Note->setPlainText(QStringLiteral("ab\ncd"));
+    Control<QPlainTextEdit>(form, "Note")->setPlainText(QStringLiteral("ab\ncd"));
     EXPECT_EQ(S(form.NoteText()), "ab\r\ncd");
 }
 
@@ -215,8 +216,10 @@ TEST_F(LotForm, EditsKeepOneCharacterLessThanTheirMaxLength)
     const struct {
         QLineEdit* edit;
         int kept;
-    } cases[] = {{form.Numero, 6},   {form.CodProd, 6}, {form.NomeProd, 89}, {form.TotalePart, 8},
-                 {form.TotC[7], 21}, {form.Pesato, 21}, {form.NonPesato, 21}};
+    } cases[] = {{Control<QLineEdit>(form, "Numero"), 6},    {Control<QLineEdit>(form, "CodProd"), 6},
+                 {Control<QLineEdit>(form, "NomeProd"), 89}, {Control<QLineEdit>(form, "TotalePart"), 8},
+                 {Control<QLineEdit>(form, "TotC7"), 21},    {Control<QLineEdit>(form, "Pesato"), 21},
+                 {Control<QLineEdit>(form, "NonPesato"), 21}};
     for (const auto& c : cases) {
         SCOPED_TRACE(S(c.edit->objectName()));
         c.edit->setText(QString(100, QLatin1Char('9')));
@@ -227,7 +230,7 @@ TEST_F(LotForm, EditsKeepOneCharacterLessThanTheirMaxLength)
 TEST_F(LotForm, ProgramBandsAreTheBoundsTimesTheMultiplier)
 {
     int loaded = 0;
-    form.ProgramLoader = [&loaded](int n) {
+    form.SetProgramLoader([&loaded](int n) {
         loaded = n;
         TProgramRecord& p = TestState().Program;
         p.GradeNames[1] = QStringLiteral("EXTRA");
@@ -236,16 +239,16 @@ TEST_F(LotForm, ProgramBandsAreTheBoundsTimesTheMultiplier)
         p.GradeWeights[14] = 999;
         p.GradeWeights[15] = std::nullopt;
         return true;
-    };
-    form.WeightMultiplier = 1;
+    });
+    form.SetWeightMultiplier(1);
     form.ShowProgramInLotForm(4);
     EXPECT_EQ(loaded, 4);
-    EXPECT_EQ(S(form.NomeCal[1]->text()), "EXTRA");
-    EXPECT_EQ(S(form.PesoCal[1]->text()), "0080-0100");
-    EXPECT_EQ(S(form.PesoCal[15]->text()), "");  // a bound that is not a number
-    form.WeightMultiplier = 30;
+    EXPECT_EQ(S(Control<QLabel>(form, "NomeCal1")->text()), "EXTRA");
+    EXPECT_EQ(S(Control<QLabel>(form, "PesoCal1")->text()), "0080-0100");
+    EXPECT_EQ(S(Control<QLabel>(form, "PesoCal15")->text()), "");  // a bound that is not a number
+    form.SetWeightMultiplier(30);
     form.ShowProgramInLotForm(4);
-    EXPECT_EQ(S(form.PesoCal[1]->text()), "2400-3000");
+    EXPECT_EQ(S(Control<QLabel>(form, "PesoCal1")->text()), "2400-3000");
 }
 
 TEST(LotFigures, TextsRoundAsTheFormShowsThem)

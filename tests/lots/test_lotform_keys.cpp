@@ -1,4 +1,5 @@
 // Enter in an edit of the lot form does not close it as "Salva" does.
+#include "FormControl.h"
 #include "lots/TNewBolla.h"
 #include "storage/SharedState.h"
 
@@ -28,8 +29,12 @@ TEST(LotFormKeys, EnterInAnEditKeepsTheFormOpenAndOnlySalvaClosesIt)
     TNewBolla form{TestState()};
     std::vector<std::string> closedBy;
     QTimer::singleShot(0, &form, [&] {
-        const std::vector<QWidget*> edits = {form.Numero,   form.CodProd, form.NomeProd,  form.TotalePart, form.TotC[1],
-                                             form.TotC[15], form.Pesato,  form.NonPesato, form.DataBolla,  form.Note};
+        const std::vector<QWidget*> edits = {
+            Control<QLineEdit>(form, "Numero"),    Control<QLineEdit>(form, "CodProd"),
+            Control<QLineEdit>(form, "NomeProd"),  Control<QLineEdit>(form, "TotalePart"),
+            Control<QLineEdit>(form, "TotC1"),     Control<QLineEdit>(form, "TotC15"),
+            Control<QLineEdit>(form, "Pesato"),    Control<QLineEdit>(form, "NonPesato"),
+            Control<QDateEdit>(form, "DataBolla"), Control<QPlainTextEdit>(form, "Note")};
         for (QWidget* w : edits) {
             w->setFocus();
             for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -40,7 +45,7 @@ TEST(LotFormKeys, EnterInAnEditKeepsTheFormOpenAndOnlySalvaClosesIt)
                 }
             }
         }
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
     });
     EXPECT_EQ(form.exec(), QDialog::Accepted);
     EXPECT_TRUE(closedBy.empty()) << closedBy.front();

@@ -1,5 +1,6 @@
 // The lot store on bolle.dat: the form stored as a record and loaded back, the weight texts, the
 // counter preloads, the missing-program pick, and the resumed lot found again after a delete.
+#include "FormControl.h"
 #include "RecordingMessages.h"
 #include "TempDir.h"
 #include "lots/LotStore.h"
@@ -74,25 +75,25 @@ protected:
             return row;
         };
     }
-    LotStore Store() { return LotStore(form, TestState(), false, nullptr, programs); }
+    LotStore Store() { return LotStore(TestState(), false, nullptr, programs); }
     // A form holding a lot as the end of a lot leaves it.
     void FillForm()
     {
-        form.NProgramma->setText(QStringLiteral(" 7"));
-        form.Numero->setText(QStringLiteral("L12"));
-        form.CodProd->setText(QStringLiteral("P1"));
-        form.NomeProd->setText(QStringLiteral("Rossi Mario"));
-        form.Note->setPlainText(QStringLiteral("ab\ncd"));
-        form.DataBolla->setDate(QDate(2007, 3, 5));
-        form.TimeBolla->setTime(QTime(14, 7, 33));
-        form.TotalePart->setText(QStringLiteral("88"));
+        Control<QLabel>(form, "NProgramma")->setText(QStringLiteral(" 7"));
+        Control<QLineEdit>(form, "Numero")->setText(QStringLiteral("L12"));
+        Control<QLineEdit>(form, "CodProd")->setText(QStringLiteral("P1"));
+        Control<QLineEdit>(form, "NomeProd")->setText(QStringLiteral("Rossi Mario"));
+        Control<QPlainTextEdit>(form, "Note")->setPlainText(QStringLiteral("ab\ncd"));
+        Control<QDateEdit>(form, "DataBolla")->setDate(QDate(2007, 3, 5));
+        Control<QTimeEdit>(form, "TimeBolla")->setTime(QTime(14, 7, 33));
+        Control<QLineEdit>(form, "TotalePart")->setText(QStringLiteral("88"));
         for (int k = 1; k <= 15; ++k)
-            form.TotC[size_t(k)]->setText(QStringLiteral("       0"));
-        form.TotC[1]->setText(QStringLiteral("    1234"));
-        form.TotC[3]->setText(QStringLiteral("12345"));
-        form.Lavorato->setText(QStringLiteral("   13579"));
-        form.Pesato->setText(QStringLiteral("      50"));
-        form.NonPesato->setText(QStringLiteral("80"));
+            Control<QLineEdit>(form, QStringLiteral("TotC%1").arg(k))->setText(QStringLiteral("       0"));
+        Control<QLineEdit>(form, "TotC1")->setText(QStringLiteral("    1234"));
+        Control<QLineEdit>(form, "TotC3")->setText(QStringLiteral("12345"));
+        Control<QLabel>(form, "Lavorato")->setText(QStringLiteral("   13579"));
+        Control<QLineEdit>(form, "Pesato")->setText(QStringLiteral("      50"));
+        Control<QLineEdit>(form, "NonPesato")->setText(QStringLiteral("80"));
     }
     QByteArray Record(int n, int size = 195) const
     {
@@ -114,7 +115,7 @@ protected:
 TEST_F(LotStoreFile, StoredLotLoadsBackIntoTheFormAndThePreloads)
 {
     FillForm();
-    ASSERT_TRUE(Store().SaveLot(1));
+    ASSERT_TRUE(form.StoreLot(Store(), 1));
     const QByteArray r = Record(1);
     ASSERT_EQ(r.size(), 195);
     EXPECT_EQ(r.left(83),
@@ -126,25 +127,63 @@ TEST_F(LotStoreFile, StoredLotLoadsBackIntoTheFormAndThePreloads)
     EXPECT_EQ(S(TestState().Lot.LotTime), "14:07");
 
     TNewBolla shown{TestState()};
-    LotStore store(shown, TestState(), false, nullptr, programs);
-    shown.NomeProd->setText(QStringLiteral("a lot shown before"));
+    LotStore store(TestState(), false, nullptr, programs);
+    Control<QLineEdit>(shown, "NomeProd")->setText(QStringLiteral("a lot shown before"));
     TestState().Lot = TLotRecord{};
-    EXPECT_TRUE(store.LoadLot(QStringLiteral("1"), 0, preload));
+    EXPECT_TRUE(shown.LoadLot(store, QStringLiteral("1"), 0, preload));
     EXPECT_EQ(loads.front(), 7);
-    EXPECT_EQ(S(shown.NProgramma->text()), " 7");
-    EXPECT_EQ(shown.DataBolla->date(), QDate(2007, 3, 5));
-    EXPECT_EQ(shown.TimeBolla->time(), QTime(14, 7, 0));
+    EXPECT_EQ(S(Control<QLabel>(shown, "NProgramma")->text()), " 7");
+    EXPECT_EQ(Control<QDateEdit>(shown, "DataBolla")->date(), QDate(2007, 3, 5));
+    EXPECT_EQ(Control<QTimeEdit>(shown, "TimeBolla")->time(), QTime(14, 7, 0));
     EXPECT_EQ(S(TestState().Lot.LotDate), "05/03/07");
-    EXPECT_EQ(S(shown.Numero->text()), "L12   ");
-    EXPECT_EQ(S(shown.CodProd->text()), "P1  ");
-    EXPECT_EQ(S(shown.NomeProd->text()), "Rossi Mario         ");  // the record's own name
+    EXPECT_EQ(S(Control<QLineEdit>(shown, "Numero")->text()), "L12   ");
+    EXPECT_EQ(S(Control<QLineEdit>(shown, "CodProd")->text()), "P1  ");
+    EXPECT_EQ(S(Control<QLineEdit>(shown, "NomeProd")->text()), "Rossi Mario         ");  // the record's own name
     EXPECT_EQ(S(shown.NoteText().trimmed()), "abcd");
-    EXPECT_EQ(S(shown.TotalePart->text()), "      88");
-    EXPECT_EQ(S(shown.TotC[3]->text()), "   12345");
-    EXPECT_EQ(S(shown.Pesato->text()), "      50");
+    EXPECT_EQ(S(Control<QLineEdit>(shown, "TotalePart")->text()), "      88");
+    EXPECT_EQ(S(Control<QLineEdit>(shown, "TotC3")->text()), "   12345");
+    EXPECT_EQ(S(Control<QLineEdit>(shown, "Pesato")->text()), "      50");
     EXPECT_EQ(S(preload[1]), "8C01    1234");
     EXPECT_EQ(S(preload[3]), "8C03   12345");
     EXPECT_EQ(S(preload[12]), "8C12       0");
+}
+
+TEST_F(LotStoreFile, ARecordIsStoredAndLoadedWithoutAForm)
+{
+    TLotRecord lot;
+    lot.LotProgramCode = QStringLiteral(" 7");
+    lot.LotDate = QStringLiteral("05-03-07");
+    lot.LotTime = QStringLiteral("14:07");
+    lot.LotDeclaredWeight = QStringLiteral("88");
+    lot.LotCode = QStringLiteral("L12");
+    lot.LotProducerCode = QStringLiteral("P1");
+    lot.LotProducerName = QStringLiteral("Rossi Mario");
+    lot.LotNote = QStringLiteral("abcd");
+    for (int k = 1; k <= 15; ++k)
+        lot.GradeTotals[size_t(k)] = 0;
+    lot.GradeTotals[1] = 1234;
+    lot.GradeTotals[3] = 12345;
+    lot.LotBenchRejects = 50;
+    lot.LotSortingRejects = 80;
+    ASSERT_TRUE(Store().SaveLot(1, lot, {}));
+    const QByteArray r = Record(1);
+    EXPECT_EQ(r.left(83),
+              QByteArray(" 705-03-0714:07      88L12   P1  Rossi Mario         abcd") + QByteArray(26, ' '));
+    EXPECT_EQ(r.mid(99, 8), QByteArray("   12345"));
+    EXPECT_EQ(r.mid(179, 16), QByteArray("      50      80"));
+
+    TestState().Lot = TLotRecord{};
+    const auto loaded = Store().LoadLot(QStringLiteral("1"), 10, preload);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_TRUE(loaded->ProgramLoaded);
+    EXPECT_EQ(loaded->Program, 7);
+    const TLotRecord& back = TestState().Lot;
+    EXPECT_EQ(back.GradeTotals[3], 12345);
+    EXPECT_EQ(back.LotBenchRejects, 50);
+    EXPECT_EQ(back.LotSortingRejects, 80);
+    EXPECT_EQ(S(back.LotDate), "05/03/07");  // read back with '/'
+    EXPECT_EQ(S(preload[3]), "8C03    1234");
+    EXPECT_EQ(messages.Count(MessageKind::Error), 0);
 }
 
 TEST_F(LotStoreFile, PreloadsAreInUnitWeightsAndTheTimeIsCompleted)
@@ -157,11 +196,11 @@ TEST_F(LotStoreFile, PreloadsAreInUnitWeightsAndTheTimeIsCompleted)
         lot.GradeTotals[size_t(k)] = 0;
     lot.GradeTotals[3] = 12345;
     ASSERT_TRUE(WriteLotRecord(1));
-    EXPECT_TRUE(Store().LoadLot(QStringLiteral("1"), 10, preload));
+    EXPECT_TRUE(form.LoadLot(Store(), QStringLiteral("1"), 10, preload));
     EXPECT_EQ(S(preload[3]), "8C03    1234");
-    EXPECT_EQ(form.TimeBolla->time(), QTime(9, 5, 0));
+    EXPECT_EQ(Control<QTimeEdit>(form, "TimeBolla")->time(), QTime(9, 5, 0));
     EXPECT_EQ(S(lot.LotTime), "09:05");
-    EXPECT_EQ(form.DataBolla->date(), QDate(2007, 3, 5));
+    EXPECT_EQ(Control<QDateEdit>(form, "DataBolla")->date(), QDate(2007, 3, 5));
 }
 
 TEST_F(LotStoreFile, KilogramDisplayTextsAreStoredAsExactGrams)
@@ -181,11 +220,11 @@ TEST_F(LotStoreFile, KilogramDisplayTextsAreStoredAsExactGrams)
         SCOPED_TRACE(c.shown);
         TestState().Machine.TotalsInGrams = c.inGrams;
         FillForm();
-        form.TotC[1]->setText(QString::fromLatin1(c.shown));
-        form.Lavorato->setText(QStringLiteral("1.0"));
-        form.Pesato->setText(QStringLiteral("0.0"));
-        form.NonPesato->setText(QStringLiteral("0.0"));
-        ASSERT_TRUE(Store().SaveLot(2));
+        Control<QLineEdit>(form, "TotC1")->setText(QString::fromLatin1(c.shown));
+        Control<QLabel>(form, "Lavorato")->setText(QStringLiteral("1.0"));
+        Control<QLineEdit>(form, "Pesato")->setText(QStringLiteral("0.0"));
+        Control<QLineEdit>(form, "NonPesato")->setText(QStringLiteral("0.0"));
+        ASSERT_TRUE(form.StoreLot(Store(), 2));
         EXPECT_EQ(Record(2).mid(83, 8), QByteArray(c.stored));
     }
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
@@ -195,22 +234,22 @@ TEST_F(LotStoreFile, TotalThatIsNotANumberStoresNothing)
 {
     TestState().Machine.TotalsInGrams = 0;
     FillForm();
-    form.TotC[4]->setText(QStringLiteral("abc"));
-    EXPECT_FALSE(Store().SaveLot(1));
+    Control<QLineEdit>(form, "TotC4")->setText(QStringLiteral("abc"));
+    EXPECT_FALSE(form.StoreLot(Store(), 1));
     EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("'abc' non è un numero valido")});
     EXPECT_FALSE(dir.Exists(QStringLiteral("bolle.dat")));
 }
 
 TEST_F(LotStoreFile, ClosedTableIsReportedAndTouchesNothing)
 {
-    LotStore store(form, TestState(), true, nullptr, programs);
+    LotStore store(TestState(), true, nullptr, programs);
     const QString closed = QStringLiteral("Archivio non disponibile: il database MySQL non è collegato.");
     EXPECT_EQ(store.NextFreeLotNumber(), 0);
     FillForm();
-    EXPECT_FALSE(store.SaveLot(1));
-    form.Numero->setText(QStringLiteral("shown"));
-    EXPECT_FALSE(store.LoadLot(QStringLiteral("1"), 0, preload));
-    EXPECT_EQ(S(form.Numero->text()), "shown");
+    EXPECT_FALSE(form.StoreLot(store, 1));
+    Control<QLineEdit>(form, "Numero")->setText(QStringLiteral("shown"));
+    EXPECT_FALSE(form.LoadLot(store, QStringLiteral("1"), 0, preload));
+    EXPECT_EQ(S(Control<QLineEdit>(form, "Numero")->text()), "shown");
     EXPECT_TRUE(loads.empty());
     EXPECT_EQ(messages.Texts(MessageKind::Error), (std::vector<QString>{closed, closed, closed}));
     EXPECT_FALSE(dir.Exists(QStringLiteral("bolle.dat")));
@@ -245,9 +284,9 @@ TEST_F(LotStoreFile, MissingProgramIsReplacedByAPick)
         pickerShown = 0;
         loads.clear();
         messages.Clear();
-        EXPECT_EQ(Store().LoadLot(QStringLiteral("1"), 0, preload), c.loaded);
+        EXPECT_EQ(form.LoadLot(Store(), QStringLiteral("1"), 0, preload), c.loaded);
         EXPECT_EQ(pickerShown, c.shown);
-        EXPECT_EQ(S(form.NProgramma->text()), c.program);
+        EXPECT_EQ(S(Control<QLabel>(form, "NProgramma")->text()), c.program);
         EXPECT_EQ(S(TestState().Lot.LotProgramCode), c.program);
         if (c.listed.isEmpty()) {
             EXPECT_EQ(messages.Texts(MessageKind::Information),
@@ -264,7 +303,8 @@ TEST_F(LotStoreFile, ProducerOfTheLotIsChosenInTheCombo)
     // Codes are compared exactly, as the record keeps them (4 characters); the last match wins.
     TestState().Producers.ProducerCodes = {QString(), QStringLiteral("A   "), QStringLiteral("P1  "),
                                            QStringLiteral("P1  ")};
-    form.Produttori->addItems({QStringLiteral("(A) Alfa"), QStringLiteral("(P1) Primo"), QStringLiteral("(P1) Bis")});
+    Control<QComboBox>(form, "Produttori")
+        ->addItems({QStringLiteral("(A) Alfa"), QStringLiteral("(P1) Primo"), QStringLiteral("(P1) Bis")});
     const struct {
         const char* code;
         int row;
@@ -277,10 +317,10 @@ TEST_F(LotStoreFile, ProducerOfTheLotIsChosenInTheCombo)
         TestState().Lot.LotProducerCode = QString::fromLatin1(c.code);
         TestState().Lot.LotProducerName = QStringLiteral("Rossi");
         ASSERT_TRUE(WriteLotRecord(1));
-        form.Produttori->setCurrentIndex(0);
-        Store().LoadLot(QStringLiteral("1"), 0, preload);
-        EXPECT_EQ(form.Produttori->currentIndex(), c.row);
-        EXPECT_EQ(S(form.NomeProd->text()), c.name);
+        Control<QComboBox>(form, "Produttori")->setCurrentIndex(0);
+        form.LoadLot(Store(), QStringLiteral("1"), 0, preload);
+        EXPECT_EQ(Control<QComboBox>(form, "Produttori")->currentIndex(), c.row);
+        EXPECT_EQ(S(Control<QLineEdit>(form, "NomeProd")->text()), c.name);
     }
 }
 

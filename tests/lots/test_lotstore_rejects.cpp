@@ -1,6 +1,7 @@
 // The reject figures of the lot form stored in bolle.dat: in kilogram mode every reject text is
 // kilograms, as the grade totals are, and a form the store refuses leaves the current lot's
 // rejects as they were.
+#include "FormControl.h"
 #include "RecordingMessages.h"
 #include "TempDir.h"
 #include "lots/LotStore.h"
@@ -31,19 +32,19 @@ protected:
         programs.FillProgramList = [] {};
         programs.PickProgram = [] { return -1; };
     }
-    LotStore Store() { return LotStore(form, RejectState(), false, nullptr, programs); }
+    LotStore Store() { return LotStore(RejectState(), false, nullptr, programs); }
     void FillForm(bool inGrams, const char* bench, const char* sorting)
     {
         RejectState().Machine.TotalsInGrams = inGrams ? 1 : 0;
-        form.NProgramma->setText(QStringLiteral(" 7"));
-        form.DataBolla->setDate(QDate(2007, 3, 5));
-        form.TimeBolla->setTime(QTime(14, 7));
+        Control<QLabel>(form, "NProgramma")->setText(QStringLiteral(" 7"));
+        Control<QDateEdit>(form, "DataBolla")->setDate(QDate(2007, 3, 5));
+        Control<QTimeEdit>(form, "TimeBolla")->setTime(QTime(14, 7));
         for (int k = 1; k <= 15; ++k)
-            form.TotC[size_t(k)]->setText(QStringLiteral("     0.0"));
-        form.TotC[2]->setText(QStringLiteral("  12.0"));
-        form.Lavorato->setText(QStringLiteral("  12.0"));
-        form.Pesato->setText(QString::fromLatin1(bench));
-        form.NonPesato->setText(QString::fromLatin1(sorting));
+            Control<QLineEdit>(form, QStringLiteral("TotC%1").arg(k))->setText(QStringLiteral("     0.0"));
+        Control<QLineEdit>(form, "TotC2")->setText(QStringLiteral("  12.0"));
+        Control<QLabel>(form, "Lavorato")->setText(QStringLiteral("  12.0"));
+        Control<QLineEdit>(form, "Pesato")->setText(QString::fromLatin1(bench));
+        Control<QLineEdit>(form, "NonPesato")->setText(QString::fromLatin1(sorting));
     }
     QByteArray Record(int n) const { return dir.Read(QStringLiteral("bolle.dat")).mid((n - 1) * 195, 195); }
 
@@ -72,7 +73,7 @@ TEST_F(LotStoreRejects, RejectTextsBecomeTheGramsTheGradeTotalsAreReadIn)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.bench) + " / " + c.sorting);
         FillForm(c.inGrams, c.bench, c.sorting);
-        ASSERT_TRUE(Store().SaveLot(++n));
+        ASSERT_TRUE(form.StoreLot(Store(), ++n));
         const QByteArray r = Record(n);
         ASSERT_EQ(r.size(), 195);
         EXPECT_EQ(r.mid(91, 8), QByteArray("   12000"));  // grade 2, the same reading
@@ -88,7 +89,7 @@ TEST_F(LotStoreRejects, RefusedFormLeavesTheRejectsOfTheLot)
     RejectState().Lot.LotBenchRejects = 7;
     RejectState().Lot.LotSortingRejects = 9;
     FillForm(false, "12", "abc");
-    EXPECT_FALSE(Store().SaveLot(1));
+    EXPECT_FALSE(form.StoreLot(Store(), 1));
     EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QStringLiteral("'abc' non è un numero valido")});
     EXPECT_EQ(RejectState().Lot.LotBenchRejects, 7);
     EXPECT_EQ(RejectState().Lot.LotSortingRejects, 9);

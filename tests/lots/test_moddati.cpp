@@ -1,3 +1,4 @@
+#include "FormControl.h"
 #include "lots/TModDati.h"
 #include "storage/SharedState.h"
 
@@ -21,7 +22,10 @@ TEST(ModDati, EditsKeepOneCharacterLessThanTheirMaxLength)
     const struct {
         QLineEdit* edit;
         int kept;
-    } cases[] = {{form.Numero, 6}, {form.Codice, 6}, {form.Descrizione, 20}, {form.Note, 30}};
+    } cases[] = {{Control<QLineEdit>(form, "Numero"), 6},
+                 {Control<QLineEdit>(form, "Codice"), 6},
+                 {Control<QLineEdit>(form, "Descrizione"), 20},
+                 {Control<QLineEdit>(form, "Note"), 30}};
     const QString typed(40, QLatin1Char('x'));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit->objectName().toStdString());
@@ -36,18 +40,21 @@ TEST(ModDati, EditsKeepOneCharacterLessThanTheirMaxLength)
 TEST(ModDati, ActivationKeepsACopyOfTheFourEdits)
 {
     TModDati form{TestState().Producers};
-    form.Numero->setText(QStringLiteral("L123"));
-    form.Codice->setText(QStringLiteral("P01"));
-    form.Descrizione->setText(QStringLiteral("Rossi"));
-    form.Note->setText(QStringLiteral("bio"));
+    TLotRecord header;
+    header.LotCode = QStringLiteral("L123");
+    header.LotProducerCode = QStringLiteral("P01");
+    header.LotProducerName = QStringLiteral("Rossi");
+    header.LotNote = QStringLiteral("bio");
+    form.ShowHeader(header);
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.Numero->setText(QStringLiteral("changed"));
-    EXPECT_EQ(form.SavedNumero, QStringLiteral("L123"));
-    EXPECT_EQ(form.SavedCodice, QStringLiteral("P01"));
-    EXPECT_EQ(form.SavedDescrizione, QStringLiteral("Rossi"));
-    EXPECT_EQ(form.SavedNote, QStringLiteral("bio"));
+    Control<QLineEdit>(form, "Numero")->setText(QStringLiteral("changed"));
+    const TLotRecord saved = form.HeaderAtActivation();
+    EXPECT_EQ(saved.LotCode, QStringLiteral("L123"));
+    EXPECT_EQ(saved.LotProducerCode, QStringLiteral("P01"));
+    EXPECT_EQ(saved.LotProducerName, QStringLiteral("Rossi"));
+    EXPECT_EQ(saved.LotNote, QStringLiteral("bio"));
 }
 
 }  // namespace

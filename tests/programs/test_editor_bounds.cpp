@@ -1,5 +1,6 @@
 // Bounds that the editor is filled with come back and go out as they were stored, with any
 // multiplier; leaving an untouched bound raises no conversion error.
+#include "ProgramEditorControls.h"
 #include "RecordingMessages.h"
 #include "programs/ProgramCommands.h"
 #include "programs/TNewProgram.h"
@@ -20,11 +21,11 @@ protected:
     // The editor as the configuration reader leaves it for a multiplier.
     void Configure(int multiplier)
     {
-        editor.WeightStep = multiplier;
+        TNewProgramTestAccess::WeightStep(editor) = multiplier;
         for (int g = 1; g <= 15; ++g) {
             const int length = multiplier > 1 && g <= 12 ? 5 : 4;
-            editor.PesoCalMin[size_t(g)]->setMaxLength(length);
-            editor.PesoCalMax[size_t(g)]->setMaxLength(length);
+            MinEdit(editor, g)->setMaxLength(length);
+            MaxEdit(editor, g)->setMaxLength(length);
         }
     }
     // Bounds 80, 90, ..., 220 and an open top 999.
@@ -46,8 +47,8 @@ TEST_F(EditorBounds, LargeMultipliersKeepEveryBoundWhole)
         Configure(multiplier);
         const TProgramRecord stored = Program();
         editor.ShowRecord(stored, multiplier);
-        EXPECT_EQ(S(editor.PesoCalMax[15]->text()), std::to_string(999 * multiplier)) << multiplier;
-        EXPECT_EQ(S(editor.PesoCalMin[15]->text()), std::to_string(220 * multiplier)) << multiplier;
+        EXPECT_EQ(S(MaxEdit(editor, 15)->text()), std::to_string(999 * multiplier)) << multiplier;
+        EXPECT_EQ(S(MinEdit(editor, 15)->text()), std::to_string(220 * multiplier)) << multiplier;
 
         TProgramRecord back;
         ASSERT_TRUE(editor.TakeRecord(back, multiplier, nullptr)) << multiplier;
@@ -56,7 +57,7 @@ TEST_F(EditorBounds, LargeMultipliersKeepEveryBoundWhole)
 
         ProgramCommands commands;
         QString error;
-        ASSERT_TRUE(commands.Build(editor, 7, multiplier, &error)) << multiplier << " " << S(error);
+        ASSERT_TRUE(commands.Build(back, 7, multiplier, &error)) << multiplier << " " << S(error);
         QString expected = QStringLiteral("07");
         for (int i = 0; i <= 14; ++i)
             expected += QString::number(80 + 10 * i).rightJustified(3, QLatin1Char('0'));
@@ -70,16 +71,16 @@ TEST_F(EditorBounds, OperatorTypesNoMoreThanTheDesignLengthOnceTheLongTextIsGone
     Configure(11);
     TProgramRecord stored = Program();
     editor.ShowRecord(stored, 11);
-    QLineEdit* top = editor.PesoCalMax[15];
+    QLineEdit* top = MaxEdit(editor, 15);
     ASSERT_EQ(S(top->text()), "10989");
     EXPECT_EQ(TNewProgram::BoundLength(top), 4);
     top->setText(QStringLiteral("123"));  // as the operator's edit leaves it
     EXPECT_EQ(top->maxLength(), 4);
     EXPECT_EQ(TNewProgram::BoundLength(top), 4);
     // The linked copy from an upper bound of grade 12 (five characters) into the lower bound of 13.
-    editor.LinkBands = true;
-    editor.PesoCalMax[12]->setText(QStringLiteral("10989"));
-    EXPECT_EQ(S(editor.PesoCalMin[13]->text()), "10989");
+    TNewProgramTestAccess::LinkBands(editor) = true;
+    MaxEdit(editor, 12)->setText(QStringLiteral("10989"));
+    EXPECT_EQ(S(MinEdit(editor, 13)->text()), "10989");
 }
 
 TEST_F(EditorBounds, LeavingAnUntouchedBoundRaisesNoConversionError)
@@ -88,8 +89,8 @@ TEST_F(EditorBounds, LeavingAnUntouchedBoundRaisesNoConversionError)
         Configure(multiplier);
         editor.ShowRecord(Program(), multiplier);
         for (int g = 1; g <= 15; ++g) {
-            for (QLineEdit* bound : {editor.PesoCalMin[size_t(g)], editor.PesoCalMax[size_t(g)]}) {
-                editor.LastEditName.clear();
+            for (QLineEdit* bound : {MinEdit(editor, g), MaxEdit(editor, g)}) {
+                TNewProgramTestAccess::LastEditName(editor).clear();
                 editor.PesoCalMin1Exit(bound);
                 EXPECT_TRUE(messages.Entries().empty()) << multiplier << " " << S(bound->objectName());
                 messages.Clear();
@@ -104,13 +105,13 @@ TEST_F(EditorBounds, LeavingAnUntouchedBoundRaisesNoConversionError)
     // Multiplier 1: " 80" is shown 080.
     Configure(1);
     editor.ShowRecord(Program(), 1);
-    editor.LastEditName.clear();
-    editor.PesoCalMin1Exit(editor.PesoCalMin[1]);
-    EXPECT_EQ(S(editor.PesoCalMin[1]->text()), "080");
+    TNewProgramTestAccess::LastEditName(editor).clear();
+    editor.PesoCalMin1Exit(MinEdit(editor, 1));
+    EXPECT_EQ(S(MinEdit(editor, 1)->text()), "080");
     // A letter is still a conversion error.
-    editor.LastEditName.clear();
-    editor.PesoCalMin[14]->setText(QStringLiteral("1x"));
-    editor.PesoCalMin1Exit(editor.PesoCalMin[14]);
+    TNewProgramTestAccess::LastEditName(editor).clear();
+    MinEdit(editor, 14)->setText(QStringLiteral("1x"));
+    editor.PesoCalMin1Exit(MinEdit(editor, 14));
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("'01x' non è un numero intero valido")});
 }
@@ -134,8 +135,8 @@ TEST_F(EditorBounds, BoundThatIsNoWholeNumberIsTakenAsNoneWithTheFirstConversion
         SCOPED_TRACE(c.multiplier);
         Configure(c.multiplier);
         editor.ShowRecord(Program(), c.multiplier);
-        editor.PesoCalMin[3]->setText(QString::fromLatin1(c.min3));
-        editor.PesoCalMax[15]->setText(QString::fromLatin1(c.max15));
+        MinEdit(editor, 3)->setText(QString::fromLatin1(c.min3));
+        MaxEdit(editor, 15)->setText(QString::fromLatin1(c.max15));
         TProgramRecord back;
         QString error;
         EXPECT_EQ(editor.TakeRecord(back, c.multiplier, &error), *c.error == '\0');

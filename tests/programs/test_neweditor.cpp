@@ -1,3 +1,4 @@
+#include "ProgramEditorControls.h"
 #include "RecordingMessages.h"
 #include "programs/TNewProgram.h"
 
@@ -31,7 +32,8 @@ protected:
     bool Drop(QWidget* target)
     {
         QMimeData data;
-        data.setData(QString::fromLatin1(TNewProgram::kExitMime), QByteArray::number(editor.SelectedExit));
+        data.setData(QString::fromLatin1(TNewProgram::kExitMime),
+                     QByteArray::number(TNewProgramTestAccess::SelectedExit(editor)));
         const QPoint at = target->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
@@ -75,15 +77,15 @@ TEST_F(Editor, ControlsCarryTheirDesignNames)
 
 TEST_F(Editor, NamesAreCutToOneLessThanTheirLength)
 {
-    editor.NomeCal[1]->setText(QStringLiteral("ABCDEFG"));
-    EXPECT_EQ(S(editor.NomeCal[1]->text()), "ABCDEF");
-    editor.NomeProgramma->setText(QString(100, QLatin1Char('x')));
-    EXPECT_EQ(editor.NomeProgramma->text().size(), 79);
+    GradeNameEdit(editor, 1)->setText(QStringLiteral("ABCDEFG"));
+    EXPECT_EQ(S(GradeNameEdit(editor, 1)->text()), "ABCDEF");
+    NameEdit(editor)->setText(QString(100, QLatin1Char('x')));
+    EXPECT_EQ(NameEdit(editor)->text().size(), 79);
 }
 
 TEST_F(Editor, ExitCellHoldsTwoCharactersAsTyped)
 {
-    QLineEdit* cell = editor.Uscita[2][3];
+    QLineEdit* cell = ExitEdit(editor, 2, 3);
     EXPECT_EQ(S(cell->text()), "00");
     cell->setCursorPosition(0);
     QTest::keyClick(cell, Qt::Key_7);
@@ -97,7 +99,7 @@ TEST_F(Editor, ExitCellHoldsTwoCharactersAsTyped)
     EXPECT_EQ(S(cell->text()), "07");
     cell->setText(QStringLiteral(" 5"));
     EXPECT_EQ(S(cell->text()), "05");
-    EXPECT_EQ(S(editor.Pconf[1]->text()), "000000");
+    EXPECT_EQ(S(PackWeightEdit(editor, 1)->text()), "000000");
 }
 
 TEST_F(Editor, LeavingABoundNormalisesIt)
@@ -113,10 +115,10 @@ TEST_F(Editor, LeavingABoundNormalisesIt)
         {10, 5, "155", "0160"}, {10, 5, "145", "0140"}, {10, 5, "9996", "9990"}, {10, 5, "99999", "99999"},
     };
     for (const Case& c : cases) {
-        QLineEdit* bound = editor.PesoCalMin[14];  // linked to nothing
-        editor.WeightStep = c.step;
+        QLineEdit* bound = MinEdit(editor, 14);  // linked to nothing
+        TNewProgramTestAccess::WeightStep(editor) = c.step;
         bound->setMaxLength(c.length);
-        editor.LastEditName.clear();
+        TNewProgramTestAccess::LastEditName(editor).clear();
         bound->setText(QString::fromLatin1(c.typed));
         editor.PesoCalMin1Exit(bound);
         EXPECT_EQ(S(bound->text()), c.shown) << c.step << " '" << c.typed << "'";
@@ -126,49 +128,49 @@ TEST_F(Editor, LeavingABoundNormalisesIt)
 
 TEST_F(Editor, BoundsOfNeighbouringGradesAreLinked)
 {
-    editor.LinkBands = true;
-    editor.PesoCalMax[3]->setText(QStringLiteral("120"));
-    EXPECT_EQ(S(editor.PesoCalMin[4]->text()), "120");
-    editor.PesoCalMin[4]->setText(QStringLiteral("130"));
-    EXPECT_EQ(S(editor.PesoCalMax[3]->text()), "130");
-    editor.PesoCalMax[12]->setText(QStringLiteral("200"));
-    editor.PesoCalMin[13]->setText(QStringLiteral("140"));
-    EXPECT_EQ(S(editor.PesoCalMax[12]->text()), "200");
-    editor.LinkBands = false;
-    editor.PesoCalMax[5]->setText(QStringLiteral("300"));
-    EXPECT_EQ(S(editor.PesoCalMin[6]->text()), "");
+    TNewProgramTestAccess::LinkBands(editor) = true;
+    MaxEdit(editor, 3)->setText(QStringLiteral("120"));
+    EXPECT_EQ(S(MinEdit(editor, 4)->text()), "120");
+    MinEdit(editor, 4)->setText(QStringLiteral("130"));
+    EXPECT_EQ(S(MaxEdit(editor, 3)->text()), "130");
+    MaxEdit(editor, 12)->setText(QStringLiteral("200"));
+    MinEdit(editor, 13)->setText(QStringLiteral("140"));
+    EXPECT_EQ(S(MaxEdit(editor, 12)->text()), "200");
+    TNewProgramTestAccess::LinkBands(editor) = false;
+    MaxEdit(editor, 5)->setText(QStringLiteral("300"));
+    EXPECT_EQ(S(MinEdit(editor, 6)->text()), "");
 }
 
 TEST_F(Editor, SalvaFillsMissingBoundsAndClosesWithOk)
 {
-    editor.LinkBands = true;
-    editor.PesoCalMax[5]->setText(QStringLiteral("000"));
-    editor.PesoCalMax[7]->setMaxLength(5);
-    editor.PesoCalMax[7]->setText(QStringLiteral("0000"));
-    QTimer::singleShot(0, &editor, [this] { QTest::mouseClick(editor.Button1, Qt::LeftButton); });
+    TNewProgramTestAccess::LinkBands(editor) = true;
+    MaxEdit(editor, 5)->setText(QStringLiteral("000"));
+    MaxEdit(editor, 7)->setMaxLength(5);
+    MaxEdit(editor, 7)->setText(QStringLiteral("0000"));
+    QTimer::singleShot(0, &editor, [this] { QTest::mouseClick(SaveButton(editor), Qt::LeftButton); });
     EXPECT_EQ(editor.exec(), QDialog::Accepted);
-    EXPECT_EQ(S(editor.PesoCalMin[1]->text()), "015");
-    EXPECT_EQ(S(editor.PesoCalMax[1]->text()), "999");
-    EXPECT_EQ(S(editor.PesoCalMax[5]->text()), "999");
-    EXPECT_EQ(S(editor.PesoCalMin[6]->text()), "999");
-    EXPECT_EQ(S(editor.PesoCalMax[7]->text()), "0000");
-    EXPECT_EQ(S(editor.PackCombo[1]->currentText()), "Alternato");
+    EXPECT_EQ(S(MinEdit(editor, 1)->text()), "015");
+    EXPECT_EQ(S(MaxEdit(editor, 1)->text()), "999");
+    EXPECT_EQ(S(MaxEdit(editor, 5)->text()), "999");
+    EXPECT_EQ(S(MinEdit(editor, 6)->text()), "999");
+    EXPECT_EQ(S(MaxEdit(editor, 7)->text()), "0000");
+    EXPECT_EQ(S(PackTypeCombo(editor, 1)->currentText()), "Alternato");
 }
 
 TEST_F(Editor, SalvaAsksForANameWhereTheStoreNeedsOne)
 {
     editor.NameRequired = true;
     QTimer::singleShot(0, &editor, [this] {
-        QTest::mouseClick(editor.Button1, Qt::LeftButton);
+        QTest::mouseClick(SaveButton(editor), Qt::LeftButton);
         EXPECT_TRUE(editor.isVisible());
-        editor.NomeProgramma->setText(QStringLiteral("PERE"));
-        QTest::mouseClick(editor.Button1, Qt::LeftButton);
+        NameEdit(editor)->setText(QStringLiteral("PERE"));
+        QTest::mouseClick(SaveButton(editor), Qt::LeftButton);
     });
     EXPECT_EQ(editor.exec(), QDialog::Accepted);
     EXPECT_EQ(messages.Entries().size(), 1u);
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Il programma deve avere un nome!")});
-    EXPECT_EQ(S(editor.NomeProgramma->text()), "PERE");
+    EXPECT_EQ(S(NameEdit(editor)->text()), "PERE");
 }
 
 TEST_F(Editor, CloseBoxCancels)
@@ -180,8 +182,8 @@ TEST_F(Editor, CloseBoxCancels)
 TEST_F(Editor, RecordGoesInScaledAndComesBackDivided)
 {
     for (int g = 1; g <= 12; ++g) {
-        editor.PesoCalMin[size_t(g)]->setMaxLength(5);
-        editor.PesoCalMax[size_t(g)]->setMaxLength(5);
+        MinEdit(editor, g)->setMaxLength(5);
+        MaxEdit(editor, g)->setMaxLength(5);
     }
     TProgramRecord r;
     r.GradeWeights[0] = 12;
@@ -189,17 +191,17 @@ TEST_F(Editor, RecordGoesInScaledAndComesBackDivided)
     r.PackTypes[4] = QStringLiteral("Numero");
     r.PackWeights[13] = QStringLiteral("hidden");
     editor.ShowRecord(r, 10);
-    EXPECT_EQ(S(editor.PesoCalMin[1]->text()), "0120");
-    EXPECT_EQ(S(editor.PesoCalMax[1]->text()), "12000");
-    EXPECT_EQ(S(editor.PesoCalMin[2]->text()), "12000");  // the same boundary
-    EXPECT_EQ(S(editor.PesoCalMax[2]->text()), "");       // not linked while loading
-    EXPECT_TRUE(editor.LinkBands);
-    EXPECT_EQ(S(editor.Uscita[1][1]->text()), "00");
-    EXPECT_EQ(S(editor.PackCombo[4]->currentText()), "Numero");
+    EXPECT_EQ(S(MinEdit(editor, 1)->text()), "0120");
+    EXPECT_EQ(S(MaxEdit(editor, 1)->text()), "12000");
+    EXPECT_EQ(S(MinEdit(editor, 2)->text()), "12000");  // the same boundary
+    EXPECT_EQ(S(MaxEdit(editor, 2)->text()), "");       // not linked while loading
+    EXPECT_TRUE(TNewProgramTestAccess::LinkBands(editor));
+    EXPECT_EQ(S(ExitEdit(editor, 1, 1)->text()), "00");
+    EXPECT_EQ(S(PackTypeCombo(editor, 4)->currentText()), "Numero");
 
-    editor.PesoCalMin[1]->setText(QStringLiteral("0150"));
-    editor.PesoCalMax[1]->setText(QStringLiteral("0120"));
-    editor.PesoCalMin[2]->setText(QStringLiteral("0130"));
+    MinEdit(editor, 1)->setText(QStringLiteral("0150"));
+    MaxEdit(editor, 1)->setText(QStringLiteral("0120"));
+    MinEdit(editor, 2)->setText(QStringLiteral("0130"));
     TProgramRecord back;
     back.PackWeights[13] = QStringLiteral("kept");
     editor.TakeRecord(back, 10, nullptr);  // the bounds the record had not got are refused
@@ -216,71 +218,71 @@ TEST_F(Editor, PressOnThePicturePicksTheExitOfItsRectangle)
     EXPECT_EQ(editor.ExitAt(10, 90), 24);  // on an edge
     EXPECT_EQ(editor.ExitAt(10, 400), 12);
     // The bitmap is twice the control's size: a press at 5, 50 is the bitmap point 10, 100.
-    QPixmap plant(editor.Image1->size() * 2);
+    QPixmap plant(Control<QLabel>(editor, QStringLiteral("Image1"))->size() * 2);
     plant.fill(Qt::white);
-    editor.Image1->setPixmap(plant);
+    Control<QLabel>(editor, QStringLiteral("Image1"))->setPixmap(plant);
     editor.Image1StartDrag(QPoint(5, 50));
-    EXPECT_EQ(editor.SelectedExit, 3);
+    EXPECT_EQ(TNewProgramTestAccess::SelectedExit(editor), 3);
     // No picture: every press is the point 0, 0.
-    editor.Image1->setPixmap(QPixmap());
+    Control<QLabel>(editor, QStringLiteral("Image1"))->setPixmap(QPixmap());
     editor.Image1StartDrag(QPoint(5, 50));
-    EXPECT_EQ(editor.SelectedExit, 24);
+    EXPECT_EQ(TNewProgramTestAccess::SelectedExit(editor), 24);
 }
 
 TEST_F(Editor, DroppedExitGoesIntoTheCell)
 {
-    editor.SelectedExit = 5;
+    TNewProgramTestAccess::SelectedExit(editor) = 5;
     EXPECT_TRUE(Drop(Cell("Uscita3a")));  // the first free slot of grade 3
-    EXPECT_EQ(S(editor.Uscita[3][1]->text()), "05");
-    EXPECT_EQ(S(editor.Uscita[3][2]->text()), "00");
-    EXPECT_EQ(S(editor.Uscita[2][1]->text()), "00");
+    EXPECT_EQ(S(ExitEdit(editor, 3, 1)->text()), "05");
+    EXPECT_EQ(S(ExitEdit(editor, 3, 2)->text()), "00");
+    EXPECT_EQ(S(ExitEdit(editor, 2, 1)->text()), "00");
 
-    editor.SelectedExit = 24;  // a press outside every rectangle
+    TNewProgramTestAccess::SelectedExit(editor) = 24;  // a press outside every rectangle
     EXPECT_TRUE(Drop(Cell("Uscita3a")));
-    EXPECT_EQ(S(editor.Uscita[3][1]->text()), "05");
+    EXPECT_EQ(S(ExitEdit(editor, 3, 1)->text()), "05");
 }
 
 TEST_F(Editor, DropOnALimeEditFillsOrClearsItsColumn)
 {
-    editor.SelectedExit = 7;
+    TNewProgramTestAccess::SelectedExit(editor) = 7;
     EXPECT_TRUE(Drop(Cell("Uscita_glob3")));
     for (int g = 1; g <= 15; ++g)
-        EXPECT_EQ(S(editor.Uscita[size_t(g)][3]->text()), "07") << g;
+        EXPECT_EQ(S(ExitEdit(editor, g, 3)->text()), "07") << g;
     EXPECT_EQ(S(Cell("Uscita_glob3")->text()), "00");
 
-    editor.Uscita[9][16]->setText(QStringLiteral("12"));
-    editor.SelectedExit = 24;
+    ExitEdit(editor, 9, 16)->setText(QStringLiteral("12"));
+    TNewProgramTestAccess::SelectedExit(editor) = 24;
     EXPECT_TRUE(Drop(Cell("Edit6")));  // slot 16
     for (int g = 1; g <= 15; ++g)
-        EXPECT_EQ(S(editor.Uscita[size_t(g)][16]->text()), "00") << g;
+        EXPECT_EQ(S(ExitEdit(editor, g, 16)->text()), "00") << g;
 }
 
 TEST_F(Editor, DropOnThePictureChangesNothingAndAquaClickClearsAColumn)
 {
-    editor.SelectedExit = 7;
-    EXPECT_FALSE(Drop(editor.Image1));
+    TNewProgramTestAccess::SelectedExit(editor) = 7;
+    EXPECT_FALSE(Drop(Control<QLabel>(editor, QStringLiteral("Image1"))));
     for (int g = 1; g <= 15; ++g)
         for (int s = 1; s <= 16; ++s)
-            ASSERT_EQ(S(editor.Uscita[size_t(g)][size_t(s)]->text()), "00");
+            ASSERT_EQ(S(ExitEdit(editor, g, s)->text()), "00");
 
     for (int g = 1; g <= 15; ++g)
-        editor.Uscita[size_t(g)][11]->setText(QStringLiteral("04"));
-    editor.Uscita[1][10]->setText(QStringLiteral("04"));
+        ExitEdit(editor, g, 11)->setText(QStringLiteral("04"));
+    ExitEdit(editor, 1, 10)->setText(QStringLiteral("04"));
     QTest::mouseClick(Cell("Edit1"), Qt::LeftButton);  // lime, slot 11: a click does nothing
-    EXPECT_EQ(S(editor.Uscita[1][11]->text()), "04");
+    EXPECT_EQ(S(ExitEdit(editor, 1, 11)->text()), "04");
     QTest::mouseClick(Cell("Edit7"), Qt::LeftButton);  // aqua, slot 11
     for (int g = 1; g <= 15; ++g)
-        EXPECT_EQ(S(editor.Uscita[size_t(g)][11]->text()), "00") << g;
-    EXPECT_EQ(S(editor.Uscita[1][10]->text()), "04");
+        EXPECT_EQ(S(ExitEdit(editor, g, 11)->text()), "00") << g;
+    EXPECT_EQ(S(ExitEdit(editor, 1, 10)->text()), "04");
 }
 
 TEST_F(Editor, PackagingSheetIsHiddenAndShowsTheGradeNames)
 {
-    EXPECT_FALSE(editor.PageControl1->isTabVisible(1));
-    EXPECT_FALSE(editor.Pconf[13]->isEnabled());
-    editor.NomeCal[2]->setText(QStringLiteral("EXTRA"));
+    EXPECT_FALSE(Control<QTabWidget>(editor, QStringLiteral("PageControl1"))->isTabVisible(1));
+    EXPECT_FALSE(PackWeightEdit(editor, 13)->isEnabled());
+    GradeNameEdit(editor, 2)->setText(QStringLiteral("EXTRA"));
     editor.PageControl1Change();
-    EXPECT_EQ(S(editor.NomeCalb[2]->text()), "EXTRA");
+    EXPECT_EQ(S(Control<QLabel>(editor, QStringLiteral("NomeCalb%1").arg(2))->text()), "EXTRA");
 }
 
 }  // namespace

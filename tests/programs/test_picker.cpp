@@ -1,3 +1,4 @@
+#include "FormControl.h"
 #include "platform/ListBox.h"
 #include "programs/TListaProgrammi.h"
 
@@ -15,27 +16,35 @@ protected:
     void SetUp() override
     {
         for (const char* name : {"PESCHE", "MELE", "PERE", "KIWI"})
-            picker.ListaBox->addItem(QString::fromLatin1(name));
+            Control<ListBox>(picker, QStringLiteral("ListaBox"))->addItem(QString::fromLatin1(name));
     }
-    QPoint RowCentre(int row) const { return picker.ListaBox->rowRect(row).center(); }
+    QPoint RowCentre(int row) const
+    {
+        return Control<ListBox>(picker, QStringLiteral("ListaBox"))->rowRect(row).center();
+    }
     TListaProgrammi picker;
 };
 
 TEST_F(Picker, ClickOnAnEntryClosesWithOkAndLeavesThePickedRow)
 {
-    QTimer::singleShot(0, &picker,
-                       [this] { QTest::mouseClick(picker.ListaBox->viewport(), Qt::LeftButton, {}, RowCentre(2)); });
+    QTimer::singleShot(0, &picker, [this] {
+        QTest::mouseClick(Control<ListBox>(picker, QStringLiteral("ListaBox"))->viewport(), Qt::LeftButton, {},
+                          RowCentre(2));
+    });
     EXPECT_EQ(picker.exec(), QDialog::Accepted);
-    EXPECT_EQ(picker.ListaBox->currentRow(), 2);
-    EXPECT_EQ(picker.ListaBox->text(picker.ListaBox->currentRow()), QStringLiteral("PERE"));
+    EXPECT_EQ(Control<ListBox>(picker, QStringLiteral("ListaBox"))->currentRow(), 2);
+    EXPECT_EQ(Control<ListBox>(picker, QStringLiteral("ListaBox"))
+                  ->text(Control<ListBox>(picker, QStringLiteral("ListaBox"))->currentRow()),
+              QStringLiteral("PERE"));
 }
 
 TEST_F(Picker, ArrowKeyMoveClosesWithOk)
 {
-    picker.ListaBox->setCurrentRow(0);
-    QTimer::singleShot(0, &picker, [this] { QTest::keyClick(picker.ListaBox, Qt::Key_Down); });
+    Control<ListBox>(picker, QStringLiteral("ListaBox"))->setCurrentRow(0);
+    QTimer::singleShot(0, &picker,
+                       [this] { QTest::keyClick(Control<ListBox>(picker, QStringLiteral("ListaBox")), Qt::Key_Down); });
     EXPECT_EQ(picker.exec(), QDialog::Accepted);
-    EXPECT_EQ(picker.ListaBox->currentRow(), 1);
+    EXPECT_EQ(Control<ListBox>(picker, QStringLiteral("ListaBox"))->currentRow(), 1);
 }
 
 // The list reached with Tab has no current entry: the first arrow key picks the first entry, and
@@ -54,43 +63,44 @@ TEST_F(Picker, KeyboardFromTheFocusPicksTheEntryItNames)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        picker.ListaBox->setItems({QStringLiteral("PESCHE"), QStringLiteral("MELE"), QStringLiteral("PERE")});
+        Control<ListBox>(picker, QStringLiteral("ListaBox"))
+            ->setItems({QStringLiteral("PESCHE"), QStringLiteral("MELE"), QStringLiteral("PERE")});
         const bool onEntry = c.picked == 2;
         QTimer::singleShot(0, &picker, [this, &c, onEntry] {
             // The focus comes from the keyboard, as Tab brings it.
-            picker.ListaBox->setFocus(Qt::TabFocusReason);
+            Control<ListBox>(picker, QStringLiteral("ListaBox"))->setFocus(Qt::TabFocusReason);
             QCoreApplication::processEvents();
             if (onEntry)
-                picker.ListaBox->setCurrentRow(2);
+                Control<ListBox>(picker, QStringLiteral("ListaBox"))->setCurrentRow(2);
             for (Qt::Key key : c.keys)
-                QTest::keyClick(picker.ListaBox, key);
+                QTest::keyClick(Control<ListBox>(picker, QStringLiteral("ListaBox")), key);
             QCoreApplication::processEvents();
             if (picker.isVisible())
                 picker.reject();
         });
         EXPECT_EQ(picker.exec(), QDialog::Accepted);
-        EXPECT_EQ(picker.ListaBox->currentRow(), c.picked);
+        EXPECT_EQ(Control<ListBox>(picker, QStringLiteral("ListaBox"))->currentRow(), c.picked);
     }
 }
 
 TEST_F(Picker, ReturnWithNoEntryPicksNothing)
 {
     QTimer::singleShot(0, &picker, [this] {
-        picker.ListaBox->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(picker.ListaBox, Qt::Key_Return);
-        QTest::keyClick(picker.ListaBox, Qt::Key_Space);
+        Control<ListBox>(picker, QStringLiteral("ListaBox"))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Control<ListBox>(picker, QStringLiteral("ListaBox")), Qt::Key_Return);
+        QTest::keyClick(Control<ListBox>(picker, QStringLiteral("ListaBox")), Qt::Key_Space);
         QCoreApplication::processEvents();
         EXPECT_TRUE(picker.isVisible());
         picker.reject();
     });
     EXPECT_EQ(picker.exec(), QDialog::Rejected);
-    EXPECT_EQ(picker.ListaBox->currentRow(), -1);
+    EXPECT_EQ(Control<ListBox>(picker, QStringLiteral("ListaBox"))->currentRow(), -1);
 }
 
 TEST_F(Picker, RowSetFromCodeOrClosingTheWindowPicksNothing)
 {
     QTimer::singleShot(0, &picker, [this] {
-        picker.ListaBox->setCurrentRow(3);
+        Control<ListBox>(picker, QStringLiteral("ListaBox"))->setCurrentRow(3);
         QCoreApplication::processEvents();
         EXPECT_TRUE(picker.isVisible());
         picker.close();

@@ -1,39 +1,29 @@
 #include "programs/ProgramCommands.h"
-#include "programs/TNewProgram.h"
+#include "programs/ProgramTexts.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
 
 class Commands : public ::testing::Test {
 protected:
+    // The program of a cleared editor: no bounds, exits and packaging empty, packaging "Alternato".
     void SetUp() override
     {
-        editor.Clear();
-        editor.LinkBands = false;
-    }
-    // Lower bounds 1..15 and the upper bound of grade 15, in the editor's display unit.
-    void Bounds(const QStringList& sixteen)
-    {
-        for (int i = 1; i <= 15; ++i)
-            editor.PesoCalMin[size_t(i)]->setText(sixteen[i - 1]);
-        editor.PesoCalMax[15]->setText(sixteen[15]);
+        for (size_t g = 1; g <= 15; ++g)
+            program.PackTypes[g] = QStringLiteral("Alternato");
     }
     QString error;
-    TNewProgram editor;
+    TProgramRecord program;
     ProgramCommands commands;
 };
 
 TEST_F(Commands, HeaderWithoutMultiplierHasSixteenFourDigitBounds)
 {
-    QStringList b;
     for (int i = 0; i < 15; ++i)
-        b << QStringLiteral(" %1").arg(80 + 10 * i).right(3);
-    b << QStringLiteral("999");
-    Bounds(b);
-    ASSERT_TRUE(commands.Build(editor, 7, 0, &error)) << error.toStdString();
+        program.GradeWeights[size_t(i)] = 80 + 10 * i;
+    program.GradeWeights[15] = 999;
+    ASSERT_TRUE(commands.Build(program, 7, 0, &error)) << error.toStdString();
     EXPECT_EQ(commands.Header.size(), 66);
     EXPECT_TRUE(commands.Header.startsWith(QStringLiteral("0700800090")));
     EXPECT_TRUE(commands.Header.endsWith(QStringLiteral("0999")));
@@ -46,12 +36,11 @@ TEST_F(Commands, HeaderWithoutMultiplierHasSixteenFourDigitBounds)
 
 TEST_F(Commands, HeaderWithMultiplierTwoHasThreeDigitBounds)
 {
-    QStringList b;
+    // Shown as 160, 180, ... and 1998 in the editor.
     for (int i = 0; i < 15; ++i)
-        b << QString::number(160 + 20 * i);
-    b << QStringLiteral("1998");
-    Bounds(b);
-    ASSERT_TRUE(commands.Build(editor, 7, 2, &error)) << error.toStdString();
+        program.GradeWeights[size_t(i)] = 80 + 10 * i;
+    program.GradeWeights[15] = 999;
+    ASSERT_TRUE(commands.Build(program, 7, 2, &error)) << error.toStdString();
     EXPECT_EQ(commands.Header.size(), 50);
     EXPECT_TRUE(commands.Header.startsWith(QStringLiteral("07080090")));
     EXPECT_TRUE(commands.Header.endsWith(QStringLiteral("999")));
@@ -63,17 +52,17 @@ TEST_F(Commands, HeaderWithMultiplierTwoHasThreeDigitBounds)
 
 TEST_F(Commands, EmptyBoundsGoOutAsZeros)
 {
-    ASSERT_TRUE(commands.Build(editor, 12, 0, &error));
+    ASSERT_TRUE(commands.Build(program, 12, 0, &error));
     EXPECT_EQ(commands.Header, QStringLiteral("12") + QString(64, QLatin1Char('0')));
-    ASSERT_TRUE(commands.Build(editor, 12, 3, &error));
+    ASSERT_TRUE(commands.Build(program, 12, 3, &error));
     EXPECT_EQ(commands.Header, QStringLiteral("12") + QString(48, QLatin1Char('0')));
 }
 
 TEST_F(Commands, BoundThatDoesNotFitIsRefusedNotCut)
 {
-    editor.PesoCalMax[15]->setText(QStringLiteral("2000"));
+    program.GradeWeights[15] = 1000;  // shown 2000 with the multiplier 2
     commands.Header = QStringLiteral("before");
-    EXPECT_FALSE(commands.Build(editor, 7, 2, &error));
+    EXPECT_FALSE(commands.Build(program, 7, 2, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("2000")));
     EXPECT_EQ(commands.Header, QStringLiteral("before"));
 }
@@ -86,20 +75,20 @@ TEST_F(Commands, ScaledBoundIsHeldWholeAndRefusedOnlyWhenTheLineCannotCarryIt)
     for (auto& w : r.GradeWeights)
         w = 100;
     r.GradeWeights[15] = 1200;
-    editor.ShowRecord(r, 10);
-    EXPECT_EQ(editor.PesoCalMax[15]->text(), QStringLiteral("12000"));
-    EXPECT_FALSE(commands.Build(editor, 7, 10, &error));
+    EXPECT_EQ(ProgramTexts(r, 10).MaxBounds[15], QStringLiteral("12000"));
+    EXPECT_FALSE(commands.Build(r, 7, 10, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("PesoCalMax15")));
+    EXPECT_EQ(error, QStringLiteral("Il peso 12000 di PesoCalMax15 non entra nel comando F: il programma non è stato "
+                                    "trasmesso!"));
     r.GradeWeights[15] = 999;
-    editor.ShowRecord(r, 10);
-    EXPECT_TRUE(commands.Build(editor, 7, 10, &error));
+    EXPECT_TRUE(commands.Build(r, 7, 10, &error));
     EXPECT_TRUE(commands.Header.endsWith(QStringLiteral("999")));
 }
 
 TEST_F(Commands, NumberOutsideOneToNinetyNineBuildsNothing)
 {
     for (int n : {0, 100, 9999, -1}) {
-        EXPECT_FALSE(commands.Build(editor, n, 0, &error)) << n;
+        EXPECT_FALSE(commands.Build(program, n, 0, &error)) << n;
         EXPECT_TRUE(error.contains(QString::number(n))) << n;
         EXPECT_TRUE(commands.Header.isEmpty());
     }
@@ -107,9 +96,9 @@ TEST_F(Commands, NumberOutsideOneToNinetyNineBuildsNothing)
 
 TEST_F(Commands, ExitLineCarriesTheSixteenSlots)
 {
-    editor.Uscita[3][1]->setText(QStringLiteral("01"));
-    editor.Uscita[3][2]->setText(QStringLiteral("05"));
-    ASSERT_TRUE(commands.Build(editor, 7, 0, &error));
+    program.GradeExits[3][1] = QStringLiteral("01");
+    program.GradeExits[3][2] = QStringLiteral("05");
+    ASSERT_TRUE(commands.Build(program, 7, 0, &error));
     EXPECT_EQ(commands.Exits[3], QStringLiteral("030105") + QString(28, QLatin1Char('0')));
     EXPECT_EQ(commands.Exits[3].size(), 34);
     EXPECT_EQ(commands.Exits[15], QStringLiteral("15") + QString(32, QLatin1Char('0')));
@@ -139,13 +128,13 @@ TEST(PackLine, ByTypeOfTheCombo)
             << c.type << " " << c.weight << " " << c.count;
 }
 
-TEST_F(Commands, PackLineReadsTheGradeControls)
+TEST_F(Commands, PackLineReadsTheGradesPackaging)
 {
-    editor.PackCombo[2]->setEditText(QStringLiteral("Numero"));
-    editor.Nconf[2]->setText(QStringLiteral("000012"));
-    ASSERT_TRUE(commands.Build(editor, 7, 0, &error));
+    program.PackTypes[2] = QStringLiteral("Numero");
+    program.PackCounts[2] = QStringLiteral("000012");
+    ASSERT_TRUE(commands.Build(program, 7, 0, &error));
     EXPECT_EQ(commands.Packs[2], QStringLiteral("022000012"));
-    EXPECT_EQ(commands.Packs[1], QStringLiteral("010000000"));  // a cleared editor: "Alternato", 000000
+    EXPECT_EQ(commands.Packs[1], QStringLiteral("010000000"));  // as a cleared editor shows it: "Alternato", 000000
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The grade-correction flags: "Save" writes exactly [correct] cal1..cal15.
+#include "FormControl.h"
 #include "TempDir.h"
 #include "platform/ModalForm.h"
 #include "setup/TCalibCorret.h"
@@ -23,15 +24,16 @@ TEST(CalibCorret, SaveWritesTheFifteenKeysAndNothingElse)
     const QString ini = dir.File(QStringLiteral("qz8l.ini"));
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), kIni));
     TCalibCorret form;
+    TGradeCorrection flags{};
     const ModalScript script([&](QDialog&) {
-        form.Calck[3]->setChecked(true);
-        form.Calck[7]->setChecked(true);
-        form.Button1->click();
+        Control<QCheckBox>(form, "Cal3ck")->setChecked(true);
+        Control<QCheckBox>(form, "Cal7ck")->setChecked(true);
+        Control<QPushButton>(form, "Button1")->click();
         return form.result();
     });
-    ASSERT_TRUE(form.Execute());
+    ASSERT_TRUE(form.Execute(flags));
     QString error;
-    ASSERT_TRUE(form.SaveFlags(ini, &error)) << error.toStdString();
+    ASSERT_TRUE(TCalibCorret::SaveFlags(ini, flags, &error)) << error.toStdString();
     EXPECT_EQ(dir.Read(QStringLiteral("qz8l.ini")).toStdString(),
               "[custom]\r\nserver-on=no\r\n[correct]\r\ncal3=1\r\ncal9 =0\r\ncal1=0\r\ncal2=0\r\ncal4=0\r\n"
               "cal5=0\r\ncal6=0\r\ncal7=1\r\ncal8=0\r\ncal10=0\r\ncal11=0\r\ncal12=0\r\ncal13=0\r\ncal14=0\r\n"
@@ -42,9 +44,9 @@ TEST(CalibCorret, AFileWithoutTheSectionGetsItWhole)
 {
     TempDir dir;
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8.ini"), "[custom]\r\nx=1\r\n"));
-    TCalibCorret form;
-    form.Calck[15]->setChecked(true);
-    ASSERT_TRUE(form.SaveFlags(dir.File(QStringLiteral("qz8.ini")), nullptr));
+    TGradeCorrection flags{};
+    flags[15] = true;
+    ASSERT_TRUE(TCalibCorret::SaveFlags(dir.File(QStringLiteral("qz8.ini")), flags, nullptr));
     QByteArray expected = "[custom]\r\nx=1\r\n[correct]\r\n";
     for (int g = 1; g <= 15; ++g)
         expected += "cal" + QByteArray::number(g) + (g == 15 ? "=1\r\n" : "=0\r\n");
@@ -56,13 +58,15 @@ TEST(CalibCorret, CancelWritesNothingButKeepsTheTicks)
     TempDir dir;
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), kIni));
     TCalibCorret form;
+    TGradeCorrection flags{};
     const ModalScript script([&](QDialog&) {
-        form.Calck[2]->setChecked(true);
-        form.Button2->click();
+        Control<QCheckBox>(form, "Cal2ck")->setChecked(true);
+        Control<QPushButton>(form, "Button2")->click();
         return form.result();
     });
-    EXPECT_FALSE(form.Execute());
-    EXPECT_TRUE(form.Calck[2]->isChecked());
+    EXPECT_FALSE(form.Execute(flags));
+    EXPECT_TRUE(flags[2]);
+    EXPECT_TRUE(Control<QCheckBox>(form, "Cal2ck")->isChecked());
     EXPECT_EQ(dir.Read(QStringLiteral("qz8l.ini")), kIni);
 }
 
@@ -70,9 +74,8 @@ TEST(CalibCorret, AFileThatCannotBeWrittenIsReported)
 {
     TempDir dir;
     ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("qz8l.ini")));
-    TCalibCorret form;
     QString error;
-    EXPECT_FALSE(form.SaveFlags(dir.File(QStringLiteral("qz8l.ini")), &error));
+    EXPECT_FALSE(TCalibCorret::SaveFlags(dir.File(QStringLiteral("qz8l.ini")), TGradeCorrection{}, &error));
     EXPECT_FALSE(error.isEmpty());
 }
 

@@ -1,4 +1,5 @@
 // The plant-map calibration: corners clicked on the picture, edits taken on "Salva".
+#include "FormControl.h"
 #include "RecordingMessages.h"
 #include "TempDir.h"
 #include "platform/ModalForm.h"
@@ -14,6 +15,19 @@
 
 namespace {
 
+QPushButton* ExitButton(const Tcalimgplani& form, int exit)
+{
+    return Control<QPushButton>(form, QStringLiteral("Button%1").arg(exit <= 16 ? exit : exit + 2));
+}
+
+std::array<TExitCorners, 25> Corners()
+{
+    std::array<TExitCorners, 25> corners;
+    for (int k = 1; k <= 24; ++k)
+        corners[k] = {0, 36 + k, 800, 60 + k};
+    return corners;
+}
+
 struct ModalScript {
     explicit ModalScript(ModalHandler handler) { SetModalHandler(std::move(handler)); }
     ~ModalScript() { SetModalHandler({}); }
@@ -27,15 +41,19 @@ protected:
         picture.fill(Qt::white);
         ASSERT_TRUE(picture.save(dir.File(QStringLiteral("pianta.bmp")), "BMP"));
         form.SetProgramDir(dir.Path());
-        for (int k = 1; k <= 24; ++k)
-            form.ExitCorners[k] = {0, 36 + k, 800, 60 + k};
-        form.ShowPlantPoints();
+        form.ShowExitCorners(Corners());
         form.show();
     }
-    void Click(Qt::MouseButton button, QPoint at) { QTest::mouseClick(form.Image1, button, {}, at); }
+    void Click(Qt::MouseButton button, QPoint at)
+    {
+        QTest::mouseClick(Control<QLabel>(form, "Image1"), button, {}, at);
+    }
     std::vector<QString> Row(int k) const
     {
-        return {form.xini[k]->text(), form.yini[k]->text(), form.xfin[k]->text(), form.yfin[k]->text()};
+        return {Control<QLineEdit>(form, QStringLiteral("xini%1").arg(k))->text(),
+                Control<QLineEdit>(form, QStringLiteral("yini%1").arg(k))->text(),
+                Control<QLineEdit>(form, QStringLiteral("xfin%1").arg(k))->text(),
+                Control<QLineEdit>(form, QStringLiteral("yfin%1").arg(k))->text()};
     }
 
     TempDir dir;
@@ -45,24 +63,26 @@ protected:
 
 TEST_F(PlantMap, TwoClicksSetTheCornersOfTheSelectedExitInPicturePixels)
 {
-    form.ExitButton[5]->click();
-    EXPECT_EQ(form.CurrentExit, 5);
-    EXPECT_EQ(form.CornerStep, 1);
+    ExitButton(form, 5)->click();
+    EXPECT_EQ(form.CurrentExit(), 5);
+    EXPECT_EQ(form.CornerStep(), 1);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("qz7 image x=433  y=601"));
-    EXPECT_EQ(form.Image1->toolTip(), QStringLiteral("selezionare angolo alto a sinistra della uscita"));
+    EXPECT_EQ(Control<QLabel>(form, "Image1")->toolTip(),
+              QStringLiteral("selezionare angolo alto a sinistra della uscita"));
     // The present rectangle in red.
     EXPECT_EQ(form.Picture().pixelColor(400, 41), QColor(Qt::red));
 
     Click(Qt::LeftButton, {216, 300});  // a drag, no corner
-    EXPECT_EQ(form.CornerStep, 1);
+    EXPECT_EQ(form.CornerStep(), 1);
     Click(Qt::RightButton, {216, 300});
     EXPECT_EQ(Row(5), (std::vector<QString>{"399", "299", "800", "65"}));
-    EXPECT_EQ(form.Image1->toolTip(), QStringLiteral("selezionare angolo basso a destra della uscita"));
+    EXPECT_EQ(Control<QLabel>(form, "Image1")->toolTip(),
+              QStringLiteral("selezionare angolo basso a destra della uscita"));
     Click(Qt::RightButton, {432, 600});
     EXPECT_EQ(Row(5), (std::vector<QString>{"399", "299", "798", "599"}));
-    EXPECT_EQ(form.CurrentExit, 0);
-    EXPECT_EQ(form.CornerStep, 0);
-    EXPECT_EQ(form.Image1->toolTip(), QStringLiteral("fine calibrazione"));
+    EXPECT_EQ(form.CurrentExit(), 0);
+    EXPECT_EQ(form.CornerStep(), 0);
+    EXPECT_EQ(Control<QLabel>(form, "Image1")->toolTip(), QStringLiteral("fine calibrazione"));
     // The new rectangle replaces the old one on a fresh picture.
     EXPECT_EQ(form.Picture().pixelColor(600, 299), QColor(Qt::red));
     EXPECT_EQ(form.Picture().pixelColor(400, 41), QColor(Qt::white));
@@ -74,8 +94,8 @@ TEST_F(PlantMap, TwoClicksSetTheCornersOfTheSelectedExitInPicturePixels)
 
 TEST_F(PlantMap, AClickRewritesEditsTypedAndNotYetTaken)
 {
-    form.xini[3]->setText(QStringLiteral("123"));
-    form.ExitButton[7]->click();
+    Control<QLineEdit>(form, "xini3")->setText(QStringLiteral("123"));
+    ExitButton(form, 7)->click();
     Click(Qt::RightButton, {1, 1});
     EXPECT_EQ(Row(3), (std::vector<QString>{"0", "39", "800", "63"}));
     EXPECT_EQ(Row(7), (std::vector<QString>{"1", "0", "800", "67"}));
@@ -83,43 +103,43 @@ TEST_F(PlantMap, AClickRewritesEditsTypedAndNotYetTaken)
 
 TEST_F(PlantMap, SalvaTakesEveryEditIntoTheWorkingCopyOrNoneAtAll)
 {
-    form.xini[3]->setText(QStringLiteral("123"));
-    form.yfin[24]->setText(QStringLiteral("12a"));
+    Control<QLineEdit>(form, "xini3")->setText(QStringLiteral("123"));
+    Control<QLineEdit>(form, "yfin24")->setText(QStringLiteral("12a"));
     {
         const ModalScript script([&](QDialog&) {
-            form.Button17->click();
+            Control<QPushButton>(form, "Button17")->click();
             return form.result();
         });
         EXPECT_FALSE(form.Execute());
     }
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("y fine della Uscita 24: '12a' non è un numero intero")});
-    EXPECT_EQ(form.ExitCorners[3].Left, 0);
+    EXPECT_EQ(form.ExitCorners()[3].Left, 0);
 
-    form.yfin[24]->setText(QStringLiteral(" 580"));
+    Control<QLineEdit>(form, "yfin24")->setText(QStringLiteral(" 580"));
     const ModalScript script([&](QDialog&) {
-        form.Button17->click();
+        Control<QPushButton>(form, "Button17")->click();
         return form.result();
     });
     ASSERT_TRUE(form.Execute());
-    EXPECT_EQ(form.ExitCorners[3].Left, 123);
-    EXPECT_EQ(form.ExitCorners[24].Bottom, 580);
+    EXPECT_EQ(form.ExitCorners()[3].Left, 123);
+    EXPECT_EQ(form.ExitCorners()[24].Bottom, 580);
     // The next click keeps what was typed and taken.
-    form.ExitButton[7]->click();
+    ExitButton(form, 7)->click();
     Click(Qt::RightButton, {1, 1});
-    EXPECT_EQ(form.xini[3]->text(), QStringLiteral("123"));
+    EXPECT_EQ(Control<QLineEdit>(form, "xini3")->text(), QStringLiteral("123"));
 }
 
 TEST_F(PlantMap, CancellaTakesNothing)
 {
-    form.xini[1]->setText(QStringLiteral("55"));
+    Control<QLineEdit>(form, "xini1")->setText(QStringLiteral("55"));
     const ModalScript script([&](QDialog&) {
-        form.Button18->click();
+        Control<QPushButton>(form, "Button18")->click();
         return form.result();
     });
     EXPECT_FALSE(form.Execute());
-    EXPECT_EQ(form.ExitCorners[1].Left, 0);
-    EXPECT_EQ(form.xini[1]->text(), QStringLiteral("55"));
+    EXPECT_EQ(form.ExitCorners()[1].Left, 0);
+    EXPECT_EQ(Control<QLineEdit>(form, "xini1")->text(), QStringLiteral("55"));
 }
 
 TEST_F(PlantMap, AMissingPictureIsToldAndClicksSetNothing)
@@ -127,24 +147,22 @@ TEST_F(PlantMap, AMissingPictureIsToldAndClicksSetNothing)
     ASSERT_TRUE(QFile::remove(dir.File(QStringLiteral("pianta.bmp"))));
     Tcalimgplani bare;  // a folder without the picture from the start
     bare.SetProgramDir(dir.Path());
-    for (int k = 1; k <= 24; ++k)
-        bare.ExitCorners[k] = {0, 36 + k, 800, 60 + k};
-    bare.ShowPlantPoints();
+    bare.ShowExitCorners(Corners());
     bare.show();
-    bare.ExitButton[2]->click();
+    ExitButton(bare, 2)->click();
     ASSERT_EQ(messages.Count(MessageKind::Error), 1);
     EXPECT_TRUE(messages.Texts(MessageKind::Error)[0].contains(QStringLiteral("pianta.bmp")));
-    QTest::mouseClick(bare.Image1, Qt::RightButton, {}, {216, 300});
-    EXPECT_EQ(bare.xini[2]->text(), QStringLiteral("0"));
-    EXPECT_EQ(bare.yini[2]->text(), QStringLiteral("38"));
-    EXPECT_EQ(bare.xfin[2]->text(), QStringLiteral("800"));
-    EXPECT_EQ(bare.yfin[2]->text(), QStringLiteral("62"));
+    QTest::mouseClick(Control<QLabel>(bare, "Image1"), Qt::RightButton, {}, {216, 300});
+    EXPECT_EQ(Control<QLineEdit>(bare, "xini2")->text(), QStringLiteral("0"));
+    EXPECT_EQ(Control<QLineEdit>(bare, "yini2")->text(), QStringLiteral("38"));
+    EXPECT_EQ(Control<QLineEdit>(bare, "xfin2")->text(), QStringLiteral("800"));
+    EXPECT_EQ(Control<QLineEdit>(bare, "yfin2")->text(), QStringLiteral("62"));
 }
 
 TEST_F(PlantMap, ThePictureAsLoadedIsRedrawnWithoutTheFile)
 {
     ASSERT_TRUE(QFile::remove(dir.File(QStringLiteral("pianta.bmp"))));
-    form.ExitButton[5]->click();
+    ExitButton(form, 5)->click();
     EXPECT_EQ(form.Picture().pixelColor(400, 41), QColor(Qt::red));
     Click(Qt::RightButton, {216, 300});
     Click(Qt::RightButton, {432, 600});

@@ -1,4 +1,5 @@
 // The company header and labour-cost dialogs: what "Salva" takes, what the files then hold.
+#include "FormControl.h"
 #include "RecordingMessages.h"
 #include "TempDir.h"
 #include "platform/ModalForm.h"
@@ -40,10 +41,11 @@ TEST(ImpAzienda, SalvaTakesTheMemoLinesAndTheFileKeepsTheirFirst24Characters)
     QString shown;
     int caret = -1;
     const ModalScript script([&](QDialog&) {
-        shown = form.RichEdit1->toPlainText();
-        caret = form.RichEdit1->textCursor().position();
-        form.RichEdit1->setPlainText(QStringLiteral("Frutta Rossi S.p.A. di Mario Rossi\nVia Po 1\nTorino"));
-        form.Salva->click();
+        shown = Control<QPlainTextEdit>(form, "RichEdit1")->toPlainText();
+        caret = Control<QPlainTextEdit>(form, "RichEdit1")->textCursor().position();
+        Control<QPlainTextEdit>(form, "RichEdit1")
+            ->setPlainText(QStringLiteral("Frutta Rossi S.p.A. di Mario Rossi\nVia Po 1\nTorino"));
+        Control<QPushButton>(form, "Salva")->click();
         return form.result();
     });
     ASSERT_TRUE(form.Execute(company));
@@ -68,7 +70,7 @@ TEST(ImpAzienda, ClosingWithoutSalvaChangesNothingAndTheNextOpeningRefills)
     TCompanyHeader company = Header("A", "B", "C", "D");
     {
         const ModalScript script([&](QDialog&) {
-            form.RichEdit1->setPlainText(QStringLiteral("typed"));
+            Control<QPlainTextEdit>(form, "RichEdit1")->setPlainText(QStringLiteral("typed"));
             return int(QDialog::Rejected);
         });
         EXPECT_FALSE(form.Execute(company));
@@ -76,7 +78,7 @@ TEST(ImpAzienda, ClosingWithoutSalvaChangesNothingAndTheNextOpeningRefills)
     EXPECT_EQ(company.CompanyLines[1], QStringLiteral("A"));
     QString shown;
     const ModalScript script([&](QDialog&) {
-        shown = form.RichEdit1->toPlainText();
+        shown = Control<QPlainTextEdit>(form, "RichEdit1")->toPlainText();
         return int(QDialog::Rejected);
     });
     form.Execute(company);
@@ -87,10 +89,12 @@ TEST(ImpAzienda, TypingStopsAt96CharactersBesidesTheLineBreaks)
 {
     TImpAzienda form;
     const QString full = QString(24, QLatin1Char('x'));
-    form.RichEdit1->setPlainText(QStringList{full, full, full, full}.join(QLatin1Char('\n')));
-    form.RichEdit1->moveCursor(QTextCursor::End);
-    form.RichEdit1->insertPlainText(QStringLiteral("y"));
-    EXPECT_EQ(form.RichEdit1->toPlainText(), QStringList({full, full, full, full}).join(QLatin1Char('\n')));
+    Control<QPlainTextEdit>(form, "RichEdit1")
+        ->setPlainText(QStringList{full, full, full, full}.join(QLatin1Char('\n')));
+    Control<QPlainTextEdit>(form, "RichEdit1")->moveCursor(QTextCursor::End);
+    Control<QPlainTextEdit>(form, "RichEdit1")->insertPlainText(QStringLiteral("y"));
+    EXPECT_EQ(Control<QPlainTextEdit>(form, "RichEdit1")->toPlainText(),
+              QStringList({full, full, full, full}).join(QLatin1Char('\n')));
 }
 
 // The cost dialog shown and typed into by the operator.
@@ -113,22 +117,22 @@ protected:
 
 TEST_F(ImpCostiTyping, EachTwinFollowsTheEditTypedIn)
 {
-    Type(form.CostoL1, QStringLiteral("12000"));
-    EXPECT_EQ(form.CostoE1->text(), QStringLiteral("6.20"));
-    Type(form.CostoE1, QStringLiteral("6.20"));
-    EXPECT_EQ(form.CostoL1->text(), QStringLiteral("12005"));
-    Type(form.NPers1, QStringLiteral("2"));
-    EXPECT_EQ(form.CostoCompL->text(), QStringLiteral("  24010"));
+    Type(Control<QLineEdit>(form, "CostoL1"), QStringLiteral("12000"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoE1")->text(), QStringLiteral("6.20"));
+    Type(Control<QLineEdit>(form, "CostoE1"), QStringLiteral("6.20"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoL1")->text(), QStringLiteral("12005"));
+    Type(Control<QLineEdit>(form, "NPers1"), QStringLiteral("2"));
+    EXPECT_EQ(Control<QLabel>(form, "CostoCompL")->text(), QStringLiteral("  24010"));
 
     // A decimal lire text drives neither its twin nor the totals while typed; a text that is no
     // number leaves both as they were.
-    Type(form.CostoL1, QStringLiteral("12000.5"));
-    EXPECT_EQ(form.CostoE1->text(), QStringLiteral("6.20"));
-    Type(form.CostoE2, QStringLiteral("abc"));
-    EXPECT_EQ(form.CostoL2->text(), QString());
+    Type(Control<QLineEdit>(form, "CostoL1"), QStringLiteral("12000.5"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoE1")->text(), QStringLiteral("6.20"));
+    Type(Control<QLineEdit>(form, "CostoE2"), QStringLiteral("abc"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoL2")->text(), QString());
     // A change made by code, without the focus, drives nothing.
-    form.CostoL3->setText(QStringLiteral("1936"));
-    EXPECT_EQ(form.CostoE3->text(), QString());
+    Control<QLineEdit>(form, "CostoL3")->setText(QStringLiteral("1936"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoE3")->text(), QString());
 }
 
 TEST(ImpCosti, TakingTheCostsGivesTheRunningCost)
@@ -140,18 +144,18 @@ TEST(ImpCosti, TakingTheCostsGivesTheRunningCost)
     form.SetCosts(stored);
     form.RecalcCosts();
     form.ShowEuroCosts();
-    EXPECT_EQ(form.CostoCompL->text(), QStringLiteral("  39000"));
-    EXPECT_EQ(form.CostoMinutoL->text(), QStringLiteral("    650"));
-    EXPECT_EQ(form.CostoCompE->text(), QStringLiteral("20.142"));
-    EXPECT_EQ(form.CostoMinutoE->text(), QStringLiteral("0.336"));
-    EXPECT_EQ(form.CostoE1->text(), QStringLiteral("6.20"));
+    EXPECT_EQ(Control<QLabel>(form, "CostoCompL")->text(), QStringLiteral("  39000"));
+    EXPECT_EQ(Control<QLabel>(form, "CostoMinutoL")->text(), QStringLiteral("    650"));
+    EXPECT_EQ(Control<QLabel>(form, "CostoCompE")->text(), QStringLiteral("20.142"));
+    EXPECT_EQ(Control<QLabel>(form, "CostoMinutoE")->text(), QStringLiteral("0.336"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoE1")->text(), QStringLiteral("6.20"));
     TTakenCosts taken = form.TakeCosts();
     EXPECT_EQ(taken.CostPerMinute, 650);
     EXPECT_EQ(taken.RunCostLire, 650);
     EXPECT_EQ(taken.CategoryPersons[1], 2);
     EXPECT_EQ(taken.CategoryLireHour[2], 15000);
 
-    form.NPers2->setText(QStringLiteral("3x"));
+    Control<QLineEdit>(form, "NPers2")->setText(QStringLiteral("3x"));
     form.RecalcCosts();
     taken = form.TakeCosts();
     EXPECT_EQ(taken.CategoryPersons[2], 0);
@@ -159,41 +163,42 @@ TEST(ImpCosti, TakingTheCostsGivesTheRunningCost)
     EXPECT_EQ(taken.RunCostLire, 400);
 
     // Every category at 0 persons: no labour cost.
-    for (QLineEdit* e : {form.NPers1, form.NPers2, form.NPers3})
+    for (QLineEdit* e :
+         {Control<QLineEdit>(form, "NPers1"), Control<QLineEdit>(form, "NPers2"), Control<QLineEdit>(form, "NPers3")})
         e->setText(QStringLiteral("0"));
     form.RecalcCosts();
-    EXPECT_EQ(form.CostoCompL->text(), QStringLiteral("      0"));
-    EXPECT_EQ(form.CostoMinutoE->text(), QStringLiteral("0.000"));
+    EXPECT_EQ(Control<QLabel>(form, "CostoCompL")->text(), QStringLiteral("      0"));
+    EXPECT_EQ(Control<QLabel>(form, "CostoMinutoE")->text(), QStringLiteral("0.000"));
     EXPECT_EQ(form.TakeCosts().RunCostLire, 0);
 }
 
 TEST(ImpCosti, SalvaRefusesAFigureItsFieldCannotHold)
 {
     struct Case {
-        QLineEdit* TImpCosti::*edit;
+        const char* edit;
         const char* text;
         const char* message;  // empty: accepted
     };
     const Case cases[] = {
-        {&TImpCosti::NPers1, "100", "N. Persone della Categoria 1: valore non ammesso, inserire un numero da 0 a 99"},
-        {&TImpCosti::NPers3, "-1", "N. Persone della Categoria 3: valore non ammesso, inserire un numero da 0 a 99"},
-        {&TImpCosti::CostoL2, "1000000",
-         "Costo Orario della Categoria 2: valore non ammesso, inserire un numero da 0 a 999999"},
-        {&TImpCosti::CostoL1, "12000.5",
-         "Costo Orario della Categoria 1: valore non ammesso, inserire un numero da 0 a 999999"},
-        {&TImpCosti::NPers2, "3x", ""},
-        {&TImpCosti::CostoL3, "  999999", ""},
-        {&TImpCosti::NPers1, "99", ""},
+        {"NPers1", "100", "N. Persone della Categoria 1: valore non ammesso, inserire un numero da 0 a 99"},
+        {"NPers3", "-1", "N. Persone della Categoria 3: valore non ammesso, inserire un numero da 0 a 99"},
+        {"CostoL2", "1000000", "Costo Orario della Categoria 2: valore non ammesso, inserire un numero da 0 a 999999"},
+        {"CostoL1", "12000.5", "Costo Orario della Categoria 1: valore non ammesso, inserire un numero da 0 a 999999"},
+        {"NPers2", "3x", ""},
+        {"CostoL3", "  999999", ""},
+        {"NPers1", "99", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         RecordingMessages messages;
         TImpCosti form;
-        for (QLineEdit* e : {form.NPers1, form.NPers2, form.NPers3, form.CostoL1, form.CostoL2, form.CostoL3})
+        for (QLineEdit* e : {Control<QLineEdit>(form, "NPers1"), Control<QLineEdit>(form, "NPers2"),
+                             Control<QLineEdit>(form, "NPers3"), Control<QLineEdit>(form, "CostoL1"),
+                             Control<QLineEdit>(form, "CostoL2"), Control<QLineEdit>(form, "CostoL3")})
             e->setText(QStringLiteral("1"));
-        (form.*(c.edit))->setText(QString::fromLatin1(c.text));
+        Control<QLineEdit>(form, c.edit)->setText(QString::fromLatin1(c.text));
         const ModalScript script([&](QDialog&) {
-            form.Button1->click();
+            Control<QPushButton>(form, "Button1")->click();
             return form.result();
         });
         const bool accepted = form.Execute();
@@ -211,12 +216,12 @@ TEST(ImpCosti, SaveCreatesTheCostFileOnANewInstallation)
 {
     TempDir dir;
     TImpCosti form;
-    form.NPers1->setText(QStringLiteral("3"));
-    form.CostoL1->setText(QStringLiteral("15000"));
-    form.NPers2->setText(QStringLiteral("3x"));
-    form.CostoL2->setText(QStringLiteral("0"));
-    form.NPers3->setText(QString());
-    form.CostoL3->setText(QStringLiteral("999999"));
+    Control<QLineEdit>(form, "NPers1")->setText(QStringLiteral("3"));
+    Control<QLineEdit>(form, "CostoL1")->setText(QStringLiteral("15000"));
+    Control<QLineEdit>(form, "NPers2")->setText(QStringLiteral("3x"));
+    Control<QLineEdit>(form, "CostoL2")->setText(QStringLiteral("0"));
+    Control<QLineEdit>(form, "NPers3")->setText(QString());
+    Control<QLineEdit>(form, "CostoL3")->setText(QStringLiteral("999999"));
     QString error;
     ASSERT_TRUE(TImpCosti::SaveCosts(dir.Path(), form.CostTexts(), &error)) << error.toStdString();
     EXPECT_EQ(dir.Read(QStringLiteral("c31.cst")), QByteArray(" 3 150003x     0  999999"));

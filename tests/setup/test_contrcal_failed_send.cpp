@@ -1,4 +1,5 @@
 // The grade check reports a message as sent only when the unit took it.
+#include "FormControl.h"
 #include "ScaledClock.h"
 #include "SimLink.h"
 #include "link/cQZ98.h"
@@ -19,14 +20,14 @@ TEST_F(ContrCalFailedSend, ASilentUnitGetsTheLinkMessageAndNoMessaggioInviato)
     auto link = std::make_unique<cQZ98>(1, 19200);
     ASSERT_TRUE(link->Open());
     TContrCal form;
-    form.UnitLinkRef = &link;
-    form.Num_Cal->setText(QStringLiteral(" 3"));
-    form.Num_Usc->setText(QStringLiteral(" 5"));
-    form.Num_Pezzi->setText(QStringLiteral("  10"));
+    form.SetUnitLink(&link);
+    Control<QLabel>(form, QStringLiteral("Num_Cal"))->setText(QStringLiteral(" 3"));
+    Control<QLabel>(form, QStringLiteral("Num_Usc"))->setText(QStringLiteral(" 5"));
+    Control<QLabel>(form, QStringLiteral("Num_Pezzi"))->setText(QStringLiteral("  10"));
     sim.SetSilent(true);
     {
         ScaledClock fast(50);  // the echo waits pass quickly
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
     }
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Il comando I non è andato a buon fine")});
@@ -40,7 +41,7 @@ TEST_F(ContrCalFailedSend, ASilentUnitGetsTheLinkMessageAndNoMessaggioInviato)
     sim.SetSilent(false);
     messages.Clear();
     sim.ClearLog();
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
     ASSERT_TRUE(sim.WaitForLines(1, 5000));
     EXPECT_EQ(sim.Lines().back(), "I03050010");
     EXPECT_EQ(messages.Texts(MessageKind::Information), std::vector<QString>{QStringLiteral("Messaggio inviato!")});

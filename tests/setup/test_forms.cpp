@@ -1,4 +1,6 @@
+#include "FormControl.h"
 #include "SimLink.h"
+#include "link/Global.h"
 #include "link/cQZ98.h"
 #include "setup/TContrCal.h"
 #include "setup/TImpCosti.h"
@@ -7,6 +9,7 @@
 #include "setup/TTestMem.h"
 #include "setup/TTestOscilloscopio.h"
 #include "setup/Tpasswd.h"
+#include "storage/TMachineConfig.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,8 +33,10 @@ struct CostCase {
 
 void Fill(TImpCosti& form, const CostCase& c)
 {
-    QLineEdit* persons[3] = {form.NPers1, form.NPers2, form.NPers3};
-    QLineEdit* lire[3] = {form.CostoL1, form.CostoL2, form.CostoL3};
+    QLineEdit* persons[3] = {Control<QLineEdit>(form, "NPers1"), Control<QLineEdit>(form, "NPers2"),
+                             Control<QLineEdit>(form, "NPers3")};
+    QLineEdit* lire[3] = {Control<QLineEdit>(form, "CostoL1"), Control<QLineEdit>(form, "CostoL2"),
+                          Control<QLineEdit>(form, "CostoL3")};
     for (int i = 0; i < 3; ++i) {
         persons[i]->setText(QString::fromLatin1(c.persons[i]));
         lire[i]->setText(QString::fromLatin1(c.lire[i]));
@@ -56,51 +61,52 @@ TEST(ImpCosti, RecalcCostsShowsTotalsPerHourAndMinute)
         SCOPED_TRACE(c.compL);
         Fill(form, c);
         form.RecalcCosts();
-        EXPECT_EQ(form.CostoCompL->text(), QString::fromLatin1(c.compL));
-        EXPECT_EQ(form.CostoCompE->text(), QString::fromLatin1(c.compE));
-        EXPECT_EQ(form.CostoMinutoL->text(), QString::fromLatin1(c.minutoL));
-        EXPECT_EQ(form.CostoMinutoE->text(), QString::fromLatin1(c.minutoE));
+        EXPECT_EQ(Control<QLabel>(form, "CostoCompL")->text(), QString::fromLatin1(c.compL));
+        EXPECT_EQ(Control<QLabel>(form, "CostoCompE")->text(), QString::fromLatin1(c.compE));
+        EXPECT_EQ(Control<QLabel>(form, "CostoMinutoL")->text(), QString::fromLatin1(c.minutoL));
+        EXPECT_EQ(Control<QLabel>(form, "CostoMinutoE")->text(), QString::fromLatin1(c.minutoE));
     }
 }
 
 TEST(ImpCosti, ShowEuroCostsConvertsWholeLireAndLeavesTheRest)
 {
     TImpCosti form;
-    form.CostoE1->setText(QStringLiteral("old1"));
-    form.CostoE2->setText(QStringLiteral("old2"));
-    form.CostoE3->setText(QStringLiteral("old3"));
-    form.CostoL1->setText(QStringLiteral("12000"));
-    form.CostoL2->setText(QStringLiteral("12000.5"));  // not a whole number
-    form.CostoL3->setText(QStringLiteral("1000"));
+    Control<QLineEdit>(form, "CostoE1")->setText(QStringLiteral("old1"));
+    Control<QLineEdit>(form, "CostoE2")->setText(QStringLiteral("old2"));
+    Control<QLineEdit>(form, "CostoE3")->setText(QStringLiteral("old3"));
+    Control<QLineEdit>(form, "CostoL1")->setText(QStringLiteral("12000"));
+    Control<QLineEdit>(form, "CostoL2")->setText(QStringLiteral("12000.5"));  // not a whole number
+    Control<QLineEdit>(form, "CostoL3")->setText(QStringLiteral("1000"));
     form.ShowEuroCosts();
-    EXPECT_EQ(form.CostoE1->text(), QStringLiteral("6.20"));
-    EXPECT_EQ(form.CostoE2->text(), QStringLiteral("old2"));
-    EXPECT_EQ(form.CostoE3->text(), QStringLiteral("0.52"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoE1")->text(), QStringLiteral("6.20"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoE2")->text(), QStringLiteral("old2"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoE3")->text(), QStringLiteral("0.52"));
 
-    form.CostoL1->setText(QStringLiteral("1"));
-    form.CostoL2->setText(QStringLiteral("193627"));
-    form.CostoL3->setText(QStringLiteral("x"));
+    Control<QLineEdit>(form, "CostoL1")->setText(QStringLiteral("1"));
+    Control<QLineEdit>(form, "CostoL2")->setText(QStringLiteral("193627"));
+    Control<QLineEdit>(form, "CostoL3")->setText(QStringLiteral("x"));
     form.ShowEuroCosts();
-    EXPECT_EQ(form.CostoE1->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(form.CostoE2->text(), QStringLiteral("100.00"));
-    EXPECT_EQ(form.CostoE3->text(), QStringLiteral("0.52"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoE1")->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoE2")->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(Control<QLineEdit>(form, "CostoE3")->text(), QStringLiteral("0.52"));
 }
 
 TEST(ContrCal, ShowExitInUseColoursTheExitField)
 {
     TContrCal form;
-    form.UpDown_Usc->setMaximum(30);
-    form.ExitInUse[5] = true;
-    form.ExitInUse[16] = true;
+    std::array<bool, 17> exitsInUse{};
+    exitsInUse[5] = true;
+    exitsInUse[16] = true;
+    form.Fill(30, exitsInUse);
     struct {
         int exit;
         bool red;
     } cases[] = {{5, true}, {16, true}, {1, false}, {4, false}, {17, false}, {30, false}, {5, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.exit);
-        form.UpDown_Usc->setValue(c.exit);
+        Control<QSpinBox>(form, QStringLiteral("UpDown_Usc"))->setValue(c.exit);
         form.ShowExitInUse();
-        const QPalette palette = form.Num_Usc->palette();
+        const QPalette palette = Control<QLabel>(form, QStringLiteral("Num_Usc"))->palette();
         EXPECT_EQ(palette.color(QPalette::Window), c.red ? QColor(Qt::red) : QColor(Qt::white));
         EXPECT_EQ(palette.color(QPalette::WindowText), c.red ? QColor(Qt::white) : QColor(Qt::black));
     }
@@ -113,7 +119,7 @@ protected:
         SimLinkTest::SetUp();
         link = std::make_unique<cQZ98>(1, 19200);
         ASSERT_TRUE(link->Open());
-        form.UnitLinkRef = &link;
+        form.SetUnitLink(&link);
     }
     void TearDown() override
     {
@@ -139,10 +145,10 @@ TEST_F(ContrCalSend, IniziaSendsGradeExitAndPiecesWithBlanksAsZeros)
     size_t sent = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        form.Num_Cal->setText(QString::fromLatin1(c.cal));
-        form.Num_Usc->setText(QString::fromLatin1(c.usc));
-        form.Num_Pezzi->setText(QString::fromLatin1(c.pezzi));
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        Control<QLabel>(form, QStringLiteral("Num_Cal"))->setText(QString::fromLatin1(c.cal));
+        Control<QLabel>(form, QStringLiteral("Num_Usc"))->setText(QString::fromLatin1(c.usc));
+        Control<QLabel>(form, QStringLiteral("Num_Pezzi"))->setText(QString::fromLatin1(c.pezzi));
+        QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
         ++sent;
         ASSERT_TRUE(sim.WaitForLines(sent, 2000));
         EXPECT_EQ(sim.Lines().back(), c.line);
@@ -155,10 +161,10 @@ TEST_F(ContrCalSend, IniziaSendsGradeExitAndPiecesWithBlanksAsZeros)
 TEST_F(ContrCalSend, NoLinkSendsNothingAndReportsNothing)
 {
     link.reset();
-    form.Num_Cal->setText(QStringLiteral(" 1"));
-    form.Num_Usc->setText(QStringLiteral(" 1"));
-    form.Num_Pezzi->setText(QStringLiteral("  10"));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    Control<QLabel>(form, QStringLiteral("Num_Cal"))->setText(QStringLiteral(" 1"));
+    Control<QLabel>(form, QStringLiteral("Num_Usc"))->setText(QStringLiteral(" 1"));
+    Control<QLabel>(form, QStringLiteral("Num_Pezzi"))->setText(QStringLiteral("  10"));
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
     EXPECT_FALSE(sim.WaitForLines(1, 200));
     EXPECT_EQ(messages.Count(MessageKind::Information), 0);
 }
@@ -168,11 +174,12 @@ TEST(Passwd, EntraAcceptsOnlyATypedPassword)
     Tpasswd form;
     for (const auto& [typed, result] : {std::pair{"", QDialog::Rejected}, {"x", QDialog::Accepted}}) {
         SCOPED_TRACE(typed);
-        form.passwd->setText(QString::fromLatin1(typed));
-        QTimer::singleShot(0, &form, [&form] { QTest::mouseClick(form.Button1, Qt::LeftButton); });
+        Control<QLineEdit>(form, "passwd")->setText(QString::fromLatin1(typed));
+        QTimer::singleShot(0, &form,
+                           [&form] { QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton); });
         EXPECT_EQ(form.exec(), result);
     }
-    EXPECT_EQ(form.passwd->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Control<QLineEdit>(form, "passwd")->echoMode(), QLineEdit::Password);
 }
 
 template <typename Form, typename Control>
@@ -188,26 +195,35 @@ TEST(TestDisplays, NumberedControlsCarryTheirNames)
     ExpectNamed<TTestCelle, QLabel>(celle, {"Cella1", "Cella2", "Cella3", "Cella4", "cella5", "cella6"});
     EXPECT_EQ(celle.findChild<QLabel*>(QStringLiteral("Cella5")), nullptr);
     for (int i = 1; i <= 6; ++i)
-        EXPECT_EQ(celle.Cella[size_t(i)]->text(), QStringLiteral("0000"));
+        EXPECT_EQ(celle.CellText(i), QStringLiteral("0000"));
 
     TTestMem mem;
     ExpectNamed<TTestMem, QLabel>(mem, {"Ntazza1", "Ntazza2", "Ntazza3", "Ntazza4", "NTazza5", "NTazza6"});
     ExpectNamed<TTestMem, QLabel>(mem, {"Tara1", "Tara2", "Tara3", "Tara4", "Tara5", "Tara6"});
     ExpectNamed<TTestMem, QLabel>(mem, {"Netto1", "Netto2", "Netto3", "Netto4", "Netto5", "Netto6"});
-    EXPECT_EQ(mem.Ntazza[5], mem.findChild<QLabel*>(QStringLiteral("NTazza5")));
-    EXPECT_EQ(mem.Netto[6], mem.findChild<QLabel*>(QStringLiteral("Netto6")));
+    // The line a value is shown on is the control of that line's name.
+    mem.ShowStoredLine(5, {QStringLiteral("5"), QStringLiteral("  17"), QStringLiteral("   0"), QStringLiteral(" 250")},
+                       1);
+    EXPECT_EQ(Control<QLabel>(mem, QStringLiteral("NTazza5"))->text(), QStringLiteral("  17"));
+    mem.ShowStoredLine(6, {QStringLiteral("6"), QStringLiteral("  18"), QStringLiteral("   0"), QStringLiteral(" 321")},
+                       1);
+    EXPECT_EQ(Control<QLabel>(mem, QStringLiteral("Netto6"))->text(), QStringLiteral(" 321"));
+    EXPECT_EQ(mem.NetText(6), QStringLiteral(" 321"));
 
     TTestEncoder encoder;
     ExpectNamed<TTestEncoder, QLabel>(encoder,
                                       {"NGiro", "Valore", "Errore1", "Errore2", "Errore3", "Errore4", "Errore5"});
-    EXPECT_EQ(encoder.NGiro->text(), QStringLiteral("000"));
-    EXPECT_EQ(encoder.Errore[5]->text(), QStringLiteral("0000"));
+    EXPECT_EQ(Control<QLabel>(encoder, QStringLiteral("NGiro"))->text(), QStringLiteral("000"));
+    EXPECT_EQ(Control<QLabel>(encoder, QStringLiteral("Errore5"))->text(), QStringLiteral("0000"));
 
     TTestOscilloscopio osc;
     ExpectNamed<TTestOscilloscopio, QLineEdit>(
         osc, {"inizio1", "Inizio2", "Inizio6", "Fine1", "Fine6", "copertura", "Fase"});
     ExpectNamed<TTestOscilloscopio, QLabel>(osc, {"Linea", "Limite", "Tazza", "Minimo", "Massimo"});
-    EXPECT_EQ(osc.Inizio[1], osc.findChild<QLineEdit*>(QStringLiteral("inizio1")));
+    TMachineConfig config;
+    config.ReadWindowStart[1] = 10;
+    osc.Fill(config);
+    EXPECT_EQ(Control<QLineEdit>(osc, QStringLiteral("inizio1"))->text(), QStringLiteral(" 10"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The installation settings dialog and its password prompt.
+#include "FormControl.h"
 #include "InstallLayout.h"
 #include "RecordingMessages.h"
 #include "TempDir.h"
@@ -46,7 +47,7 @@ bool RunDialog(TInstallazione& form, TMachineConfig& config, TInstallSettings& s
         edit();
         if (!salva)
             return int(QDialog::Rejected);
-        form.Button1->click();
+        Control<QPushButton>(form, "Button1")->click();
         return form.result();
     });
     form.setResult(0);
@@ -64,23 +65,26 @@ TEST(Installazione, FillShowsEveryValueInItsWidth)
     RunDialog(
         form, config, settings, 0,
         [&] {
-            EXPECT_EQ(form.ComSel1->currentText(), QStringLiteral("COM1"));
-            EXPECT_EQ(form.ComSel2->currentText(), QStringLiteral("non abilitata"));
-            EXPECT_FALSE(form.ComSel1->isEditable());
-            EXPECT_EQ(form.LineeSel1->currentText(), QStringLiteral("4"));
-            EXPECT_EQ(form.UsciteSel2->currentText(), QStringLiteral("15"));
-            EXPECT_EQ(form.NumTazze1->text(), QStringLiteral(" 100"));
-            EXPECT_EQ(form.TipoAttivMagn1->currentText(), QStringLiteral("100%"));
-            EXPECT_EQ(form.FaseZero->text(), QStringLiteral(" 0"));
-            EXPECT_EQ(form.Kappa[6]->text(), QStringLiteral("1000"));
-            EXPECT_EQ(form.Dist[27]->text(), QStringLiteral(" 7"));
-            EXPECT_EQ(form.distfc->text(), QStringLiteral("  5"));
-            EXPECT_EQ(form.rittara->text(), QStringLiteral("0"));
-            EXPECT_EQ(form.pgest->text(), QStringLiteral(" 0"));
-            EXPECT_EQ(form.DurataMagn->displayText(), QStringLiteral("05"));
-            EXPECT_EQ(form.EncoderDirection, 0);
-            EXPECT_FALSE(form.Dist[25]->isVisibleTo(&form));
-            EXPECT_TRUE(form.Button2->isEnabled());
+            EXPECT_EQ(Control<QComboBox>(form, "ComSel1")->currentText(), QStringLiteral("COM1"));
+            EXPECT_EQ(Control<QComboBox>(form, "ComSel2")->currentText(), QStringLiteral("non abilitata"));
+            EXPECT_FALSE(Control<QComboBox>(form, "ComSel1")->isEditable());
+            EXPECT_EQ(Control<QComboBox>(form, "LineeSel1")->currentText(), QStringLiteral("4"));
+            EXPECT_EQ(Control<QComboBox>(form, "UsciteSel2")->currentText(), QStringLiteral("15"));
+            EXPECT_EQ(Control<QLineEdit>(form, "NumTazze1")->text(), QStringLiteral(" 100"));
+            EXPECT_EQ(Control<QComboBox>(form, "TipoAttivMagn1")->currentText(), QStringLiteral("100%"));
+            EXPECT_EQ(Control<QLineEdit>(form, "FaseZero")->text(), QStringLiteral(" 0"));
+            EXPECT_EQ(Control<QLineEdit>(form, "Kappa6")->text(), QStringLiteral("1000"));
+            EXPECT_EQ(Control<QLineEdit>(form, "Dist27")->text(), QStringLiteral(" 7"));
+            EXPECT_EQ(Control<QLineEdit>(form, "distfc")->text(), QStringLiteral("  5"));
+            EXPECT_EQ(Control<QLineEdit>(form, "rittara")->text(), QStringLiteral("0"));
+            EXPECT_EQ(Control<QLineEdit>(form, "pgest")->text(), QStringLiteral(" 0"));
+            EXPECT_EQ(Control<QLineEdit>(form, "DurataMagn")->displayText(), QStringLiteral("05"));
+            TMachineConfig shownConfig;
+            TInstallSettings shown;
+            form.Take(shownConfig, shown);
+            EXPECT_EQ(shown.EncoderDirection, 0);
+            EXPECT_FALSE(Control<QLineEdit>(form, "Dist25")->isVisibleTo(&form));
+            EXPECT_TRUE(Control<QPushButton>(form, "Button2")->isEnabled());
         },
         false);
 }
@@ -91,23 +95,23 @@ TEST(Installazione, SalvaWritesTheRecordAndTheStringOfTheControls)
     TInstallazione form;
     TMachineConfig config = Defaults();
     TInstallSettings settings = DefaultSettings();
-    form.tiptara->setCurrentIndex(5);  // "TARA INC.(4gr)"
+    Control<QComboBox>(form, "tiptara")->setCurrentIndex(5);  // "TARA INC.(4gr)"
     ASSERT_TRUE(RunDialog(form, config, settings, 0, [&] {
-        form.ComSel1->setCurrentIndex(2);
-        form.LineeSel1->setCurrentText(QStringLiteral("6"));
-        form.UsciteSel2->setCurrentText(QStringLiteral("24"));
-        form.NumTazze1->setText(QStringLiteral("150"));
-        form.TipoAttivMagn1->setCurrentIndex(1);
-        form.FaseZero->setText(QStringLiteral("7"));
-        form.Apertura->setText(QStringLiteral("12"));
+        Control<QComboBox>(form, "ComSel1")->setCurrentIndex(2);
+        Control<QComboBox>(form, "LineeSel1")->setCurrentText(QStringLiteral("6"));
+        Control<QComboBox>(form, "UsciteSel2")->setCurrentText(QStringLiteral("24"));
+        Control<QLineEdit>(form, "NumTazze1")->setText(QStringLiteral("150"));
+        Control<QComboBox>(form, "TipoAttivMagn1")->setCurrentIndex(1);
+        Control<QLineEdit>(form, "FaseZero")->setText(QStringLiteral("7"));
+        Control<QLineEdit>(form, "Apertura")->setText(QStringLiteral("12"));
         for (int i = 1; i <= 6; ++i) {
-            form.Ini[i]->setText(QString::number(10 + i));
-            form.Fin[i]->setText(QString::number(50 + i));
-            form.Kappa[i]->setText(QString::number(1000 + i));
+            Control<QLineEdit>(form, QStringLiteral("Ini%1").arg(i))->setText(QString::number(10 + i));
+            Control<QLineEdit>(form, QStringLiteral("Fin%1").arg(i))->setText(QString::number(50 + i));
+            Control<QLineEdit>(form, QStringLiteral("Kappa%1").arg(i))->setText(QString::number(1000 + i));
         }
         for (int e = 1; e <= 30; ++e)
-            form.Dist[e]->setText(QString::number(e));
-        form.SpeedButton1->click();
+            Control<QLineEdit>(form, QStringLiteral("Dist%1").arg(e))->setText(QString::number(e));
+        Control<QToolButton>(form, "SpeedButton1")->click();
     }));
     EXPECT_EQ(settings.EncoderDirection, 1);
     EXPECT_TRUE(settings.TarePerCup);
@@ -133,10 +137,10 @@ TEST(Installazione, NumberFieldsReadTheirLeadingNumber)
     TInstallSettings settings = DefaultSettings();
     settings.TareDelay = 3;
     ASSERT_TRUE(RunDialog(form, config, settings, 0, [&] {
-        form.rittara->setText(QStringLiteral("12a"));
-        form.NumTazze1->setText(QStringLiteral("12a"));
-        form.Kappa[3]->setText(QString());
-        form.DurataMagn->setText(QStringLiteral("7"));
+        Control<QLineEdit>(form, "rittara")->setText(QStringLiteral("12a"));
+        Control<QLineEdit>(form, "NumTazze1")->setText(QStringLiteral("12a"));
+        Control<QLineEdit>(form, "Kappa3")->setText(QString());
+        Control<QLineEdit>(form, "DurataMagn")->setText(QStringLiteral("7"));
     }));
     EXPECT_EQ(settings.TareDelay, 0);
     EXPECT_EQ(config.CupsPerLine, 12);
@@ -151,23 +155,24 @@ TEST(Installazione, ThreeStepItemsOnlyWhileOpenAndOnlyForLaterBoards)
     TInstallSettings settings = DefaultSettings();
     int shown = 0;
     ASSERT_TRUE(RunDialog(form, config, settings, 2, [&] {
-        shown = form.TipoAttivMagn1->count();
-        form.TipoAttivMagn1->setCurrentIndex(2);
+        shown = Control<QComboBox>(form, "TipoAttivMagn1")->count();
+        Control<QComboBox>(form, "TipoAttivMagn1")->setCurrentIndex(2);
     }));
     EXPECT_EQ(shown, 4);
-    EXPECT_EQ(form.TipoAttivMagn1->count(), 2);
+    EXPECT_EQ(Control<QComboBox>(form, "TipoAttivMagn1")->count(), 2);
     EXPECT_EQ(config.MagnetActivationType, 1);
     EXPECT_TRUE(settings.MagnetThreeStep);
 
     RunDialog(
-        form, config, settings, 2, [&] { shown = form.TipoAttivMagn1->count(); }, false);
+        form, config, settings, 2, [&] { shown = Control<QComboBox>(form, "TipoAttivMagn1")->count(); }, false);
     EXPECT_EQ(shown, 4);
-    EXPECT_EQ(form.TipoAttivMagn1->count(), 2);
+    EXPECT_EQ(Control<QComboBox>(form, "TipoAttivMagn1")->count(), 2);
 
     // A stored three-step type on an early board: no selection, and Salva keeps the type.
     config.MagnetActivationType = 2;
     int index = 0;
-    ASSERT_TRUE(RunDialog(form, config, settings, 1, [&] { index = form.TipoAttivMagn1->currentIndex(); }));
+    ASSERT_TRUE(RunDialog(form, config, settings, 1,
+                          [&] { index = Control<QComboBox>(form, "TipoAttivMagn1")->currentIndex(); }));
     EXPECT_EQ(index, -1);
     EXPECT_EQ(config.MagnetActivationType, 2);
     EXPECT_TRUE(settings.MagnetThreeStep);
@@ -193,7 +198,7 @@ TEST(Installazione, TareItemsGiveTheirModes)
         TInstallSettings settings = DefaultSettings();
         settings.TarePerCup = settings.TareIncremental = true;
         settings.TareIncStep = 3;
-        form.tiptara->setCurrentIndex(c.item);
+        Control<QComboBox>(form, "tiptara")->setCurrentIndex(c.item);
         ASSERT_TRUE(RunDialog(form, config, settings, 0, [] {}));
         EXPECT_EQ(settings.TarePerCup, c.perCup);
         EXPECT_EQ(settings.TareIncremental, c.incremental);
@@ -211,21 +216,21 @@ TEST(Installazione, ValuesTheirFieldsCannotCarryAreRefusedByName)
         const char* message;
     };
     const Case cases[] = {
-        {[](TInstallazione& f) { f.LineeSel1->setCurrentText(QStringLiteral("7")); },
+        {[](TInstallazione& f) { Control<QComboBox>(f, "LineeSel1")->setCurrentText(QStringLiteral("7")); },
          "Numero linee: valore non ammesso, inserire un valore da 1 a 6"},
-        {[](TInstallazione& f) { f.LineeSel1->setCurrentText(QStringLiteral("x")); },
+        {[](TInstallazione& f) { Control<QComboBox>(f, "LineeSel1")->setCurrentText(QStringLiteral("x")); },
          "Numero linee: valore non ammesso, inserire un valore da 1 a 6"},
-        {[](TInstallazione& f) { f.UsciteSel2->setCurrentText(QStringLiteral("31")); },
+        {[](TInstallazione& f) { Control<QComboBox>(f, "UsciteSel2")->setCurrentText(QStringLiteral("31")); },
          "Numero Uscite: valore non ammesso, inserire un valore da 1 a 30"},
-        {[](TInstallazione& f) { f.NumTazze1->setText(QStringLiteral("1000")); },
+        {[](TInstallazione& f) { Control<QLineEdit>(f, "NumTazze1")->setText(QStringLiteral("1000")); },
          "Numero Tazze/L.: valore non ammesso, inserire un valore da 1 a 999"},
-        {[](TInstallazione& f) { f.Kappa[2]->setText(QStringLiteral("10000")); },
+        {[](TInstallazione& f) { Control<QLineEdit>(f, "Kappa2")->setText(QStringLiteral("10000")); },
          "K-peso Linea 2: valore non ammesso, inserire un valore da 0 a 9999"},
-        {[](TInstallazione& f) { f.Ini[6]->setText(QStringLiteral("100")); },
+        {[](TInstallazione& f) { Control<QLineEdit>(f, "Ini6")->setText(QStringLiteral("100")); },
          "Lettura I/F inizio Linea 6: valore non ammesso, inserire un valore da 0 a 99"},
-        {[](TInstallazione& f) { f.Dist[4]->setText(QStringLiteral("-1")); },
+        {[](TInstallazione& f) { Control<QLineEdit>(f, "Dist4")->setText(QStringLiteral("-1")); },
          "Distanza Us. 4: valore non ammesso, inserire un valore da 0 a 99"},
-        {[](TInstallazione& f) { f.FaseZero->setText(QStringLiteral("-3")); },
+        {[](TInstallazione& f) { Control<QLineEdit>(f, "FaseZero")->setText(QStringLiteral("-3")); },
          "Fase Zero Encoder: valore non ammesso, inserire un valore da 0 a 99"},
     };
     for (const Case& c : cases) {
@@ -263,9 +268,9 @@ TEST(Installazione, AStoredDurationAbove99IsShownAndKeptUntilChanged)
         settings.MagnetDuration = c.stored;
         QString shown;
         const bool saved = RunDialog(form, config, settings, 0, [&] {
-            shown = form.DurataMagn->displayText();
+            shown = Control<QLineEdit>(form, "DurataMagn")->displayText();
             if (c.typed)
-                form.DurataMagn->setText(QString::fromLatin1(c.typed));
+                Control<QLineEdit>(form, "DurataMagn")->setText(QString::fromLatin1(c.typed));
         });
         EXPECT_EQ(shown, QString::fromLatin1(c.shown));
         EXPECT_EQ(saved, c.saved);
@@ -283,7 +288,7 @@ TEST(Installazione, AStoredDurationAbove99IsShownAndKeptUntilChanged)
     form.Fill(config, settings, 0);
     settings.MagnetDuration = 7;
     form.Fill(config, settings, 0);
-    EXPECT_EQ(form.DurataMagn->displayText(), QStringLiteral("07"));
+    EXPECT_EQ(Control<QLineEdit>(form, "DurataMagn")->displayText(), QStringLiteral("07"));
 }
 
 TEST(Installazione, CancelChangesNothing)
@@ -294,16 +299,16 @@ TEST(Installazione, CancelChangesNothing)
     EXPECT_FALSE(RunDialog(
         form, config, settings, 0,
         [&] {
-            form.NumTazze1->setText(QStringLiteral("5"));
-            form.SpeedButton1->click();
-            form.tiptara->setCurrentIndex(1);
+            Control<QLineEdit>(form, "NumTazze1")->setText(QStringLiteral("5"));
+            Control<QToolButton>(form, "SpeedButton1")->click();
+            Control<QComboBox>(form, "tiptara")->setCurrentIndex(1);
         },
         false));
     EXPECT_EQ(config.CupsPerLine, 100);
     EXPECT_EQ(settings.EncoderDirection, 0);
     EXPECT_FALSE(settings.TarePerCup);
     // The tare choice stays in the list for the next opening.
-    EXPECT_EQ(form.tiptara->currentIndex(), 1);
+    EXPECT_EQ(Control<QComboBox>(form, "tiptara")->currentIndex(), 1);
 }
 
 TEST(Passwd, OnlyTheStoredPasswordOpens)
@@ -323,12 +328,12 @@ TEST(Passwd, OnlyTheStoredPasswordOpens)
         SCOPED_TRACE(c.typed);
         bool emptied = false;
         const ModalScript script([&](QDialog&) {
-            emptied = form.passwd->text().isEmpty();
-            form.passwd->setText(QString::fromLatin1(c.typed));
-            form.Button1->click();
+            emptied = Control<QLineEdit>(form, "passwd")->text().isEmpty();
+            Control<QLineEdit>(form, "passwd")->setText(QString::fromLatin1(c.typed));
+            Control<QPushButton>(form, "Button1")->click();
             return form.result();
         });
-        form.passwd->setText(QStringLiteral("left over"));
+        Control<QLineEdit>(form, "passwd")->setText(QStringLiteral("left over"));
         EXPECT_EQ(form.Ask(c.stored), c.opens);
         EXPECT_TRUE(emptied);
     }
@@ -358,8 +363,8 @@ TEST(Passwd, ThreeWrongPasswordsInARowMakeTheNextPromptWait)
     bool enabled = true;
     const char* typed = "wrong";
     const ModalScript script([&](QDialog&) {
-        enabled = form.Button1->isEnabled();
-        form.passwd->setText(QString::fromLatin1(typed));
+        enabled = Control<QPushButton>(form, "Button1")->isEnabled();
+        Control<QLineEdit>(form, "passwd")->setText(QString::fromLatin1(typed));
         form.accept();
         return int(QDialog::Accepted);
     });

@@ -1,5 +1,6 @@
 // "Stampa" of the installation dialog: the sheet of the controls as they stand, nothing changed.
 #include "FileSizeLimit.h"
+#include "FormControl.h"
 #include "InstallLayout.h"
 #include "PdfText.h"
 #include "RecordingMessages.h"
@@ -41,8 +42,8 @@ TEST(InstallazionePrint, StampaPrintsTheControlsAsTheyStandAndChangesNothing)
     settings.EncoderDirection = 1;
     TInstallazione form;
     form.Fill(config, settings, 1);
-    form.Kappa[2]->setText(QStringLiteral("1234"));  // typed, not saved
-    form.Button2->click();
+    Control<QLineEdit>(form, "Kappa2")->setText(QStringLiteral("1234"));  // typed, not saved
+    Control<QPushButton>(form, "Button2")->click();
 
     const QStringList lines = PdfText::Lines(pdf);
     ASSERT_FALSE(lines.isEmpty());
@@ -56,7 +57,7 @@ TEST(InstallazionePrint, StampaPrintsTheControlsAsTheyStandAndChangesNothing)
     EXPECT_EQ(PdfText::Pages(pdf), 1);
 
     // The dialog keeps what it showed; nothing is taken into the configuration.
-    EXPECT_EQ(form.Kappa[2]->text(), QStringLiteral("1234"));
+    EXPECT_EQ(Control<QLineEdit>(form, "Kappa2")->text(), QStringLiteral("1234"));
     EXPECT_EQ(config.LineKappa[2], 1002);
 }
 
@@ -82,8 +83,8 @@ TEST(InstallazionePrint, TheDurationPrintsTheCharactersItsFieldShows)
         TInstallazione form;
         form.Fill(config, settings, 1);
         if (c.typed)
-            form.DurataMagn->setText(QString::fromLatin1(c.typed));
-        form.Button2->click();
+            Control<QLineEdit>(form, "DurataMagn")->setText(QString::fromLatin1(c.typed));
+        Control<QPushButton>(form, "Button2")->click();
         const QStringList lines = PdfText::Lines(pdf);
         EXPECT_TRUE(lines.contains(QString::fromLatin1(c.line))) << lines.join('\n').toStdString();
     }
@@ -98,7 +99,7 @@ TEST(InstallazionePrint, APrinterThatFailsOnThePageIsToldInABox)
     TInstallSettings settings;
     TInstallazione form;
     form.Fill(config, settings, 1);
-    form.Button2->click();
+    Control<QPushButton>(form, "Button2")->click();
     const qint64 whole = QFileInfo(pdf).size();
     ASSERT_GT(whole, 1024);
     EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
@@ -106,7 +107,7 @@ TEST(InstallazionePrint, APrinterThatFailsOnThePageIsToldInABox)
     {
         const FileSizeLimit full{rlim_t(whole / 2)};
         ASSERT_TRUE(full.Active());
-        form.Button2->click();
+        Control<QPushButton>(form, "Button2")->click();
     }
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Errore della stampante: la stampa non è stata completata!")});
@@ -123,7 +124,8 @@ TEST(InstallazionePrint, EnterInAFieldNeitherPrintsNorSaves)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     for (QWidget* field :
-         std::initializer_list<QWidget*>{form.NumTazze1, form.DurataMagn, form.Kappa[3], form.Dist[1]}) {
+         std::initializer_list<QWidget*>{Control<QLineEdit>(form, "NumTazze1"), Control<QLineEdit>(form, "DurataMagn"),
+                                         Control<QLineEdit>(form, "Kappa3"), Control<QLineEdit>(form, "Dist1")}) {
         SCOPED_TRACE(field->objectName().toStdString());
         field->setFocus();
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
@@ -133,9 +135,9 @@ TEST(InstallazionePrint, EnterInAFieldNeitherPrintsNorSaves)
         EXPECT_EQ(form.result(), 0);
     }
     // The buttons still do their work when clicked.
-    form.Button2->click();
+    Control<QPushButton>(form, "Button2")->click();
     EXPECT_TRUE(QFile::exists(pdf));
-    form.Button1->click();
+    Control<QPushButton>(form, "Button1")->click();
     EXPECT_EQ(form.result(), int(QDialog::Accepted));
 }
 

@@ -2,6 +2,7 @@
 // the mean over the reading window, the capture's start and stop bytes through the simulated
 // unit, the value axis, the pass counters and coverage, the capture file's deletion and the
 // wave-analysis program.
+#include "FormControl.h"
 #include "RecordingShell.h"
 #include "SimLink.h"
 #include "TempDir.h"
@@ -28,6 +29,21 @@
 
 #include <gtest/gtest.h>
 
+// The form's trace state as a test sets it up.
+struct OscilloscopeProbe {
+    static std::array<int, 101>& Samples(TTestOscilloscopio& form) { return form.samples_; }
+    static void SetWindow(TTestOscilloscopio& form, int start, int end)
+    {
+        form.windowStart_ = start;
+        form.windowEnd_ = end;
+    }
+    static void SetMeans(TTestOscilloscopio& form, int highest, int lowest)
+    {
+        form.highestMean_ = highest;
+        form.lowestMean_ = lowest;
+    }
+};
+
 namespace {
 
 const std::string kESC = "\x1b";
@@ -36,7 +52,7 @@ const std::string kESC = "\x1b";
 void NumberedSamples(TTestOscilloscopio& form)
 {
     for (int k = 1; k <= 100; ++k)
-        form.Samples[size_t(k)] = 1000 + k;
+        OscilloscopeProbe::Samples(form)[size_t(k)] = 1000 + k;
 }
 
 // The y values of a series at the point positions 0 to 100.
@@ -81,17 +97,16 @@ rcTracciaGrafica TraceRecord(const QString& cup)
 TEST(Oscilloscope, TraceWithoutShiftRepeatsSampleOneAndDropsSampleHundred)
 {
     TTestOscilloscopio form;
-    form.WindowStart = 20;
-    form.WindowEnd = 60;
+    OscilloscopeProbe::SetWindow(form, 20, 60);
     NumberedSamples(form);
     form.DrawTrace(0);
     const auto expected = Expected(20, 60, [](int i) { return 1000 + std::max(1, i - 1); });
     EXPECT_EQ(Values(form.Series(0)), expected[0]);
     EXPECT_EQ(Values(form.Series(1)), expected[1]);
     // The mean is the integer mean of samples 20 to 60 at their own positions.
-    EXPECT_EQ(form.media->text(), QStringLiteral("1040"));
-    EXPECT_EQ(form.pmassimo->text(), QStringLiteral("1040"));
-    EXPECT_EQ(form.pminimo->text(), QStringLiteral("1040"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("media"))->text(), QStringLiteral("1040"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("pmassimo"))->text(), QStringLiteral("1040"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("pminimo"))->text(), QStringLiteral("1040"));
 }
 
 TEST(Oscilloscope, PhaseStepOfOneShowsEachSampleAtItsPointAndKeepsTheMean)
@@ -102,26 +117,25 @@ TEST(Oscilloscope, PhaseStepOfOneShowsEachSampleAtItsPointAndKeepsTheMean)
     config.ReadWindowStart[1] = 20;
     config.ReadWindowEnd[1] = 60;
     form.Fill(config);
-    EXPECT_EQ(form.BasePhase, 4);
-    EXPECT_EQ(form.NewPhase, 4);
-    EXPECT_EQ(form.Fase->text(), QStringLiteral("  4"));
-    EXPECT_EQ(form.UpDown3->value(), 4);
+    EXPECT_EQ(form.BasePhase(), 4);
+    EXPECT_EQ(form.NewPhase(), 4);
+    EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("Fase"))->text(), QStringLiteral("  4"));
+    EXPECT_EQ(Control<QSpinBox>(form, QStringLiteral("UpDown3"))->value(), 4);
     NumberedSamples(form);
     form.DrawTrace(0);
-    form.HighestMean = 1500;  // earlier traces
-    form.LowestMean = 900;
-    form.pmassimo->setText(QStringLiteral("1500"));
-    form.pminimo->setText(QStringLiteral("900"));
+    OscilloscopeProbe::SetMeans(form, 1500, 900);  // earlier traces
+    Control<QLabel>(form, QStringLiteral("pmassimo"))->setText(QStringLiteral("1500"));
+    Control<QLabel>(form, QStringLiteral("pminimo"))->setText(QStringLiteral("900"));
 
-    form.UpDown3->setValue(5);
-    EXPECT_EQ(form.NewPhase, 5);
-    EXPECT_EQ(form.Fase->text(), QStringLiteral("  5"));
+    Control<QSpinBox>(form, QStringLiteral("UpDown3"))->setValue(5);
+    EXPECT_EQ(form.NewPhase(), 5);
+    EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("Fase"))->text(), QStringLiteral("  5"));
     const auto expected = Expected(20, 60, [](int i) { return 1000 + i; });
     EXPECT_EQ(Values(form.Series(0)), expected[0]);
     EXPECT_EQ(Values(form.Series(1)), expected[1]);
-    EXPECT_EQ(form.media->text(), QStringLiteral("1040"));
-    EXPECT_EQ(form.pmassimo->text(), QStringLiteral("1500"));
-    EXPECT_EQ(form.pminimo->text(), QStringLiteral("900"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("media"))->text(), QStringLiteral("1040"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("pmassimo"))->text(), QStringLiteral("1500"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("pminimo"))->text(), QStringLiteral("900"));
 }
 
 TEST(Oscilloscope, ShiftsWrapRoundTheHundredSamples)
@@ -136,8 +150,7 @@ TEST(Oscilloscope, ShiftsWrapRoundTheHundredSamples)
         {5, 100, 4}, {99, 1, 99}, {99, 2, 100}, {99, 3, 1}, {-99, 1, 1}, {-99, 99, 99}, {-99, 100, 1},
     };
     TTestOscilloscopio form;
-    form.WindowStart = 1;
-    form.WindowEnd = 100;
+    OscilloscopeProbe::SetWindow(form, 1, 100);
     NumberedSamples(form);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "shift " << c.shift << " point " << c.point);
@@ -151,20 +164,18 @@ TEST(Oscilloscope, AnEmptyWindowShowsNoMeanAndKeepsTheHighestAndLowest)
 {
     TTestOscilloscopio form;
     NumberedSamples(form);
-    form.WindowStart = 30;
-    form.WindowEnd = 60;
+    OscilloscopeProbe::SetWindow(form, 30, 60);
     form.DrawTrace(0);
-    ASSERT_EQ(form.media->text(), QStringLiteral("1045"));
+    ASSERT_EQ(Control<QLabel>(form, QStringLiteral("media"))->text(), QStringLiteral("1045"));
     for (auto [start, end] : {std::pair{70, 30}, {0, 0}, {101, 120}}) {
         SCOPED_TRACE(testing::Message() << start << ".." << end);
-        form.WindowStart = start;
-        form.WindowEnd = end;
+        OscilloscopeProbe::SetWindow(form, start, end);
         form.DrawTrace(0);
-        EXPECT_TRUE(form.media->text().isEmpty());
-        EXPECT_EQ(form.HighestMean, 1045);
-        EXPECT_EQ(form.LowestMean, 1045);
-        EXPECT_EQ(form.pmassimo->text(), QStringLiteral("1045"));
-        EXPECT_EQ(form.pminimo->text(), QStringLiteral("1045"));
+        EXPECT_TRUE(Control<QLabel>(form, QStringLiteral("media"))->text().isEmpty());
+        EXPECT_EQ(form.HighestMean(), 1045);
+        EXPECT_EQ(form.LowestMean(), 1045);
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("pmassimo"))->text(), QStringLiteral("1045"));
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("pminimo"))->text(), QStringLiteral("1045"));
         // Nothing is inside; every point is at or outside an edge.
         EXPECT_EQ(Values(form.Series(0)), std::vector<int>(101, 0));
         EXPECT_EQ(Values(form.Series(1))[50], 1049);
@@ -174,20 +185,18 @@ TEST(Oscilloscope, AnEmptyWindowShowsNoMeanAndKeepsTheHighestAndLowest)
 TEST(Oscilloscope, AMeanOfZeroLeavesTheHighestBlank)
 {
     TTestOscilloscopio form;
-    form.WindowStart = 20;
-    form.WindowEnd = 60;
+    OscilloscopeProbe::SetWindow(form, 20, 60);
     form.DrawTrace(0);  // all samples 0
-    EXPECT_EQ(form.media->text(), QStringLiteral("0"));
-    EXPECT_EQ(form.pmassimo->text(), QStringLiteral("   "));
-    EXPECT_EQ(form.pminimo->text(), QStringLiteral("0"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("media"))->text(), QStringLiteral("0"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("pmassimo"))->text(), QStringLiteral("   "));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("pminimo"))->text(), QStringLiteral("0"));
 }
 
 TEST(Oscilloscope, FillSetsTheWindowsAndPhaseWithoutDrawing)
 {
     TTestOscilloscopio form;
     NumberedSamples(form);
-    form.WindowStart = 1;
-    form.WindowEnd = 100;
+    OscilloscopeProbe::SetWindow(form, 1, 100);
     form.DrawTrace(0);
     TMachineConfig config;
     config.EncoderZeroPhase = 12;
@@ -196,16 +205,16 @@ TEST(Oscilloscope, FillSetsTheWindowsAndPhaseWithoutDrawing)
         config.ReadWindowEnd[i] = int(10 * i + 5);
     }
     form.Fill(config);
-    EXPECT_EQ(form.Inizio[1]->text(), QStringLiteral(" 10"));
-    EXPECT_EQ(form.Fine[6]->text(), QStringLiteral(" 65"));
-    EXPECT_EQ(form.WindowStart, 10);
-    EXPECT_EQ(form.WindowEnd, 15);
-    EXPECT_EQ(form.Fase->text(), QStringLiteral(" 12"));
-    EXPECT_EQ(form.Capture->text(), QStringLiteral("Cattura"));
+    EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("inizio1"))->text(), QStringLiteral(" 10"));
+    EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("Fine6"))->text(), QStringLiteral(" 65"));
+    EXPECT_EQ(form.WindowStart(), 10);
+    EXPECT_EQ(form.WindowEnd(), 15);
+    EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("Fase"))->text(), QStringLiteral(" 12"));
+    EXPECT_EQ(Control<QPushButton>(form, QStringLiteral("Capture"))->text(), QStringLiteral("Cattura"));
     // The chart is emptied and the stored samples are kept for the next phase step.
     EXPECT_EQ(Values(form.Series(0)), std::vector<int>(101, 0));
     EXPECT_EQ(Values(form.Series(1)), std::vector<int>(101, 0));
-    EXPECT_EQ(form.Samples[7], 1007);
+    EXPECT_EQ(form.Samples()[7], 1007);
 }
 
 TEST(Oscilloscope, ChartColoursLabelsAndValueAxis)
@@ -215,7 +224,8 @@ TEST(Oscilloscope, ChartColoursLabelsAndValueAxis)
     EXPECT_EQ(form.Series(0)->color(), QColor(0, 128, 0));
     EXPECT_EQ(form.Series(1)->color(), QColor(255, 0, 0));
     // The point axis shows the number of every fifth point, and no other.
-    const QList<QAbstractAxis*> horizontal = form.Chartfx1->chart()->axes(Qt::Horizontal);
+    const QList<QAbstractAxis*> horizontal =
+        Control<QChartView>(form, QStringLiteral("Chartfx1"))->chart()->axes(Qt::Horizontal);
     ASSERT_EQ(horizontal.size(), 1);
     auto* points = qobject_cast<QCategoryAxis*>(horizontal.first());
     ASSERT_NE(points, nullptr);
@@ -239,13 +249,13 @@ TEST(Oscilloscope, ChartColoursLabelsAndValueAxis)
         {"0100", "0600", 100, 700}, {"0000", "1000", 0, 1200}, {"0013", "0014", 13, 14.2}, {"xx", "", 0, 1228.8}};
     for (const Case& c : zooms) {
         SCOPED_TRACE(c.massimo);
-        form.Minimo->setText(QString::fromLatin1(c.minimo));
-        form.Massimo->setText(QString::fromLatin1(c.massimo));
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        Control<QLabel>(form, QStringLiteral("Minimo"))->setText(QString::fromLatin1(c.minimo));
+        Control<QLabel>(form, QStringLiteral("Massimo"))->setText(QString::fromLatin1(c.massimo));
+        QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
         EXPECT_DOUBLE_EQ(form.ValueAxis()->min(), c.low);
         EXPECT_DOUBLE_EQ(form.ValueAxis()->max(), c.high);
     }
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button2")), Qt::LeftButton);
     EXPECT_EQ(form.ValueAxis()->min(), 0);
     EXPECT_EQ(form.ValueAxis()->max(), 1024);
     form.show();
@@ -256,45 +266,45 @@ TEST(Oscilloscope, ChartColoursLabelsAndValueAxis)
 TEST(Oscilloscope, LineThresholdPassCountsAndCoverage)
 {
     TTestOscilloscopio form;
-    EXPECT_EQ(form.Linea->text(), QStringLiteral("1"));
-    EXPECT_EQ(form.Limite->text(), QStringLiteral("300"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Linea"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Limite"))->text(), QStringLiteral("300"));
     for (auto [position, text] : {std::pair{100, "100"}, {999, "999"}, {1000, "1000"}, {305, "305"}}) {
-        form.UpDown2->setValue(position);
-        EXPECT_EQ(form.Limite->text(), QString::fromLatin1(text));
+        Control<QSpinBox>(form, QStringLiteral("UpDown2"))->setValue(position);
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Limite"))->text(), QString::fromLatin1(text));
     }
 
     for (const char* cup : {"0001", "0002", "0002", "0005"})
         form.ShowTraceRecord(TraceRecord(QString::fromLatin1(cup)), 8);
-    EXPECT_EQ(form.copertura->text(), QStringLiteral("   3 /    8"));
-    EXPECT_EQ(form.PassCounts[2], 2);
+    EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("copertura"))->text(), QStringLiteral("   3 /    8"));
+    EXPECT_EQ(form.PassCounts()[2], 2);
     // A cup that is not a number counts as cup 1; cups outside 1..500 are not counted.
     for (const char* cup : {"abcd", "0501", "0000", "-001"})
         form.ShowTraceRecord(TraceRecord(QString::fromLatin1(cup)), 8);
-    EXPECT_EQ(form.PassCounts[1], 2);
-    EXPECT_EQ(form.copertura->text(), QStringLiteral("   3 /    8"));
-    EXPECT_EQ(form.Tazza->text(), QStringLiteral("-001"));
-    EXPECT_EQ(form.Minimo->text(), QStringLiteral("0111"));
-    EXPECT_EQ(form.Massimo->text(), QStringLiteral("0888"));
-    EXPECT_EQ(form.Samples[1], 3);
-    EXPECT_EQ(form.Samples[100], 300);
+    EXPECT_EQ(form.PassCounts()[1], 2);
+    EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("copertura"))->text(), QStringLiteral("   3 /    8"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Tazza"))->text(), QStringLiteral("-001"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Minimo"))->text(), QStringLiteral("0111"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Massimo"))->text(), QStringLiteral("0888"));
+    EXPECT_EQ(form.Samples()[1], 3);
+    EXPECT_EQ(form.Samples()[100], 300);
 
     // Samples that are not numbers count 0; sample 101 is not one of the form's.
     rcTracciaGrafica odd = TraceRecord(QStringLiteral("0499"));
     odd.Campioni[4] = QStringLiteral("12ab");
     odd.Campioni[5] = QStringLiteral("  42");
     form.ShowTraceRecord(odd, 999);
-    EXPECT_EQ(form.Samples[4], 0);
-    EXPECT_EQ(form.Samples[5], 42);
+    EXPECT_EQ(form.Samples()[4], 0);
+    EXPECT_EQ(form.Samples()[5], 42);
     // The coverage counts cups up to 500 at most.
-    EXPECT_EQ(form.copertura->text(), QStringLiteral("   4 /  999"));
+    EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("copertura"))->text(), QStringLiteral("   4 /  999"));
 
-    form.UpDown1->setValue(4);
-    EXPECT_EQ(form.Linea->text(), QStringLiteral("4"));
-    EXPECT_EQ(form.PassCounts, (std::array<int, 501>{}));
+    Control<QSpinBox>(form, QStringLiteral("UpDown1"))->setValue(4);
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Linea"))->text(), QStringLiteral("4"));
+    EXPECT_EQ(form.PassCounts(), (std::array<int, 501>{}));
     form.ShowTraceRecord(TraceRecord(QStringLiteral("0007")), 100);
     form.ShowTraceRecord(TraceRecord(QStringLiteral("0007")), 100);
     form.ShowTraceRecord(TraceRecord(QStringLiteral("0009")), 100);
-    EXPECT_EQ(form.copertura->text(), QStringLiteral("   2 /  100"));
+    EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("copertura"))->text(), QStringLiteral("   2 /  100"));
 }
 
 // ---- through the simulated unit ----
@@ -307,7 +317,7 @@ protected:
         sim.Procedures().SetRate(0);
         link = std::make_unique<cQZ98>(1, 19200);
         ASSERT_TRUE(link->Open());
-        form.UnitLinkRef = &link;
+        form.SetUnitLink(&link);
     }
     void TearDown() override
     {
@@ -328,25 +338,25 @@ protected:
 
 TEST_F(OscilloscopeLink, CaptureStartsWithTheLineAndThresholdAndStopsWithEsc)
 {
-    form.UpDown1->setValue(2);
-    form.Inizio[2]->setText(QStringLiteral(" 15"));
-    form.Fine[2]->setText(QStringLiteral(" 70"));
-    form.pmassimo->setText(QStringLiteral("555"));
-    QTest::mouseClick(form.Capture, Qt::LeftButton);
-    EXPECT_EQ(form.Running, 1);
-    EXPECT_EQ(form.Capture->text(), QStringLiteral("Ferma"));
-    EXPECT_EQ(form.WindowStart, 15);
-    EXPECT_EQ(form.WindowEnd, 70);
-    EXPECT_EQ(form.HighestMean, 0);
-    EXPECT_EQ(form.LowestMean, 9999);
-    EXPECT_EQ(form.pmassimo->text(), QStringLiteral("   "));
+    Control<QSpinBox>(form, QStringLiteral("UpDown1"))->setValue(2);
+    Control<QLineEdit>(form, QStringLiteral("Inizio2"))->setText(QStringLiteral(" 15"));
+    Control<QLineEdit>(form, QStringLiteral("Fine2"))->setText(QStringLiteral(" 70"));
+    Control<QLabel>(form, QStringLiteral("pmassimo"))->setText(QStringLiteral("555"));
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Capture")), Qt::LeftButton);
+    EXPECT_EQ(form.Running(), 1);
+    EXPECT_EQ(Control<QPushButton>(form, QStringLiteral("Capture"))->text(), QStringLiteral("Ferma"));
+    EXPECT_EQ(form.WindowStart(), 15);
+    EXPECT_EQ(form.WindowEnd(), 70);
+    EXPECT_EQ(form.HighestMean(), 0);
+    EXPECT_EQ(form.LowestMean(), 9999);
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("pmassimo"))->text(), QStringLiteral("   "));
     EXPECT_EQ(form.CaptureLineText(), QStringLiteral("2"));
     ASSERT_TRUE(Running('O'));
     EXPECT_EQ(sim.Procedures().Argument(), "2300");
 
-    QTest::mouseClick(form.Capture, Qt::LeftButton);
-    EXPECT_EQ(form.Running, 0);
-    EXPECT_EQ(form.Capture->text(), QStringLiteral("Cattura"));
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Capture")), Qt::LeftButton);
+    EXPECT_EQ(form.Running(), 0);
+    EXPECT_EQ(Control<QPushButton>(form, QStringLiteral("Capture"))->text(), QStringLiteral("Cattura"));
     EXPECT_FALSE(link->TraceThread);
     EXPECT_EQ(SettledBytes(sim), "O2300\r" + kESC);
     EXPECT_TRUE(messages.Entries().empty());
@@ -354,31 +364,30 @@ TEST_F(OscilloscopeLink, CaptureStartsWithTheLineAndThresholdAndStopsWithEsc)
     // At the top of the range the threshold has four digits; window texts that are not numbers
     // count as 1.
     sim.ClearLog();
-    form.UpDown1->setValue(6);
-    form.UpDown2->setValue(1000);
-    form.Inizio[6]->setText(QStringLiteral("a"));
-    form.Fine[6]->setText(QString());
-    QTest::mouseClick(form.Capture, Qt::LeftButton);
+    Control<QSpinBox>(form, QStringLiteral("UpDown1"))->setValue(6);
+    Control<QSpinBox>(form, QStringLiteral("UpDown2"))->setValue(1000);
+    Control<QLineEdit>(form, QStringLiteral("Inizio6"))->setText(QStringLiteral("a"));
+    Control<QLineEdit>(form, QStringLiteral("Fine6"))->setText(QString());
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Capture")), Qt::LeftButton);
     ASSERT_TRUE(Running('O'));
-    EXPECT_EQ(form.WindowStart, 1);
-    EXPECT_EQ(form.WindowEnd, 1);
+    EXPECT_EQ(form.WindowStart(), 1);
+    EXPECT_EQ(form.WindowEnd(), 1);
     // Closing the window stops the capture as "Ferma" does.
     form.reject();
-    EXPECT_EQ(form.Running, 0);
+    EXPECT_EQ(form.Running(), 0);
     EXPECT_EQ(SettledBytes(sim), "O61000\r" + kESC);
 }
 
 TEST_F(OscilloscopeLink, AFailedStartLeavesTheFormIdleAndAStopWithoutTraceIsTold)
 {
     // A port that cannot be written: the start is not sent.
-    form.WindowStart = 1;
-    form.WindowEnd = 100;
+    OscilloscopeProbe::SetWindow(form, 1, 100);
     NumberedSamples(form);
     form.DrawTrace(0);
     link->Port->Close();
-    QTest::mouseClick(form.Capture, Qt::LeftButton);
-    EXPECT_EQ(form.Running, 0);
-    EXPECT_EQ(form.Capture->text(), QStringLiteral("Cattura"));
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Capture")), Qt::LeftButton);
+    EXPECT_EQ(form.Running(), 0);
+    EXPECT_EQ(Control<QPushButton>(form, QStringLiteral("Capture"))->text(), QStringLiteral("Cattura"));
     EXPECT_FALSE(link->ReaderRunning());
     EXPECT_EQ(Values(form.Series(0)), std::vector<int>(101, 0));
     const std::vector<QString> errors = messages.Texts(MessageKind::Error);
@@ -387,9 +396,9 @@ TEST_F(OscilloscopeLink, AFailedStartLeavesTheFormIdleAndAStopWithoutTraceIsTold
 
     // A capture marked running with no trace on the link (the link's own stop reports it).
     messages.Clear();
-    form.Running = 1;
-    QTest::mouseClick(form.Capture, Qt::LeftButton);
-    EXPECT_EQ(form.Running, 0);
+    form.SetRunning(1);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Capture")), Qt::LeftButton);
+    EXPECT_EQ(form.Running(), 0);
     EXPECT_EQ(messages.Texts(MessageKind::Information),
               std::vector<QString>{QStringLiteral("Fine funzione oscilloscopio... non eseguita!")});
 }
@@ -423,22 +432,22 @@ TEST_F(OscilloscopeFiles, ResetPassagesDeletesTheShownLinesFileOnly)
 {
     for (const char* name : {"ondal1.osc", "ondal3.osc"})
         ASSERT_TRUE(work.Write(QString::fromLatin1(name), "T=0001\r\n"));
-    form.UpDown1->setValue(3);
+    Control<QSpinBox>(form, QStringLiteral("UpDown1"))->setValue(3);
     form.ShowTraceRecord(TraceRecord(QStringLiteral("0002")), 10);
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button3")), Qt::LeftButton);
     EXPECT_FALSE(work.Exists(QStringLiteral("ondal3.osc")));
     EXPECT_TRUE(work.Exists(QStringLiteral("ondal1.osc")));
-    EXPECT_EQ(form.copertura->text(), QStringLiteral("   1 /   10"));
-    EXPECT_EQ(form.PassCounts[2], 1);
+    EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("copertura"))->text(), QStringLiteral("   1 /   10"));
+    EXPECT_EQ(form.PassCounts()[2], 1);
     // No file to delete is no failure.
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button3")), Qt::LeftButton);
     EXPECT_TRUE(messages.Entries().empty());
 
     // A file that cannot be deleted is told, not passed over as deleted.
     const QString kept = work.File(QStringLiteral("ondal1.osc"));
     ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    form.UpDown1->setValue(1);
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    Control<QSpinBox>(form, QStringLiteral("UpDown1"))->setValue(1);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button3")), Qt::LeftButton);
     EXPECT_TRUE(work.Exists(QStringLiteral("ondal1.osc")));
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Il file ondal1.osc è di sola lettura: non è stato modificato.")});
@@ -447,7 +456,7 @@ TEST_F(OscilloscopeFiles, ResetPassagesDeletesTheShownLinesFileOnly)
 TEST_F(OscilloscopeFiles, AMissingAnalysisProgramIsToldAndNothingElseHappens)
 {
     RecordingShell shell;
-    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button4")), Qt::LeftButton);
     const QString path = program.File(QStringLiteral("testalgo"));
     EXPECT_EQ(messages.Entries(),
               (std::vector<RecordingMessages::Entry>{
@@ -456,7 +465,7 @@ TEST_F(OscilloscopeFiles, AMissingAnalysisProgramIsToldAndNothingElseHappens)
     // A file of that name that cannot be run is missing all the same.
     messages.Clear();
     ASSERT_TRUE(program.Write(QStringLiteral("testalgo"), "#!/bin/sh\n"));
-    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button4")), Qt::LeftButton);
     EXPECT_EQ(messages.Count(MessageKind::Error), 1);
     EXPECT_TRUE(shell.starts.empty());
 }
@@ -468,7 +477,7 @@ TEST_F(OscilloscopeFiles, AnAnalysisProgramThatDoesNotStartIsTold)
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     RecordingShell shell;
     shell.startsFail = true;
-    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button4")), Qt::LeftButton);
     ASSERT_EQ(shell.starts.size(), 1u);
     EXPECT_EQ(shell.starts[0].program, path);
     EXPECT_TRUE(shell.starts[0].arguments.isEmpty());
@@ -482,7 +491,7 @@ TEST_F(OscilloscopeFiles, TheAnalysisProgramStartsInTheWorkingFolder)
     const QString path = program.File(QStringLiteral("testalgo"));
     ASSERT_TRUE(program.Write(QStringLiteral("testalgo"), "#!/bin/sh\npwd > started.txt\n"));
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button4")), Qt::LeftButton);
     EXPECT_TRUE(messages.Entries().empty());
     const double until = Clock::MonotonicSeconds() + 10;
     while (work.Read(QStringLiteral("started.txt")).isEmpty() && Clock::MonotonicSeconds() < until)

@@ -1,5 +1,6 @@
 // The cup tare table read from the simulated unit into the grid, and each faulty reply keeping the
 // grid it had.
+#include "FormControl.h"
 #include "SimLink.h"
 #include "link/cQZ98.h"
 #include "platform/ModalForm.h"
@@ -20,9 +21,7 @@ protected:
         link = std::make_unique<cQZ98>(1, 19200);
         ASSERT_TRUE(link->Open());
         SetModalHandler([](QDialog& form) { return form.exec(); });
-        table.UnitLinkRef = link.get();
-        table.Transfer = &transfer;
-        table.HoldLoop = [this](bool hold) { holds.push_back(hold); };
+        table.SetLink(link.get(), &transfer, [this](bool hold) { holds.push_back(hold); });
     }
     void TearDown() override
     {
@@ -33,7 +32,7 @@ protected:
     void Open(int cups) { table.SetCups(cups); }
     QString Cell(int row, int column) const
     {
-        const QTableWidgetItem* item = table.StringGrid1->item(row, column);
+        const QTableWidgetItem* item = Control<QTableWidget>(table, QStringLiteral("StringGrid1"))->item(row, column);
         return item ? item->text() : QString();
     }
     void ExpectSimTares(int cups)
@@ -55,9 +54,9 @@ TEST_F(TareTableTest, ThreeCupsReadIntoTheGrid)
 {
     Open(3);
     ASSERT_TRUE(table.Transfer1());
-    EXPECT_EQ(table.StringGrid1->rowCount(), 3);
+    EXPECT_EQ(Control<QTableWidget>(table, QStringLiteral("StringGrid1"))->rowCount(), 3);
     ExpectSimTares(3);
-    EXPECT_EQ(transfer.ProgressBar1->value(), 100);
+    EXPECT_EQ(Control<QProgressBar>(transfer, QStringLiteral("ProgressBar1"))->value(), 100);
     EXPECT_EQ(holds, (std::vector<bool>{true, false}));
     EXPECT_EQ(sim.Lines().back(), "R001003");
     EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());

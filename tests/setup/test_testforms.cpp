@@ -1,5 +1,6 @@
 // The service test forms through the simulated unit: each button's bytes on the wire, the
 // records shown in the form's controls with and without weight scaling, failed starts.
+#include "FormControl.h"
 #include "ProcedureLinkTest.h"
 #include "SimClock.h"
 #include "link/Global.h"
@@ -40,6 +41,24 @@ QString Width4(const QString& text)
     return QStringLiteral("%1").arg(text.trimmed().toInt(), 4);
 }
 
+// Line 1 to 6 of the cell test: Cella1..Cella4, cella5, cella6.
+QLabel* Cell(const QObject& form, size_t line)
+{
+    return Control<QLabel>(form, (line <= 4 ? QStringLiteral("Cella%1") : QStringLiteral("cella%1")).arg(line));
+}
+
+// Line 1 to 6 of the stored test: the cup (Ntazza1..Ntazza4, NTazza5, NTazza6), and the tare or
+// net row by its name.
+QLabel* Cup(const QObject& form, size_t line)
+{
+    return Control<QLabel>(form, (line <= 4 ? QStringLiteral("Ntazza%1") : QStringLiteral("NTazza%1")).arg(line));
+}
+
+QLabel* Stored(const QObject& form, const char* row, size_t line)
+{
+    return Control<QLabel>(form, QString::fromLatin1(row) + QString::number(line));
+}
+
 using TestFormsTest = ProcedureLinkTest;
 
 // ---- magnets ----
@@ -48,28 +67,27 @@ TEST_F(TestFormsTest, MagnetButtonsSendTheExitAndSwitchModesThroughU000)
 {
     TTestMagneti form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Test Magneti"));
-    EXPECT_EQ(form.GroupBox1->title(), QStringLiteral("Test Dinamico"));
-    EXPECT_EQ(form.GroupBox2->title(), QStringLiteral("Test Statico"));
-    EXPECT_EQ(form.Button1->text(), QStringLiteral("Inizio"));
+    EXPECT_EQ(Control<QGroupBox>(form, QStringLiteral("GroupBox1"))->title(), QStringLiteral("Test Dinamico"));
+    EXPECT_EQ(Control<QGroupBox>(form, QStringLiteral("GroupBox2"))->title(), QStringLiteral("Test Statico"));
+    EXPECT_EQ(Control<QPushButton>(form, QStringLiteral("Button1"))->text(), QStringLiteral("Inizio"));
     int exitCaptions = 0;
     for (QLabel* label : form.findChildren<QLabel*>())
         exitCaptions += label->text() == QStringLiteral("Uscita N.");
     EXPECT_EQ(exitCaptions, 2);
-    form.UnitLinkRef = &link;
-    form.Mode = 0;
+    form.Open(&link);
 
-    form.UpDown1->setValue(7);
-    EXPECT_EQ(form.UscitaDin->text(), QStringLiteral("07"));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    form.UpDown1->setValue(12);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    EXPECT_EQ(form.Mode, 1);
-    form.UpDown2->setValue(3);
-    EXPECT_EQ(form.UscitaStat->text(), QStringLiteral("03"));
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
-    EXPECT_EQ(form.Mode, 2);
-    form.UpDown2->setValue(30);
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    Control<QSpinBox>(form, QStringLiteral("UpDown1"))->setValue(7);
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("UscitaDin"))->text(), QStringLiteral("07"));
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
+    Control<QSpinBox>(form, QStringLiteral("UpDown1"))->setValue(12);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
+    EXPECT_EQ(form.Mode(), 1);
+    Control<QSpinBox>(form, QStringLiteral("UpDown2"))->setValue(3);
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("UscitaStat"))->text(), QStringLiteral("03"));
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button2")), Qt::LeftButton);
+    EXPECT_EQ(form.Mode(), 2);
+    Control<QSpinBox>(form, QStringLiteral("UpDown2"))->setValue(30);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button2")), Qt::LeftButton);
     ASSERT_TRUE(sim.WaitForLines(6, 5000));
     EXPECT_EQ(sim.Lines(), (std::vector<std::string>{"U000", "U107", "U112", "U000", "U203", "U230"}));
     EXPECT_TRUE(messages.Entries().empty());
@@ -79,10 +97,10 @@ TEST_F(TestFormsTest, MagnetModeChangesAlsoWhenTheSendFails)
 {
     SimClock clock(sim);
     TTestMagneti form;
-    form.UnitLinkRef = &link;
+    form.Open(&link);
     sim.SetSilent(true);
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
-    EXPECT_EQ(form.Mode, 2);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button2")), Qt::LeftButton);
+    EXPECT_EQ(form.Mode(), 2);
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               (std::vector<QString>{QStringLiteral("Il comando U non è andato a buon fine"),
                                     QStringLiteral("Il comando U non è andato a buon fine")}));
@@ -110,12 +128,12 @@ TEST_F(TestFormsTest, EmptyCupsLimitTextAndStartCommand)
         form.WeightStep = c.step;
         form.UnitLinkRef = &link;
         form.Running = 0;
-        form.UpDown1->setValue(10);
-        form.LimiteGr->setText(QString::fromLatin1(c.menuText));
+        Control<QSpinBox>(form, "UpDown1")->setValue(10);
+        Control<QLineEdit>(form, "LimiteGr")->setText(QString::fromLatin1(c.menuText));
         if (c.position)
-            form.UpDown1->setValue(c.position);
-        EXPECT_EQ(form.LimiteGr->text(), QString::fromLatin1(c.shown));
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+            Control<QSpinBox>(form, "UpDown1")->setValue(c.position);
+        EXPECT_EQ(Control<QLineEdit>(form, "LimiteGr")->text(), QString::fromLatin1(c.shown));
+        QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
         EXPECT_EQ(form.Running, 1);
         ASSERT_TRUE(Running('N'));
         link->StopEmptyCups();
@@ -128,15 +146,15 @@ TEST_F(TestFormsTest, EmptyCupsReportsShownPerLineAndRestartSendsEscFirst)
 {
     TTestTazzeVuote form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Test Tazze Vuote"));
-    EXPECT_EQ(form.Memo1->toPlainText(),
+    EXPECT_EQ(Control<QPlainTextEdit>(form, "Memo1")->toPlainText(),
               QStringLiteral("Questa fuzione serve a localizzare Tazze / Carrelli difettosi.\n"
                              "Le tazze che a vuoto si discostano oltre il limite impostato sia in \n"
                              "positivo che in negativo saranno attivate sull'uscita 1"));
-    EXPECT_EQ(form.NTazza[1]->text(), QStringLiteral("000"));
-    EXPECT_EQ(form.Valore[6]->text(), QStringLiteral("000"));
+    EXPECT_EQ(Control<QLabel>(form, "NTazza1")->text(), QStringLiteral("000"));
+    EXPECT_EQ(Control<QLabel>(form, "Valore6")->text(), QStringLiteral("000"));
     form.UnitLinkRef = &link;
-    form.LimiteGr->setText(QStringLiteral("010"));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    Control<QLineEdit>(form, "LimiteGr")->setText(QStringLiteral("010"));
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
     ASSERT_TRUE(Running('N'));
 
     sim.Procedures().EmitFrames(4);
@@ -147,14 +165,16 @@ TEST_F(TestFormsTest, EmptyCupsReportsShownPerLineAndRestartSendsEscFirst)
         const int multiplier = i <= 2 ? i - 1 : 2;  // 0, 1, then 2
         form.ShowEmptyCupRecord(*record, multiplier);
         const size_t line = size_t(f.mid(1, 1).toInt());
-        EXPECT_EQ(form.NTazza[line]->text(), f.mid(2, 4)) << i;
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("NTazza%1").arg(line))->text(), f.mid(2, 4)) << i;
         const QString value = f.mid(6);
-        EXPECT_EQ(form.Valore[line]->text(), multiplier > 1 ? value.left(1) + Scaled(value.mid(1), 2) : value) << i;
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Valore%1").arg(line))->text(),
+                  multiplier > 1 ? value.left(1) + Scaled(value.mid(1), 2) : value)
+            << i;
     }
 
     // "Inizio" again: the check ends, then starts anew.
     sim.ClearLog();
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
     ASSERT_TRUE(Running('N'));
     EXPECT_EQ(Settled(), kESC + "N010\r");
     EXPECT_TRUE(messages.Entries().empty());
@@ -165,15 +185,15 @@ TEST_F(TestFormsTest, EmptyCupRecordsOfOtherLinesAndScaling)
     TTestTazzeVuote form;
     rcCOntrolloTazzeVuote record{QStringLiteral("3"), QStringLiteral("0042"), QString(), QStringLiteral("-012")};
     form.ShowEmptyCupRecord(record, 5);
-    EXPECT_EQ(form.NTazza[3]->text(), QStringLiteral("0042"));
-    EXPECT_EQ(form.Valore[3]->text(), QStringLiteral("-0060"));
+    EXPECT_EQ(Control<QLabel>(form, "NTazza3")->text(), QStringLiteral("0042"));
+    EXPECT_EQ(Control<QLabel>(form, "Valore3")->text(), QStringLiteral("-0060"));
     form.ShowEmptyCupRecord(record, 1);
-    EXPECT_EQ(form.Valore[3]->text(), QStringLiteral("-012"));
+    EXPECT_EQ(Control<QLabel>(form, "Valore3")->text(), QStringLiteral("-012"));
     for (const char* line : {"0", "7", ""}) {
         form.ShowEmptyCupRecord({QString::fromLatin1(line), QStringLiteral("0099"), QString(), QStringLiteral("+001")},
                                 1);
         for (size_t i = 1; i <= 6; ++i)
-            EXPECT_NE(form.NTazza[i]->text(), QStringLiteral("0099")) << line;
+            EXPECT_NE(Control<QLabel>(form, QStringLiteral("NTazza%1").arg(i))->text(), QStringLiteral("0099")) << line;
     }
 }
 
@@ -182,9 +202,9 @@ TEST_F(TestFormsTest, EmptyCupsFailedStartLeavesTheFormNotRunning)
     SimClock clock(sim);
     TTestTazzeVuote form;
     form.UnitLinkRef = &link;
-    form.LimiteGr->setText(QStringLiteral("010"));
+    Control<QLineEdit>(form, "LimiteGr")->setText(QStringLiteral("010"));
     sim.SetSilent(true);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
     EXPECT_EQ(form.Running, 0);
     EXPECT_FALSE(link->ReaderRunning());
     EXPECT_EQ(
@@ -198,13 +218,14 @@ TEST_F(TestFormsTest, LineCalibrationTexts)
 {
     TCalibrazione_Linee form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Calibrazione Linee"));
-    EXPECT_EQ(form.Button1->text(), QStringLiteral("Inizia"));
-    EXPECT_EQ(form.Button2->text(), QStringLiteral("Fine"));
-    EXPECT_EQ(form.Button3->text().remove(QLatin1Char('&')), QStringLiteral("Salva"));
-    EXPECT_EQ(form.GroupBox1->title(), QStringLiteral("Correzione errori"));
+    EXPECT_EQ(Control<QPushButton>(form, "Button1")->text(), QStringLiteral("Inizia"));
+    EXPECT_EQ(Control<QPushButton>(form, "Button2")->text(), QStringLiteral("Fine"));
+    EXPECT_EQ(Control<QPushButton>(form, "Button3")->text().remove(QLatin1Char('&')), QStringLiteral("Salva"));
+    EXPECT_EQ(Control<QGroupBox>(form, "GroupBox1")->title(), QStringLiteral("Correzione errori"));
     const char* captions[] = {"+5gr", "+1gr", "-1gr", "-5gr"};
     for (size_t i = 1; i <= 4; ++i)
-        EXPECT_EQ(form.BitBtn[i]->text(), QString::fromLatin1(captions[i - 1]));
+        EXPECT_EQ(Control<QPushButton>(form, QStringLiteral("BitBtn%1").arg(i))->text(),
+                  QString::fromLatin1(captions[i - 1]));
     QStringList texts;
     for (QLabel* label : form.findChildren<QLabel*>())
         texts << label->text();
@@ -243,13 +264,13 @@ TEST_F(TestFormsTest, LineCalibrationSampleWeightRangeAndRounding)
         TCalibrazione_Linee form;
         form.UnitLinkRef = &link;
         form.WeightStep = c.step;
-        form.PesoCamp->setText(QString::fromLatin1(c.typed));
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
-        EXPECT_EQ(form.PesoCamp->text(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(form.Animate1->Active(), c.sent != nullptr);
+        Control<QLineEdit>(form, "PesoCamp")->setText(QString::fromLatin1(c.typed));
+        QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
+        EXPECT_EQ(Control<QLineEdit>(form, "PesoCamp")->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(Control<TAnimate>(form, "Animate1")->Active(), c.sent != nullptr);
         if (c.sent) {
             ASSERT_TRUE(Running('P'));
-            QTest::mouseClick(form.Button2, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(form, "Button2"), Qt::LeftButton);
             EXPECT_EQ(Settled(), std::string(c.sent) + "\r" + kESC);
         } else {
             EXPECT_EQ(Settled(), "");
@@ -263,18 +284,18 @@ TEST_F(TestFormsTest, LineCalibrationRunShowsRecordsAndFineSendsEsc)
     TCalibrazione_Linee form;
     form.UnitLinkRef = &link;
     form.FillKappa({0, 1000, 950, 1020, 1000, 1000, 1000});
-    EXPECT_EQ(form.Kappa[2]->text(), QStringLiteral(" 950"));
-    form.PesoCamp->setText(QStringLiteral("200"));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);  // already running: no second start
+    EXPECT_EQ(Control<QLineEdit>(form, "Kappa2")->text(), QStringLiteral(" 950"));
+    Control<QLineEdit>(form, "PesoCamp")->setText(QStringLiteral("200"));
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);  // already running: no second start
     ASSERT_TRUE(Running('P'));
-    EXPECT_TRUE(form.Animate1->Active());
-    EXPECT_FALSE(form.Button3->isEnabled());
-    EXPECT_FALSE(form.Kappa[1]->isEnabled());
-    EXPECT_FALSE(form.BitBtn[4]->isEnabled());
-    EXPECT_TRUE(form.Button1->isEnabled());
-    EXPECT_TRUE(form.Button2->isEnabled());
-    EXPECT_TRUE(form.PesoCamp->isEnabled());
+    EXPECT_TRUE(Control<TAnimate>(form, "Animate1")->Active());
+    EXPECT_FALSE(Control<QPushButton>(form, "Button3")->isEnabled());
+    EXPECT_FALSE(Control<QLineEdit>(form, "Kappa1")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(form, "BitBtn4")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(form, "Button1")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(form, "Button2")->isEnabled());
+    EXPECT_TRUE(Control<QLineEdit>(form, "PesoCamp")->isEnabled());
 
     sim.Procedures().EmitFrames(9);
     for (int i = 1; i <= 9; ++i) {
@@ -287,18 +308,20 @@ TEST_F(TestFormsTest, LineCalibrationRunShowsRecordsAndFineSendsEsc)
         if (line < 1 || line > 6)
             continue;
         const auto n = size_t(line);
-        EXPECT_EQ(form.NPass[n]->text(), Width4(f.mid(2, 4))) << i;
-        EXPECT_EQ(form.Kappa[n]->text(), Width4(f.mid(6, 4))) << i;
-        EXPECT_EQ(form.Peso[n]->text(), multiplier > 1 ? Scaled(f.mid(10, 4), multiplier) : Width4(f.mid(10, 4))) << i;
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("NPass%1").arg(n))->text(), Width4(f.mid(2, 4))) << i;
+        EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("Kappa%1").arg(n))->text(), Width4(f.mid(6, 4))) << i;
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Peso%1").arg(n))->text(),
+                  multiplier > 1 ? Scaled(f.mid(10, 4), multiplier) : Width4(f.mid(10, 4)))
+            << i;
     }
 
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "Button2"), Qt::LeftButton);
     EXPECT_FALSE(link->CalibrationThread);
     EXPECT_EQ(Settled(), "P0200\r" + kESC);
-    EXPECT_FALSE(form.Animate1->Active());
-    EXPECT_TRUE(form.Button3->isEnabled());
-    EXPECT_TRUE(form.Kappa[6]->isEnabled());
-    EXPECT_TRUE(form.BitBtn[1]->isEnabled());
+    EXPECT_FALSE(Control<TAnimate>(form, "Animate1")->Active());
+    EXPECT_TRUE(Control<QPushButton>(form, "Button3")->isEnabled());
+    EXPECT_TRUE(Control<QLineEdit>(form, "Kappa6")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(form, "BitBtn1")->isEnabled());
     EXPECT_TRUE(messages.Entries().empty());
 }
 
@@ -311,33 +334,33 @@ TEST_F(TestFormsTest, LineCalibrationRecordsThatShowNothing)
           rcCalibrazioneLinee{"x", "0001", "0999", "0200"}, rcCalibrazioneLinee{"3", "00x1", "0999", "0200"}}) {
         form.ShowCalibrationRecord(record, 2);
         for (size_t i = 1; i <= 6; ++i) {
-            EXPECT_EQ(form.Kappa[i]->text(), QStringLiteral("1000"));
-            EXPECT_TRUE(form.NPass[i]->text().isEmpty());
+            EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("Kappa%1").arg(i))->text(), QStringLiteral("1000"));
+            EXPECT_TRUE(Control<QLabel>(form, QStringLiteral("NPass%1").arg(i))->text().isEmpty());
         }
     }
     form.ShowCalibrationRecord({"6", "0012", "0987", "0205"}, 0);
-    EXPECT_EQ(form.NPass[6]->text(), QStringLiteral("  12"));
-    EXPECT_EQ(form.Kappa[6]->text(), QStringLiteral(" 987"));
-    EXPECT_EQ(form.Peso[6]->text(), QStringLiteral(" 205"));
+    EXPECT_EQ(Control<QLabel>(form, "NPass6")->text(), QStringLiteral("  12"));
+    EXPECT_EQ(Control<QLineEdit>(form, "Kappa6")->text(), QStringLiteral(" 987"));
+    EXPECT_EQ(Control<QLabel>(form, "Peso6")->text(), QStringLiteral(" 205"));
 }
 
 TEST_F(TestFormsTest, LineCalibrationClosingDuringARunSendsEsc)
 {
     TCalibrazione_Linee form;
     form.UnitLinkRef = &link;
-    form.PesoCamp->setText(QStringLiteral("1000"));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    Control<QLineEdit>(form, "PesoCamp")->setText(QStringLiteral("1000"));
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
     ASSERT_TRUE(Running('P'));
     form.reject();
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_FALSE(link->CalibrationThread);
     EXPECT_EQ(Settled(), "P1000\r" + kESC);
-    EXPECT_FALSE(form.Animate1->Active());
-    EXPECT_TRUE(form.Button3->isEnabled());
+    EXPECT_FALSE(Control<TAnimate>(form, "Animate1")->Active());
+    EXPECT_TRUE(Control<QPushButton>(form, "Button3")->isEnabled());
 
     // Closing when idle sends nothing; "Salva" closes with OK.
     sim.ClearLog();
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "Button3"), Qt::LeftButton);
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(Settled(), "");
 }
@@ -347,19 +370,19 @@ TEST_F(TestFormsTest, LineCalibrationFailedStartLeavesTheFormIdle)
     SimClock clock(sim);
     TCalibrazione_Linee form;
     form.UnitLinkRef = &link;
-    form.PesoCamp->setText(QStringLiteral("200"));
+    Control<QLineEdit>(form, "PesoCamp")->setText(QStringLiteral("200"));
     sim.SetSilent(true);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    EXPECT_FALSE(form.Animate1->Active());
-    EXPECT_TRUE(form.Button3->isEnabled());
-    EXPECT_TRUE(form.Kappa[1]->isEnabled());
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
+    EXPECT_FALSE(Control<TAnimate>(form, "Animate1")->Active());
+    EXPECT_TRUE(Control<QPushButton>(form, "Button3")->isEnabled());
+    EXPECT_TRUE(Control<QLineEdit>(form, "Kappa1")->isEnabled());
     EXPECT_FALSE(link->ReaderRunning());
     EXPECT_EQ(
         messages.Texts(MessageKind::Error),
         std::vector<QString>{QStringLiteral("Il comando di calibrazione linee non è stato inviato correttamente")});
     // "Fine" then sends no stop.
     sim.SetSilent(false);
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "Button2"), Qt::LeftButton);
     EXPECT_EQ(Settled().find(kESC), std::string::npos);
 }
 
@@ -378,10 +401,10 @@ TEST(LineCalibration, CorrectionButtons)
         SCOPED_TRACE(std::to_string(c.button) + " " + c.before);
         TCalibrazione_Linee form;
         for (size_t i = 1; i <= 6; ++i)
-            form.Kappa[i]->setText(QString::fromLatin1(c.before));
-        QTest::mouseClick(form.BitBtn[size_t(c.button)], Qt::LeftButton);
+            Control<QLineEdit>(form, QStringLiteral("Kappa%1").arg(i))->setText(QString::fromLatin1(c.before));
+        QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("BitBtn%1").arg(size_t(c.button))), Qt::LeftButton);
         for (size_t i = 1; i <= 6; ++i)
-            EXPECT_EQ(form.Kappa[i]->text(), QString::fromLatin1(c.after));
+            EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("Kappa%1").arg(i))->text(), QString::fromLatin1(c.after));
     }
 }
 
@@ -395,10 +418,10 @@ TEST(LineCalibration, StoredAndSentKappaAreTheSameValidatedValues)
     EXPECT_EQ(TCalibrazione_Linee::KappaString(kappa), QStringLiteral("100009501020100010001000"));
 
     // Texts that are not a Kappa of four digits keep the stored value, and the string carries it.
-    form.Kappa[2]->setText(QStringLiteral("9x0"));
-    form.Kappa[4]->setText(QStringLiteral("12345"));
-    form.Kappa[5]->setText(QStringLiteral("-20"));
-    form.Kappa[6]->setText(QStringLiteral(" 987"));
+    Control<QLineEdit>(form, "Kappa2")->setText(QStringLiteral("9x0"));
+    Control<QLineEdit>(form, "Kappa4")->setText(QStringLiteral("12345"));
+    Control<QLineEdit>(form, "Kappa5")->setText(QStringLiteral("-20"));
+    Control<QLineEdit>(form, "Kappa6")->setText(QStringLiteral(" 987"));
     form.ReadKappa(kappa);
     EXPECT_EQ(kappa, (std::array<int, 7>{0, 1000, 950, 1020, 1000, 1000, 987}));
     EXPECT_EQ(TCalibrazione_Linee::KappaString(kappa), QStringLiteral("100009501020100010000987"));
@@ -412,8 +435,8 @@ TEST_F(TestFormsTest, CellReadingsShownScaledAboveMultiplierOne)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Test Celle"));
     const char* names[] = {"Cella1", "Cella2", "Cella3", "Cella4", "cella5", "cella6"};
     for (size_t i = 1; i <= 6; ++i) {
-        EXPECT_EQ(form.findChild<QLabel*>(QString::fromLatin1(names[i - 1])), form.Cella[i]);
-        EXPECT_EQ(form.Cella[i]->text(), QStringLiteral("0000"));
+        EXPECT_NE(form.findChild<QLabel*>(QString::fromLatin1(names[i - 1])), nullptr);
+        EXPECT_EQ(Cell(form, i)->text(), QStringLiteral("0000"));
     }
     sim.Procedures().SetCells({12, 300, 7, 4444, 0, 9999});
     rcTestCelle cells;
@@ -423,12 +446,12 @@ TEST_F(TestFormsTest, CellReadingsShownScaledAboveMultiplierOne)
         form.ShowCells(cells, multiplier);
         const char* want[] = {"0012", "0300", "0007", "4444", "0000", "9999"};
         for (size_t i = 1; i <= 6; ++i)
-            EXPECT_EQ(form.Cella[i]->text(), QString::fromLatin1(want[i - 1])) << multiplier;
+            EXPECT_EQ(Cell(form, i)->text(), QString::fromLatin1(want[i - 1])) << multiplier;
     }
     form.ShowCells(cells, 2);
     const char* twice[] = {"0024", "0600", "0014", "8888", "0000", "19998"};
     for (size_t i = 1; i <= 6; ++i)
-        EXPECT_EQ(form.Cella[i]->text(), QString::fromLatin1(twice[i - 1]));
+        EXPECT_EQ(Cell(form, i)->text(), QString::fromLatin1(twice[i - 1]));
 
     // A reply of the wrong length: false, and the form keeps its texts.
     sim.Procedures().SetCells({1, 1, 1, 1, 1, 1});
@@ -437,7 +460,7 @@ TEST_F(TestFormsTest, CellReadingsShownScaledAboveMultiplierOne)
         link->GetCells(cells);
         form.ShowCells(cells, 2);
     }
-    EXPECT_EQ(form.Cella[1]->text(), QStringLiteral("0024"));
+    EXPECT_EQ(Cell(form, 1)->text(), QStringLiteral("0024"));
     EXPECT_EQ(sim.Lines(), (std::vector<std::string>{"Q", "Q"}));
 }
 
@@ -452,7 +475,7 @@ TEST_F(TestFormsTest, StoredTestShowsEachLineAndKeepsTheTareOnAZeroTare)
         EXPECT_TRUE(texts.contains(QString::fromLatin1(text))) << text;
     const char* cups[] = {"Ntazza1", "Ntazza2", "Ntazza3", "Ntazza4", "NTazza5", "NTazza6"};
     for (size_t i = 1; i <= 6; ++i)
-        EXPECT_EQ(form.findChild<QLabel*>(QString::fromLatin1(cups[i - 1])), form.Ntazza[i]);
+        EXPECT_NE(form.findChild<QLabel*>(QString::fromLatin1(cups[i - 1])), nullptr);
 
     // The tares asked before the start: blank-padded, times the multiplier above 0.
     sim.Procedures().SetCellTares({12, 0, 7, 300, 0, 44});
@@ -460,13 +483,13 @@ TEST_F(TestFormsTest, StoredTestShowsEachLineAndKeepsTheTareOnAZeroTare)
     rcTestCelle tares;
     link->GetCells(tares);
     form.ShowTares(tares, 0);
-    EXPECT_EQ(form.Tara[1]->text(), QStringLiteral("  12"));
-    EXPECT_EQ(form.Tara[2]->text(), QStringLiteral("   0"));
+    EXPECT_EQ(Stored(form, "Tara", 1)->text(), QStringLiteral("  12"));
+    EXPECT_EQ(Stored(form, "Tara", 2)->text(), QStringLiteral("   0"));
     form.ShowTares(tares, 5);
-    EXPECT_EQ(form.Tara[1]->text(), QStringLiteral("  60"));
-    EXPECT_EQ(form.Tara[4]->text(), QStringLiteral("1500"));
+    EXPECT_EQ(Stored(form, "Tara", 1)->text(), QStringLiteral("  60"));
+    EXPECT_EQ(Stored(form, "Tara", 4)->text(), QStringLiteral("1500"));
     form.ClearTares();
-    EXPECT_EQ(form.Tara[4]->text(), QStringLiteral("0000"));
+    EXPECT_EQ(Stored(form, "Tara", 4)->text(), QStringLiteral("0000"));
 
     ASSERT_TRUE(link->StartStoredTest(cQZ98::kStoredTestReply));
     ASSERT_TRUE(Running('S'));
@@ -481,24 +504,25 @@ TEST_F(TestFormsTest, StoredTestShowsEachLineAndKeepsTheTareOnAZeroTare)
             })) << i;
             form.ShowStoredLine(i, line, multiplier);
             const auto n = size_t(i);
-            EXPECT_EQ(form.Ntazza[n]->text(), Width4(f.mid(2, 4)));
+            EXPECT_EQ(Cup(form, n)->text(), Width4(f.mid(2, 4)));
             const QString tare = multiplier > 1 ? Scaled(f.mid(6, 4), 2) : Width4(f.mid(6, 4));
             if (line.Tara != QStringLiteral("   0")) {
-                EXPECT_EQ(form.Tara[n]->text(), tare) << i;
+                EXPECT_EQ(Stored(form, "Tara", n)->text(), tare) << i;
             }
-            EXPECT_EQ(form.Netto[n]->text(), multiplier > 1 ? Scaled(f.mid(10, 4), 2) : Width4(f.mid(10, 4))) << i;
+            EXPECT_EQ(Stored(form, "Netto", n)->text(), multiplier > 1 ? Scaled(f.mid(10, 4), 2) : Width4(f.mid(10, 4)))
+                << i;
         }
     }
     EXPECT_TRUE(link->StopStoredTest());
     EXPECT_EQ(Settled(), "R\rS\r" + kESC + "\r");
 
     // A zero tare keeps the tare shown; cup and net change.
-    form.Tara[3]->setText(QStringLiteral("0040"));
+    Stored(form, "Tara", 3)->setText(QStringLiteral("0040"));
     form.ShowStoredLine(
         3, {QStringLiteral("3"), QStringLiteral("  17"), QStringLiteral("   0"), QStringLiteral(" 250")}, 2);
-    EXPECT_EQ(form.Tara[3]->text(), QStringLiteral("0040"));
-    EXPECT_EQ(form.Ntazza[3]->text(), QStringLiteral("  17"));
-    EXPECT_EQ(form.Netto[3]->text(), QStringLiteral("0500"));
+    EXPECT_EQ(Stored(form, "Tara", 3)->text(), QStringLiteral("0040"));
+    EXPECT_EQ(Cup(form, 3)->text(), QStringLiteral("  17"));
+    EXPECT_EQ(Stored(form, "Netto", 3)->text(), QStringLiteral("0500"));
     EXPECT_TRUE(messages.Entries().empty());
 }
 
@@ -506,8 +530,8 @@ TEST_F(TestFormsTest, EncoderValuesShownUnscaled)
 {
     TTestEncoder form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Test Encoder"));
-    EXPECT_EQ(form.NGiro->text(), QStringLiteral("000"));
-    EXPECT_EQ(form.Errore[5]->text(), QStringLiteral("0000"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("NGiro"))->text(), QStringLiteral("000"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Errore5"))->text(), QStringLiteral("0000"));
     QStringList texts;
     for (QLabel* label : form.findChildren<QLabel*>())
         texts << label->text();
@@ -515,9 +539,9 @@ TEST_F(TestFormsTest, EncoderValuesShownUnscaled)
                              "Quartultimo Errore", "Quintultimo Errore"})
         EXPECT_TRUE(texts.contains(QString::fromLatin1(text))) << text;
     form.Clear();
-    EXPECT_TRUE(form.NGiro->text().isEmpty());
-    EXPECT_TRUE(form.Valore->text().isEmpty());
-    EXPECT_TRUE(form.Errore[3]->text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(form, QStringLiteral("NGiro"))->text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(form, QStringLiteral("Valore"))->text().isEmpty());
+    EXPECT_TRUE(Control<QLabel>(form, QStringLiteral("Errore3"))->text().isEmpty());
 
     ASSERT_TRUE(link->StartEncoderTest(cQZ98::kEncoderReply));
     ASSERT_TRUE(Running('T'));
@@ -529,10 +553,11 @@ TEST_F(TestFormsTest, EncoderValuesShownUnscaled)
     }));
     form.ShowEncoder(values);
     const QString f = Frame('T', "", 2);
-    EXPECT_EQ(form.NGiro->text(), QStringLiteral("   2"));
-    EXPECT_EQ(form.Valore->text(), Width4(f.mid(4, 4)));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("NGiro"))->text(), QStringLiteral("   2"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Valore"))->text(), Width4(f.mid(4, 4)));
     for (size_t e = 1; e <= 5; ++e)
-        EXPECT_EQ(form.Errore[e]->text(), Width4(f.mid(4 + 4 * int(e), 4))) << e;
+        EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Errore%1").arg(e))->text(), Width4(f.mid(4 + 4 * int(e), 4)))
+            << e;
     EXPECT_TRUE(link->StopEncoderTest());
     EXPECT_EQ(Settled(), "T\r" + kESC);
 }
@@ -553,34 +578,30 @@ TEST_F(TestFormsTest, GradeCheckUpDownsAndCommand)
         owned.push_back(std::make_unique<QLabel>(QStringLiteral("%1 - %2").arg(g * 10).arg(g * 10 + 9)));
         grades[g] = owned.back().get();
     }
-    form.GradeTableRef = &grades;
-    form.UnitLinkRef = &link;
-    form.UpDown_Usc->setMaximum(30);
-    form.ExitInUse[5] = true;
+    form.SetGradeWeights([&grades](int grade) { return grades[size_t(grade)]->text(); });
+    form.SetUnitLink(&link);
+    std::array<bool, 17> exitsInUse{};
+    exitsInUse[5] = true;
 
     // As the menu handler opens it.
-    form.Num_Cal->setText(QStringLiteral(" 1"));
-    form.Num_Usc->setText(QStringLiteral(" 1"));
-    form.Num_Pezzi->setText(QStringLiteral("  10"));
-    form.UpDown_Cal->setValue(1);
-    form.UpDown_Usc->setValue(1);
-    form.UpDown1->setValue(10);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    form.Fill(30, exitsInUse);
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
 
-    form.UpDown_Cal->setValue(12);
-    EXPECT_EQ(form.Num_Cal->text(), QStringLiteral("12"));
-    EXPECT_EQ(form.Peso->text(), QStringLiteral("120 - 129"));
-    form.UpDown_Cal->setValue(13);  // stops at 12
-    EXPECT_EQ(form.UpDown_Cal->value(), 12);
-    form.UpDown_Usc->setValue(5);
-    EXPECT_EQ(form.Num_Usc->text(), QStringLiteral(" 5"));
-    EXPECT_EQ(form.Num_Usc->palette().color(QPalette::Window), QColor(Qt::red));
-    EXPECT_EQ(form.Num_Usc->palette().color(QPalette::WindowText), QColor(Qt::white));
-    form.UpDown_Usc->setValue(30);
-    EXPECT_EQ(form.Num_Usc->palette().color(QPalette::Window), QColor(Qt::white));
-    form.UpDown1->setValue(3001);
-    EXPECT_EQ(form.Num_Pezzi->text(), QStringLiteral("3000"));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    Control<QSpinBox>(form, QStringLiteral("UpDown_Cal"))->setValue(12);
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Cal"))->text(), QStringLiteral("12"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Peso"))->text(), QStringLiteral("120 - 129"));
+    Control<QSpinBox>(form, QStringLiteral("UpDown_Cal"))->setValue(13);  // stops at 12
+    EXPECT_EQ(Control<QSpinBox>(form, QStringLiteral("UpDown_Cal"))->value(), 12);
+    Control<QSpinBox>(form, QStringLiteral("UpDown_Usc"))->setValue(5);
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Usc"))->text(), QStringLiteral(" 5"));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Usc"))->palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Usc"))->palette().color(QPalette::WindowText),
+              QColor(Qt::white));
+    Control<QSpinBox>(form, QStringLiteral("UpDown_Usc"))->setValue(30);
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Usc"))->palette().color(QPalette::Window), QColor(Qt::white));
+    Control<QSpinBox>(form, QStringLiteral("UpDown1"))->setValue(3001);
+    EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Pezzi"))->text(), QStringLiteral("3000"));
+    QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
 
     ASSERT_TRUE(sim.WaitForLines(2, 5000));
     EXPECT_EQ(sim.Lines(), (std::vector<std::string>{"I01010010", "I12303000"}));
