@@ -2,6 +2,7 @@
 // What the console benchmarks share: the resident set, a folder and the simulated unit in the
 // environment, a console left running a program, and a console that closes the modal boxes.
 #include "RecordingMessages.h"
+#include "TMainTestAccess.h"
 #include "console/AppForms.h"
 #include "console/TMain.h"
 #include "storage/ProgramsFile.h"
@@ -99,8 +100,8 @@ struct RunningConsole {
     // Shown, its main loop's timer stopped: the ticks are driven by hand.
     void Start()
     {
-        main->FormShow();
-        main->Timer1->stop();
+        TMainTestAccess::FormShow(*main);
+        main->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
     }
     size_t Count(const std::string& line) const { return CountLines(sim, line); }
     // Ticks of the main loop until the next status poll, each timed into *longest.
@@ -110,7 +111,7 @@ struct RunningConsole {
         for (int i = 0; i < 12 && Count("A") == before; ++i) {
             QElapsedTimer t;
             t.start();
-            main->Timer1Timer();
+            TMainTestAccess::Timer1Timer(*main);
             *longest = std::max(*longest, t.elapsed());
         }
     }

@@ -4,6 +4,7 @@
 // and the lot list. The last two need a MariaDB server started with tests/support/mariadb.sh and the
 // environment of the database tests (bench/README.md).
 #include "BenchDb.h"
+#include "TMainTestAccess.h"
 #include "bench/ConsoleBench.h"
 #include "console/TMain.h"
 #include "lots/LotListFill.h"
@@ -93,7 +94,7 @@ int Delete()
     Console c;
     if (!c.Prepare("[custom]\r\nxmoltiply=0\r\n"))
         return 1;
-    TSharedState& state = c.main->State();
+    TSharedState& state = TMainTestAccess::State(*c.main);
     state.DataDir = state.ProgramDir = c.dir.path();
     state.LongLotRecords = false;
     const LotArchiveFile file(state.DataDir, false);
@@ -125,10 +126,10 @@ int Delete()
     // The check of a program that no lot uses reads every record.
     t.restart();
     bool failed = false;
-    const bool used = c.main->ProgramUsedByLots(7, &failed);
+    const bool used = TMainTestAccess::ProgramUsedByLots(*c.main, 7, &failed);
     const qint64 checkMs = t.elapsed();
     t.restart();
-    const bool usedByFirst = c.main->ProgramUsedByLots(kProgram, &failed);
+    const bool usedByFirst = TMainTestAccess::ProgramUsedByLots(*c.main, kProgram, &failed);
     const qint64 firstMs = t.elapsed();
     // The former check, a read of the file per record, over the first 200 records.
     constexpr int kOld = 200;
@@ -178,17 +179,17 @@ int Rss(bool wholeTable)
     c.sim.SetState(5);
     for (int i = 0; i < 20 && c.Count("v1") == 0; ++i)
         c.NextPoll(&longest);
-    c.main->LoadLot(1);
+    TMainTestAccess::LoadLot(*c.main, 1);
     const long ended = StatusKb("VmRSS");
     SetModalHandler([&c](QDialog&) {
         LotListFill::Of(*Control<ListBox>(*c.forms->ListaBolle, "ListaBox")).Finish();
         return int(QDialog::Rejected);
     });
-    c.main->Modifica2Click();
+    c.main->Item(QStringLiteral("Modifica2"))->trigger();
     SetModalHandler({});
     std::printf("%ld %ld %ld %ld %ld %d %d %zu\n", before, started, ended, StatusKb("VmRSS"), StatusKb("VmHWM"),
-                c.main->State().Lots.LotCount, Control<ListBox>(*c.forms->ListaBolle, "ListaBox")->count(),
-                c.Count("v1"));
+                TMainTestAccess::State(*c.main).Lots.LotCount,
+                Control<ListBox>(*c.forms->ListaBolle, "ListaBox")->count(), c.Count("v1"));
     return 0;
 }
 
@@ -263,7 +264,7 @@ int Hung()
             return int(QDialog::Rejected);
         });
         t.start();
-        c.main->Modifica2Click();
+        c.main->Item(QStringLiteral("Modifica2"))->trigger();
         SetModalHandler({});
     };
 
@@ -275,7 +276,7 @@ int Hung()
     ::kill(server, SIGCONT);
     // A new session once the pause after a hung server has passed.
     QThread::msleep(MySqlConnection::HungHoldoffMilliseconds + 100);
-    c.main->FillLotList();
+    TMainTestAccess::FillLotList(*c.main);
     const size_t listBoxes = c.messages.Texts(MessageKind::Error).size();
 
     ::kill(server, SIGSTOP);

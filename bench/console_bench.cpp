@@ -37,7 +37,7 @@ void BM_StartUpToFirstPoll(benchmark::State& state)
             seen = true;
         });
         c.main->show();
-        RunUntil([&] { return c.main->Timer1->isActive(); }, 10000);
+        RunUntil([&] { return c.main->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive(); }, 10000);
         state.counters["startup_ms"] =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         RunUntil([&] { return seen.load(); }, 12000);

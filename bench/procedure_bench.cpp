@@ -1,6 +1,7 @@
 // CPU of the link while a test procedure runs, against the simulator in a child process, so the
 // figures hold only the program's own work: the link's (the reader thread and a 100 ms tick that
 // takes the records), and the whole console's with the oscilloscope open.
+#include "TMainTestAccess.h"
 #include "bench/EventLoopRun.h"
 #include "console/AppForms.h"
 #include "console/TMain.h"
@@ -188,12 +189,14 @@ void BM_OscilloscopeOpenCpu(benchmark::State& state)
         TMain main;
         AppForms forms(main);
         main.show();
-        RunUntil([&] { return main.Timer1->isActive() && main.Link().ControlUnitOn; }, 20000);
+        RunUntil(
+            [&] { return main.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive() && main.Link().ControlUnitOn; },
+            20000);
         if (!main.Link().ControlUnitOn) {
             state.SkipWithError("the unit did not answer");
             break;
         }
-        TTestOscilloscopio& form = *main.Forms.TestOscilloscopio;
+        TTestOscilloscopio& form = *TMainTestAccess::Forms(main).TestOscilloscopio;
         double cpu = 0;
         double wall = 0;
         QTimer::singleShot(0, [&] {
@@ -209,7 +212,7 @@ void BM_OscilloscopeOpenCpu(benchmark::State& state)
                 });
             });
         });
-        main.Oscilloscopio1Click();
+        main.Item(QStringLiteral("Oscilloscopio1"))->trigger();
         int records = 0;
         for (int count : form.PassCounts())
             records += count;

@@ -1,5 +1,6 @@
 // The console at work against the simulated unit: the wall time of a program transfer on the real
 // 100 ms timer, and the memory of a whole simulated working day at 10 cups a second.
+#include "TMainTestAccess.h"
 #include "bench/BenchMain.h"
 #include "bench/EventLoopRun.h"
 #include "console/TMain.h"
@@ -61,7 +62,7 @@ void BM_ProgramTransfer(benchmark::State& state)
         bench::RunUntil([&] { return c.Count("A") > polls; }, 5000, 1);
         c.sim.ClearLog();
         const auto t0 = std::chrono::steady_clock::now();
-        c.main->SendProgram(kProgram);
+        TMainTestAccess::SendProgram(*c.main, kProgram);
         bench::RunUntil([&] { return c.main->Transfer().SendMode == SendMode::None; }, 30000, 1);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (c.main->Transfer().SendMode != SendMode::None) {
@@ -100,7 +101,7 @@ void BM_DayRunResidentSet(benchmark::State& state)
         auto poll = [&] {
             c.sim.ClearLog();
             for (int i = 0; i < 12 && c.sim.Lines().empty(); ++i) {
-                c.main->Timer1Timer();
+                TMainTestAccess::Timer1Timer(*c.main);
                 QCoreApplication::processEvents();
             }
             clock.Skip(1.2);
@@ -132,7 +133,7 @@ void BM_DayRunResidentSet(benchmark::State& state)
         state.counters["rss_last_kb"] = double(samples.back());
         state.counters["rss_peak_kb"] = double(StatusKb("VmHWM"));
         state.counters["lots_ended"] = double(lots);
-        c.main->Timer1->stop();
+        c.main->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
     }
 }
 BENCHMARK(BM_DayRunResidentSet)->Arg(24)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);

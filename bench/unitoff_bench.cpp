@@ -2,6 +2,7 @@
 // the same run: the longest step of the GUI thread and the remote-control server's reply time with
 // the unit off and with it on, and the CPU of an echo wait on a silent line against the same wait
 // made of one-byte reads.
+#include "TMainTestAccess.h"
 #include "bench/BenchMain.h"
 #include "bench/EventLoopRun.h"
 #include "console/TMain.h"
@@ -253,7 +254,7 @@ void BM_ConsoleSteps(benchmark::State& state)
         RunUntil([&] { return Polls(c.sim) >= 2; }, 20000);
         const double firstSteps = watch.Longest();
         RemoteProbe probe;
-        probe.Start(c.main->ServerSocket1->serverPort());
+        probe.Start(c.main->findChild<QTcpServer*>(QStringLiteral("ServerSocket1"))->serverPort());
         RunUntil([&] { return probe.LoggedIn(); }, 10000);
         probe.Clear();
         const size_t polls0 = Polls(c.sim);
@@ -312,7 +313,7 @@ void BM_TransferToAUnitThatStops(benchmark::State& state)
         c.main->show();
         RunUntil([&] { return Polls(c.sim) >= 2; }, 20000);
         c.sim.ClearLog();
-        c.main->SendProgram(kProgram);
+        TMainTestAccess::SendProgram(*c.main, kProgram);
         const auto transferLines = [&] {
             size_t n = 0;
             for (const auto& l : c.sim.Lines())

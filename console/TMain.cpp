@@ -28,6 +28,11 @@ TSharedState& TMain::State()
     return *state_;
 }
 
+const TSharedState& TMain::State() const
+{
+    return *state_;
+}
+
 TMain::TMain(QWidget* parent) : QMainWindow(parent), state_(std::make_unique<TSharedState>())
 {
     setObjectName(QStringLiteral("Main"));

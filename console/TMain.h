@@ -28,6 +28,8 @@ class MySqlConnection;
 class Dataset;
 class Ping;
 class TNewProgram;
+class TNewBolla;
+class LotStore;
 struct TSharedState;
 
 class TMain : public QMainWindow {
@@ -36,10 +38,63 @@ public:
     explicit TMain(QWidget* parent = nullptr);
     ~TMain() override;
 
-    TMainForms Forms;
     // The program-wide state: the current lot and program, the lists, the run state, the folders.
-    TSharedState& State();
+    const TSharedState& State() const;
+    // The command-line parameters after the program name (start-up reads "-o" from the first).
+    void SetArguments(const QStringList& arguments) { arguments_ = arguments; }
 
+    // The remote-control server listens (TMainRemote.cpp).
+    bool ServerActive() const { return serverActive_; }
+
+    // The zeroing behind Start1Click, confirmed by the totals read after it.
+    enum class Zeroing { Declined, Confirmed, NotConfirmed };
+    // --- status bar ---
+    QLabel* StatusPanel(int index) const { return panels_[size_t(index)]; }
+
+    // --- settings read from the configuration ---
+    const TMainSettings& Settings() const { return settings_; }
+    // The operator has given the installation password in this session.
+    bool InstallLoggedIn() const { return installLoggedIn_; }
+
+    // --- the unit's link state ---
+    const UnitLinkState& Link() const { return link_; }
+
+    // --- run figures ---
+    const RunFigures& Figures() const { return figures_; }
+
+    // --- the link and the barcode-folder poller ---
+    // The link to the unit; null when there is none (no port, or during a firmware upload).
+    cQZ98* UnitLink() const { return unitLink_.get(); }
+    tPolling* BarcodeThread() const { return barcodeThread_.get(); }
+    // The full path of the running executable.
+    const QString& ExePath() const { return exePath_; }
+
+    // --- program and lot transfer ---
+    const TransferState& Transfer() const { return transfer_; }
+
+    // --- periodic reads and the barcode reader's watch ---
+    const PeriodicState& Periodic() const { return periodic_; }
+
+    // --- end of lot ---
+    const EndOfLotState& EndOfLot() const { return endOfLot_; }
+
+    // --- database ---
+    const ArchiveConnection& Archives() const { return archives_; }
+    // The connection and its three tables are open.
+    bool DatabaseOpen() const;
+
+    // --- remote-control server ---
+    enum class SocketErrorEvent { General, Send, Receive, Accept, Disconnect, Connect };
+    const RemoteState& Remote() const { return remote_; }
+    // Menus and menu items by component name.
+    QAction* Item(const QString& name) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
     // --- start-up and shut-down ---
     // Brings the console from nothing to polling: configuration, run state, link, lists, database.
     // Runs once, when the window is first shown; the timer starts when it has finished.
@@ -48,8 +103,6 @@ public:
     void FormClose();
     // Menu Fine: final totals, end of a resumed lot, run state, then the window closes.
     void FineClick();
-    // The command-line parameters after the program name (start-up reads "-o" from the first).
-    void SetArguments(const QStringList& arguments) { arguments_ = arguments; }
 
     // --- configuration ---
     // Operator configuration (qz8l.ini, else qz8.ini in IniFile::SystemFolder()), then c31.cfg.
@@ -75,19 +128,15 @@ public:
     void Costi2Click();
     // The remote-control server listens while this is on (TMainRemote.cpp).
     void SetServerActive(bool on);
-    bool ServerActive() const { return serverActive_; }
 
     // --- main loop ---
     void Timer1Timer();
-    QTimer* Timer1;
 
     // --- run commands ---
     void Totali1Click();
     // The totals read behind Totali1Click; false when the unit's totals did not come.
     bool ReadTotals();
     void Start1Click();
-    // The zeroing behind Start1Click, confirmed by the totals read after it.
-    enum class Zeroing { Declined, Confirmed, NotConfirmed };
     Zeroing ZeroUnitTotals();
     void Costi1Click();
     void Partita1Click();
@@ -105,8 +154,6 @@ public:
     // Starts the updater with the executable's path, in the data folder, then ends as Fine does.
     void ControlloAggiornamenti1Click();
     void AccessoriOnLine1Click();
-    // The ICMP echo to the barcode reader's host ([custom] ip-tracc).
-    Ping* Ping2 = nullptr;
 
     // --- service tools: each owns the port's loop mode while its form is shown ---
     void ControlloCELLE1Click();
@@ -155,7 +202,6 @@ public:
     void Cancella1Click();
     void ModificaPU1Click();
 
-private:
     bool BuildCommands(QString* error);
     void TellStartLot(const QString& text);
     void ArmProgramTransfer();
@@ -167,8 +213,6 @@ private:
     int PickProgram(const QString& caption, int helpContext);
     Dataset* OpenTable(const std::unique_ptr<Dataset>& table);
     TProgramRecord editorRecord_;  // the record the program editor was filled from
-public:
-    // --- end of programs ---
 
     // --- lots: the lot file and table, the lot form, producers (TMainLots.cpp) ---
     void FillProducerList();
@@ -228,7 +272,6 @@ public:
     void Stampa4Click();
     void ResetCentralina1Click();
 
-private:
     // The lot list shown for a pick: the picked row, -1 when nothing was picked.
     int PickStoredLot(bool clearFilters);
     // The lot number behind a row of the lot list; 0 when there is none.
@@ -236,9 +279,6 @@ private:
     void CopyGradeCorrection();
     // After lot n left the archive: the pending resumed lot is followed to where it stands now.
     void LotDeleted(int number);
-
-public:
-    // --- end of lots ---
 
     // --- the archive menus (TMainArchive.cpp) ---
     // The archive options of the lots, the programs and the producers.
@@ -259,107 +299,34 @@ public:
     // Every lot of bolle.dat into the table bolle, adding the producers it names.
     void ConvertiaNuovoform1Click();
     void ConvertLotArchiveToDatabase();
-
-private:
     void ShowArchiveOptions(const QString& caption, bool& inMySql, QString& tableName);
     // The connection brought in line with the archive switches and the login after they changed from
     // before: opened (as start-up opens it), closed, or opened again with the new login, the lists
     // read again. A change that cannot take effect is undone in memory and told; false then.
     bool ApplyArchiveSettings(const TMainSettings& before, bool fromOptions);
 
-public:
-    // --- end of archives ---
-
     // --- grade table ---
     void ShowProgram();
     void ShowTotals();
     void ShowProgramInStatusBar(int number);
-
-    // --- status bar ---
-    QLabel* StatusPanel(int index) const { return panels_[size_t(index)]; }
     void SetStatusText(int index, const QString& text);
     // True while the unit answers; otherwise the operator is told and the command ends.
     bool UnitAnswers();
 
-    // --- settings read from the configuration ---
-    const TMainSettings& Settings() const { return settings_; }
-    // The settings as the option forms edit them before SaveConfig writes them.
-    void SetSettings(const TMainSettings& settings) { settings_ = settings; }
-    // The operator has given the installation password in this session.
-    bool InstallLoggedIn() const { return installLoggedIn_; }
-
-    // --- the unit's link state ---
-    const UnitLinkState& Link() const { return link_; }
-    void SetLoopMode(LoopMode mode) { link_.LoopMode = mode; }
-    void SetPollTick(int tick) { link_.PollTick = tick; }
-    void SetControlUnitOn(bool on) { link_.ControlUnitOn = on; }
-    void SetCurrentProgramNumber(int number) { link_.CurrentProgramNumber = number; }
-    // The next answered poll identifies the board again.
-    void IdentifyBoardAgain() { link_.BoardIdentified = false; }
-    // Six line factors for the main loop to send with command "(" until the unit takes them.
-    void QueueKappaValues(const QString& kappa)
-    {
-        link_.KappaString = kappa;
-        link_.KappaSendPending = true;
-    }
-
-    // --- run figures ---
-    const RunFigures& Figures() const { return figures_; }
-    // Replaces the run figures: the totals and the cost window of a test.
-    void SetFigures(const RunFigures& figures) { figures_ = figures; }
-
-    // --- the link and the barcode-folder poller ---
-    // The link to the unit; null when there is none (no port, or during a firmware upload).
-    cQZ98* UnitLink() const { return unitLink_.get(); }
-    tPolling* BarcodeThread() const { return barcodeThread_.get(); }
-    // Puts another poller in place of the one start-up made, which must have ended.
-    void ReplaceBarcodeThread(std::unique_ptr<tPolling> thread);
-    // The full path of the running executable.
-    const QString& ExePath() const { return exePath_; }
-
-    // --- program and lot transfer ---
-    const TransferState& Transfer() const { return transfer_; }
-    // Stops a transfer where it stands.
-    void SetSendMode(SendMode mode) { transfer_.SendMode = mode; }
-    // The F payload of the program, as a test empties it before the commands are built again.
-    void SetProgramHeaderCmd(const QString& header) { transfer_.ProgramHeaderCmd = header; }
-
-    // --- periodic reads and the barcode reader's watch ---
-    const PeriodicState& Periodic() const { return periodic_; }
-    // Polls until the next automatic totals read; 0 reads at the next poll in a working state.
-    void SetTotalsCountdown(int polls) { periodic_.TotalsCountdown = polls; }
-
-    // --- end of lot ---
-    const EndOfLotState& EndOfLot() const { return endOfLot_; }
-    // The started or resumed lot that is pending, and its number.
-    void SetResumeLot(bool pending, int number)
-    {
-        endOfLot_.ResumeLotPending = pending;
-        endOfLot_.ResumeLotNumber = number;
-    }
-
-    // --- database ---
-    const ArchiveConnection& Archives() const { return archives_; }
     // Opens the connection and the three tables, as start-up does; false when it gave up.
     bool OpenDatabase();
     void CloseDatabase();
     // An archive lives in the database: the connection is wanted.
     bool DatabaseWanted() const;
-    // The connection and its three tables are open.
-    bool DatabaseOpen() const;
 
     // --- remote-control server (TMainRemote.cpp, TMainRemoteCommands.cpp) ---
-    // Listens on TCP port 23, or on the port in ORVANE_REMOTE_PORT; null until first activated.
-    QTcpServer* ServerSocket1 = nullptr;
     void ServerSocket1ClientConnect(QTcpSocket* socket);
     // One line of what arrived: the login, then the commands.
     void ServerSocket1ClientRead(QTcpSocket* socket);
     void ServerSocket1ClientDisconnect(QTcpSocket* socket);
-    enum class SocketErrorEvent { General, Send, Receive, Accept, Disconnect, Connect };
     // A socket error on a connection (none for an accept error): errorCode is cleared when it is
     // handled here.
     void ServerSocket1ClientError(QTcpSocket* socket, SocketErrorEvent event, int& errorCode);
-    const RemoteState& Remote() const { return remote_; }
     // The two oscilloscope lines of a trace record to the remote client that follows the trace;
     // false when no logged-in client takes them.
     bool SendRemoteTraceLines(const rcTracciaGrafica& record);
@@ -367,23 +334,52 @@ public:
     // have not logged in in time, the waiting connections, the counts of the log.
     void RemoteWatch();
 
-    // --- components ---
+    // AppForms makes the forms with the state they edit; the tests reach the rest through their seam.
+    friend struct AppForms;
+    friend class TMainTestAccess;
+    TSharedState& State();
+    // The dialog forms, set by AppForms once they are made.
+    TMainForms Forms;
+    // The lot form, knowing how to load the programs it shows, and the lot store (TMainLots.cpp).
+    static TNewBolla& LotForm(TMain& main);
+    static LotStore StoreOf(TMain& main, TSharedState& state);
+
+    // The unit's link state, written only by the main loop and these operations (TMainLoop.cpp).
+    void SetLoopMode(LoopMode mode);
+    void SetCurrentProgramNumber(int number);
+    // The next answered poll identifies the board again.
+    void IdentifyBoardAgain();
+    // The next answered poll sets the board up again.
+    void SetUpBoardAgain();
+    // The line count goes to the unit again with the next board set-up.
+    void LineCountChangedOnUnit();
+    // Six line factors for the main loop to send with command "(" until the unit takes them.
+    void QueueKappaValues(const QString& kappa);
+    // Line factors for an older board, sent with its next set-up.
+    void KappaWithBoardSetUp(const QString& kappa);
+    // The unit was reset or set up anew: off until a poll is answered, then set up again with its
+    // line count, its program not known.
+    void UnitToSetUpAgain();
+    // The link state at start-up, before the first poll.
+    void LinkAtStart();
+    void FirmwareVersionUnknown();
+    // The unit answers: a waiting transfer goes on at its line (TMainTransfer.cpp).
+    void TransferUnitAnswers();
+
+    // --- components, found by their object names from outside ---
     TFrame1* Frame11;
     QTextEdit* Memo1;
     QLabel* Blocco_tracc;
     QLabel* cntfinlav;
-    // Menus and menu items by component name.
-    QAction* Item(const QString& name) const;
     QMenu* Lavorazione;
     QMenu* Assistenza1;
     QMenu* Produttori1;
+    QTimer* Timer1;
+    // The ICMP echo to the barcode reader's host ([custom] ip-tracc).
+    Ping* Ping2 = nullptr;
+    // Listens on TCP port 23, or on the port in ORVANE_REMOTE_PORT; null until first activated.
+    QTcpServer* ServerSocket1 = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
     void BuildMenus();
     void BuildStatusBar();
     void PollStatus();

@@ -28,7 +28,7 @@ void TMain::ConteggioTazze1Click()
             SaveConfig();
             SaveMachineConfig();
             LoadConfig();
-            link_.LineCountChanged = true;
+            LineCountChangedOnUnit();
         }
     }
     SetLoopMode(LoopMode::Poll);

@@ -60,13 +60,13 @@ TMain::Zeroing TMain::ZeroUnitTotals()
             return Zeroing::NotConfirmed;
     }
     const qint64 before = figures_.RunGrandTotal;
-    link_.LoopMode = LoopMode::Hold;
+    SetLoopMode(LoopMode::Hold);
     if (UnitLink()) {
         UnitLink()->Delay(400);  // 4e-6 day
         UnitLink()->SendSimple(automatic ? QStringLiteral("v") : QStringLiteral("V"), QStringLiteral("1"));
         UnitLink()->Delay(400);
     }
-    link_.LoopMode = LoopMode::Poll;
+    SetLoopMode(LoopMode::Poll);
     const bool read = ReadTotals();
     figures_.RunStartMinutes = Clock::Now() * 1440.0;
     figures_.RateBaseTotal = 1;

@@ -147,7 +147,7 @@ void TMain::PollStatus()
         UnansweredPoll();
         return;
     }
-    transfer_.WaitsForUnit = false;  // the unit answers: a waiting transfer goes on at its line
+    TransferUnitAnswers();
     if (!UnitLink()->StateWellFormed) {
         // A damaged reply says nothing about the machine: this poll is ignored, logged once
         // until a good reply comes.
@@ -362,4 +362,65 @@ void TMain::WorkingState()
     } else {
         --periodic_.TraceCountdown;
     }
+}
+
+void TMain::SetLoopMode(LoopMode mode)
+{
+    link_.LoopMode = mode;
+}
+
+void TMain::SetCurrentProgramNumber(int number)
+{
+    link_.CurrentProgramNumber = number;
+}
+
+void TMain::IdentifyBoardAgain()
+{
+    link_.BoardIdentified = false;
+}
+
+void TMain::SetUpBoardAgain()
+{
+    link_.BoardInitPending = true;
+}
+
+void TMain::LineCountChangedOnUnit()
+{
+    link_.LineCountChanged = true;
+}
+
+void TMain::QueueKappaValues(const QString& kappa)
+{
+    link_.KappaString = kappa;
+    link_.KappaSendPending = true;
+}
+
+void TMain::KappaWithBoardSetUp(const QString& kappa)
+{
+    link_.KappaString = kappa;
+    link_.BoardInitPending = true;
+}
+
+void TMain::UnitToSetUpAgain()
+{
+    link_.LineCountChanged = true;
+    link_.BoardInitPending = true;
+    link_.ControlUnitOn = false;
+    link_.CurrentProgramNumber = kNoProgramKnown;
+}
+
+void TMain::LinkAtStart()
+{
+    link_.BoardIdentified = false;
+    link_.ControlUnitOn = false;
+    link_.LineCountChanged = false;
+    link_.MachineState = 0;
+    link_.CurrentProgramNumber = kNoProgramKnown;
+    link_.LoopMode = LoopMode::Poll;
+    link_.PollTick = 1;
+}
+
+void TMain::FirmwareVersionUnknown()
+{
+    link_.FirmwareVersion = QStringLiteral("-----");
 }

@@ -423,8 +423,5 @@ void TMain::ResetCentralina1Click()
     if (!Messages().YesNo(QStringLiteral("Verificare che la macchina sia vuota, premere Yes per eseguire il Reset.")))
         return;
     AddLog(QStringLiteral("Reset da operatore\r\n"));
-    link_.LineCountChanged = true;
-    link_.BoardInitPending = true;
-    link_.ControlUnitOn = false;
-    link_.CurrentProgramNumber = kNoProgramKnown;
+    UnitToSetUpAgain();
 }

@@ -63,8 +63,9 @@ private:
     QString count_;
 };
 
-// The lot form, knowing how to load the programs it shows.
-TNewBolla& LotForm(TMain& main)
+}  // namespace
+
+TNewBolla& TMain::LotForm(TMain& main)
 {
     TNewBolla& form = *main.Forms.NewBolla;
     if (!form.HasProgramLoader())
@@ -72,7 +73,7 @@ TNewBolla& LotForm(TMain& main)
     return form;
 }
 
-LotStore StoreOf(TMain& main)
+LotStore TMain::StoreOf(TMain& main, TSharedState& state)
 {
     LotStore::Programs programs;
     programs.LoadProgram = [&main](int n) { return main.LoadProgram(n); };
@@ -83,8 +84,10 @@ LotStore StoreOf(TMain& main)
                                 QStringLiteral("Numero Programmi"));
         return picker.Pick();
     };
-    return LotStore(main.State(), main.Settings().LotsInMySQL, main.Archives().Tablebolle.get(), std::move(programs));
+    return LotStore(state, main.Settings().LotsInMySQL, main.Archives().Tablebolle.get(), std::move(programs));
 }
+
+namespace {
 
 Dataset* OpenOrNull(const std::unique_ptr<Dataset>& table)
 {
@@ -163,12 +166,12 @@ bool TMain::CountStoredLots()
 
 int TMain::NextFreeLotNumber()
 {
-    return StoreOf(*this).NextFreeLotNumber();
+    return StoreOf(*this, State()).NextFreeLotNumber();
 }
 
 bool TMain::SaveLot(int number)
 {
-    if (!LotForm(*this).StoreLot(StoreOf(*this), number))
+    if (!LotForm(*this).StoreLot(StoreOf(*this, State()), number))
         return false;
     RememberLotRecord(number);
     return true;
@@ -186,7 +189,7 @@ bool TMain::SaveEndedLot(int number)
     lot.LotWorked = figures_.RunWorkedTotal;
     lot.LotBenchRejects = figures_.RunBenchRejects;
     lot.LotSortingRejects = figures_.RunSortingRejects;
-    if (!StoreOf(*this).SaveLot(number, lot, form.GradeNames()))
+    if (!StoreOf(*this, State()).SaveLot(number, lot, form.GradeNames()))
         return false;
     RememberLotRecord(number);
     return true;
@@ -201,7 +204,7 @@ bool TMain::LoadLot(const QString& numberText)
 {
     FillProgramCombo();
     FillProducerComboLot();
-    const bool loaded = LotForm(*this).LoadLot(StoreOf(*this), numberText, settings_.WeightMultiplier,
+    const bool loaded = LotForm(*this).LoadLot(StoreOf(*this, State()), numberText, settings_.WeightMultiplier,
                                                transfer_.PreloadCmds);
     if (const auto n = WholeNumber(numberText))
         RememberLotRecord(*n);

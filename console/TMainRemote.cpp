@@ -355,7 +355,7 @@ void TMain::EndRemoteTest()
 {
     const auto stopped = [this] {
         remote_.RemoteMode = RemoteTest::None;
-        link_.LoopMode = LoopMode::Poll;
+        SetLoopMode(LoopMode::Poll);
     };
     switch (remote_.RemoteMode) {
     case RemoteTest::None: return;

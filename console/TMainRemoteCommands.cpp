@@ -113,7 +113,7 @@ private:
     }
     void TestsEnded()
     {
-        main_.link_.LoopMode = LoopMode::Poll;
+        main_.SetLoopMode(LoopMode::Poll);
         main_.remote_.RemoteMode = RemoteTest::None;
     }
     Outcome Exit()
@@ -211,7 +211,7 @@ private:
         Send(QStringLiteral("TEST CELLE"));
         main_.remote_.RemoteMode = RemoteTest::CellTest;
         if (UnitOn())
-            main_.link_.LoopMode = LoopMode::CellTest;
+            main_.SetLoopMode(LoopMode::CellTest);
         else
             Send(kUnitOff);
         return Outcome::Done;
@@ -281,7 +281,7 @@ private:
             Send(kUnitOff);
             return Outcome::Done;
         }
-        main_.link_.LoopMode = LoopMode::StoredTest;
+        main_.SetLoopMode(LoopMode::StoredTest);
         main_.remote_.RemoteMode = RemoteTest::StoredTest;
         EnableMenus(false);
         if (main_.UnitLink()->StartStoredTest(cQZ98::kStoredTestReply))
@@ -303,7 +303,7 @@ private:
             Send(kUnitOff);
             return Outcome::Done;
         }
-        main_.link_.LoopMode = LoopMode::Oscilloscope;
+        main_.SetLoopMode(LoopMode::Oscilloscope);
         EnableMenus(false);
         if (!main_.UnitLink()->StartTrace(argument)) {
             TestsEnded();

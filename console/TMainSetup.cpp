@@ -44,11 +44,8 @@ void TMain::Impostazione1Click()
     SetStatusText(0, QString());
     SetStatusText(1, QString());
     RelinkUnit();
-    link_.LineCountChanged = true;
-    link_.BoardInitPending = true;
-    link_.ControlUnitOn = false;
-    link_.BoardIdentified = false;
-    link_.CurrentProgramNumber = kNoProgramKnown;
+    UnitToSetUpAgain();
+    IdentifyBoardAgain();
 }
 
 std::unique_ptr<cQZ98> TMain::NewUnitLink(int port) const

@@ -139,23 +139,17 @@ void TMain::ReadStartSwitch()
 
 void TMain::ReadConfiguration()
 {
-    link_.FirmwareVersion = QStringLiteral("-----");
+    FirmwareVersionUnknown();
     LogLine(QStringLiteral("start QZ8_6l"));
     LoadConfig();
 }
 
 void TMain::ResetUnitState()
 {
-    link_.BoardIdentified = false;
-    link_.ControlUnitOn = false;
-    link_.LineCountChanged = false;
+    LinkAtStart();
     endOfLot_.ResumeLotPending = false;
     endOfLot_.ResumeLotNumber = 0;
     endOfLot_.ZeroAfterEndOfLot = true;
-    link_.MachineState = 0;
-    link_.CurrentProgramNumber = kNoProgramKnown;
-    link_.LoopMode = LoopMode::Poll;
-    link_.PollTick = 1;
 }
 
 void TMain::LoadCompanyAndLotFormat()
@@ -347,11 +341,6 @@ void TMain::FormClose()
         UnitLink()->Close();
         unitLink_.reset();
     }
-}
-
-void TMain::ReplaceBarcodeThread(std::unique_ptr<tPolling> thread)
-{
-    barcodeThread_ = std::move(thread);
 }
 
 void TMain::FineClick()

@@ -12,7 +12,7 @@ void TMain::TabellaTara1Click()
         return;
     Ttabtara& table = *Forms.tabtara;
     table.SetLink(UnitLink(), Forms.TrasfView,
-                  [this](bool hold) { link_.LoopMode = hold ? LoopMode::Hold : LoopMode::Poll; });
+                  [this](bool hold) { SetLoopMode(hold ? LoopMode::Hold : LoopMode::Poll); });
     table.SetCups(State().Machine.CupsPerLine);
     const bool read = table.Transfer1();
     if (read)

@@ -37,11 +37,11 @@ void TMain::ControlloCELLE1Click()
 {
     if (!UnitAnswers() || !UnitLink() || !Forms.TestCelle)
         return;
-    link_.LoopMode = LoopMode::CellTest;
+    SetLoopMode(LoopMode::CellTest);
     ShowModal(*Forms.TestCelle);
     if (UnitLink())
         UnitLink()->CancelCells();
-    link_.LoopMode = LoopMode::Poll;
+    SetLoopMode(LoopMode::Poll);
 }
 
 void TMain::Memorizzato1Click()
@@ -49,7 +49,7 @@ void TMain::Memorizzato1Click()
     if (!UnitAnswers() || !UnitLink() || !Forms.TestMem)
         return;
     TTestMem& form = *Forms.TestMem;
-    link_.LoopMode = LoopMode::Hold;
+    SetLoopMode(LoopMode::Hold);
     form.ClearTares();
     if (UnitLink()->RequestCells(QStringLiteral("R"), cQZ98::kCellReply)) {
         rcTestCelle tares;
@@ -57,14 +57,14 @@ void TMain::Memorizzato1Click()
         form.ShowTares(tares, settings_.WeightMultiplier);
     }
     if (UnitLink()->StartStoredTest(cQZ98::kStoredTestReply)) {
-        link_.LoopMode = LoopMode::StoredTest;
+        SetLoopMode(LoopMode::StoredTest);
         ShowModal(form);
     }
     if (UnitLink() && !UnitLink()->StopStoredTest()) {
         Messages().Beep();
         Messages().Error(QStringLiteral("Termine Memorizzato non accettato!"));
     }
-    link_.LoopMode = LoopMode::Poll;
+    SetLoopMode(LoopMode::Poll);
 }
 
 void TMain::Encoder1Click()
@@ -72,13 +72,13 @@ void TMain::Encoder1Click()
     if (!UnitAnswers() || !UnitLink() || !Forms.TestEncoder)
         return;
     if (UnitLink()->StartEncoderTest(cQZ98::kEncoderReply)) {
-        link_.LoopMode = LoopMode::EncoderTest;
+        SetLoopMode(LoopMode::EncoderTest);
         Forms.TestEncoder->Clear();
         ShowModal(*Forms.TestEncoder);
         if (UnitLink() && !UnitLink()->StopEncoderTest())
             Messages().Beep();
     }
-    link_.LoopMode = LoopMode::Poll;
+    SetLoopMode(LoopMode::Poll);
 }
 
 void TMain::Calibrazione1Click()
@@ -98,22 +98,21 @@ void TMain::Calibrazione1Click()
     const std::array<int, 7> kept = kappa;
     form.FillKappa(kappa);
     form.UnitLinkRef = &unitLink_;
-    link_.LoopMode = LoopMode::LineCalibration;
+    SetLoopMode(LoopMode::LineCalibration);
     if (ShowModal(form) == QDialog::Accepted) {
         // The values stored are the values sent: a text that is not a Kappa keeps the line's own.
         form.ReadKappa(kappa);
         SaveMachineConfig();
         const QString kappaString = TCalibrazione_Linee::KappaString(kappa);
         if (link_.BoardType < 3) {
-            link_.KappaString = kappaString;
-            link_.BoardInitPending = true;
+            KappaWithBoardSetUp(kappaString);
         } else {
             QueueKappaValues(kappaString);
         }
     } else {
         kappa = kept;
     }
-    link_.LoopMode = LoopMode::Poll;
+    SetLoopMode(LoopMode::Poll);
     LogLine(QStringLiteral("fine calibrazione"));
 }
 
@@ -147,7 +146,7 @@ void TMain::ControlloTazze1Click()
     if (!Forms.TestTazzeVuote)
         return;
     TTestTazzeVuote& form = *Forms.TestTazzeVuote;
-    link_.LoopMode = LoopMode::EmptyCupTest;
+    SetLoopMode(LoopMode::EmptyCupTest);
     form.Running = 0;
     form.UnitLinkRef = &unitLink_;
     form.ResetLimit(settings_.WeightMultiplier > 0 ? QString::number(settings_.WeightMultiplier * 10)
@@ -156,7 +155,7 @@ void TMain::ControlloTazze1Click()
     form.Running = 0;
     if (UnitLink())
         UnitLink()->StopEmptyCups();
-    link_.LoopMode = LoopMode::Poll;
+    SetLoopMode(LoopMode::Poll);
     LogLine(QStringLiteral("fine controllo tazze"));
 }
 
@@ -177,16 +176,16 @@ void TMain::Oscilloscopio1Click()
         form.Fill(State().Machine);
         form.SetUnitLink(&unitLink_);
         form.SetRunning(0);
-        link_.LoopMode = LoopMode::Oscilloscope;
+        SetLoopMode(LoopMode::Oscilloscope);
         const bool update = ShowModal(form) == QDialog::Accepted;
         if (update) {
             State().Machine.EncoderZeroPhase = form.NewPhase();
-            link_.LineCountChanged = true;
+            LineCountChangedOnUnit();
             SaveMachineConfig();
             // Sent with the next answered poll, once the loop is back in mode 0.
-            link_.BoardInitPending = true;
+            SetUpBoardAgain();
         }
-        link_.LoopMode = LoopMode::Poll;
+        SetLoopMode(LoopMode::Poll);
         if (form.Running() > 0) {
             form.ForgetCapture();
             if (UnitLink())

@@ -35,7 +35,7 @@ bool TMain::ReadTotals()
 {
     if (!UnitAnswers())
         return false;
-    link_.LoopMode = LoopMode::Hold;
+    SetLoopMode(LoopMode::Hold);
     rcRichiestaTotali totals;
     bool read = false;
     if (UnitLink()) {
@@ -66,7 +66,7 @@ bool TMain::ReadTotals()
         figures_.RunGrandTotal = figures_.RunWorkedTotal + figures_.RunBenchRejects + figures_.RunSortingRejects;
         ShowTotals();
     }
-    link_.LoopMode = LoopMode::Poll;
+    SetLoopMode(LoopMode::Poll);
 
     if (figures_.RateBaseTotal == 0)
         figures_.RateBaseTotal = figures_.RunGrandTotal;

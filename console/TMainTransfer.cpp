@@ -104,9 +104,9 @@ void TMain::SendProgram(int number)
         return;
     }
     const int kept = link_.CurrentProgramNumber;
-    link_.CurrentProgramNumber = number;
+    SetCurrentProgramNumber(number);
     const bool built = BuildProgramCommands();
-    link_.CurrentProgramNumber = kept;
+    SetCurrentProgramNumber(kept);
     if (built && link_.MachineState > 0)
         ArmProgramTransfer();
 }
@@ -247,11 +247,11 @@ void TMain::StartLot(int lotNumber)
     // out under the lot's number.
     const int kept = link_.CurrentProgramNumber;
     const int program = WholeNumber(lot.LotProgramCode.trimmed()).value_or(0);
-    link_.CurrentProgramNumber = program;
+    SetCurrentProgramNumber(program);
     const bool loaded = LoadProgram(program);
     QString error;
     const bool built = loaded && BuildCommands(&error);
-    link_.CurrentProgramNumber = kept;
+    SetCurrentProgramNumber(kept);
     if (lotNumber > 0)
         Frame11->ShowPreviousLot(QStringLiteral("Lavorazione precedente n: ") + PadLeft(QString::number(lotNumber), 4));
     if (!built) {
@@ -274,4 +274,9 @@ void TMain::StartLot(int lotNumber)
     transfer_.SendStep = 1;
     transfer_.SendIndex = 1;
     transfer_.SendMode = SendMode::ProgramThenPreloads;
+}
+
+void TMain::TransferUnitAnswers()
+{
+    transfer_.WaitsForUnit = false;
 }

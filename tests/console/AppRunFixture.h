@@ -2,6 +2,7 @@
 // The program itself run as a process on the fixture's folder and simulated unit, for the tests
 // that kill it and start it again; waits are on conditions, never fixed sleeps.
 #include "LotRoadFixture.h"
+#include "TMainTestAccess.h"
 
 #include <QFile>
 #include <QProcess>
@@ -46,7 +47,7 @@ protected:
         QFile::remove(dir.File(QStringLiteral("bolle.dat")));
         PrepareFolder("[custom]\r\nxmoltiply=0\r\n");
         LeaveRunState(0);  // a run state, so that the program starts without a box
-        main->State() = TSharedState{};
+        TMainTestAccess::State(*main) = TSharedState{};
         UnitSim::Machine m;
         m.state = 4;
         m.program = kProgram;

@@ -1,6 +1,7 @@
 #pragma once
 // The main window with every form its configuration reader fills, on a scratch program folder.
 #include "EditSettings.h"
+#include "TMainTestAccess.h"
 #include "console/TMain.h"
 #include "lots/TNewBolla.h"
 #include "programs/TNewProgram.h"
@@ -26,19 +27,19 @@ class ConfigFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        main.State().ProgramDir = dir.Path();
-        main.State().DataDir = dir.Path();
+        TMainTestAccess::State(main).ProgramDir = dir.Path();
+        TMainTestAccess::State(main).DataDir = dir.Path();
         SetEventLogFolder(dir.Path());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path()));
         qunsetenv("ORVANE_INSTALL_PASSWORD");
-        main.Forms.ParProg = &parProg;
-        main.Forms.Installazione = &installazione;
-        main.Forms.calimgplani = &calimgplani;
-        main.Forms.Calibrazione_Linee = &calibrazioneLinee;
-        main.Forms.TestTazzeVuote = &testTazzeVuote;
-        main.Forms.CalibCorret = &calibCorret;
-        main.Forms.NewProgram = &newProgram;
-        main.Forms.NewBolla = &newBolla;
+        TMainTestAccess::Forms(main).ParProg = &parProg;
+        TMainTestAccess::Forms(main).Installazione = &installazione;
+        TMainTestAccess::Forms(main).calimgplani = &calimgplani;
+        TMainTestAccess::Forms(main).Calibrazione_Linee = &calibrazioneLinee;
+        TMainTestAccess::Forms(main).TestTazzeVuote = &testTazzeVuote;
+        TMainTestAccess::Forms(main).CalibCorret = &calibCorret;
+        TMainTestAccess::Forms(main).NewProgram = &newProgram;
+        TMainTestAccess::Forms(main).NewBolla = &newBolla;
     }
     void TearDown() override { qunsetenv("ORVANE_INSTALL_PASSWORD"); }
 
@@ -50,7 +51,7 @@ protected:
         QByteArray bytes = text;
         bytes.replace("\n", "\r\n");
         ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), bytes));
-        main.LoadConfig();
+        TMainTestAccess::LoadConfig(main);
     }
     static QByteArray Data(const char* name)
     {
@@ -70,5 +71,5 @@ protected:
     TTestTazzeVuote testTazzeVuote;
     TCalibCorret calibCorret;
     TNewProgram newProgram;
-    TNewBolla newBolla{main.State()};
+    TNewBolla newBolla{TMainTestAccess::State(main)};
 };

@@ -1,8 +1,10 @@
 #pragma once
 // The whole console on a scratch program folder, with the control unit simulated on COM 1.
 #include "EditSettings.h"
+#include "FormControl.h"
 #include "RecordingMessages.h"
 #include "StoreCalls.h"
+#include "TMainTestAccess.h"
 #include "TempDir.h"
 #include "console/AppForms.h"
 #include "console/TMain.h"
@@ -57,20 +59,20 @@ protected:
     void Start(const QStringList& arguments = {})
     {
         main->SetArguments(arguments);
-        main->FormShow();
-        main->Timer1->stop();
+        TMainTestAccess::FormShow(*main);
+        Control<QTimer>(*main, "Timer1")->stop();
     }
     void Ticks(int count)
     {
         for (int i = 0; i < count; ++i)
-            main->Timer1Timer();
+            TMainTestAccess::Timer1Timer(*main);
     }
     // Runs ticks until the next status poll has been made (at most 12).
     void NextPoll()
     {
         const size_t before = Polls();
         for (int i = 0; i < 12 && Polls() == before; ++i)
-            main->Timer1Timer();
+            TMainTestAccess::Timer1Timer(*main);
     }
     size_t Polls() const
     {

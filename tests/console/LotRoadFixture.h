@@ -4,6 +4,7 @@
 #include "ConsoleFixture.h"
 #include "ScaledClock.h"
 #include "SortingProgram.h"
+#include "TMainTestAccess.h"
 #include "storage/LotFile.h"
 #include "storage/NumberHelpers.h"
 #include "storage/ProgramsFile.h"
@@ -24,19 +25,19 @@ protected:
     // configuration file with the given text.
     void PrepareFolder(const QByteArray& ini)
     {
-        main->State().DataDir = main->State().ProgramDir = dir.Path();
-        FillSortingProgram(main->State().Program, QStringLiteral("MELE"));
+        TMainTestAccess::State(*main).DataDir = TMainTestAccess::State(*main).ProgramDir = dir.Path();
+        FillSortingProgram(TMainTestAccess::State(*main).Program, QStringLiteral("MELE"));
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(main->State(), kProgram, &error)) << error.toStdString();
+        ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), kProgram, &error)) << error.toStdString();
         ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), ini));
     }
     // The run state of a console that was left with lot n of program 3 running.
     void LeaveRunState(int lot)
     {
-        main->State().Run.RunLotNumber = lot;
-        main->State().Run.RunProgramNumber = kProgram;
-        ASSERT_TRUE(SaveRunState(main->State()));
-        main->State().Run = TRunState{};
+        TMainTestAccess::State(*main).Run.RunLotNumber = lot;
+        TMainTestAccess::State(*main).Run.RunProgramNumber = kProgram;
+        ASSERT_TRUE(SaveRunState(TMainTestAccess::State(*main)));
+        TMainTestAccess::State(*main).Run = TRunState{};
     }
     // Lots 1 to count in bolle.dat, lot n with the code "L<n>" and grade k holding 1000 k + n grams.
     void StoreLots(int count)
@@ -53,10 +54,10 @@ protected:
             for (int k = 1; k <= 15; ++k)
                 lot.GradeTotals[size_t(k)] = 1000 * k + n;
             lot.LotBenchRejects = lot.LotSortingRejects = 0;
-            main->State().Lot = lot;
-            ASSERT_TRUE(WriteLotRecord(main->State(), n));
+            TMainTestAccess::State(*main).Lot = lot;
+            ASSERT_TRUE(WriteLotRecord(TMainTestAccess::State(*main), n));
         }
-        main->State().Lot = TLotRecord{};
+        TMainTestAccess::State(*main).Lot = TLotRecord{};
     }
     // The unit working program p with the given totals, and the console seeing it.
     void Working(int program, const std::array<long, 15>& totals)

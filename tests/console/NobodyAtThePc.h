@@ -2,6 +2,7 @@
 // The console as it runs beside the grader with nobody at the PC: the real boxes, offscreen, that
 // nobody answers, and the main loop ticking on its own timer in the event loop, as in the program.
 // The timer's interval is shortened (the ticks' count, not their pace, is under test).
+#include "FormControl.h"
 #include "console/TMain.h"
 #include "platform/QtMessages.h"
 
@@ -22,7 +23,7 @@ public:
     }
     ~NobodyAtThePc()
     {
-        main_.Timer1->stop();
+        Control<QTimer>(main_, "Timer1")->stop();
         CloseWaitingBoxes();
         if (boxes.NoticeBox())
             boxes.NoticeBox()->close();
@@ -52,20 +53,20 @@ public:
         QTimer giveUp;
         giveUp.setInterval(kGiveUpMs);
         QObject::connect(&giveUp, &QTimer::timeout, [&] {
-            main_.Timer1->stop();
+            Control<QTimer>(main_, "Timer1")->stop();
             check.stop();
             giveUp.setInterval(10);
             CloseWaitingBoxes();
             loop.quit();
         });
-        main_.Timer1->setInterval(1);
-        main_.Timer1->start();
+        Control<QTimer>(main_, "Timer1")->setInterval(1);
+        Control<QTimer>(main_, "Timer1")->start();
         check.start();
         giveUp.start();
         if (!done())
             loop.exec();
-        main_.Timer1->stop();
-        main_.Timer1->setInterval(100);
+        Control<QTimer>(main_, "Timer1")->stop();
+        Control<QTimer>(main_, "Timer1")->setInterval(100);
         return done();
     }
 

@@ -3,6 +3,8 @@
 // port of this machine, and a TCP client that speaks to it from the same thread.
 #include "AdvancedClock.h"
 #include "ConsoleFixture.h"
+#include "FormControl.h"
+#include "TMainTestAccess.h"
 #include "platform/ModalForm.h"
 
 #include <QCoreApplication>
@@ -166,11 +168,12 @@ protected:
         ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), ini));
         Start();
         NextPoll();
-        ASSERT_TRUE(main->ServerSocket1 && main->ServerSocket1->isListening());
+        QTcpServer* server = main->findChild<QTcpServer*>(QStringLiteral("ServerSocket1"));
+        ASSERT_TRUE(server && server->isListening());
         sim.ClearLog();
         messages.Clear();
     }
-    quint16 Port() const { return main->ServerSocket1->serverPort(); }
+    quint16 Port() const { return Control<QTcpServer>(*main, "ServerSocket1")->serverPort(); }
 
     // A new client, connected and known to the server.
     RemoteClient& Connect()
@@ -205,12 +208,15 @@ protected:
         if (!PumpUntil([&] { return (r = ServerSide(c)) && r->Held; }))
             return {QStringLiteral("<not held>")};
         clock.Skip(r->HeldFor);
-        main->RemoteWatch();
+        TMainTestAccess::RemoteWatch(*main);
         return c.Replies();
     }
     // The last paragraph of Memo1.
-    QString MemoLast() const { return main->Memo1->toPlainText().split(QLatin1Char('\n')).last(); }
-    QStringList MemoLines() const { return main->Memo1->toPlainText().split(QLatin1Char('\n')); }
+    QString MemoLast() const
+    {
+        return Control<QTextEdit>(*main, "Memo1")->toPlainText().split(QLatin1Char('\n')).last();
+    }
+    QStringList MemoLines() const { return Control<QTextEdit>(*main, "Memo1")->toPlainText().split(QLatin1Char('\n')); }
 
     std::vector<std::unique_ptr<RemoteClient>> clients_;
     // The real clock, moved on by the tests past the server's delays and time-outs.

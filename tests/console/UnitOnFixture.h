@@ -2,6 +2,7 @@
 // A fixture: the console started against the simulator, its first poll answered, the procedure
 // streams on demand only, and the wire log and boxes cleared; the modal seam restored after.
 #include "ConsoleFixture.h"
+#include "TMainTestAccess.h"
 #include "platform/ModalForm.h"
 
 #include <QThread>
@@ -25,7 +26,7 @@ protected:
         for (int i = 0; i < 1000; ++i) {
             if (condition())
                 return true;
-            main->Timer1Timer();
+            TMainTestAccess::Timer1Timer(*main);
             QThread::msleep(2);
         }
         return condition();

@@ -4,6 +4,7 @@
 #include "ArchiveDb.h"
 #include "FormControl.h"
 #include "LotRoadFixture.h"
+#include "TMainTestAccess.h"
 #include "lots/ConfigBackup.h"
 #include "lots/TNewBolla.h"
 #include "lots/TOptionArchivio.h"
@@ -149,11 +150,11 @@ TEST_F(ArchiveOptionsDb, EachArchiveSwitchAloneOpensAndClosesTheConnection)
         EXPECT_EQ(S(Key(c.switchKey)), "1") << c.item;
         EXPECT_EQ(ProducerNameShown(), c.inMySql != &TMainSettings::LotsInMySQL) << c.item;
         if (c.inMySql == &TMainSettings::ProducersInMySQL) {
-            EXPECT_EQ(main->State().Producers.ProducerCount, 1);
+            EXPECT_EQ(TMainTestAccess::State(*main).Producers.ProducerCount, 1);
         }
         if (c.inMySql == &TMainSettings::ProgramsInMySQL) {
             // The list is the table's now: empty, with its one entry of start.
-            EXPECT_EQ(main->State().Programs.ProgramCount, 1);
+            EXPECT_EQ(TMainTestAccess::State(*main).Programs.ProgramCount, 1);
         }
         Options(c.item, false);
         EXPECT_FALSE(main->DatabaseOpen()) << c.item;
@@ -162,7 +163,7 @@ TEST_F(ArchiveOptionsDb, EachArchiveSwitchAloneOpensAndClosesTheConnection)
         EXPECT_TRUE(ProducerNameShown()) << c.item;
     }
     // Back in the file, the program list is the file's again.
-    EXPECT_EQ(main->State().Programs.ProgramNumbers.value(1), kProgram);
+    EXPECT_EQ(TMainTestAccess::State(*main).Programs.ProgramNumbers.value(1), kProgram);
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
 }
 
@@ -173,7 +174,7 @@ TEST_F(ArchiveOptionsDb, StartUpOpensTheConnectionForAnyArchiveInTheDatabase)
     StartWith(QByteArray(FileIni()).replace("enabledprd=0", "enabledprd=1"));
     EXPECT_FALSE(main->Settings().LotsInMySQL);
     EXPECT_TRUE(main->DatabaseOpen());
-    EXPECT_EQ(main->State().Producers.ProducerCount, 1);
+    EXPECT_EQ(TMainTestAccess::State(*main).Producers.ProducerCount, 1);
     // The lots are in bolle.dat: their producer's name is still typed.
     EXPECT_TRUE(ProducerNameShown());
     main->close();
@@ -216,7 +217,7 @@ TEST_F(ArchiveOptionsDb, ALoginTheServerRefusesKeepsTheConnectionThatWasOpen)
     EXPECT_TRUE(main->Settings().LotsInMySQL);
     EXPECT_EQ(main->Settings().MySqlPassword, password);
     // The configuration keeps the login that works.
-    main->LoadConfig();
+    TMainTestAccess::LoadConfig(*main);
     EXPECT_EQ(main->Settings().MySqlPassword, password);
 
     messages.Clear();

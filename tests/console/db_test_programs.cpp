@@ -1,6 +1,7 @@
 #include "ConsoleFixture.h"
 #include "FormControl.h"
 #include "ProgramEditorControls.h"
+#include "TMainTestAccess.h"
 #include "TestDb.h"
 #include "lots/TListaBolle.h"
 #include "platform/Dataset.h"
@@ -58,7 +59,7 @@ protected:
     // The same texts as the editor would show them for the current-program record.
     QStringList RecordTexts()
     {
-        const TProgramTexts e = ProgramTexts(main->State().Program, main->Settings().WeightMultiplier);
+        const TProgramTexts e = ProgramTexts(TMainTestAccess::State(*main).Program, main->Settings().WeightMultiplier);
         QStringList t{e.Name};
         for (size_t i = 1; i <= 15; ++i) {
             t << e.GradeNames[i] << e.MinBounds[i] << e.MaxBounds[i];
@@ -93,11 +94,12 @@ TEST_F(ProgramTableTest, ProgramThroughTheTableAndBackIsTheSame)
 {
     StartWith({});
     // The hidden packaging of grades 13 to 15 is the record's: the editor is filled from it.
-    main->State().Program = Sample();
-    main->ClearProgramEditor();
+    TMainTestAccess::State(*main).Program = Sample();
+    TMainTestAccess::ClearProgramEditor(*main);
     Editor().ShowRecord(Sample(), 0);
     const QStringList before = EditorTexts();
-    ASSERT_TRUE(main->SaveProgram(3)) << S(messages.Entries().empty() ? QString() : messages.Entries()[0].text);
+    ASSERT_TRUE(TMainTestAccess::SaveProgram(*main, 3))
+        << S(messages.Entries().empty() ? QString() : messages.Entries()[0].text);
 
     Dataset& t = *main->Archives().tableprog;
     ASSERT_EQ(t.RecordCount(), 1);
@@ -110,18 +112,18 @@ TEST_F(ProgramTableTest, ProgramThroughTheTableAndBackIsTheSame)
     EXPECT_EQ(t.FieldByName(QStringLiteral("uscite1")).AsString().size(), 47);
 
     Editor().Clear();
-    main->State().Program = {};
-    ASSERT_TRUE(main->LoadProgram(3));
+    TMainTestAccess::State(*main).Program = {};
+    ASSERT_TRUE(TMainTestAccess::LoadProgram(*main, 3));
     EXPECT_EQ(RecordTexts(), before);
-    EXPECT_EQ(S(main->State().Program.PackWeights[1]), "005000");
-    EXPECT_EQ(main->State().Program.GradeWeights[0], 100);
+    EXPECT_EQ(S(TMainTestAccess::State(*main).Program.PackWeights[1]), "005000");
+    EXPECT_EQ(TMainTestAccess::State(*main).Program.GradeWeights[0], 100);
 
     // Opened and saved again: the same row.
-    main->FillProgramEditor();
+    TMainTestAccess::FillProgramEditor(*main);
     EXPECT_EQ(EditorTexts(), before);
-    ASSERT_TRUE(main->SaveProgram(3));
+    ASSERT_TRUE(TMainTestAccess::SaveProgram(*main, 3));
     EXPECT_EQ(main->Archives().tableprog->RecordCount(), 1);
-    EXPECT_FALSE(main->LoadProgram(4));
+    EXPECT_FALSE(TMainTestAccess::LoadProgram(*main, 4));
     EXPECT_EQ(RecordTexts(), before);  // the record loaded last
 }
 
@@ -129,8 +131,8 @@ TEST_F(ProgramTableTest, HalfBoundsRoundToEvenAndShortExitListsLeaveSlotsEmpty)
 {
     StartWith({QStringLiteral("INSERT INTO programmi (num_prog, cod_prog, nome_prog, pesomincal1, pesomaxcal1, uscite1)"
                               " VALUES (8, '8', 'OTTO', 12.5, 1200, '01,02')")});
-    ASSERT_TRUE(main->LoadProgram(8));
-    const TProgramRecord& p = main->State().Program;
+    ASSERT_TRUE(TMainTestAccess::LoadProgram(*main, 8));
+    const TProgramRecord& p = TMainTestAccess::State(*main).Program;
     EXPECT_EQ(p.GradeWeights[0], 12);
     EXPECT_EQ(p.GradeWeights[1], 1200);
     EXPECT_EQ(S(p.GradeExits[1][1]), "01");
@@ -142,17 +144,17 @@ TEST_F(ProgramTableTest, HalfBoundsRoundToEvenAndShortExitListsLeaveSlotsEmpty)
 TEST_F(ProgramTableTest, FirstFreeNumberAndTheListFromTheTable)
 {
     StartWith({});
-    EXPECT_EQ(main->NextFreeProgramCode(), 1);
+    EXPECT_EQ(TMainTestAccess::NextFreeProgramCode(*main), 1);
     Editor().ShowRecord(Sample(), 0);
     for (int n : {2, 5, 9})
-        ASSERT_TRUE(main->SaveProgram(n));
-    EXPECT_EQ(main->NextFreeProgramCode(), 1);
+        ASSERT_TRUE(TMainTestAccess::SaveProgram(*main, n));
+    EXPECT_EQ(TMainTestAccess::NextFreeProgramCode(*main), 1);
     for (int n : {1, 3})
-        ASSERT_TRUE(main->SaveProgram(n));
-    EXPECT_EQ(main->NextFreeProgramCode(), 4);
+        ASSERT_TRUE(TMainTestAccess::SaveProgram(*main, n));
+    EXPECT_EQ(TMainTestAccess::NextFreeProgramCode(*main), 4);
 
-    main->FillProgramList();
-    const TProgramList& l = main->State().Programs;
+    TMainTestAccess::FillProgramList(*main);
+    const TProgramList& l = TMainTestAccess::State(*main).Programs;
     EXPECT_EQ(l.ProgramCount, 6);
     EXPECT_EQ(l.ProgramNumbers.mid(1, 5), (QList<int>{1, 2, 3, 5, 9}));
     EXPECT_EQ(Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"))->count(), 5);
@@ -165,8 +167,8 @@ TEST_F(ProgramTableTest, FirstFreeNumberAndTheListFromTheTable)
 TEST_F(ProgramTableTest, EmptyTableListsNothingButCountsOne)
 {
     StartWith({});
-    main->FillProgramList();
-    EXPECT_EQ(main->State().Programs.ProgramCount, 1);
+    TMainTestAccess::FillProgramList(*main);
+    EXPECT_EQ(TMainTestAccess::State(*main).Programs.ProgramCount, 1);
     EXPECT_EQ(S(Control<QLineEdit>(*forms->ListaProgrammi, QStringLiteral("NumMax"))->text()), "   0");
 }
 
@@ -179,7 +181,7 @@ TEST_F(ProgramTableTest, UseByLotsFindsEitherFormOfTheNumber)
     };
     for (const Case c : {Case{7, true}, Case{9, true}, Case{42, true}, Case{4, false}, Case{2, false}}) {
         bool failed = true;
-        EXPECT_EQ(main->ProgramUsedByLots(c.program, &failed), c.used) << c.program;
+        EXPECT_EQ(TMainTestAccess::ProgramUsedByLots(*main, c.program, &failed), c.used) << c.program;
         EXPECT_FALSE(failed);
     }
 }

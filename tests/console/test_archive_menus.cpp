@@ -3,6 +3,7 @@
 // configuration files through a chosen folder.
 #include "FormControl.h"
 #include "LotRoadFixture.h"
+#include "TMainTestAccess.h"
 #include "console/StateFiles.h"
 #include "lots/ConfigBackup.h"
 #include "lots/TOptionArchivio.h"
@@ -34,7 +35,7 @@ protected:
         LotRoadFixture::SetUp();
         PrepareFolder(kIni);
         Start();
-        ASSERT_TRUE(main->SaveMachineConfig());
+        ASSERT_TRUE(TMainTestAccess::SaveMachineConfig(*main));
         ASSERT_FALSE(main->Settings().LotsInMySQL);
         messages.Clear();
     }
@@ -71,8 +72,8 @@ protected:
     void WriteLots(int count)
     {
         for (int n = 1; n <= count; ++n) {
-            main->State().Lot.LotCode = QStringLiteral("L%1").arg(n);
-            ASSERT_TRUE(WriteLotRecord(main->State(), n));
+            TMainTestAccess::State(*main).Lot.LotCode = QStringLiteral("L%1").arg(n);
+            ASSERT_TRUE(WriteLotRecord(TMainTestAccess::State(*main), n));
         }
     }
     std::vector<ConfigBackup::Dialog> dialogs;
@@ -205,7 +206,7 @@ TEST_F(ArchiveMenus, ASwitchThatCannotOpenTheDatabaseLeavesTheLotsInTheFile)
 TEST_F(ArchiveMenus, TheLotsArchiveIsNotSwitchedWhileAResumedLotRuns)
 {
     NoServer();
-    main->SetResumeLot(true, 2);
+    TMainTestAccess::SetResumeLot(*main, true, 2);
     LotsSwitch(true);
     EXPECT_EQ(messages.Entries(),
               (std::vector<RecordingMessages::Entry>{
@@ -226,7 +227,7 @@ TEST_F(ArchiveMenus, EmptyingTheLotFileAsksFirstAndRemovesOnlyIt)
     WriteLots(3);
     const QByteArray programs = dir.Read(QStringLiteral("programmi.qz7"));
     // A resumed lot is running: refused without a question.
-    main->SetResumeLot(true, 2);
+    TMainTestAccess::SetResumeLot(*main, true, 2);
     messages.Clear();
     messages.AnswerNext(true);
     Trigger("AzzeramentoBolle1");
@@ -234,7 +235,7 @@ TEST_F(ArchiveMenus, EmptyingTheLotFileAsksFirstAndRemovesOnlyIt)
                                       {MessageKind::Information,
                                        QStringLiteral("Cancellazione non possibile, Bolla precedente in corso.")}}));
     EXPECT_TRUE(QFile::exists(lots));
-    main->SetResumeLot(false, 0);
+    TMainTestAccess::SetResumeLot(*main, false, 0);
 
     messages.Clear();
     messages.AnswerNext(false);
@@ -242,7 +243,7 @@ TEST_F(ArchiveMenus, EmptyingTheLotFileAsksFirstAndRemovesOnlyIt)
     EXPECT_EQ(messages.Texts(MessageKind::Confirmation),
               (std::vector<QString>{QStringLiteral("Cancellare archivio Bolle? non sarà possibile recuperarlo.")}));
     EXPECT_EQ(messages.Count(MessageKind::Information), 0);
-    EXPECT_EQ(QFileInfo(lots).size(), qint64(3) * LotArchive(main->State()).RecordSize());
+    EXPECT_EQ(QFileInfo(lots).size(), qint64(3) * LotArchive(TMainTestAccess::State(*main)).RecordSize());
 
     messages.Clear();
     messages.AnswerNext(true);
@@ -305,7 +306,7 @@ TEST_F(ArchiveMenus, BackupAndRestoreThroughTheChosenFolder)
 
     // The settings change; the restore brings the saved ones back and reads them again.
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nautorefresh=3\r\n"));
-    main->LoadConfig();
+    TMainTestAccess::LoadConfig(*main);
     ASSERT_EQ(main->Settings().ProgramParams.AutoRefreshMinutes, 3);
     messages.Clear();
     dialogs.clear();
@@ -345,8 +346,8 @@ TEST_F(ArchiveMenus, ARestoreOfADamagedFileReplacesNothingAndTheUnitIsStillPolle
     const QString ini = QStringLiteral("qz8l.ini");
     const std::map<QString, QByteArray> before = {
         {cfg, dir.Read(cfg)}, {programs, dir.Read(programs)}, {ini, dir.Read(ini)}};
-    const QString configString = main->State().Machine.MachineConfigString;
-    const int programCount = main->State().Programs.ProgramCount;
+    const QString configString = TMainTestAccess::State(*main).Machine.MachineConfigString;
+    const int programCount = TMainTestAccess::State(*main).Programs.ProgramCount;
     struct Case {
         QString file;
         QByteArray bytes;
@@ -366,7 +367,7 @@ TEST_F(ArchiveMenus, ARestoreOfADamagedFileReplacesNothingAndTheUnitIsStillPolle
             ASSERT_TRUE(medium.Write(name, bytes));
         ASSERT_TRUE(medium.Write(c.file, c.bytes));
         ASSERT_TRUE(dir.Write(ini, QByteArray(before.at(ini)).replace("autorefresh=7", "autorefresh=3")));
-        main->LoadConfig();
+        TMainTestAccess::LoadConfig(*main);
         messages.Clear();
         for (int i = 0; i < 4; ++i)
             messages.AnswerNext(true);
@@ -382,11 +383,11 @@ TEST_F(ArchiveMenus, ARestoreOfADamagedFileReplacesNothingAndTheUnitIsStillPolle
         EXPECT_EQ(dir.Read(programs), before.at(programs)) << S(c.file);
         // Not read again either.
         EXPECT_EQ(main->Settings().ProgramParams.AutoRefreshMinutes, 3) << S(c.file);
-        EXPECT_EQ(main->State().Machine.MachineConfigString, configString) << S(c.file);
-        EXPECT_EQ(main->State().Programs.ProgramCount, programCount) << S(c.file);
+        EXPECT_EQ(TMainTestAccess::State(*main).Machine.MachineConfigString, configString) << S(c.file);
+        EXPECT_EQ(TMainTestAccess::State(*main).Programs.ProgramCount, programCount) << S(c.file);
         // The unit is polled and set up with the configuration in force.
         sim.ClearLog();
-        main->IdentifyBoardAgain();
+        TMainTestAccess::IdentifyBoardAgain(*main);
         NextPoll();
         NextPoll();
         EXPECT_GE(Polls(), 1u) << S(c.file);

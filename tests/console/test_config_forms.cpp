@@ -1,5 +1,6 @@
 // The configuration reader and writer with a form missing: a log line, nothing read or written,
 // no crash, in every build.
+#include "TMainTestAccess.h"
 #include "console/TMain.h"
 #include "storage/EventLog.h"
 #include "storage/SharedState.h"
@@ -16,8 +17,8 @@ class ConfigForms : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        main.State().ProgramDir = dir.Path();
-        main.State().DataDir = dir.Path();
+        TMainTestAccess::State(main).ProgramDir = dir.Path();
+        TMainTestAccess::State(main).DataDir = dir.Path();
         SetEventLogFolder(dir.Path());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path()));
     }
@@ -33,7 +34,7 @@ TEST_F(ConfigForms, ReadingWithoutTheFormsReadsNothing)
 {
     const QByteArray ini = "[custom]\r\nxmoltiply=7\r\n[encoder]\r\ndelay tara=12\r\n";
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), ini));
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_EQ(main.Settings().WeightMultiplier, 0);
     EXPECT_EQ(main.Settings().TareDelay, 0);
     EXPECT_TRUE(Log().contains("Configurazione non letta: moduli del programma mancanti\r\n"));
@@ -46,8 +47,8 @@ TEST_F(ConfigForms, WritingWithoutTheFormsLeavesTheFile)
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), ini));
     TMainSettings settings = main.Settings();
     settings.MySqlUser = QStringLiteral("changed");
-    main.SetSettings(settings);
-    EXPECT_FALSE(main.SaveConfig());
+    TMainTestAccess::SetSettings(main, settings);
+    EXPECT_FALSE(TMainTestAccess::SaveConfig(main));
     EXPECT_EQ(dir.Read(QStringLiteral("qz8l.ini")), ini);
     EXPECT_TRUE(Log().contains("Configurazione non salvata: moduli del programma mancanti\r\n"));
 }

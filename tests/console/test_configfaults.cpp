@@ -2,6 +2,7 @@
 // take at face value: numbers that are not whole, a byte-order mark, lone CRs, line ends in values,
 // a key file that cannot be used.
 #include "ConfigFixture.h"
+#include "TMainTestAccess.h"
 
 #include "platform/IniFile.h"
 
@@ -49,7 +50,7 @@ TEST_F(ConfigFaults, AByteOrderMarkAndLoneCarriageReturnsAreRead)
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"),
                           "\xEF\xBB\xBF[custom]\rxmoltiply=10\rprod-oraria=no\r[encoder]\rdurata magneti=7\r"
                           "[mappa]\rypos1=40\r"));
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_EQ(main.Settings().WeightMultiplier, 10);
     EXPECT_FALSE(main.Settings().ShowHourlyProduction);
     EXPECT_EQ(main.Settings().MagnetDuration, 7);
@@ -81,10 +82,10 @@ TEST_F(ConfigFaults, AValueWithALineEndIsRefusedAndNothingIsWritten)
          "[mysql] bolletable"},
     };
     for (const Case& c : cases) {
-        main.LoadConfig();
+        TMainTestAccess::LoadConfig(main);
         c.set();
         messages.Clear();
-        EXPECT_FALSE(main.SaveConfig()) << c.what;
+        EXPECT_FALSE(TMainTestAccess::SaveConfig(main)) << c.what;
         EXPECT_EQ(messages.Texts(MessageKind::Error),
                   std::vector<QString>{
                       QStringLiteral("Configurazione non salvata: il valore di %1 contiene un ritorno a capo")
@@ -92,7 +93,7 @@ TEST_F(ConfigFaults, AValueWithALineEndIsRefusedAndNothingIsWritten)
             << c.what;
         EXPECT_EQ(Ini(), before) << c.what;
     }
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_FALSE(main.Settings().LotsInMySQL);
 }
 
@@ -100,14 +101,14 @@ TEST_F(ConfigFaults, ADamagedKeyFileIsNamedAndTheConfigurationStillSaves)
 {
     Load("[custom]\n");
     EditSettings(main, [&](TMainSettings& s) { s.MySqlPassword = QStringLiteral("segreto"); });
-    ASSERT_TRUE(main.SaveConfig());
+    ASSERT_TRUE(TMainTestAccess::SaveConfig(main));
     const QString sealed = Value("mysql", "passw");
     ASSERT_TRUE(sealed.startsWith(QStringLiteral("{sb1}")));
 
     // The key made readable by others: not used, and named.
     ASSERT_EQ(::chmod(QFile::encodeName(KeyFile()).constData(), 0644), 0);
     messages.Clear();
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_EQ(main.Settings().MySqlPassword, QString());
     const QString problem =
         QStringLiteral("il file chiave %1 è accessibile ad altri utenti (permessi diversi da 0600)").arg(KeyFile());
@@ -123,7 +124,7 @@ TEST_F(ConfigFaults, ADamagedKeyFileIsNamedAndTheConfigurationStillSaves)
         s.MySqlUser = QStringLiteral("operatore");
     });
     messages.Clear();
-    EXPECT_TRUE(main.SaveConfig());
+    EXPECT_TRUE(TMainTestAccess::SaveConfig(main));
     EXPECT_EQ(Value("mysql", "user"), QStringLiteral("operatore"));
     EXPECT_EQ(Value("mysql", "passw"), sealed);
     EXPECT_EQ(messages.Texts(MessageKind::Error),
@@ -135,7 +136,7 @@ TEST_F(ConfigFaults, ADamagedKeyFileIsNamedAndTheConfigurationStillSaves)
     // Once the key file is put right, the old text opens again.
     ASSERT_EQ(::chmod(QFile::encodeName(KeyFile()).constData(), 0600), 0);
     messages.Clear();
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_EQ(main.Settings().MySqlPassword, QStringLiteral("segreto"));
     EXPECT_TRUE(messages.Entries().empty());
 }
@@ -144,12 +145,12 @@ TEST_F(ConfigFaults, AKeyFileThatIsGoneOrWrongIsNamedAndANewPasswordIsSealedAfre
 {
     Load("[custom]\n");
     EditSettings(main, [&](TMainSettings& s) { s.MySqlPassword = QStringLiteral("segreto"); });
-    ASSERT_TRUE(main.SaveConfig());
+    ASSERT_TRUE(TMainTestAccess::SaveConfig(main));
     const QByteArray firstKey = dir.Read(QStringLiteral("qz8l.key"));
 
     ASSERT_TRUE(QFile::remove(KeyFile()));
     messages.Clear();
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_EQ(main.Settings().MySqlPassword, QString());
     ASSERT_EQ(messages.Texts(MessageKind::Error).size(), 1u);
     EXPECT_TRUE(
@@ -157,20 +158,20 @@ TEST_F(ConfigFaults, AKeyFileThatIsGoneOrWrongIsNamedAndANewPasswordIsSealedAfre
 
     // Saving with the password left empty works; typed again, it is sealed under a new key.
     messages.Clear();
-    ASSERT_TRUE(main.SaveConfig());
+    ASSERT_TRUE(TMainTestAccess::SaveConfig(main));
     EXPECT_EQ(Value("mysql", "passw"), QString());
     EditSettings(main, [&](TMainSettings& s) { s.MySqlPassword = QStringLiteral("nuova"); });
-    ASSERT_TRUE(main.SaveConfig());
+    ASSERT_TRUE(TMainTestAccess::SaveConfig(main));
     EXPECT_TRUE(messages.Entries().empty());
     EXPECT_NE(dir.Read(QStringLiteral("qz8l.key")), firstKey);
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_EQ(main.Settings().MySqlPassword, QStringLiteral("nuova"));
 
     // A key file from another installation: the text does not open with it.
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.key"), firstKey));
     ASSERT_EQ(::chmod(QFile::encodeName(KeyFile()).constData(), 0600), 0);
     messages.Clear();
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_EQ(main.Settings().MySqlPassword, QString());
     ASSERT_EQ(messages.Texts(MessageKind::Error).size(), 1u);
     EXPECT_TRUE(messages.Texts(MessageKind::Error)[0].contains(

@@ -2,6 +2,7 @@
 #include "FormControl.h"
 #include "LineMarker.h"
 #include "ScaledClock.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@ TEST_F(ConsoleFixture, StartUpOnAnEmptyFolder)
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Centralina off "));
     EXPECT_EQ(main->Link().CurrentProgramNumber, 9999);
     EXPECT_EQ(main->Link().FirmwareVersion, QStringLiteral("-----"));
-    EXPECT_EQ(main->Timer1->interval(), 100);
+    EXPECT_EQ(Control<QTimer>(*main, "Timer1")->interval(), 100);
 }
 
 TEST_F(ConsoleFixture, SilentUnitShowsOffAndDisablesTheRunMenu)
@@ -43,8 +44,8 @@ TEST_F(ConsoleFixture, SilentUnitShowsOffAndDisablesTheRunMenu)
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Centralina off"));
     EXPECT_FALSE(main->Link().ControlUnitOn);
     Ticks(1);
-    EXPECT_FALSE(main->Lavorazione->menuAction()->isEnabled());
-    EXPECT_FALSE(main->Assistenza1->menuAction()->isEnabled());
+    EXPECT_FALSE(Control<QMenu>(*main, "Lavorazione")->menuAction()->isEnabled());
+    EXPECT_FALSE(Control<QMenu>(*main, "Assistenza1")->menuAction()->isEnabled());
     EXPECT_TRUE(main->Item(QStringLiteral("Installazione1"))->isEnabled());
 }
 
@@ -60,7 +61,7 @@ TEST_F(ConsoleFixture, PollsEveryTwelfthTick)
     Ticks(1);
     EXPECT_EQ(Polls(), 2u);
     // A handler holding the port stops the poll.
-    main->SetLoopMode(LoopMode::Hold);
+    TMainTestAccess::SetLoopMode(*main, LoopMode::Hold);
     Ticks(24);
     EXPECT_EQ(Polls(), 2u);
 }
@@ -77,7 +78,7 @@ TEST_F(ConsoleFixture, FirstAnsweredPollIdentifiesAndInitialisesTheBoard)
 {
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), kEncoderIni));
     Start();
-    ASSERT_EQ(kConfigLine, "C" + main->State().Machine.MachineConfigString.toStdString());
+    ASSERT_EQ(kConfigLine, "C" + TMainTestAccess::State(*main).Machine.MachineConfigString.toStdString());
     const struct {
         std::string type;
         int boardType;
@@ -106,7 +107,7 @@ TEST_F(ConsoleFixture, FirstAnsweredPollIdentifiesAndInitialisesTheBoard)
         sim.ClearLog();
         sim.SetType(c.type);
         sim.SetRotation(0);
-        main->IdentifyBoardAgain();
+        TMainTestAccess::IdentifyBoardAgain(*main);
         NextPoll();
         ASSERT_TRUE(sim.WaitForLines(c.wire.size(), 5000));
         EXPECT_EQ(sim.Lines(), c.wire);
@@ -122,7 +123,7 @@ TEST_F(ConsoleFixture, FirstAnsweredPollIdentifiesAndInitialisesTheBoard)
     EXPECT_EQ(sim.Lines(), (Lines{"A", "-301204007", "-41", kConfigLine, "-1"}));
     EXPECT_EQ(LogTexts().count(QStringLiteral("init Qz5 board")), 6);
     Ticks(1);
-    EXPECT_TRUE(main->Lavorazione->menuAction()->isEnabled());
+    EXPECT_TRUE(Control<QMenu>(*main, "Lavorazione")->menuAction()->isEnabled());
 }
 
 TEST_F(ConsoleFixture, UnansweredVersionRequestBeepsAndIsAskedAgainAtTheNextPoll)
@@ -176,7 +177,7 @@ TEST_F(ConsoleFixture, EndOfLotAfterTheFirstFiveOfEachRun)
     m.program = 5;
     sim.SetMachine(m);
     Start();
-    main->State().Machine.ArchivingEnabled = 0;
+    TMainTestAccess::State(*main).Machine.ArchivingEnabled = 0;
     const int states[] = {4, 4, 5, 5, 4, 5};
     std::vector<size_t> endsAfter;
     for (int s : states) {
@@ -199,17 +200,17 @@ TEST_F(ConsoleFixture, FineWithTheUnitOffWritesTheRunState)
     ScaledClock fast(50);
     sim.SetSilent(true);
     Start();
-    Control<QLabel>(main->Frame11, "TotC3")->setText(QStringLiteral("   12345"));
-    main->FineClick();
+    Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "TotC3")->setText(QStringLiteral("   12345"));
+    main->Item(QStringLiteral("Fine"))->trigger();
     const QByteArray state = File(QStringLiteral("qz7.tmp"));
     const QList<QByteArray> lines = state.split('\n');
     ASSERT_GE(lines.size(), 21);
     EXPECT_EQ(lines[0], QByteArray("   0\r"));  // no lot pending
     EXPECT_EQ(lines[1], QByteArray("   0\r"));  // 9999, no program known yet, is written as 0
     EXPECT_TRUE(state.contains("   12345\r\n"));
-    EXPECT_EQ(main->State().Run.RunProgramNumber, 9999);
-    EXPECT_EQ(main->State().Lot.LotProgramCode, QStringLiteral("9999"));
-    EXPECT_EQ(main->State().Run.RunLotNumber, 0);
+    EXPECT_EQ(TMainTestAccess::State(*main).Run.RunProgramNumber, 9999);
+    EXPECT_EQ(TMainTestAccess::State(*main).Lot.LotProgramCode, QStringLiteral("9999"));
+    EXPECT_EQ(TMainTestAccess::State(*main).Run.RunLotNumber, 0);
 }
 
 TEST_F(ConsoleFixture, ClosingSendsNothingToTheUnit)
@@ -250,11 +251,11 @@ TEST_F(ConsoleFixture, ProgramReportedByTheUnitIsNamedFromTheProgramsFile)
 {
     ASSERT_TRUE(dir.Write(QStringLiteral("programmi.qz7"), "[lista]\r\nprog5=Mele Golden di montagna\r\nprog6=\r\n"));
     Start();
-    main->ShowProgramInStatusBar(5);
+    TMainTestAccess::ShowProgramInStatusBar(*main, 5);
     EXPECT_EQ(Panel(0), QStringLiteral(" 5 - Mele Golden di "));  // the first 15 characters
-    main->ShowProgramInStatusBar(6);
+    TMainTestAccess::ShowProgramInStatusBar(*main, 6);
     EXPECT_EQ(Panel(0), QStringLiteral(" 6 - ***************"));
-    main->ShowProgramInStatusBar(12);
+    TMainTestAccess::ShowProgramInStatusBar(*main, 12);
     EXPECT_EQ(Panel(0), QStringLiteral("12 - ***************"));
 }
 

@@ -3,6 +3,7 @@
 #include "EditSettings.h"
 #include "FormControl.h"
 #include "ScaledClock.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 #include "link/tPolling.h"
 #include "platform/Clock.h"
@@ -23,8 +24,8 @@ protected:
         m.program = 5;
         sim.SetMachine(m);
         Start();
-        main->SetCurrentProgramNumber(5);
-        main->State().Machine.ArchivingEnabled = 0;
+        TMainTestAccess::SetCurrentProgramNumber(*main, 5);
+        TMainTestAccess::State(*main).Machine.ArchivingEnabled = 0;
     }
 };
 
@@ -36,10 +37,11 @@ TEST_F(ConsoleBehaviour, TheFcBlockGoesToTheMemoAndTheLog)
     sim.SetMachine(m);
     sim.SetFc({1, 22, 333, 4, 50});
     Start();
-    EXPECT_FALSE(main->Memo1->isVisibleTo(main.get()));
+    EXPECT_FALSE(Control<QTextEdit>(*main, "Memo1")->isVisibleTo(main.get()));
     NextPoll();
-    EXPECT_TRUE(main->Memo1->isVisibleTo(main.get()));
-    EXPECT_EQ(main->Memo1->toPlainText(), QStringLiteral("ALBERO - 017\nFC - 001/022/333/004/050"));
+    EXPECT_TRUE(Control<QTextEdit>(*main, "Memo1")->isVisibleTo(main.get()));
+    EXPECT_EQ(Control<QTextEdit>(*main, "Memo1")->toPlainText(),
+              QStringLiteral("ALBERO - 017\nFC - 001/022/333/004/050"));
     const QByteArray log = File(QStringLiteral("qz8_6l.log"));
     EXPECT_TRUE(log.contains(" | ALBERO - 017\r\n")) << log.toStdString();
     EXPECT_TRUE(log.contains(" | FC - 001/022/333/004/050\r\n"));
@@ -49,8 +51,8 @@ TEST_F(ConsoleBehaviour, NoFcBlockLeavesTheMemoHidden)
 {
     Start();
     NextPoll();
-    EXPECT_FALSE(main->Memo1->isVisibleTo(main.get()));
-    EXPECT_TRUE(main->Memo1->toPlainText().isEmpty());
+    EXPECT_FALSE(Control<QTextEdit>(*main, "Memo1")->isVisibleTo(main.get()));
+    EXPECT_TRUE(Control<QTextEdit>(*main, "Memo1")->toPlainText().isEmpty());
     EXPECT_FALSE(LogTexts().join(QLatin1Char('\n')).contains(QStringLiteral("ALBERO")));
 }
 
@@ -93,7 +95,7 @@ TEST_F(ConsoleBehaviour, LotDeleteIsDisabledOnlyWhileAResumedLotIsPending)
     } cases[] = {{true, 12, false}, {true, 0, true}, {false, 12, true}, {true, 1, false}, {false, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
-        main->SetResumeLot(c.pending, c.number);
+        TMainTestAccess::SetResumeLot(*main, c.pending, c.number);
         Ticks(1);
         EXPECT_EQ(remove->isEnabled(), c.enabled);
     }
@@ -144,7 +146,7 @@ TEST_F(ConsoleBehaviour, NoAutomaticTotalsWithTheIntervalAtZeroOrOutsideWork)
     EXPECT_EQ(Count("V2"), 0u);
     // Out of the working states the countdown waits.
     EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoRefreshMinutes = 1; });
-    main->SetTotalsCountdown(0);
+    TMainTestAccess::SetTotalsCountdown(*main, 0);
     sim.SetState(1);
     for (int poll = 1; poll <= 3; ++poll)
         NextPoll();
@@ -167,14 +169,14 @@ TEST_F(ConsoleBehaviour, TheRunCostIsRoundedNotCut)
     figures.RunCostLire = 1;
     // 10.7 minutes at 1 lira a minute: 11 lire.
     figures.RunStartMinutes = Clock::Now() * 1440.0 - 10.7;
-    main->SetFigures(figures);
-    main->Totali1Click();
+    TMainTestAccess::SetFigures(*main, figures);
+    main->Item(QStringLiteral("Totali1"))->trigger();
     EXPECT_EQ(main->Figures().RunCostLire, 11);
     // 10.3 minutes: 10.
     figures = main->Figures();
     figures.RunStartMinutes = Clock::Now() * 1440.0 - 10.3;
-    main->SetFigures(figures);
-    main->Totali1Click();
+    TMainTestAccess::SetFigures(*main, figures);
+    main->Item(QStringLiteral("Totali1"))->trigger();
     EXPECT_EQ(main->Figures().RunCostLire, 10);
 }
 
@@ -195,7 +197,7 @@ TEST_F(ConsoleBehaviour, ABarcodeThatArrivesIsLoggedOnce)
     // A poller that scans when the test says so, in place of the one start-up made.
     main->BarcodeThread()->RequestEnd();
     main->BarcodeThread()->wait();
-    main->ReplaceBarcodeThread(std::make_unique<tPolling>(source.Path(), archive.Path()));
+    TMainTestAccess::ReplaceBarcodeThread(*main, std::make_unique<tPolling>(source.Path(), archive.Path()));
     Ticks(3);
     EXPECT_EQ(LogTexts().count(QStringLiteral("check Barcode....")), 0);
     ASSERT_TRUE(source.Write(QStringLiteral("a1.p"), "CODE0001\r\n"));
@@ -206,7 +208,7 @@ TEST_F(ConsoleBehaviour, ABarcodeThatArrivesIsLoggedOnce)
     EXPECT_EQ(LogTexts().count(QStringLiteral("check Barcode....")), 1);
     EXPECT_EQ(LogTexts().count(QStringLiteral("Barcode Reading....")), 1);
     EXPECT_EQ(main->Periodic().LastBarcodeText, QStringLiteral("CODE0001"));
-    ASSERT_EQ(Control<QTreeWidget>(main->Frame11, "barcodeView")->topLevelItemCount(), 1);
+    ASSERT_EQ(Control<QTreeWidget>(Control<TFrame1>(*main, "Frame11"), "barcodeView")->topLevelItemCount(), 1);
     // A ".c" code: logged once more, with its own line.
     ASSERT_TRUE(source.Write(QStringLiteral("b1.c"), "CONF0002\r\n"));
     for (int scan = 0; scan < 3 && main->BarcodeThread()->CountC() == 0; ++scan)

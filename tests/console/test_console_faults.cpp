@@ -1,8 +1,10 @@
 // The console's guards around start-up, nested ticks, the end of lot and shut-down.
 #include "ConsoleFixture.h"
+#include "FormControl.h"
 #include "LineMarker.h"
 #include "ScaledClock.h"
 #include "SwitchableClock.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 #include "storage/RunStateFile.h"
 
@@ -37,11 +39,11 @@ protected:
 TEST_F(ConsoleFaults, TimerStartsOnlyWhenStartUpHasFinished)
 {
     std::vector<bool> activeDuringBoxes;
-    hooked.onBox = [&](const QString&) { activeDuringBoxes.push_back(main->Timer1->isActive()); };
-    main->FormShow();
+    hooked.onBox = [&](const QString&) { activeDuringBoxes.push_back(Control<QTimer>(*main, "Timer1")->isActive()); };
+    TMainTestAccess::FormShow(*main);
     EXPECT_EQ(activeDuringBoxes, std::vector<bool>{false});  // "Bolla temporanea non presente!"
-    EXPECT_TRUE(main->Timer1->isActive());
-    main->Timer1->stop();
+    EXPECT_TRUE(Control<QTimer>(*main, "Timer1")->isActive());
+    Control<QTimer>(*main, "Timer1")->stop();
 }
 
 TEST_F(ConsoleFaults, ATickInsideALinkBoxSendsNothing)
@@ -49,13 +51,13 @@ TEST_F(ConsoleFaults, ATickInsideALinkBoxSendsNothing)
     ScaledClock fast(50);
     Start();
     sim.SetSilent(true);
-    main->QueueKappaValues(QStringLiteral("100010001000100010001000"));
+    TMainTestAccess::QueueKappaValues(*main, QStringLiteral("100010001000100010001000"));
     size_t bytesAtBox = 0;
     size_t bytesAfterNestedTick = 0;
     // Each count is taken at a marker, so every byte written before it has been received.
     hooked.onBox = [&](const QString&) {
         bytesAtBox = MarkAndWait(sim, "MARK1");
-        main->Timer1Timer();  // the box's event loop fires the timer
+        TMainTestAccess::Timer1Timer(*main);  // the box's event loop fires the timer
         bytesAfterNestedTick = MarkAndWait(sim, "MARK2") - std::string("MARK1\r").size();
     };
     Ticks(1);
@@ -109,7 +111,7 @@ TEST_F(ConsoleFaults, EndOfLotWithNoProgramKnownIsNotRetried)
     m.state = 5;
     sim.SetMachine(m);
     Start();
-    main->SetResumeLot(false, main->EndOfLot().ResumeLotNumber);
+    TMainTestAccess::SetResumeLot(*main, false, main->EndOfLot().ResumeLotNumber);
     NextPoll();  // state 5 at the first poll: the end of lot runs once
     const size_t reads = Count("v2");
     EXPECT_GE(reads, 1u);
@@ -130,29 +132,29 @@ TEST_F(ConsoleFaults, BarcodeCheckIsLoggedOnlyWhenSomethingChanges)
 TEST_F(ConsoleFaults, ShutDownStopsTheTimerBeforeTheLinkCloses)
 {
     Start();
-    main->Timer1->start();
+    Control<QTimer>(*main, "Timer1")->start();
     main->close();
-    EXPECT_FALSE(main->Timer1->isActive());
+    EXPECT_FALSE(Control<QTimer>(*main, "Timer1")->isActive());
     EXPECT_EQ(main->UnitLink(), nullptr);
-    main->Timer1Timer();  // a late tick finds no link and sends nothing
+    TMainTestAccess::Timer1Timer(*main);  // a late tick finds no link and sends nothing
     EXPECT_EQ(sim.Raw(), "");
 }
 
 TEST_F(ConsoleFaults, RunStateProgramIsReloadedOnlyWhenItExists)
 {
     // The run state names program 5, which the program list does not hold.
-    main->State().Run.RunLotNumber = 0;
-    main->State().Run.RunProgramNumber = 5;
-    ASSERT_TRUE(SaveRunState(main->State()));
+    TMainTestAccess::State(*main).Run.RunLotNumber = 0;
+    TMainTestAccess::State(*main).Run.RunProgramNumber = 5;
+    ASSERT_TRUE(SaveRunState(TMainTestAccess::State(*main)));
     UnitSim::Machine m;
     m.program = 0;
     m.state = 4;
     sim.SetMachine(m);
     Start();
-    main->State().Programs.ProgramCount = 9;  // more programs than 5, but not program 5
-    main->State().Programs.ProgramNumbers = {0, 1, 2, 3, 4, 6, 7, 8, 9};
+    TMainTestAccess::State(*main).Programs.ProgramCount = 9;  // more programs than 5, but not program 5
+    TMainTestAccess::State(*main).Programs.ProgramNumbers = {0, 1, 2, 3, 4, 6, 7, 8, 9};
     NextPoll();
-    EXPECT_EQ(main->State().Run.RunProgramNumber, 0);
+    EXPECT_EQ(TMainTestAccess::State(*main).Run.RunProgramNumber, 0);
     EXPECT_FALSE(LogTexts().contains(QStringLiteral("reload Bolla (0)")));
 }
 
@@ -161,9 +163,9 @@ TEST_F(ConsoleFaults, FineWritesTheLotThatIsReallyPending)
     ScaledClock fast(50);
     sim.SetSilent(true);
     Start();
-    main->SetResumeLot(true, 12);
-    main->SetCurrentProgramNumber(3);
-    main->FineClick();
+    TMainTestAccess::SetResumeLot(*main, true, 12);
+    TMainTestAccess::SetCurrentProgramNumber(*main, 3);
+    main->Item(QStringLiteral("Fine"))->trigger();
     const QList<QByteArray> lines = File(QStringLiteral("qz7.tmp")).split('\n');
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[0], QByteArray("  12\r"));

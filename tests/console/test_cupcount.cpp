@@ -3,6 +3,7 @@
 // and a count of 0 store nothing.
 #include "FormControl.h"
 #include "SimLink.h"
+#include "TMainTestAccess.h"
 #include "UnitOnFixture.h"
 #include "platform/ModalForm.h"
 #include "setup/TConteggioTaz.h"
@@ -56,7 +57,7 @@ protected:
             }
             return result;
         });
-        main->ConteggioTazze1Click();
+        main->Item(QStringLiteral("ConteggioTazze1"))->trigger();
         SetModalHandler({});
     }
     size_t Lines(const std::string& line) const { return ConsoleFixture::Count(line); }
@@ -69,7 +70,7 @@ TEST_F(CupCount, SalvaStoresTheCountAndTheNextBoardInitialisationSendsIt)
     EXPECT_EQ(form().CountedCups(), 123);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     EXPECT_TRUE(main->Link().LineCountChanged);
-    EXPECT_EQ(main->State().Machine.CupsPerLine, 123);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.CupsPerLine, 123);
     EXPECT_EQ(Cups(), QByteArray("0123"));
     // Salva stopped the running count first.
     EXPECT_EQ(SettledBytes(sim), "y100\r\x1b\r");
@@ -96,7 +97,7 @@ TEST_F(CupCount, CancelStoresNothingAndStopsTheCount)
     Count(123, 2, QDialog::Rejected);
     EXPECT_EQ(form().CountedCups(), 123);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-    EXPECT_EQ(main->State().Machine.CupsPerLine, 100);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.CupsPerLine, 100);
     EXPECT_FALSE(dir.Exists(QStringLiteral("c31.cfg")));
     EXPECT_FALSE(main->Link().LineCountChanged);
     EXPECT_EQ(SettledBytes(sim), "y100\r\x1b\r");
@@ -108,7 +109,7 @@ TEST_F(CupCount, ACountOfZeroIsNotStored)
 {
     Count(0, 1, QDialog::Accepted);
     EXPECT_EQ(form().CountedCups(), 0);
-    EXPECT_EQ(main->State().Machine.CupsPerLine, 100);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.CupsPerLine, 100);
     EXPECT_FALSE(dir.Exists(QStringLiteral("c31.cfg")));
     EXPECT_FALSE(main->Link().LineCountChanged);
     EXPECT_EQ(messages.Count(MessageKind::Error), 1);

@@ -7,6 +7,7 @@
 #include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "NobodyAtThePc.h"
+#include "TMainTestAccess.h"
 #include "TestDb.h"
 #include "lots/LotListFill.h"
 #include "lots/TListaBolle.h"
@@ -234,11 +235,11 @@ protected:
             pollsWhileOpen = Polls() - before;
             return int(QDialog::Rejected);
         });
-        main->Modifica2Click();
+        main->Item(QStringLiteral("Modifica2"))->trigger();
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(pollsWhileOpen, 5u);
         EXPECT_FALSE(messages.Texts(MessageKind::Error).empty());
-        EXPECT_LT(main->State().Lots.LotCount, kMore + 1);
+        EXPECT_LT(TMainTestAccess::State(*main).Lots.LotCount, kMore + 1);
         EXPECT_EQ(Count("v1"), 0u);
 
         ASSERT_NO_FATAL_FAILURE(Mend(fault));
@@ -255,7 +256,7 @@ protected:
         for (int i = 0; i < 600 && listed != kMore + 1; ++i) {
             if (i > 0)
                 QThread::msleep(10);
-            main->Modifica2Click();
+            main->Item(QStringLiteral("Modifica2"))->trigger();
         }
         EXPECT_EQ(listed, kMore + 1);
         SetModalHandler({});
@@ -452,17 +453,17 @@ TEST_F(FaultDatabase, ALotLoadedWhileTheServerIsDownIsToldAsAnErrorNotAsAMissing
 {
     Running({42, 7});
     ASSERT_TRUE(StopServer());
-    main->LoadLot(1);
+    TMainTestAccess::LoadLot(*main, 1);
     EXPECT_FALSE(messages.Texts(MessageKind::Error).empty());
     const auto information = messages.Texts(MessageKind::Information);
     EXPECT_EQ(std::count(information.begin(), information.end(), QStringLiteral("bolla not located1")), 0);
 
     ASSERT_TRUE(StartServer());
     messages.Clear();
-    main->LoadLot(1);
+    TMainTestAccess::LoadLot(*main, 1);
     EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
     EXPECT_EQ(Control<QLineEdit>(*forms->NewBolla, "Numero")->text(), QStringLiteral("A"));
-    main->LoadLot(5);
+    TMainTestAccess::LoadLot(*main, 5);
     EXPECT_EQ(messages.Texts(MessageKind::Information), std::vector<QString>{QStringLiteral("bolla not located5")});
 }
 

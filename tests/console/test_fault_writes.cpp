@@ -5,6 +5,7 @@
 #include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "ProgramEditorControls.h"
+#include "TMainTestAccess.h"
 #include "lots/TModDati.h"
 #include "programs/TNewProgram.h"
 
@@ -75,8 +76,8 @@ TEST_F(FaultWrites, EveryStoredFileKeepsItsPreviousContentsWhenItsWriteFails)
     Prepare();
     LeaveRunState(0);
     Start();
-    ASSERT_TRUE(main->SaveMachineConfig());
-    ASSERT_TRUE(main->SaveConfig());
+    ASSERT_TRUE(TMainTestAccess::SaveMachineConfig(*main));
+    ASSERT_TRUE(TMainTestAccess::SaveConfig(*main));
     messages.Clear();
 
     const struct {
@@ -86,30 +87,31 @@ TEST_F(FaultWrites, EveryStoredFileKeepsItsPreviousContentsWhenItsWriteFails)
     } cases[] = {
         {"c31.cfg",
          [&] {
-             main->State().Machine.PrintLotAtEnd = 1 - main->State().Machine.PrintLotAtEnd;
-             return main->SaveMachineConfig();
+             TMainTestAccess::State(*main).Machine.PrintLotAtEnd = 1 -
+                                                                   TMainTestAccess::State(*main).Machine.PrintLotAtEnd;
+             return TMainTestAccess::SaveMachineConfig(*main);
          },
          QStringLiteral("Impossibile scrivere il file %1").arg(dir.File(QStringLiteral("c31.cfg")))},
         {"qz8l.ini",
          [&] {
              EditSettings(*main, [](TMainSettings& s) { s.TareDelay = s.TareDelay == 12 ? 13 : 12; });
-             return main->SaveConfig();
+             return TMainTestAccess::SaveConfig(*main);
          },
          QStringLiteral("Unable to write to %1").arg(dir.File(QStringLiteral("qz8l.ini")))},
         {"programmi.qz7",
          [&] {
-             if (!main->LoadProgram(kProgram))
+             if (!TMainTestAccess::LoadProgram(*main, kProgram))
                  return true;
-             main->FillProgramEditor();
+             TMainTestAccess::FillProgramEditor(*main);
              NameEdit(*forms->NewProgram)->setText(QStringLiteral("PERE"));
-             return main->SaveProgram(kProgram);
+             return TMainTestAccess::SaveProgram(*main, kProgram);
          },
          QString()},
         {"qz7.tmp",
          [&] {
              Control<QLineEdit>(*forms->ModDati, "Note")
                  ->setText(QStringLiteral("una nota lunga abbastanza da non starci"));
-             main->FineClick();
+             main->Item(QStringLiteral("Fine"))->trigger();
              return messages.Texts(MessageKind::Error).empty();
          },
          QStringLiteral("Impossibile scrivere il file %1").arg(dir.File(QStringLiteral("qz7.tmp")))},

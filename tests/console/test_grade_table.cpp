@@ -1,6 +1,7 @@
 // The grade table: weight ranges per multiplier, exits and exit names, grams and kilograms, shares.
 #include "ConsoleFixture.h"
 #include "FormControl.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 #include "storage/ProgramsFile.h"
 #include "storage/TextHelpers.h"
@@ -30,10 +31,10 @@ protected:
         p.GradeExits[2][1] = QStringLiteral("03");
         p.GradeExits[5][4] = QStringLiteral("03");
         p.GradeExits[1][16] = QStringLiteral("07");
-        main->State().Program = p;
+        TMainTestAccess::State(*main).Program = p;
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(main->State(), 5, &error)) << error.toStdString();
-        main->SetCurrentProgramNumber(5);
+        ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), 5, &error)) << error.toStdString();
+        TMainTestAccess::SetCurrentProgramNumber(*main, 5);
     }
     void Totals(std::initializer_list<std::pair<int, qint32>> grades)
     {
@@ -46,9 +47,9 @@ protected:
         }
         figures.RunWorkedTotal = sum;
         figures.RunGrandTotal = sum;
-        main->SetFigures(figures);
+        TMainTestAccess::SetFigures(*main, figures);
     }
-    TFrame1* F() const { return main->Frame11; }
+    TFrame1* F() const { return Control<TFrame1>(*main, "Frame11"); }
 };
 
 TEST_F(GradeTable, WeightRangesFollowTheMultiplier)
@@ -66,7 +67,7 @@ TEST_F(GradeTable, WeightRangesFollowTheMultiplier)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.multiplier);
         EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = c.multiplier; });
-        main->ShowProgram();
+        TMainTestAccess::ShowProgram(*main);
         EXPECT_EQ(Control<QLabel>(F(), "PesoCal1")->text(), QString::fromLatin1(c.grade1));
         EXPECT_EQ(Control<QLabel>(F(), "PesoCal15")->text(), QString::fromLatin1(c.grade15));
     }
@@ -90,7 +91,7 @@ TEST_F(GradeTable, AnExitIsNamedAfterItsGradeWithTheMostWeight)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.exit3);
         Totals({{2, c.grade2}, {5, c.grade5}});
-        main->ShowProgram();
+        TMainTestAccess::ShowProgram(*main);
         EXPECT_EQ(main->Figures().ExitNames[3], QString::fromLatin1(c.exit3));
         EXPECT_EQ(main->Figures().ExitNames[7], QString());  // grade 1 has counted nothing
         EXPECT_EQ(main->Figures().ExitNames[1], QString());  // in no grade
@@ -112,9 +113,9 @@ TEST_F(GradeTable, GramsUpToAMillionThenKilograms)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
-        main->State().Machine.TotalsInGrams = c.inGrams;
+        TMainTestAccess::State(*main).Machine.TotalsInGrams = c.inGrams;
         Totals({{1, c.total}});
-        main->ShowTotals();
+        TMainTestAccess::ShowTotals(*main);
         EXPECT_EQ(Control<QLabel>(F(), "TotC1")->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(Control<QLabel>(F(), "Lavorato")->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(Control<QLabel>(F(), "Totale")->text(), QString::fromLatin1(c.shown));
@@ -127,9 +128,9 @@ TEST_F(GradeTable, GramsUpToAMillionThenKilograms)
 
 TEST_F(GradeTable, SharesOfTheGrandTotal)
 {
-    main->State().Machine.TotalsInGrams = 1;
+    TMainTestAccess::State(*main).Machine.TotalsInGrams = 1;
     Totals({{2, 250}, {3, 750}});
-    main->ShowTotals();
+    TMainTestAccess::ShowTotals(*main);
     EXPECT_EQ(Control<QLabel>(F(), "TotP2")->text(), QStringLiteral("25.00"));
     EXPECT_EQ(Control<QLabel>(F(), "TotP3")->text(), QStringLiteral("75.00"));
     EXPECT_EQ(Control<QLabel>(F(), "TotP1")->text(), QStringLiteral("0.00"));
@@ -138,13 +139,13 @@ TEST_F(GradeTable, SharesOfTheGrandTotal)
     EXPECT_EQ(Control<QLabel>(F(), "TotC2")->text(), QStringLiteral("     250"));
 
     Totals({{4, 1}, {9, 2}});
-    main->ShowTotals();
+    TMainTestAccess::ShowTotals(*main);
     EXPECT_EQ(Control<QLabel>(F(), "TotP4")->text(), QStringLiteral("33.33"));
     EXPECT_EQ(Control<QLabel>(F(), "TotP9")->text(), QStringLiteral("66.67"));
 
     // Nothing counted: every share emptied.
     Totals({});
-    main->ShowTotals();
+    TMainTestAccess::ShowTotals(*main);
     for (int g = 1; g <= 15; ++g)
         EXPECT_EQ(Control<QLabel>(F(), QStringLiteral("TotP%1").arg(g))->text(), QString()) << g;
     for (QLabel* l :
@@ -155,9 +156,9 @@ TEST_F(GradeTable, SharesOfTheGrandTotal)
 TEST_F(GradeTable, NoProgramClearsTheTableAndTheFigures)
 {
     Totals({{2, 400}});
-    main->ShowProgram();
-    main->SetCurrentProgramNumber(0);
-    main->ShowProgram();
+    TMainTestAccess::ShowProgram(*main);
+    TMainTestAccess::SetCurrentProgramNumber(*main, 0);
+    TMainTestAccess::ShowProgram(*main);
     for (int g = 1; g <= 15; ++g) {
         SCOPED_TRACE(g);
         EXPECT_EQ(Control<QLabel>(F(), QStringLiteral("NomeCal%1").arg(g))->text(), QString());

@@ -3,6 +3,7 @@
 #include "ConsoleFixture.h"
 #include "FormControl.h"
 #include "RecordingShell.h"
+#include "TMainTestAccess.h"
 #include "console/TAboutBox.h"
 #include "console/TFrame1.h"
 #include "platform/ModalForm.h"
@@ -41,7 +42,7 @@ protected:
         });
         main->Item(QStringLiteral("Informazioni1"))->trigger();
         EXPECT_EQ(shown, 1);
-        return *main->Forms.AboutBox;
+        return *TMainTestAccess::Forms(*main).AboutBox;
     }
     static void Picture(const QString& path, int w, int h)
     {
@@ -148,9 +149,9 @@ TEST_F(HelpMenu, TheFunctionKeysReachTheirCommandsFromAControlWithTheFocus)
 {
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nbarcode_thr=0\r\n"));
     Start();
-    main->SetCurrentProgramNumber(1);  // F6 edits the running program
+    TMainTestAccess::SetCurrentProgramNumber(*main, 1);  // F6 edits the running program
     main->show();
-    QTreeWidget* view = Control<QTreeWidget>(main->Frame11, "barcodeView");
+    QTreeWidget* view = Control<QTreeWidget>(Control<TFrame1>(*main, "Frame11"), "barcodeView");
     view->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("CODE1")}));
     view->setCurrentItem(view->topLevelItem(0));
     view->setFocus();

@@ -2,6 +2,7 @@
 // kept in bolle.dat, whose weight fields hold 8 characters: a figure that fits is stored whole, one
 // that does not is refused, and the unit keeps the lot; nothing is cut.
 #include "LotRoadFixture.h"
+#include "TMainTestAccess.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST_F(LargeFiguresInTheLotFile, AFigureIsStoredWholeOrTheLotStaysInTheUnit)
         PrepareFolder("[custom]\r\nxmoltiply=10\r\n");
         LeaveRunState(0);
         Start();
-        main->State().Machine.TotalsInGrams = c.inGrams ? 1 : 0;
+        TMainTestAccess::State(*main).Machine.TotalsInGrams = c.inGrams ? 1 : 0;
         Working(kProgram, {});
         sim.AddTotals({c.counter});
         messages.Clear();

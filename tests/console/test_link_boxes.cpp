@@ -3,6 +3,7 @@
 #include "EditSettings.h"
 #include "ScaledClock.h"
 #include "SwitchableClock.h"
+#include "TMainTestAccess.h"
 #include "platform/QtMessages.h"
 #include "setup/TParProg.h"
 
@@ -40,7 +41,7 @@ TEST_F(LinkBoxes, ALinkFailureInTheTickDoesNotWaitButAHandlersDoes)
 {
     WaitingOrNot seam;
     Start();
-    main->QueueKappaValues(kKappa);
+    TMainTestAccess::QueueKappaValues(*main, kKappa);
     // Every try of the line factors fails: the first, unechoed, takes the unit to be off, and the
     // second, unechoed too, ends the command.
     sim.DropEchoAt(1, 2);
@@ -57,8 +58,8 @@ TEST_F(LinkBoxes, ALinkFailureInTheTickDoesNotWaitButAHandlersDoes)
     EXPECT_FALSE(main->Link().KappaSendPending);
 
     // The same unit off, asked for from a menu: that box waits.
-    main->SetControlUnitOn(false);
-    main->Totali1Click();
+    TMainTestAccess::SetControlUnitOn(*main, false);
+    main->Item(QStringLiteral("Totali1"))->trigger();
     EXPECT_EQ(seam.waited, std::vector<QString>{QStringLiteral("La centralina è spenta, accenderla per favore!")});
 }
 
@@ -87,13 +88,13 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
     ASSERT_TRUE(dir.Write(QStringLiteral("qz7.tmp"), QByteArray()));  // no start-up box
     Start();
     main->show();
-    main->State().Machine.ArchivingEnabled = 0;
+    TMainTestAccess::State(*main).Machine.ArchivingEnabled = 0;
     NextPoll();
     ASSERT_EQ(main->Link().CurrentProgramNumber, 5);
 
     // A failed totals read inside a poll.
     EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoRefreshMinutes = 1; });
-    main->SetTotalsCountdown(0);
+    TMainTestAccess::SetTotalsCountdown(*main, 0);
     sim.SetLineHandler([this, &clock](const std::string& line) -> std::optional<std::string> {
         if (line == "V2") {
             sim.LateReplyCR(-1);
@@ -110,9 +111,9 @@ TEST_F(LinkBoxes, PollsAndTheEndOfLotGoOnWhileTheBoxIsUp)
 
     // A second failure: still one box, the newest text below the first.
     sim.SetLineHandler(nullptr);
-    main->QueueKappaValues(kKappa);
-    sim.DropEchoAt(1, 2);  // both tries of the line factors
-    main->SetPollTick(1);  // a tick without a poll
+    TMainTestAccess::QueueKappaValues(*main, kKappa);
+    sim.DropEchoAt(1, 2);                    // both tries of the line factors
+    TMainTestAccess::SetPollTick(*main, 1);  // a tick without a poll
     clock.SetFactor(50);
     Ticks(1);
     clock.SetFactor(1);

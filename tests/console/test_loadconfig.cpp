@@ -1,6 +1,7 @@
 #include "ConfigFixture.h"
 #include "FormControl.h"
 #include "ProgramEditorControls.h"
+#include "TMainTestAccess.h"
 
 #include "console/TFrame1.h"
 #include "platform/IniFile.h"
@@ -35,9 +36,11 @@ protected:
                                     Control<QLabel>(parProg, "Label5"),
                                     Control<QLineEdit>(parProg, "tracciabilita_dir_vk"),
                                     Control<QPushButton>(parProg, "Button5")};
-        const QList<QWidget*> mw = {main.Blocco_tracc, Control<QTreeWidget>(main.Frame11, "barcodeView"),
-                                    Control<QTreeWidget>(main.Frame11, "BarcodeCView"),
-                                    Control<QLabel>(main.Frame11, "Label56"), Control<QLabel>(main.Frame11, "Label57")};
+        const QList<QWidget*> mw = {Control<QLabel>(main, "Blocco_tracc"),
+                                    Control<QTreeWidget>(Control<TFrame1>(main, "Frame11"), "barcodeView"),
+                                    Control<QTreeWidget>(Control<TFrame1>(main, "Frame11"), "BarcodeCView"),
+                                    Control<QLabel>(Control<TFrame1>(main, "Frame11"), "Label56"),
+                                    Control<QLabel>(Control<TFrame1>(main, "Frame11"), "Label57")};
         int visible = 0;
         for (QWidget* w : pp)
             visible += w->isVisibleTo(&parProg) ? 1 : 0;
@@ -58,7 +61,7 @@ protected:
 TEST_F(LoadConfig, WithoutAnyFileEveryKeyTakesItsDefault)
 {
     EXPECT_EQ(VisibleTraceControls(), 16);  // the barcode warning starts hidden
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_TRUE(main.Settings().ShowHourlyProduction);
     EXPECT_EQ(VisibleTraceControls(), 0);
     EXPECT_FALSE(main.Settings().LotsInMySQL);
@@ -71,11 +74,11 @@ TEST_F(LoadConfig, WithoutAnyFileEveryKeyTakesItsDefault)
     EXPECT_EQ(main.Settings().MagnetDuration, 50);
     EXPECT_FALSE(main.Settings().TarePerCup);
     EXPECT_EQ(Control<QComboBox>(installazione, "tiptara")->currentIndex(), 0);
-    EXPECT_EQ(main.State().Machine.MachineConfigString, kDefaultMachineString + QStringLiteral("L50"));
+    EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString, kDefaultMachineString + QStringLiteral("L50"));
 
     EXPECT_EQ(main.Settings().ProgramParams.BarcodeDir, QStringLiteral("F:\\"));
-    EXPECT_EQ(main.State().TraceabilityDir, QStringLiteral("F:\\"));
-    EXPECT_EQ(main.State().SecondTraceabilityDir, QStringLiteral("F:\\"));
+    EXPECT_EQ(TMainTestAccess::State(main).TraceabilityDir, QStringLiteral("F:\\"));
+    EXPECT_EQ(TMainTestAccess::State(main).SecondTraceabilityDir, QStringLiteral("F:\\"));
     EXPECT_EQ(main.Settings().EncoderDirection, 0);
     EXPECT_FALSE(main.Settings().MagnetThreeStep);
     EXPECT_EQ(main.Settings().TareIncStep, 1);
@@ -108,13 +111,13 @@ TEST_F(LoadConfig, WithoutAnyFileEveryKeyTakesItsDefault)
 
 TEST_F(LoadConfig, InstallationPasswordHasNoBuiltInDefault)
 {
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_FALSE(main.Settings().InstallPassword.has_value());
     EXPECT_FALSE(InstallPasswordMatches(QString()));
     EXPECT_FALSE(InstallPasswordMatches(QStringLiteral("0")));
 
     qputenv("ORVANE_INSTALL_PASSWORD", "7");
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_TRUE(InstallPasswordMatches(QStringLiteral("7")));
     EXPECT_FALSE(InstallPasswordMatches(QStringLiteral("8")));
 
@@ -129,7 +132,7 @@ TEST_F(LoadConfig, FallsBackToQz8IniInTheSystemFolder)
     system.WriteString(QStringLiteral("mysql"), QStringLiteral("user"), QStringLiteral("fromsystem"));
     ASSERT_TRUE(system.UpdateFile());
     EXPECT_TRUE(system.FileName().startsWith(home.Path()));
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_EQ(main.Settings().MySqlUser, QStringLiteral("fromsystem"));
 
     Load("[mysql]\nuser=local\n");  // qz8l.ini beside the program comes first
@@ -150,27 +153,27 @@ TEST_F(LoadConfig, MinimalFileWithWeightMultiplierAndIncrementalTare)
     EXPECT_TRUE(main.Settings().TareIncremental);
     EXPECT_EQ(Control<QComboBox>(installazione, "tiptara")->currentIndex(), 4);
     EXPECT_EQ(Control<QComboBox>(installazione, "tiptara")->currentText(), QStringLiteral("TARA INC.(3gr)"));
-    EXPECT_TRUE(main.State().Machine.MachineConfigString.endsWith(QStringLiteral("305")));
-    EXPECT_EQ(main.State().Machine.MachineConfigString.size(), 122);
+    EXPECT_TRUE(TMainTestAccess::State(main).Machine.MachineConfigString.endsWith(QStringLiteral("305")));
+    EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString.size(), 122);
 
-    main.LoadConfig();  // however often it is read
+    TMainTestAccess::LoadConfig(main);  // however often it is read
     for (int g = 1; g <= 15; ++g) {
         EXPECT_EQ(MinEdit(newProgram, g)->maxLength(), g <= 12 ? 5 : 4) << g;
         EXPECT_EQ(MaxEdit(newProgram, g)->maxLength(), g <= 12 ? 5 : 4) << g;
     }
-    EXPECT_EQ(main.State().Machine.MachineConfigString.size(), 122);  // one suffix only
+    EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString.size(), 122);  // one suffix only
 }
 
 TEST_F(LoadConfig, FullFile)
 {
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), Data("full.ini")));
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_FALSE(main.Settings().ShowHourlyProduction);
     EXPECT_EQ(main.Settings().ProgramParams.BarcodeDir, QStringLiteral("D:\\barcode\\"));
     EXPECT_EQ(main.Settings().ProgramParams.TraceDir, QStringLiteral("E:\\trace"));
     EXPECT_EQ(main.Settings().ProgramParams.SecondTraceDir, QStringLiteral("E:\\vk"));
-    EXPECT_EQ(main.State().TraceabilityDir, QStringLiteral("E:\\trace"));
-    EXPECT_EQ(main.State().SecondTraceabilityDir, QStringLiteral("E:\\vk"));
+    EXPECT_EQ(TMainTestAccess::State(main).TraceabilityDir, QStringLiteral("E:\\trace"));
+    EXPECT_EQ(TMainTestAccess::State(main).SecondTraceabilityDir, QStringLiteral("E:\\vk"));
     EXPECT_TRUE(InstallPasswordMatches(QStringLiteral("Z")));
     EXPECT_EQ(main.Settings().AboutNotice, QStringLiteral("Copyright Rossi & C."));
     EXPECT_EQ(main.Settings().EncoderDirection, 1);
@@ -212,7 +215,7 @@ TEST_F(LoadConfig, FullFile)
     EXPECT_EQ(main.Settings().ProducerTableName, QStringLiteral("produttori2"));
     for (int g = 1; g <= 15; ++g)
         EXPECT_EQ(main.Settings().GradeCorrection[g], g == 3 || g == 15) << g;  // cal5=yes is no
-    EXPECT_TRUE(main.State().Machine.MachineConfigString.endsWith(QStringLiteral("460")));
+    EXPECT_TRUE(TMainTestAccess::State(main).Machine.MachineConfigString.endsWith(QStringLiteral("460")));
     EXPECT_EQ(messages.Entries().size(), 0u);
 }
 
@@ -259,7 +262,7 @@ TEST_F(LoadConfig, NumbersThatAreNotWholeTakeTheirDefaultAndAreLogged)
     EXPECT_EQ(main.Settings().ProgramParams.AutoUpdateMinutes, 0);
     EXPECT_EQ(main.Settings().ProgramParams.PrintFont.pointSize(), 8);
     EXPECT_EQ(main.Settings().MagnetDuration, 7);  // reading went on
-    EXPECT_TRUE(main.State().Machine.MachineConfigString.endsWith(QStringLiteral("L07")));
+    EXPECT_TRUE(TMainTestAccess::State(main).Machine.MachineConfigString.endsWith(QStringLiteral("L07")));
     const QByteArray log = dir.Read(QStringLiteral("qz8_6l.log"));
     for (const char* key : {"xmoltiply", "lev_dtara", "autorefresh", "autoupdate", "font_size"})
         EXPECT_TRUE(log.contains(key)) << key;
@@ -316,16 +319,16 @@ TEST_F(LoadConfig, HiddenControlsStayHiddenAndCorrectFlagsFollowTheFile)
 TEST_F(LoadConfig, OldBoardReadsTheFourLineLayoutWithoutSuffix)
 {
     EditSettings(main, [&](TMainSettings& s) { s.OldBoardMode = true; });
-    main.LoadConfig();
-    EXPECT_EQ(main.State().Machine.MachineConfigString.size(), 75);
-    ASSERT_TRUE(main.SaveMachineConfig());  // stored in the layout it is read in
-    EXPECT_EQ(main.State().Machine.MachineConfigString.size(), 75);
+    TMainTestAccess::LoadConfig(main);
+    EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString.size(), 75);
+    ASSERT_TRUE(TMainTestAccess::SaveMachineConfig(main));  // stored in the layout it is read in
+    EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString.size(), 75);
     EXPECT_EQ(dir.Read(QStringLiteral("c31.cfg")).size(), 151);
 
     EditSettings(main, [&](TMainSettings& s) { s.OldBoardMode = false; });
-    ASSERT_TRUE(main.SaveMachineConfig());
+    ASSERT_TRUE(TMainTestAccess::SaveMachineConfig(main));
     EXPECT_EQ(dir.Read(QStringLiteral("c31.cfg")).size(), 167);
-    EXPECT_EQ(main.State().Machine.MachineConfigString.size(), 122);
+    EXPECT_EQ(TMainTestAccess::State(main).Machine.MachineConfigString.size(), 122);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The automatic end of lot through the simulated unit into a bolle.dat that is read-only, a link
 // or spelled in another case.
 #include "LotRoadFixture.h"
+#include "TMainTestAccess.h"
 #include "storage/LotFile.h"
 
 #include <QDir>
@@ -20,9 +21,9 @@ protected:
         for (int k = 1; k <= 15; ++k)
             lot.GradeTotals[size_t(k)] = 1000;
         lot.LotBenchRejects = lot.LotSortingRejects = 0;
-        main->State().Lot = lot;
-        ASSERT_TRUE(WriteLotRecord(main->State(), 1));
-        main->State().Lot = TLotRecord{};
+        TMainTestAccess::State(*main).Lot = lot;
+        ASSERT_TRUE(WriteLotRecord(TMainTestAccess::State(*main), 1));
+        TMainTestAccess::State(*main).Lot = TLotRecord{};
         if (name != QLatin1String("bolle.dat")) {
             ASSERT_TRUE(QFile::rename(dir.File(QStringLiteral("bolle.dat")), dir.File(name)));
         }
@@ -63,7 +64,7 @@ TEST_F(LotFileRoad, LotIsStoredAtTheTargetOfALinkAndInAFileOfAnotherSpelling)
             ASSERT_TRUE(QFile::link(dir.File(QString::fromLatin1(name)), dir.File(QStringLiteral("bolle.dat"))));
         }
         StartWorking();
-        ASSERT_EQ(main->State().Lots.LotCount, 1);
+        ASSERT_EQ(TMainTestAccess::State(*main).Lots.LotCount, 1);
         EndOfLot();
         EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
         const QByteArray file = File(QString::fromLatin1(name));

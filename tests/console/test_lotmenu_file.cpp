@@ -3,6 +3,7 @@
 #include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "PdfText.h"
+#include "TMainTestAccess.h"
 #include "console/StateFiles.h"
 #include "lots/TListaBolle.h"
 #include "lots/TNewBolla.h"
@@ -34,10 +35,10 @@ protected:
             for (int k = 1; k <= 15; ++k)
                 lot.GradeTotals[size_t(k)] = 100 * n;
             lot.LotBenchRejects = lot.LotSortingRejects = 0;
-            main->State().Lot = lot;
-            ASSERT_TRUE(WriteLotRecord(main->State(), n));
+            TMainTestAccess::State(*main).Lot = lot;
+            ASSERT_TRUE(WriteLotRecord(TMainTestAccess::State(*main), n));
         }
-        main->State().Lot = TLotRecord{};
+        TMainTestAccess::State(*main).Lot = TLotRecord{};
         Start();
         ASSERT_FALSE(main->Settings().LotsInMySQL);
         messages.Clear();
@@ -46,7 +47,7 @@ protected:
     QStringList Codes()
     {
         QStringList codes;
-        const LotArchiveFile file = LotArchive(main->State());
+        const LotArchiveFile file = LotArchive(TMainTestAccess::State(*main));
         for (int n = 1;; ++n) {
             TLotRecord lot;
             QString error;
@@ -76,39 +77,39 @@ protected:
 TEST_F(LotMenuFile, DeleteAsksAndRemovesOnlyThePickedRecord)
 {
     Answer(1);
-    main->Cancella2Click();
+    TMainTestAccess::Cancella2Click(*main);
     ASSERT_EQ(messages.Texts(MessageKind::Confirmation).size(), 1u);
     EXPECT_TRUE(messages.Texts(MessageKind::Confirmation)[0].startsWith(QStringLiteral("Cancellare la bolla N: 2 ?")));
     EXPECT_EQ(Codes(), (QStringList{"L1", "L2", "L3", "L4"}));
     EXPECT_EQ(Control<ListBox>(*forms->ListaBolle, "ListaBox")->count(), 4);
 
     messages.AnswerNext(true);
-    main->Cancella2Click();
+    TMainTestAccess::Cancella2Click(*main);
     EXPECT_EQ(Codes(), (QStringList{"L1", "L3", "L4"}));
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
 }
 
 TEST_F(LotMenuFile, ResumedLotIsFollowedThroughADeleteAndAnEdit)
 {
-    main->SetResumeLot(true, 3);
-    main->RememberLotRecord(3);
+    TMainTestAccess::SetResumeLot(*main, true, 3);
+    TMainTestAccess::RememberLotRecord(*main, 3);
     Answer(1);
     messages.AnswerNext(true);
-    main->Cancella2Click();
+    TMainTestAccess::Cancella2Click(*main);
     ASSERT_EQ(Codes(), (QStringList{"L1", "L3", "L4"}));
     EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 2);
-    EXPECT_EQ(main->ResumedLotNumber(), 2);
+    EXPECT_EQ(TMainTestAccess::ResumedLotNumber(*main), 2);
 
     // Editing the lot that now stands at the resumed lot's old number leaves the resumed lot where it is.
     Answer(2, [](TNewBolla& f) { Control<QLineEdit>(f, "Numero")->setText(QStringLiteral("L4X")); });
-    main->Modifica2Click();
+    main->Item(QStringLiteral("Modifica2"))->trigger();
     EXPECT_EQ(Codes(), (QStringList{"L1", "L3", "L4X"}));
-    EXPECT_EQ(main->ResumedLotNumber(), 2);
+    EXPECT_EQ(TMainTestAccess::ResumedLotNumber(*main), 2);
 
     // The resumed lot itself deleted: its end is stored as a new lot.
     Answer(1);
     messages.AnswerNext(true);
-    main->Cancella2Click();
+    TMainTestAccess::Cancella2Click(*main);
     EXPECT_EQ(Codes(), (QStringList{"L1", "L4X"}));
     EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 0);
 }
@@ -121,7 +122,7 @@ TEST_F(LotMenuFile, NewLotGoesAfterTheLastAndEditStaysInPlace)
         Control<QLineEdit>(*forms->NewBolla, "Numero")->setText(QStringLiteral("L5"));
         return int(QDialog::Accepted);
     });
-    main->Nuova1Click();
+    main->Item(QStringLiteral("Nuova1"))->trigger();
     EXPECT_EQ(S(caption), "Nuova Bolla N:  5");
     EXPECT_EQ(Codes(), (QStringList{"L1", "L2", "L3", "L4", "L5"}));
 
@@ -130,7 +131,7 @@ TEST_F(LotMenuFile, NewLotGoesAfterTheLastAndEditStaysInPlace)
         EXPECT_EQ(S(Control<QLineEdit>(f, "Numero")->text().trimmed()), "L1");  // the record's field, blanks and all
         Control<QLineEdit>(f, "Numero")->setText(QStringLiteral("L1X"));
     });
-    main->Modifica2Click();
+    main->Item(QStringLiteral("Modifica2"))->trigger();
     EXPECT_EQ(S(caption), "Modifica Bolla N:1");
     EXPECT_EQ(Codes(), (QStringList{"L1X", "L2", "L3", "L4", "L5"}));
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
@@ -145,8 +146,8 @@ TEST_F(LotMenuFile, PrintNamesTheProducerTheRecordHolds)
         lot.LotProducerCode = QStringLiteral("P%1").arg(n);
         lot.LotProducerName = QStringLiteral("Produttore %1").arg(n);
         lot.LotBenchRejects = lot.LotSortingRejects = 0;
-        main->State().Lot = lot;
-        ASSERT_TRUE(WriteLotRecord(main->State(), n));
+        TMainTestAccess::State(*main).Lot = lot;
+        ASSERT_TRUE(WriteLotRecord(TMainTestAccess::State(*main), n));
     }
     TempDir out;
     const QString pdf = out.File(QStringLiteral("bolla.pdf"));
@@ -155,7 +156,7 @@ TEST_F(LotMenuFile, PrintNamesTheProducerTheRecordHolds)
         SCOPED_TRACE(row);
         QFile::remove(pdf);
         Answer(row);
-        main->Stampa2Click();
+        main->Item(QStringLiteral("Stampa2"))->trigger();
         const QStringList lines = PdfText::Lines(pdf);
         EXPECT_TRUE(lines.contains(QStringLiteral("Descrizione : Produttore %1").arg(row + 1)))
             << lines.join('\n').toStdString();
@@ -172,7 +173,7 @@ TEST_F(LotMenuFile, PrintShowsItsOwnTextsWhileTheListIsOpenAndPutsThemBack)
     RunFigures figures = main->Figures();
     figures.CostTextTitle = QStringLiteral("Costo al Kg. ");
     figures.CostTextLire = QStringLiteral("L.    100");
-    main->SetFigures(figures);
+    TMainTestAccess::SetFigures(*main, figures);
     SetModalHandler([&](QDialog& form) {
         if (&form != &list)
             return int(QDialog::Rejected);
@@ -184,7 +185,7 @@ TEST_F(LotMenuFile, PrintShowsItsOwnTextsWhileTheListIsOpenAndPutsThemBack)
         Control<ListBox>(list, "ListaBox")->setCurrentRow(2);
         return int(QDialog::Accepted);
     });
-    main->Stampa2Click();
+    main->Item(QStringLiteral("Stampa2"))->trigger();
     EXPECT_TRUE(Control<QLineEdit>(*forms->NewBolla, "Numero")->text().startsWith(QStringLiteral("L3")));
     EXPECT_EQ(list.windowTitle(), caption);
     EXPECT_EQ(S(Control<QLabel>(list, "Label1")->text()), "Selezionare la Bolla");

@@ -4,6 +4,7 @@
 // Fine before the unit has worked.
 #include "FormControl.h"
 #include "LotRoadFixture.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 #include "lots/TModDati.h"
 #include "storage/LotFile.h"
@@ -60,10 +61,10 @@ protected:
             for (int k = 1; k <= 15; ++k)
                 lot.GradeTotals[size_t(k)] = 1000 * k + n;
             lot.LotBenchRejects = lot.LotSortingRejects = 0;
-            main->State().Lot = lot;
-            ASSERT_TRUE(WriteLotRecord(main->State(), n));
+            TMainTestAccess::State(*main).Lot = lot;
+            ASSERT_TRUE(WriteLotRecord(TMainTestAccess::State(*main), n));
         }
-        main->State().Lot = TLotRecord{};
+        TMainTestAccess::State(*main).Lot = TLotRecord{};
     }
     QByteArray Lots() const { return File(QStringLiteral("bolle.dat")); }
     QByteArray RunState() const { return File(QStringLiteral("qz7.tmp")); }
@@ -429,18 +430,18 @@ TEST_F(LotRoadFaults, FineBeforeTheUnitHasWorkedKeepsTheRunState)
         Fresh();
         Prepare();
         StoreLots(3);
-        main->State().Lot.LotCode = QStringLiteral("L9");
-        main->State().Lot.LotProducerCode = QStringLiteral("P9");
-        main->State().Lot.LotProducerName = QStringLiteral("Bianchi");
-        main->State().Lot.LotNote = QStringLiteral("tardive");
-        main->State().Lot.LotDeclaredWeight = QStringLiteral("120");
+        TMainTestAccess::State(*main).Lot.LotCode = QStringLiteral("L9");
+        TMainTestAccess::State(*main).Lot.LotProducerCode = QStringLiteral("P9");
+        TMainTestAccess::State(*main).Lot.LotProducerName = QStringLiteral("Bianchi");
+        TMainTestAccess::State(*main).Lot.LotNote = QStringLiteral("tardive");
+        TMainTestAccess::State(*main).Lot.LotDeclaredWeight = QStringLiteral("120");
         for (int k = 1; k <= 12; ++k)
-            main->State().Lot.GradeTotals[size_t(k)] = 100 * k;
-        main->State().Lot.LotBenchRejects = main->State().Lot.LotSortingRejects = 3;
-        main->State().Run.RunLotNumber = c.lot;
-        main->State().Run.RunProgramNumber = kProgram;
-        ASSERT_TRUE(SaveRunState(main->State()));
-        main->State() = TSharedState{};
+            TMainTestAccess::State(*main).Lot.GradeTotals[size_t(k)] = 100 * k;
+        TMainTestAccess::State(*main).Lot.LotBenchRejects = TMainTestAccess::State(*main).Lot.LotSortingRejects = 3;
+        TMainTestAccess::State(*main).Run.RunLotNumber = c.lot;
+        TMainTestAccess::State(*main).Run.RunProgramNumber = kProgram;
+        ASSERT_TRUE(SaveRunState(TMainTestAccess::State(*main)));
+        TMainTestAccess::State(*main) = TSharedState{};
         const QByteArray runState = RunState();
         const QByteArray lots = Lots();
         UnitSim::Machine m;
@@ -450,15 +451,15 @@ TEST_F(LotRoadFaults, FineBeforeTheUnitHasWorkedKeepsTheRunState)
         Start();
         NextPoll();
         ASSERT_EQ(main->Link().ControlUnitOn, c.unitOn);
-        main->FineClick();
+        main->Item(QStringLiteral("Fine"))->trigger();
         EXPECT_EQ(RunState(), runState);
         EXPECT_EQ(Lots(), lots);
         // A restart finds the same run state again.
         Fresh();
         Start();
         EXPECT_EQ(main->EndOfLot().ResumeLotPending, c.lot > 0);
-        EXPECT_EQ(main->State().Run.RunProgramNumber, kProgram);
-        EXPECT_EQ(S(main->State().Lot.LotCode), "L9");
+        EXPECT_EQ(TMainTestAccess::State(*main).Run.RunProgramNumber, kProgram);
+        EXPECT_EQ(S(TMainTestAccess::State(*main).Lot.LotCode), "L9");
     }
 }
 
@@ -479,16 +480,16 @@ TEST_F(LotRoadFaults, StoredLotKeepsItsHeaderWhenTheFormHoldsNone)
         Fresh();
         Prepare();
         StoreLots(3);
-        main->State().Lot.LotCode = QStringLiteral("L9");
-        main->State().Lot.LotProducerCode = QStringLiteral("P9");
-        main->State().Lot.LotProducerName = QStringLiteral("Bianchi");
-        main->State().Lot.LotNote = QStringLiteral("tardive");
-        main->State().Run.RunLotNumber = c.lot;
-        main->State().Run.RunProgramNumber = kProgram;
+        TMainTestAccess::State(*main).Lot.LotCode = QStringLiteral("L9");
+        TMainTestAccess::State(*main).Lot.LotProducerCode = QStringLiteral("P9");
+        TMainTestAccess::State(*main).Lot.LotProducerName = QStringLiteral("Bianchi");
+        TMainTestAccess::State(*main).Lot.LotNote = QStringLiteral("tardive");
+        TMainTestAccess::State(*main).Run.RunLotNumber = c.lot;
+        TMainTestAccess::State(*main).Run.RunProgramNumber = kProgram;
         if (c.lot > 0)
-            main->State().Lot = TLotRecord{};  // the lot of the run state left without a header
-        ASSERT_TRUE(SaveRunState(main->State()));
-        main->State() = TSharedState{};
+            TMainTestAccess::State(*main).Lot = TLotRecord{};  // the lot of the run state left without a header
+        ASSERT_TRUE(SaveRunState(TMainTestAccess::State(*main)));
+        TMainTestAccess::State(*main) = TSharedState{};
         Start();
         Working(kProgram, {42});
         ASSERT_EQ(S(Control<QLineEdit>(*forms->ModDati, "Numero")->text()), "");
@@ -517,7 +518,7 @@ TEST_F(LotRoadFaults, LotIsStoredToTheGramInEveryDisplayMode)
         Prepare();
         StoreLots(1);
         Start();
-        main->State().Machine.TotalsInGrams = c.inGrams;
+        TMainTestAccess::State(*main).Machine.TotalsInGrams = c.inGrams;
         Working(kProgram, c.totals);
         EndOfLot();
         const QByteArray r = Record(Lots(), 2);

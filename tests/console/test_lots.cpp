@@ -3,6 +3,7 @@
 // other lots, the failures that must leave the unit's totals alone, the resume and lot-data commands.
 #include "FormControl.h"
 #include "LotRoadFixture.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 #include "lots/TModDati.h"
 #include "lots/TNewBolla.h"
@@ -83,7 +84,7 @@ TEST_F(LotRoad, AutomaticEndStoresTheUnitsTotalsInGramsAsANewLot)
         QFile::remove(dir.File(QStringLiteral("bolle.dat")));
         StoreLots(2);
         Start();
-        ASSERT_EQ(main->State().Lots.LotCount, 2);
+        ASSERT_EQ(TMainTestAccess::State(*main).Lots.LotCount, 2);
         Working(kProgram, {});
         sim.AddTotals({c.counter1 / 2, c.counter2});
         NextPoll();
@@ -102,11 +103,11 @@ TEST_F(LotRoad, AutomaticEndStoresTheUnitsTotalsInGramsAsANewLot)
         EXPECT_EQ(r.mid(15, 8), QByteArray("       0"));  // a new lot declares nothing
         EXPECT_EQ(r.mid(23, 10), QByteArray("L7    P9  "));
         EXPECT_EQ(r.mid(33, 5), QByteArray("Verdi"));
-        EXPECT_EQ(main->State().Lots.LotCount, 3);
+        EXPECT_EQ(TMainTestAccess::State(*main).Lots.LotCount, 3);
         EXPECT_FALSE(main->EndOfLot().AutoEndOfLot);
         EXPECT_EQ(S(Control<QLineEdit>(*forms->ModDati, "Numero")->text()), "");
         EXPECT_EQ(sim.Totals()[0], 0);  // zeroed for the next lot
-        main->FillLotList();
+        TMainTestAccess::FillLotList(*main);
         EXPECT_EQ(Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"))->count(), 3);
     }
 }
@@ -141,7 +142,8 @@ TEST_F(LotRoad, ResumeAfterRestartPreloadsTheStoredTotalsAndStoresUnderTheSameNu
     const QByteArray before = Lots();
     Start();
     EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
-    EXPECT_EQ(S(Control<QLabel>(main->Frame11, "LavorPrec")->text()), "Lavorazione precedente n:    2");
+    EXPECT_EQ(S(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "LavorPrec")->text()),
+              "Lavorazione precedente n:    2");
 
     // The unit runs without a program: the lot's program and its counters go out.
     Working(0, {});
@@ -170,7 +172,7 @@ TEST_F(LotRoad, ResumeAfterRestartPreloadsTheStoredTotalsAndStoresUnderTheSameNu
     EXPECT_EQ(r.mid(15, 8), QByteArray("      82"));  // the declared weight it was stored with
     EXPECT_EQ(r.mid(23, 6), QByteArray("L2    "));
     EXPECT_FALSE(main->EndOfLot().ResumeLotPending);
-    EXPECT_EQ(main->State().Lots.LotCount, 3);
+    EXPECT_EQ(TMainTestAccess::State(*main).Lots.LotCount, 3);
 }
 
 TEST_F(LotRoad, ResumedLotIsNeverStoredOverAnotherLot)
@@ -182,9 +184,9 @@ TEST_F(LotRoad, ResumedLotIsNeverStoredOverAnotherLot)
         int lots;
     };
     const Case cases[] = {
-        {"a lot before it deleted", [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 1)); }, 1, 2},
-        {"the lot itself deleted", [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 2)); }, 3, 3},
-        {"archive emptied", [this] { QFile::remove(LotFilePath(main->State())); }, 1, 1},
+        {"a lot before it deleted", [this] { ASSERT_TRUE(DeleteLotRecord(TMainTestAccess::State(*main), 1)); }, 1, 2},
+        {"the lot itself deleted", [this] { ASSERT_TRUE(DeleteLotRecord(TMainTestAccess::State(*main), 2)); }, 3, 3},
+        {"archive emptied", [this] { QFile::remove(LotFilePath(TMainTestAccess::State(*main))); }, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,10 +214,12 @@ TEST_F(LotRoad, FineNamesTheResumedLotWhereItStandsNow)
         const char* runLot;
     };
     const Case cases[] = {
-        {"unit on, a lot before it deleted", true, [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 1)); }, "   2"},
-        {"unit off, a lot before it deleted", false, [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 1)); },
-         "   2"},
-        {"unit off, the lot itself deleted", false, [this] { ASSERT_TRUE(DeleteLotRecord(main->State(), 3)); }, "   0"},
+        {"unit on, a lot before it deleted", true,
+         [this] { ASSERT_TRUE(DeleteLotRecord(TMainTestAccess::State(*main), 1)); }, "   2"},
+        {"unit off, a lot before it deleted", false,
+         [this] { ASSERT_TRUE(DeleteLotRecord(TMainTestAccess::State(*main), 1)); }, "   2"},
+        {"unit off, the lot itself deleted", false,
+         [this] { ASSERT_TRUE(DeleteLotRecord(TMainTestAccess::State(*main), 3)); }, "   0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +232,7 @@ TEST_F(LotRoad, FineNamesTheResumedLotWhereItStandsNow)
         c.change();
         const QByteArray before = Lots();
         sim.ClearLog();
-        main->FineClick();
+        main->Item(QStringLiteral("Fine"))->trigger();
         EXPECT_EQ(Count("V1") + Count("v1"), 0u);  // the exit never zeroes the unit
         if (c.unitOn) {
             EXPECT_EQ(Total(Record(Lots(), 2), 1), 42);
@@ -304,7 +308,7 @@ TEST_F(LotRoad, ResumeCommandStartsThePickedLot)
         Control<ListBox>(picker, QStringLiteral("ListaBox"))->setCurrentRow(1);
         return int(QDialog::Accepted);
     });
-    main->Riprende1Click();
+    main->Item(QStringLiteral("Riprende1"))->trigger();
     EXPECT_EQ(S(caption), "Lista Bolle");
     EXPECT_EQ(S(forms->ListaProgrammi->windowTitle()), "Lista Programmi");
     EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
@@ -313,8 +317,8 @@ TEST_F(LotRoad, ResumeCommandStartsThePickedLot)
     EXPECT_EQ(S(main->Transfer().PreloadCmds[1]), "8C01    1002");
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("Reload bolla da operatore")));
 
-    main->State().Machine.ArchivingEnabled = 0;
-    main->Riprende1Click();
+    TMainTestAccess::State(*main).Machine.ArchivingEnabled = 0;
+    main->Item(QStringLiteral("Riprende1"))->trigger();
     EXPECT_EQ(S(messages.Texts(MessageKind::Information).back()),
               "Archiviazione non abilitata, operazione non consentita!");
 }
@@ -324,18 +328,18 @@ TEST_F(LotRoad, NewLotFormIsClearedAndShowsProgramOne)
     Prepare(2);
     StoreLots(1);
     Start();
-    main->LoadLot(1);
+    TMainTestAccess::LoadLot(*main, 1);
     TNewBolla& form = *forms->NewBolla;
     ASSERT_EQ(S(Control<QLineEdit>(form, "TotC1")->text()), "    1001");
     EXPECT_EQ(S(Control<QComboBox>(form, "Programma")->currentText()), "MELE");  // the combo follows the program list
-    main->ClearNewLotForm();
+    TMainTestAccess::ClearNewLotForm(*main);
     EXPECT_EQ(S(Control<QLabel>(form, "NProgramma")->text()), "01");
     EXPECT_EQ(S(Control<QLineEdit>(form, "TotC1")->text()), "0");
     EXPECT_EQ(S(Control<QLabel>(form, "TotP1")->text()), "");
     EXPECT_EQ(S(Control<QLabel>(form, "Totale")->text()), "0");
     EXPECT_EQ(S(Control<QLineEdit>(form, "Numero")->text()), "");
     EXPECT_EQ(S(form.NoteText()), "");
-    EXPECT_FALSE(main->State().Lot.GradeTotals[1].has_value());
+    EXPECT_FALSE(TMainTestAccess::State(*main).Lot.GradeTotals[1].has_value());
     // Program 1 does not exist: the bands stay those of the program loaded last, times 2.
     EXPECT_EQ(S(Control<QLabel>(form, "PesoCal1")->text()), "0160-0180");
 }
@@ -353,7 +357,7 @@ TEST_F(LotRoad, LotDataDialogKeepsItsHeaderWhenCancelled)
             Control<QLineEdit>(data, "Note")->setText(QStringLiteral("nuova"));
             return result;
         });
-        main->Dati1Click();
+        main->Item(QStringLiteral("Dati1"))->trigger();
         EXPECT_EQ(S(Control<QLineEdit>(*forms->ModDati, "Numero")->text()), result == QDialog::Accepted ? "L2" : "L1");
         EXPECT_EQ(S(Control<QLineEdit>(*forms->ModDati, "Note")->text()),
                   result == QDialog::Accepted ? "nuova" : "bio");

@@ -4,6 +4,7 @@
 // the zero phase, which reaches the unit with the next board initialisation.
 #include "FormControl.h"
 #include "SimLink.h"
+#include "TMainTestAccess.h"
 #include "UnitOnFixture.h"
 #include "platform/ModalForm.h"
 #include "setup/TTestOscilloscopio.h"
@@ -40,7 +41,7 @@ protected:
         QDir::setCurrent(old_);
         UnitOnFixture::TearDown();
     }
-    TTestOscilloscopio& form() { return *main->Forms.TestOscilloscopio; }
+    TTestOscilloscopio& form() { return *TMainTestAccess::Forms(*main).TestOscilloscopio; }
     QString Frame(int index)
     {
         return QString::fromStdString(sim.Procedures().Frame('O', sim.Procedures().Argument(), index));
@@ -58,7 +59,7 @@ protected:
     {
         messages.AnswerNext(true);
         SetModalHandler(handler);
-        main->Oscilloscopio1Click();
+        main->Item(QStringLiteral("Oscilloscopio1"))->trigger();
         SetModalHandler({});
     }
 
@@ -68,7 +69,7 @@ private:
 
 TEST_F(OscilloscopeDisplay, TracesReachTheFormChartAndFileWithoutPollsThenPollingComesBack)
 {
-    main->State().Machine.CupsPerLine = 20;
+    TMainTestAccess::State(*main).Machine.CupsPerLine = 20;
     sim.Procedures().SetCups(20);
     Open([&](QDialog& dialog) {
         EXPECT_EQ(&dialog, &form());
@@ -101,7 +102,8 @@ TEST_F(OscilloscopeDisplay, TracesReachTheFormChartAndFileWithoutPollsThenPollin
         for (int k = 20; k <= 60; ++k)
             sum += form().Samples()[size_t(k)];
         EXPECT_EQ(Control<QLabel>(form(), QStringLiteral("media"))->text(), QString::number(sum / 41));
-        EXPECT_TRUE(main->State().LastTraceRecord && main->State().LastTraceRecord->Tazza == f.mid(1, 4));
+        EXPECT_TRUE(TMainTestAccess::State(*main).LastTraceRecord &&
+                    TMainTestAccess::State(*main).LastTraceRecord->Tazza == f.mid(1, 4));
         EXPECT_EQ(File(QStringLiteral("ondal1.osc")), Record(Frame(1)) + Record(Frame(2)) + Record(Frame(3)));
         EXPECT_EQ(Polls(), 0u);
         // Closing the window stops the capture before the command ends.
@@ -191,7 +193,7 @@ TEST_F(OscilloscopeDisplay, AggiornaStoresThePhaseAndTheBoardHearsItOnlyAfterThe
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(showings, 2);
-    EXPECT_EQ(main->State().Machine.EncoderZeroPhase, 12);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.EncoderZeroPhase, 12);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
 
     std::string expected = kConfigLine;
@@ -221,14 +223,14 @@ TEST_F(OscilloscopeDisplay, NoAndUnitOffShowNoForm)
         shown = true;
         return int(QDialog::Rejected);
     });
-    main->Oscilloscopio1Click();  // answered No
+    main->Item(QStringLiteral("Oscilloscopio1"))->trigger();  // answered No
     EXPECT_EQ(messages.Texts(MessageKind::Confirmation), std::vector<QString>{kWarning});
     EXPECT_EQ(messages.Entries().size(), 1u);
 
     messages.Clear();
-    main->SetControlUnitOn(false);
+    TMainTestAccess::SetControlUnitOn(*main, false);
     messages.AnswerNext(true);
-    main->Oscilloscopio1Click();
+    main->Item(QStringLiteral("Oscilloscopio1"))->trigger();
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("La centralina è spenta, accenderla per favore!")});
     EXPECT_FALSE(shown);

@@ -4,6 +4,7 @@
 #include "FormControl.h"
 #include "LotRoadFixture.h"
 #include "PdfText.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 #include "lots/TModDati.h"
 #include "lots/TNewBolla.h"
@@ -31,9 +32,9 @@ protected:
     {
         PrepareFolder("[custom]\r\nxmoltiply=0\r\n");
         Start();
-        main->State().Machine.TotalsInGrams = 1;
-        main->State().Machine.ArchivingEnabled = 1;
-        main->State().Machine.PrintLotAtEnd = 1;
+        TMainTestAccess::State(*main).Machine.TotalsInGrams = 1;
+        TMainTestAccess::State(*main).Machine.ArchivingEnabled = 1;
+        TMainTestAccess::State(*main).Machine.PrintLotAtEnd = 1;
         Working(kProgram, totals);
         messages.Clear();
     }
@@ -74,7 +75,7 @@ TEST_F(PrintedReports, ProgramMenuLeftWithoutSavingLeavesTheLotReportsProgramAsL
             name->setText(QStringLiteral("ALTRO"));
         return int(QDialog::Rejected);
     });
-    main->Nuovo1Click();
+    main->Item(QStringLiteral("Nuovo1"))->trigger();
     SetModalHandler({});
     EndOfLot();
     ASSERT_TRUE(QFile::exists(pdf));
@@ -97,8 +98,8 @@ TEST_F(PrintedReports, NoPrinterAtTheEndOfLotPrintsNothingAndSaysNothing)
 TEST_F(PrintedReports, SamplingPrintAboveAMillionGramsPrintsGramsUnderNumberNone)
 {
     StartWorking({1234567, 20000});
-    Control<QLineEdit>(*main->Forms.ModDati, "Numero")->setText(QStringLiteral("B77"));
-    Control<QLineEdit>(*main->Forms.ModDati, "Descrizione")->setText(QStringLiteral("Verdi Mario"));
+    Control<QLineEdit>(*TMainTestAccess::Forms(*main).ModDati, "Numero")->setText(QStringLiteral("B77"));
+    Control<QLineEdit>(*TMainTestAccess::Forms(*main).ModDati, "Descrizione")->setText(QStringLiteral("Verdi Mario"));
     main->Item(QStringLiteral("Stampa3"))->trigger();
     ASSERT_TRUE(QFile::exists(pdf));
     const QStringList lines = PdfText::Lines(pdf);
@@ -119,11 +120,12 @@ TEST_F(PrintedReports, StoredLotPrintsItsOwnProducerNameNotTheOneTheFormShows)
     // A lot whose producer is no longer in the table: the form's combo shows another producer,
     // the report prints the name the lot keeps.
     StartWorking({1500});
-    main->State().Lot.LotProducerCode = QStringLiteral("P999");
-    main->State().Lot.LotProducerName = QStringLiteral("Produttore Cessato");
-    Control<QLineEdit>(*main->Forms.NewBolla, "NomeProd")->setText(QStringLiteral("Primo Produttore"));
+    TMainTestAccess::State(*main).Lot.LotProducerCode = QStringLiteral("P999");
+    TMainTestAccess::State(*main).Lot.LotProducerName = QStringLiteral("Produttore Cessato");
+    Control<QLineEdit>(*TMainTestAccess::Forms(*main).NewBolla, "NomeProd")
+        ->setText(QStringLiteral("Primo Produttore"));
     PrinterCanvas::SetDialogHook([](QPrinter&) { return true; });
-    main->PrintLotReport(8, QStringLiteral("LAVORAZIONE"));
+    TMainTestAccess::PrintLotReport(*main, 8, QStringLiteral("LAVORAZIONE"));
     const QStringList lines = PdfText::Lines(pdf);
     EXPECT_TRUE(Has(lines, QStringLiteral("Descrizione : Produttore Cessato")));
     EXPECT_TRUE(Has(lines, QStringLiteral("Codice : P999")));
@@ -140,7 +142,7 @@ TEST_F(PrintedReports, SamplingPrintWithNoProgramKnownNamesNoProgram)
     for (const int program : {9999, 0, 7}) {
         SCOPED_TRACE(program);
         ASSERT_TRUE(QFile::remove(pdf));
-        main->SetCurrentProgramNumber(program);
+        TMainTestAccess::SetCurrentProgramNumber(*main, program);
         main->Item(QStringLiteral("Stampa3"))->trigger();
         const QStringList lines = PdfText::Lines(pdf);
         ASSERT_FALSE(lines.isEmpty());
@@ -170,8 +172,8 @@ TEST_F(PrintedReports, APrinterThatFailsOnThePageIsToldInABox)
         std::function<void()> print;
     } cases[] = {
         {"sampling print", [&] { main->Item(QStringLiteral("Stampa3"))->trigger(); }},
-        {"lot report", [&] { main->PrintLotReport(8, QStringLiteral("LAVORAZIONE")); }},
-        {"cost report", [&] { main->Stampacosti1Click(); }},
+        {"lot report", [&] { TMainTestAccess::PrintLotReport(*main, 8, QStringLiteral("LAVORAZIONE")); }},
+        {"cost report", [&] { main->Item(QStringLiteral("Stampacosti1"))->trigger(); }},
         {"program sheet",
          [&] {
              SetModalHandler(pickFirst);

@@ -3,6 +3,7 @@
 #include "ConsoleFixture.h"
 #include "ProgramEditorControls.h"
 #include "StoreCalls.h"
+#include "TMainTestAccess.h"
 #include "programs/TNewProgram.h"
 #include "storage/ProgramsFile.h"
 
@@ -20,11 +21,11 @@ protected:
         for (int i = 0; i <= 14; ++i)
             p.GradeWeights[size_t(i)] = 80 + 10 * i;
         p.GradeWeights[15] = 999;
-        main->State().Program = p;
+        TMainTestAccess::State(*main).Program = p;
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(main->State(), 4, &error)) << error.toStdString();
-        ASSERT_TRUE(main->LoadProgram(4));
-        main->FillProgramEditor();
+        ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), 4, &error)) << error.toStdString();
+        ASSERT_TRUE(TMainTestAccess::LoadProgram(*main, 4));
+        TMainTestAccess::FillProgramEditor(*main);
     }
     QByteArray ProgramsFile() const { return File(QStringLiteral("programmi.qz7")); }
 };
@@ -44,12 +45,12 @@ TEST_F(ProgramSaveBounds, BoundThatIsNoWholeNumberIsToldAndNothingIsWritten)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
         messages.Clear();
-        ASSERT_TRUE(main->LoadProgram(4));
-        main->FillProgramEditor();
+        ASSERT_TRUE(TMainTestAccess::LoadProgram(*main, 4));
+        TMainTestAccess::FillProgramEditor(*main);
         TNewProgram& editor = *forms->NewProgram;
         NameEdit(editor)->setText(QString::fromLatin1(c.name));
         MinEdit(editor, 3)->setText(QStringLiteral("1x0"));
-        EXPECT_FALSE(main->SaveProgram(4));
+        EXPECT_FALSE(TMainTestAccess::SaveProgram(*main, 4));
         EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{QString::fromUtf8(c.error)});
         EXPECT_EQ(ProgramsFile(), before);
     }
@@ -57,11 +58,11 @@ TEST_F(ProgramSaveBounds, BoundThatIsNoWholeNumberIsToldAndNothingIsWritten)
     messages.Clear();
     NameEdit(*forms->NewProgram)->setText(QStringLiteral("PERE"));
     MinEdit(*forms->NewProgram, 3)->setText(QStringLiteral("105"));
-    EXPECT_TRUE(main->SaveProgram(4));
+    EXPECT_TRUE(TMainTestAccess::SaveProgram(*main, 4));
     EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
-    TProgramRecord& p = main->State().Program;
+    TProgramRecord& p = TMainTestAccess::State(*main).Program;
     p = TProgramRecord{};
-    ASSERT_TRUE(LoadProgramFromFile(main->State(), 4));
+    ASSERT_TRUE(LoadProgramFromFile(TMainTestAccess::State(*main), 4));
     EXPECT_EQ(p.GradeWeights[2], 105);
     EXPECT_EQ(p.ProgramName, QStringLiteral("PERE"));
 }

@@ -1,6 +1,7 @@
 #include "ConsoleFixture.h"
 #include "ProgramEditorControls.h"
 #include "SimClock.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 #include "platform/ListBox.h"
 #include "programs/TListaProgrammi.h"
@@ -43,11 +44,11 @@ protected:
         }
         p.GradeExits[1][1] = QStringLiteral("01");
         p.GradeExits[1][2] = QStringLiteral("05");
-        const TProgramRecord kept = main->State().Program;
-        main->State().Program = p;
+        const TProgramRecord kept = TMainTestAccess::State(*main).Program;
+        TMainTestAccess::State(*main).Program = p;
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(main->State(), n, &error)) << S(error);
-        main->State().Program = kept;
+        ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), n, &error)) << S(error);
+        TMainTestAccess::State(*main).Program = kept;
     }
     void StartIn(int state, int program = 0)
     {
@@ -70,9 +71,9 @@ protected:
     }
     QString NameInFile(int n) const
     {
-        main->State().Programs = {};
-        LoadProgramList(main->State());
-        const TProgramList& l = main->State().Programs;
+        TMainTestAccess::State(*main).Programs = {};
+        LoadProgramList(TMainTestAccess::State(*main));
+        const TProgramList& l = TMainTestAccess::State(*main).Programs;
         for (int k = 1; k <= l.ProgramCount; ++k)
             if (l.ProgramNumbers.value(k) == n)
                 return l.ProgramNames.value(k);
@@ -85,7 +86,7 @@ TEST_F(Programs, ProgramTransferSendsOneLinePerTickWithItsProgress)
 {
     StartIn(2);
     Store(7, QStringLiteral("PESCHE"));
-    main->SendProgram(7);
+    TMainTestAccess::SendProgram(*main, 7);
     ASSERT_EQ(main->Transfer().SendMode, SendMode::Program);
     EXPECT_EQ(main->Link().CurrentProgramNumber, 9999);  // changes only when the unit reports it
 
@@ -128,7 +129,7 @@ TEST_F(Programs, StateZeroBuildsButSendsNothing)
 {
     StartIn(0);
     Store(7, QStringLiteral("PESCHE"));
-    main->SendProgram(7);
+    TMainTestAccess::SendProgram(*main, 7);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     EXPECT_TRUE(main->Transfer().ProgramHeaderCmd.startsWith(QStringLiteral("07")));
 }
@@ -138,7 +139,7 @@ TEST_F(Programs, LineThatFailsIsReportedOnceAndTheTransferGoesOn)
     SimClock clock(sim);  // the waits for the withheld echoes end at once, the others run in real time
     StartIn(2);
     Store(7, QStringLiteral("PESCHE"));
-    main->SendProgram(7);
+    TMainTestAccess::SendProgram(*main, 7);
     Ticks(2);  // F, then the tick without a line
     ASSERT_TRUE(sim.WaitForLines(1, 5000));
     sim.DropEchoAt(5, 5);  // every attempt at G01 fails
@@ -161,10 +162,10 @@ TEST_F(Programs, StartLotSendsTheProgramThenTheTwelvePreloads)
     StartIn(2);
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 5; });
     Store(7, QStringLiteral("PESCHE"));
-    main->State().Lot.LotProgramCode = QStringLiteral("07");
-    main->State().Lot.GradeTotals[1] = 12345;
-    main->State().Lot.GradeTotals[12] = 500;
-    main->StartLot(0);
+    TMainTestAccess::State(*main).Lot.LotProgramCode = QStringLiteral("07");
+    TMainTestAccess::State(*main).Lot.GradeTotals[1] = 12345;
+    TMainTestAccess::State(*main).Lot.GradeTotals[12] = 500;
+    TMainTestAccess::StartLot(*main, 0);
     EXPECT_EQ(S(main->Transfer().PreloadCmds[1]), "8C01    2469");
     EXPECT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
     EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
@@ -187,19 +188,19 @@ TEST_F(Programs, ProgramWithABoundTheFLineCannotCarryIsStoredUnchangedButNotSent
 {
     StartIn(2);
     Store(7, QStringLiteral("PESCHE"));
-    TProgramRecord& p = main->State().Program;
-    ASSERT_TRUE(LoadProgramFromFile(main->State(), 7));
+    TProgramRecord& p = TMainTestAccess::State(*main).Program;
+    ASSERT_TRUE(LoadProgramFromFile(TMainTestAccess::State(*main), 7));
     p.GradeWeights[15] = 1200;
     QString error;
-    ASSERT_TRUE(SaveProgramToFile(main->State(), 7, &error));
+    ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), 7, &error));
     const QByteArray before = File(QStringLiteral("programmi.qz7"));
     // The editor holds 12000 whole; the F line carries three digits.
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
-    main->LoadProgram(7);
-    main->FillProgramEditor();
-    EXPECT_TRUE(main->SaveProgram(7));
+    TMainTestAccess::LoadProgram(*main, 7);
+    TMainTestAccess::FillProgramEditor(*main);
+    EXPECT_TRUE(TMainTestAccess::SaveProgram(*main, 7));
     EXPECT_EQ(File(QStringLiteral("programmi.qz7")), before);
-    main->SendProgram(7);
+    TMainTestAccess::SendProgram(*main, 7);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(Errors()[0].contains(QStringLiteral("PesoCalMax15")));
@@ -208,8 +209,8 @@ TEST_F(Programs, ProgramWithABoundTheFLineCannotCarryIsStoredUnchangedButNotSent
 TEST_F(Programs, LotWhoseProgramIsNoProgramNumberSendsNothing)
 {
     StartIn(2);
-    main->State().Lot.LotProgramCode = QStringLiteral("9999");
-    main->StartLot(0);
+    TMainTestAccess::State(*main).Lot.LotProgramCode = QStringLiteral("9999");
+    TMainTestAccess::StartLot(*main, 0);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     EXPECT_FALSE(main->EndOfLot().ResumeLotPending);
     ASSERT_EQ(Errors().size(), 1u);
@@ -227,7 +228,7 @@ TEST_F(Programs, ProgramChoicePicksFromTheListAndSends)
         captionShown = Picker().windowTitle();
         PickRow(1);
     });
-    main->Programma1Click();
+    main->Item(QStringLiteral("Programma1"))->trigger();
     EXPECT_EQ(S(captionShown), " Caricamento Programma ");
     EXPECT_EQ(S(Picker().windowTitle()), "Lista Programmi");
     EXPECT_EQ(S(Control<QLineEdit>(Picker(), QStringLiteral("NumMax"))->text()), "   2");
@@ -266,10 +267,11 @@ TEST_F(Programs, EditOfTheRunningProgramInStateZeroStoresAndShowsButSendsNothing
 {
     StartIn(0);
     Store(3, QStringLiteral("TRE"));
-    main->SetCurrentProgramNumber(3);
+    TMainTestAccess::SetCurrentProgramNumber(*main, 3);
     // Through the program menu's Modifica, then through F6.
-    const std::vector<std::function<void()>> commands = {[this] { main->Modifica1Click(); },
-                                                         [this] { main->ModificaPU1Click(); }};
+    const std::vector<std::function<void()>> commands = {
+        [this] { main->Item(QStringLiteral("Modifica1"))->trigger(); },
+        [this] { main->Item(QStringLiteral("ModificaPU1"))->trigger(); }};
     int round = 0;
     for (const auto& command : commands) {
         const QString name = QStringLiteral("TRE %1").arg(++round);
@@ -285,7 +287,7 @@ TEST_F(Programs, EditOfTheRunningProgramInStateZeroStoresAndShowsButSendsNothing
             NameEdit(Editor())->setText(name);
             QTest::mouseClick(SaveButton(Editor()), Qt::LeftButton);
         });
-        main->SetProgramHeaderCmd(QString());
+        TMainTestAccess::SetProgramHeaderCmd(*main, QString());
         command();
         EXPECT_EQ(S(NameInFile(3)), S(name));
         EXPECT_EQ(S(Panel(0)), " 3 - " + S(name));
@@ -305,7 +307,7 @@ TEST_F(Programs, RunningProgramEditWithoutAKnownProgramDoesNothing)
         checked = true;
         Editor().reject();
     });
-    main->ModificaPU1Click();
+    main->Item(QStringLiteral("ModificaPU1"))->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return checked; }, 30000));
     EXPECT_FALSE(shown);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
@@ -317,13 +319,13 @@ TEST_F(Programs, NewProgramTakesTheFirstFreeNumber)
     StartIn(0);
     for (int n : {1, 2, 4})
         Store(n, QStringLiteral("P%1").arg(n));
-    EXPECT_EQ(main->NextFreeProgramCode(), 3);
+    EXPECT_EQ(TMainTestAccess::NextFreeProgramCode(*main), 3);
     QString captionShown;
     WhenShown([&] {
         captionShown = Editor().windowTitle();
         Editor().reject();
     });
-    main->Nuovo1Click();
+    main->Item(QStringLiteral("Nuovo1"))->trigger();
     EXPECT_EQ(S(captionShown), "Modifica programma N. 3");
     EXPECT_TRUE(NameInFile(3).isEmpty());
 
@@ -332,12 +334,12 @@ TEST_F(Programs, NewProgramTakesTheFirstFreeNumber)
         NameEdit(Editor())->setText(QStringLiteral("NUOVO"));
         QTest::mouseClick(SaveButton(Editor()), Qt::LeftButton);
     });
-    main->Nuovo1Click();
+    main->Item(QStringLiteral("Nuovo1"))->trigger();
     EXPECT_EQ(S(NameInFile(3)), "NUOVO");
-    ASSERT_TRUE(LoadProgramFromFile(main->State(), 3));
-    EXPECT_EQ(main->State().Program.GradeWeights[0], 15);
-    EXPECT_EQ(main->State().Program.GradeWeights[1], 999);
-    EXPECT_EQ(main->NextFreeProgramCode(), 5);
+    ASSERT_TRUE(LoadProgramFromFile(TMainTestAccess::State(*main), 3));
+    EXPECT_EQ(TMainTestAccess::State(*main).Program.GradeWeights[0], 15);
+    EXPECT_EQ(TMainTestAccess::State(*main).Program.GradeWeights[1], 999);
+    EXPECT_EQ(TMainTestAccess::NextFreeProgramCode(*main), 5);
 }
 
 TEST_F(Programs, AllNumbersTakenStoresNothing)
@@ -347,10 +349,10 @@ TEST_F(Programs, AllNumbersTakenStoresNothing)
     for (int n = 1; n <= 99; ++n)
         list += "prog" + QByteArray::number(n) + "=P" + QByteArray::number(n) + "\r\n";
     ASSERT_TRUE(dir.Write(QStringLiteral("programmi.qz7"), list));
-    EXPECT_EQ(main->NextFreeProgramCode(), 100);
-    main->Nuovo1Click();  // no editor: the box says why
+    EXPECT_EQ(TMainTestAccess::NextFreeProgramCode(*main), 100);
+    main->Item(QStringLiteral("Nuovo1"))->trigger();  // no editor: the box says why
     EXPECT_EQ(Errors().size(), 1u);
-    EXPECT_FALSE(main->SaveProgram(100));
+    EXPECT_FALSE(TMainTestAccess::SaveProgram(*main, 100));
     EXPECT_TRUE(NameInFile(100).isEmpty());
 }
 
@@ -369,7 +371,7 @@ TEST_F(Programs, CopyStoresTheEditedCopyUnderTheNextNumber)
             QTest::mouseClick(SaveButton(Editor()), Qt::LeftButton);
         });
     });
-    main->Copia1Click();
+    main->Item(QStringLiteral("Copia1"))->trigger();
     EXPECT_EQ(S(NameInFile(7)), "P5 COPIA");
     EXPECT_EQ(S(NameInFile(5)), "P5");
     EXPECT_EQ(S(Picker().windowTitle()), "Lista Programmi");
@@ -381,32 +383,32 @@ TEST_F(Programs, ProgramUsedByAStoredLotOrRunningIsNotDeleted)
     Store(7, QStringLiteral("SETTE"));
     Store(8, QStringLiteral("OTTO"));
     for (const char* code : {"07", " 7"}) {
-        main->State().Lot = {};
-        main->State().Lot.LotProgramCode = QString::fromLatin1(code);
-        ASSERT_TRUE(WriteLotRecord(main->State(), 1));
+        TMainTestAccess::State(*main).Lot = {};
+        TMainTestAccess::State(*main).Lot.LotProgramCode = QString::fromLatin1(code);
+        ASSERT_TRUE(WriteLotRecord(TMainTestAccess::State(*main), 1));
         messages.Clear();
         WhenShown([&] { PickRow(0); });
-        main->Cancella1Click();
+        main->Item(QStringLiteral("Cancella1"))->trigger();
         EXPECT_EQ(Errors(), std::vector<QString>{QStringLiteral(
                                 "Il programma è usato da alcune bolle; non è possibile cancellarlo!")})
             << code;
         EXPECT_EQ(S(NameInFile(7)), "SETTE");
     }
     // The running program: only the first refusal.
-    main->SetCurrentProgramNumber(7);
+    TMainTestAccess::SetCurrentProgramNumber(*main, 7);
     messages.Clear();
     WhenShown([&] { PickRow(0); });
-    main->Cancella1Click();
+    main->Item(QStringLiteral("Cancella1"))->trigger();
     EXPECT_EQ(Errors(),
               std::vector<QString>{QStringLiteral("Il programma è quello corrente; non è possibile cancellarlo!")});
     // Neither: deleted, without a word.
     messages.Clear();
     WhenShown([&] { PickRow(1); });
-    main->Cancella1Click();
+    main->Item(QStringLiteral("Cancella1"))->trigger();
     EXPECT_TRUE(Errors().empty());
     EXPECT_TRUE(NameInFile(8).isEmpty());
     EXPECT_EQ(S(NameInFile(7)), "SETTE");
-    EXPECT_EQ(S(main->State().Lot.LotProgramCode), " 7");  // the current lot is left as it was
+    EXPECT_EQ(S(TMainTestAccess::State(*main).Lot.LotProgramCode), " 7");  // the current lot is left as it was
 }
 
 TEST_F(Programs, UseByLotsReadsTheLotFileOnceWhereverTheLotStands)
@@ -416,9 +418,10 @@ TEST_F(Programs, UseByLotsReadsTheLotFileOnceWhereverTheLotStands)
     // Every lot of program 5 but the one given, which is of program 7.
     auto archive = [&](int seventh) {
         for (int n = 1; n <= kLots; ++n) {
-            main->State().Lot = {};
-            main->State().Lot.LotProgramCode = n == seventh ? QStringLiteral(" 7") : QStringLiteral("05");
-            ASSERT_TRUE(WriteLotRecord(main->State(), n));
+            TMainTestAccess::State(*main).Lot = {};
+            TMainTestAccess::State(*main).Lot.LotProgramCode = n == seventh ? QStringLiteral(" 7")
+                                                                            : QStringLiteral("05");
+            ASSERT_TRUE(WriteLotRecord(TMainTestAccess::State(*main), n));
         }
     };
     // The times bolle.dat is opened while the check runs, as the kernel counts them.
@@ -428,7 +431,7 @@ TEST_F(Programs, UseByLotsReadsTheLotFileOnceWhereverTheLotStands)
         EXPECT_GE(inotify_add_watch(fd, QFile::encodeName(dir.File(QStringLiteral("bolle.dat"))).constData(), IN_OPEN),
                   0);
         bool failed = true;
-        *used = main->ProgramUsedByLots(program, &failed);
+        *used = TMainTestAccess::ProgramUsedByLots(*main, program, &failed);
         EXPECT_FALSE(failed);
         int count = 0;
         alignas(inotify_event) char buffer[4096];
@@ -462,19 +465,19 @@ TEST_F(Programs, WhileTheEditorIsOpenTheLoopDoesNotChangeWhatItShows)
         QTimer::singleShot(0, main.get(), [&] {
             GradeNameEdit(Editor(), 1)->setText(QStringLiteral("EXTRA"));
             // The unit reports program 12 and a lot resume starts: both load program 12.
-            main->SetCurrentProgramNumber(12);
-            main->ShowProgram();
-            main->State().Lot.LotProgramCode = QStringLiteral("12");
-            main->StartLot(0);
+            TMainTestAccess::SetCurrentProgramNumber(*main, 12);
+            TMainTestAccess::ShowProgram(*main);
+            TMainTestAccess::State(*main).Lot.LotProgramCode = QStringLiteral("12");
+            TMainTestAccess::StartLot(*main, 0);
             EXPECT_EQ(S(NameEdit(Editor())->text()), "TRE");
             EXPECT_EQ(S(GradeNameEdit(Editor(), 1)->text()), "EXTRA");
             QTest::mouseClick(SaveButton(Editor()), Qt::LeftButton);
         });
     });
-    main->Modifica1Click();
+    main->Item(QStringLiteral("Modifica1"))->trigger();
     EXPECT_EQ(S(NameInFile(3)), "TRE");
-    ASSERT_TRUE(LoadProgramFromFile(main->State(), 3));
-    EXPECT_EQ(S(main->State().Program.GradeNames[1]), "EXTRA");
+    ASSERT_TRUE(LoadProgramFromFile(TMainTestAccess::State(*main), 3));
+    EXPECT_EQ(S(TMainTestAccess::State(*main).Program.GradeNames[1]), "EXTRA");
     EXPECT_EQ(S(NameInFile(12)), "DODICI");
     // The transfer the resume armed carries program 12.
     EXPECT_TRUE(main->Transfer().ProgramHeaderCmd.startsWith(QStringLiteral("12")));

@@ -3,6 +3,7 @@
 // address now configured, not to the one read at start-up.
 #include "ConsoleFixture.h"
 #include "FormControl.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 #include "lots/ConfigBackup.h"
 #include "platform/Ping.h"
@@ -42,9 +43,9 @@ protected:
         ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), IniWithReader("127.0.0.1")));
         Start();
         main->show();
-        ASSERT_TRUE(Control<QTreeWidget>(main->Frame11, "barcodeView")->isVisible());
-        QObject::connect(main->Ping2, &Ping::EchoRequest, main.get(),
-                         [this] { echoTargets.push_back(main->Ping2->Target().toStdString()); });
+        ASSERT_TRUE(Control<QTreeWidget>(Control<TFrame1>(*main, "Frame11"), "barcodeView")->isVisible());
+        QObject::connect(Control<Ping>(*main, "Ping2"), &Ping::EchoRequest, main.get(),
+                         [this] { echoTargets.push_back(Control<Ping>(*main, "Ping2")->Target().toStdString()); });
     }
     void TearDown() override
     {
@@ -59,9 +60,9 @@ protected:
         Ticks(main->Periodic().PingCountdown);
         QElapsedTimer waited;
         waited.start();
-        while (main->Ping2->Waiting() && waited.elapsed() < 60000)
+        while (Control<Ping>(*main, "Ping2")->Waiting() && waited.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        ASSERT_FALSE(main->Ping2->Waiting());
+        ASSERT_FALSE(Control<Ping>(*main, "Ping2")->Waiting());
     }
 
     std::vector<std::string> echoTargets;
@@ -69,7 +70,7 @@ protected:
 
 TEST_F(ReaderTarget, TheWatchPingsTheAddressOfTheConfigurationReadLast)
 {
-    EXPECT_EQ(main->Ping2->Target().toStdString(), "127.0.0.1");
+    EXPECT_EQ(Control<Ping>(*main, "Ping2")->Target().toStdString(), "127.0.0.1");
 
     // A restore brings in a configuration with another reader address.
     TempDir medium;
@@ -82,12 +83,12 @@ TEST_F(ReaderTarget, TheWatchPingsTheAddressOfTheConfigurationReadLast)
     main->Item(QStringLiteral("RipristinadaCDROM1"))->trigger();
     ASSERT_EQ(messages.Texts(MessageKind::Information),
               (std::vector<QString>{QStringLiteral("Ripristino effettuato!")}));
-    EXPECT_EQ(main->Ping2->Target().toStdString(), "127.0.0.2");
+    EXPECT_EQ(Control<Ping>(*main, "Ping2")->Target().toStdString(), "127.0.0.2");
 
     // Any other reload of the configuration, as after the installation dialog.
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), IniWithReader("127.0.0.3")));
-    main->LoadConfig();
-    EXPECT_EQ(main->Ping2->Target().toStdString(), "127.0.0.3");
+    TMainTestAccess::LoadConfig(*main);
+    EXPECT_EQ(Control<Ping>(*main, "Ping2")->Target().toStdString(), "127.0.0.3");
 
     if (!IcmpSocketAllowed())
         GTEST_SKIP() << "no ICMP socket here: the echo itself cannot be sent";

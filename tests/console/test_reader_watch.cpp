@@ -25,8 +25,8 @@ protected:
                                                               "\r\n"));
         Start();
         main->show();
-        ASSERT_EQ(Control<QTreeWidget>(main->Frame11, "barcodeView")->isVisible(), viewsShown);
-        QObject::connect(main->Ping2, &Ping::EchoRequest, main.get(), [this] { ++requests; });
+        ASSERT_EQ(Control<QTreeWidget>(Control<TFrame1>(*main, "Frame11"), "barcodeView")->isVisible(), viewsShown);
+        QObject::connect(Control<Ping>(*main, "Ping2"), &Ping::EchoRequest, main.get(), [this] { ++requests; });
     }
     void TearDown() override
     {
@@ -39,24 +39,26 @@ protected:
     {
         QElapsedTimer waited;
         waited.start();
-        while (main->Ping2->Waiting() && waited.elapsed() < 60000)
+        while (Control<Ping>(*main, "Ping2")->Waiting() && waited.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        ASSERT_FALSE(main->Ping2->Waiting());
+        ASSERT_FALSE(Control<Ping>(*main, "Ping2")->Waiting());
     }
     bool Red() const
     {
-        const bool first = Control<QLabel>(main->Frame11, "Label56")->styleSheet() == QLatin1String("color: red");
-        EXPECT_EQ(Control<QLabel>(main->Frame11, "Label57")->styleSheet(),
-                  Control<QLabel>(main->Frame11, "Label56")->styleSheet());
-        EXPECT_EQ(main->Blocco_tracc->isVisibleTo(main.get()), first);
+        const bool first = Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label56")->styleSheet() ==
+                           QLatin1String("color: red");
+        EXPECT_EQ(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label57")->styleSheet(),
+                  Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label56")->styleSheet());
+        EXPECT_EQ(Control<QLabel>(*main, "Blocco_tracc")->isVisibleTo(main.get()), first);
         return first;
     }
     bool Black() const
     {
-        const bool first = Control<QLabel>(main->Frame11, "Label56")->styleSheet() == QLatin1String("color: black");
-        EXPECT_EQ(Control<QLabel>(main->Frame11, "Label57")->styleSheet(),
-                  Control<QLabel>(main->Frame11, "Label56")->styleSheet());
-        EXPECT_EQ(main->Blocco_tracc->isVisibleTo(main.get()), !first);
+        const bool first = Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label56")->styleSheet() ==
+                           QLatin1String("color: black");
+        EXPECT_EQ(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label57")->styleSheet(),
+                  Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label56")->styleSheet());
+        EXPECT_EQ(Control<QLabel>(*main, "Blocco_tracc")->isVisibleTo(main.get()), !first);
         return first;
     }
 
@@ -68,8 +70,8 @@ TEST_F(ReaderWatch, AnAnsweringReaderTurnsTheCaptionsBlackAtTheDisplayAfterItsEc
     if (!AnyIcmpSocket())
         GTEST_SKIP() << kNoIcmp;
     StartWatching("127.0.0.1");
-    EXPECT_TRUE(Control<QLabel>(main->Frame11, "Label56")->styleSheet().isEmpty());
-    EXPECT_FALSE(main->Blocco_tracc->isVisibleTo(main.get()));
+    EXPECT_TRUE(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label56")->styleSheet().isEmpty());
+    EXPECT_FALSE(Control<QLabel>(*main, "Blocco_tracc")->isVisibleTo(main.get()));
 
     Ticks(99);
     EXPECT_EQ(requests, 0);
@@ -101,12 +103,12 @@ TEST_F(ReaderWatch, AReaderThatDoesNotAnswerStaysRedUntilItAnswersAgain)
     Ticks(100);
     // The tick has sent the echo and gone on without its reply.
     EXPECT_EQ(requests, 1);
-    EXPECT_TRUE(main->Ping2->Waiting());
+    EXPECT_TRUE(Control<Ping>(*main, "Ping2")->Waiting());
     EXPECT_FALSE(main->Periodic().BarcodeReaderOk);
     WaitForReply();
     EXPECT_FALSE(main->Periodic().BarcodeReaderOk);
     // The host comes back before the next echo goes out.
-    main->Ping2->SetTarget(QStringLiteral("127.0.0.1"));
+    Control<Ping>(*main, "Ping2")->SetTarget(QStringLiteral("127.0.0.1"));
     Ticks(100);
     EXPECT_TRUE(Red());
     WaitForReply();
@@ -122,10 +124,10 @@ TEST_F(ReaderWatch, WithTheBarcodeViewsHiddenNoEchoGoesOut)
     StartWatching("127.0.0.1", false);
     Ticks(250);
     EXPECT_EQ(requests, 0);
-    EXPECT_FALSE(main->Ping2->Waiting());
+    EXPECT_FALSE(Control<Ping>(*main, "Ping2")->Waiting());
     EXPECT_EQ(main->Periodic().PingCountdown, 100);
-    EXPECT_TRUE(Control<QLabel>(main->Frame11, "Label56")->styleSheet().isEmpty());
-    EXPECT_FALSE(main->Blocco_tracc->isVisibleTo(main.get()));
+    EXPECT_TRUE(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label56")->styleSheet().isEmpty());
+    EXPECT_FALSE(Control<QLabel>(*main, "Blocco_tracc")->isVisibleTo(main.get()));
 }
 
 TEST_F(ReaderWatch, WithoutAnIcmpSocketOneLogLineAndTheReaderShowsOff)
@@ -134,7 +136,7 @@ TEST_F(ReaderWatch, WithoutAnIcmpSocketOneLogLineAndTheReaderShowsOff)
         GTEST_SKIP() << "ICMP datagram sockets are allowed here: no socket can be made to fail";
     StartWatching("127.0.0.1");
     // Only the socket that the kernel refuses here may be tried.
-    main->Ping2->SetSocketKind(Ping::SocketKind::Datagram);
+    Control<Ping>(*main, "Ping2")->SetSocketKind(Ping::SocketKind::Datagram);
     for (int display = 0; display < 3; ++display) {
         Ticks(100);
         WaitForReply();

@@ -2,6 +2,8 @@
 // opened again from the poll and the unit identified anew, without a restart.
 #include "AdvancedClock.h"
 #include "ConsoleFixture.h"
+#include "FormControl.h"
+#include "TMainTestAccess.h"
 
 #include <ctime>
 
@@ -31,7 +33,8 @@ protected:
     }
     bool MenusEnabled() const
     {
-        return main->Lavorazione->menuAction()->isEnabled() && main->Assistenza1->menuAction()->isEnabled();
+        return Control<QMenu>(*main, "Lavorazione")->menuAction()->isEnabled() &&
+               Control<QMenu>(*main, "Assistenza1")->menuAction()->isEnabled();
     }
 
     const QString devicePath = home.File(QStringLiteral("ttyUSB0"));
@@ -70,7 +73,7 @@ TEST_F(ConsoleReconnect, AnUnpluggedUnitIsFoundAgainWhenItComesBack)
     EXPECT_TRUE(main->Link().ControlUnitOn);
     EXPECT_EQ(Count(">0"), 1u);  // identified again
     EXPECT_EQ(Count(">1"), 1u);
-    EXPECT_EQ(sim.ConfigString(), main->State().Machine.MachineConfigString.toStdString());
+    EXPECT_EQ(sim.ConfigString(), TMainTestAccess::State(*main).Machine.MachineConfigString.toStdString());
     EXPECT_EQ(Panel(3), QStringLiteral("0 - Accesa    "));
     Ticks(1);
     EXPECT_TRUE(MenusEnabled());
@@ -99,7 +102,7 @@ TEST_F(ConsoleReconnect, NoPortIsOpenedForComZero)
     ASSERT_TRUE(dir.Write(QStringLiteral("c31.cfg"), record));
     ::setenv("ORVANE_COM0", sim.SlavePath().c_str(), 1);
     Start();
-    ASSERT_EQ(main->State().Machine.ControlPortIndex, 0);
+    ASSERT_EQ(TMainTestAccess::State(*main).Machine.ControlPortIndex, 0);
     for (int i = 0; i < 3; ++i) {
         clock.Skip(1.0);
         Ticks(12);

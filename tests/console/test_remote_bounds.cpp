@@ -1,7 +1,9 @@
 // The remote-control server's bounds through real TCP clients on 127.0.0.1: the cap on
 // connections, the login time-out, the delayed refusals and their log lines, resets, half-closed
 // and non-reading clients, the memo. The clock is skipped, never waited on.
+#include "FormControl.h"
 #include "RemoteFixture.h"
+#include "TMainTestAccess.h"
 #include "TempDir.h"
 #include "storage/EventLog.h"
 
@@ -29,7 +31,7 @@ protected:
             return -1;
         const double delay = r->HeldFor;
         clock.Skip(delay);
-        main->RemoteWatch();
+        TMainTestAccess::RemoteWatch(*main);
         EXPECT_EQ(c.Replies(), L{kRefused});
         return delay;
     }
@@ -50,7 +52,7 @@ TEST_F(RemoteBounds, EightConnectionsAreServedAndTheNextWaitsForAPlace)
     // The served ones answer; the others are not taken.
     for (RemoteClient* c : served)
         EXPECT_EQ(c->Say(kRemoteId), L{kAuthorised});
-    main->RemoteWatch();
+    TMainTestAccess::RemoteWatch(*main);
     EXPECT_EQ(main->Remote().Connections.size(), RemoteGuard::kMaxConnections);
     for (auto& w : waiting)
         EXPECT_TRUE(w->Pending().isEmpty());
@@ -75,23 +77,23 @@ TEST_F(RemoteBounds, AConnectionThatHasNotLoggedInForThirtySecondsIsClosed)
     RemoteClient& idle = Connect();
     RemoteClient& in = LoggedIn();
     clock.Skip(29);
-    main->RemoteWatch();
+    TMainTestAccess::RemoteWatch(*main);
     EXPECT_EQ(main->Remote().Connections.size(), 2u);
     clock.Skip(2);
-    main->RemoteWatch();
+    TMainTestAccess::RemoteWatch(*main);
     EXPECT_TRUE(idle.WaitDisconnected());
     ASSERT_EQ(main->Remote().Connections.size(), 1u);
     EXPECT_EQ(LogTexts().last(), QStringLiteral("Remoto: nessun login entro 30 s, connessione chiusa: 127.0.0.1"));
 
     // Logged in, it is not timed; logged out, it has thirty seconds again.
     clock.Skip(300);
-    main->RemoteWatch();
+    TMainTestAccess::RemoteWatch(*main);
     EXPECT_EQ(in.Say(QStringLiteral("exit")), L{QStringLiteral("OK")});
     clock.Skip(29);
-    main->RemoteWatch();
+    TMainTestAccess::RemoteWatch(*main);
     EXPECT_TRUE(in.Connected());
     clock.Skip(2);
-    main->RemoteWatch();
+    TMainTestAccess::RemoteWatch(*main);
     EXPECT_TRUE(in.WaitDisconnected());
     EXPECT_TRUE(main->Remote().Connections.empty());
 }
@@ -114,7 +116,7 @@ TEST_F(RemoteBounds, RefusedLoginsWaitLongerFromTheSameAddressAndAreLoggedOnceAM
     const QString closed = QStringLiteral("Remoto: login rifiutato 3 volte, connessione chiusa: 127.0.0.1");
     EXPECT_EQ(LogTexts().mid(LogTexts().size() - 2), (L{line, closed}));
     clock.Skip(60);
-    main->RemoteWatch();
+    TMainTestAccess::RemoteWatch(*main);
     EXPECT_EQ(LogTexts().count(line), 1);
     EXPECT_EQ(LogTexts().count(line + QStringLiteral(" (altre 4 volte)")), 1);
     EXPECT_EQ(LogTexts().count(closed), 1);
@@ -142,7 +144,7 @@ TEST_F(RemoteBounds, AClientThatResetsItsConnectionEndsTheRemoteTestAndThePollsC
         ASSERT_TRUE(PumpUntil([&] { return main->Remote().Connections.empty(); }));
         EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::None);
         EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-        EXPECT_TRUE(main->Lavorazione->menuAction()->isEnabled());
+        EXPECT_TRUE(Control<QMenu>(*main, "Lavorazione")->menuAction()->isEnabled());
         EXPECT_TRUE(LogTexts().contains(QStringLiteral("socket error rx : 104")));
         sim.ClearLog();
         NextPoll();
@@ -188,7 +190,7 @@ TEST_F(RemoteBounds, AClientThatDoesNotReadIsDisconnectedOnceItsRepliesPassTheBo
         record.Campioni[i] = QStringLiteral("1234");
     int sent = 0;
     qint64 most = 0;
-    while (sent < 1000000 && main->SendRemoteTraceLines(record)) {
+    while (sent < 1000000 && TMainTestAccess::SendRemoteTraceLines(*main, record)) {
         ++sent;
         if (!main->Remote().Connections.empty())
             most = std::max(most, main->Remote().Connections.front().Socket->bytesToWrite());

@@ -4,6 +4,7 @@
 #include "RemoteFixture.h"
 #include "SimClock.h"
 #include "SimLink.h"
+#include "TMainTestAccess.h"
 #include "setup/TTestCelle.h"
 #include "setup/TTestMem.h"
 #include "setup/TTestOscilloscopio.h"
@@ -25,13 +26,14 @@ class RemoteCommands : public RemoteFixture {
 protected:
     bool MenusEnabled() const
     {
-        return main->Lavorazione->menuAction()->isEnabled() && main->Assistenza1->menuAction()->isEnabled();
+        return Control<QMenu>(*main, "Lavorazione")->menuAction()->isEnabled() &&
+               Control<QMenu>(*main, "Assistenza1")->menuAction()->isEnabled();
     }
     // Ticks until the condition holds; the replies go out between the ticks.
     bool TickUntil(const std::function<bool()>& condition)
     {
         for (int i = 0; i < 500 && !condition(); ++i) {
-            main->Timer1Timer();
+            TMainTestAccess::Timer1Timer(*main);
             QCoreApplication::processEvents();
             QThread::msleep(2);
         }
@@ -82,11 +84,11 @@ protected:
             p.PackCounts[size_t(g)] = QStringLiteral("000000");
             p.PackTypes[size_t(g)] = QStringLiteral("Alternato");
         }
-        const TProgramRecord kept = main->State().Program;
-        main->State().Program = p;
+        const TProgramRecord kept = TMainTestAccess::State(*main).Program;
+        TMainTestAccess::State(*main).Program = p;
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(main->State(), n, &error)) << error.toStdString();
-        main->State().Program = kept;
+        ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), n, &error)) << error.toStdString();
+        TMainTestAccess::State(*main).Program = kept;
     }
 };
 
@@ -98,7 +100,8 @@ TEST_F(RemoteCommands, RemoteCellTestFillsTheCellFormAndSurvivesTheClientsDiscon
     EXPECT_EQ(c.Say(QStringLiteral("test_celle")), (L{QStringLiteral("TEST CELLE"), QStringLiteral("OK")}));
     EXPECT_EQ(main->Link().LoopMode, LoopMode::CellTest);
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::CellTest);
-    ASSERT_TRUE(TickUntil([&] { return main->Forms.TestCelle->CellText(4) == QLatin1String("4444"); }));
+    ASSERT_TRUE(
+        TickUntil([&] { return TMainTestAccess::Forms(*main).TestCelle->CellText(4) == QLatin1String("4444"); }));
     EXPECT_EQ(c.Say(QString()), (L{QStringLiteral("0012 0300 0007 4444 "), QStringLiteral("OK")}));
     // The port is the test's: no other remote test, no poll.
     for (const QString& other : {QStringLiteral("test_celle"), QStringLiteral("test_netto"),
@@ -112,7 +115,8 @@ TEST_F(RemoteCommands, RemoteCellTestFillsTheCellFormAndSurvivesTheClientsDiscon
     ASSERT_TRUE(PumpUntil([&] { return main->Remote().Connections.empty(); }));
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::CellTest);
     sim.Procedures().SetCells({1, 2, 3, 4, 5, 6});
-    ASSERT_TRUE(TickUntil([&] { return main->Forms.TestCelle->CellText(4) == QLatin1String("0004"); }));
+    ASSERT_TRUE(
+        TickUntil([&] { return TMainTestAccess::Forms(*main).TestCelle->CellText(4) == QLatin1String("0004"); }));
     RemoteClient& next = LoggedIn();
     EXPECT_EQ(next.Say(QString()), (L{QStringLiteral("0001 0002 0003 0004 "), QStringLiteral("OK")}));
     EXPECT_EQ(next.Say(QStringLiteral("stop")), (L{QStringLiteral("STOP TEST CELLE"), QStringLiteral("OK")}));
@@ -127,7 +131,7 @@ TEST_F(RemoteCommands, RemoteCellTestFillsTheCellFormAndSurvivesTheClientsDiscon
 TEST_F(RemoteCommands, WithTheUnitOffTheTestsSayItAndSendNothing)
 {
     StartServer();
-    main->SetControlUnitOn(false);
+    TMainTestAccess::SetControlUnitOn(*main, false);
     RemoteClient& c = LoggedIn();
     const QString off = QStringLiteral("Centralina non collegata");
     EXPECT_EQ(c.Say(QStringLiteral("test_tara")), (L{QStringLiteral("TARA CELLE"), off, QStringLiteral("OK")}));
@@ -140,7 +144,7 @@ TEST_F(RemoteCommands, WithTheUnitOffTheTestsSayItAndSendNothing)
 
     // The cell test is recorded all the same: the empty line gives what the form shows.
     for (size_t i = 1; i <= 4; ++i)
-        Control<QLabel>(main->Forms.TestCelle, QStringLiteral("Cella%1").arg(i))
+        Control<QLabel>(TMainTestAccess::Forms(*main).TestCelle, QStringLiteral("Cella%1").arg(i))
             ->setText(QStringLiteral("000%1").arg(i));
     EXPECT_EQ(c.Say(QStringLiteral("test_celle")), (L{QStringLiteral("TEST CELLE"), off, QStringLiteral("OK")}));
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::CellTest);
@@ -159,11 +163,11 @@ TEST_F(RemoteCommands, TareTestRepliesTheFirstFourTaresOrNothingWhenTheReplyIsWr
     RemoteClient& c = LoggedIn();
     EXPECT_EQ(c.Say(QStringLiteral("test_tara")),
               (L{QStringLiteral("TARA CELLE"), QStringLiteral("0012 0000 0007 0300 "), QStringLiteral("OK")}));
-    EXPECT_EQ(main->CellValues().Celle[6], QStringLiteral("0044"));
+    EXPECT_EQ(TMainTestAccess::CellValues(*main).Celle[6], QStringLiteral("0044"));
     EXPECT_EQ(sim.Lines(), std::vector<std::string>{"R"});
     sim.Procedures().WrongLengthCellReply(10);
     EXPECT_EQ(c.Say(QStringLiteral("test_tara")), (L{QStringLiteral("TARA CELLE"), QStringLiteral("OK")}));
-    EXPECT_EQ(main->CellValues().Celle[1], QStringLiteral("0012"));
+    EXPECT_EQ(TMainTestAccess::CellValues(*main).Celle[1], QStringLiteral("0012"));
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
 }
 
@@ -182,7 +186,7 @@ TEST_F(RemoteCommands, StoredTestRunsUntilStopAndReturnsTheNetValues)
         const QString net = PadLeft(
             QString::number(QString::fromStdString(sim.Procedures().Frame('S', "", n)).mid(10, 4).toInt()), 4);
         sim.Procedures().EmitFrames(1);
-        ASSERT_TRUE(TickUntil([&] { return main->Forms.TestMem->NetText(int(n)) == net; })) << n;
+        ASSERT_TRUE(TickUntil([&] { return TMainTestAccess::Forms(*main).TestMem->NetText(int(n)) == net; })) << n;
         expected += net + QLatin1Char(' ');
     }
     EXPECT_EQ(c.Say(QString()), (L{expected, QStringLiteral("OK")}));
@@ -211,7 +215,7 @@ TEST_F(RemoteCommands, ATraceThatDoesNotStartIsRefusedAndLeavesTheLoopPolling)
 {
     SimClock clock(sim);
     ToASilentUnit(QStringLiteral("test_osc 1300"), L{QStringLiteral("TEST OSC"), QStringLiteral("ERRORE")});
-    EXPECT_EQ(main->Forms.TestOscilloscopio->Running(), 0);
+    EXPECT_EQ(TMainTestAccess::Forms(*main).TestOscilloscopio->Running(), 0);
     EXPECT_FALSE(main->UnitLink()->ReaderRunning());
     EXPECT_TRUE(Told(QStringLiteral("Il comando di traccia grafica non è stato inviato correttamente")));
     EXPECT_EQ(SettledBytes(sim), "O1300\r\r");
@@ -228,7 +232,7 @@ TEST_F(RemoteCommands, RemoteTraceStartsWithACheckedArgumentAndStopsOnStop)
 {
     StartServer();
     RemoteClient& c = LoggedIn();
-    const QString memo = main->Memo1->toPlainText();
+    const QString memo = Control<QTextEdit>(*main, "Memo1")->toPlainText();
     for (const QString& bad : {QStringLiteral("test_osc "), QStringLiteral("test_osc 7300"),
                                QStringLiteral("test_osc 0300"), QStringLiteral("test_osc 1"),
                                QStringLiteral("test_osc 1\x1b"
@@ -236,7 +240,7 @@ TEST_F(RemoteCommands, RemoteTraceStartsWithACheckedArgumentAndStopsOnStop)
                                QStringLiteral("test_osc 13 00"), QStringLiteral("test_osc x1300")}) {
         EXPECT_EQ(c.Say(bad), L{QStringLiteral("ERRORE")}) << bad.toStdString();
     }
-    EXPECT_EQ(main->Memo1->toPlainText(), memo);
+    EXPECT_EQ(Control<QTextEdit>(*main, "Memo1")->toPlainText(), memo);
     EXPECT_TRUE(sim.Lines().empty());
 
     EXPECT_EQ(c.Say(QStringLiteral("test_osc 11000 e oltre")), (L{QStringLiteral("TEST OSC"), QStringLiteral("OK")}));
@@ -264,7 +268,7 @@ TEST_F(RemoteCommands, TheLoopSendsEachTraceFrameOfARemoteOscilloscopeAsTwoLines
     StartServer();
     RemoteClient& c = LoggedIn();
     ASSERT_EQ(c.Say(QStringLiteral("test_osc 2300")), (L{QStringLiteral("TEST OSC"), QStringLiteral("OK")}));
-    TTestOscilloscopio& form = *main->Forms.TestOscilloscopio;
+    TTestOscilloscopio& form = *TMainTestAccess::Forms(*main).TestOscilloscopio;
     EXPECT_EQ(form.Running(), 1);
     const QList<QPointF> chart = form.Series(0)->points();
     for (int index = 1; index <= 2; ++index) {
@@ -303,16 +307,16 @@ TEST_F(RemoteCommands, TraceLinesGoToTheLoggedInClientThatStartedTheTrace)
     const auto receives = [](RemoteClient& c, const L& lines) {
         return PumpUntil([&] { return c.Pending().size() >= lines.size(); }) && c.Drain() == lines;
     };
-    EXPECT_TRUE(main->SendRemoteTraceLines(record));
+    EXPECT_TRUE(TMainTestAccess::SendRemoteTraceLines(*main, record));
     EXPECT_TRUE(receives(starter, {on1, on2}));
 
     // Its client gone, the first that is logged in takes them; one that is not never does.
     starter.Socket().disconnectFromHost();
     ASSERT_TRUE(PumpUntil([&] { return main->Remote().Connections.size() == 2; }));
-    EXPECT_TRUE(main->SendRemoteTraceLines(record));
+    EXPECT_TRUE(TMainTestAccess::SendRemoteTraceLines(*main, record));
     EXPECT_TRUE(receives(other, {on1, on2}));
     ASSERT_EQ(other.Say(QStringLiteral("exit")), L{QStringLiteral("OK")});
-    EXPECT_FALSE(main->SendRemoteTraceLines(record));
+    EXPECT_FALSE(TMainTestAccess::SendRemoteTraceLines(*main, record));
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::Oscilloscope);
     EXPECT_EQ(SayRefused(stranger, QStringLiteral("stop")), L{QStringLiteral("accesso da remoto non autorizzato")});
     EXPECT_FALSE(stranger.Bytes().contains("ON1"));
@@ -322,7 +326,7 @@ TEST_F(RemoteCommands, SetKappaStoresAWholeNumberAndSavesTheMachineConfiguration
 {
     StartServer();
     RemoteClient& c = LoggedIn();
-    const TMachineConfig before = main->State().Machine;
+    const TMachineConfig before = TMainTestAccess::State(*main).Machine;
     const QString cfg = QStringLiteral("c31.cfg");
     // Refused: nothing stored, nothing saved, no box.
     for (const QString& bad :
@@ -331,14 +335,14 @@ TEST_F(RemoteCommands, SetKappaStoresAWholeNumberAndSavesTheMachineConfiguration
         EXPECT_EQ(c.Say(bad), L{QStringLiteral("ERRORE")}) << bad.toStdString();
         EXPECT_FALSE(dir.Exists(cfg));
     }
-    EXPECT_EQ(main->State().Machine.LineKappa, before.LineKappa);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.LineKappa, before.LineKappa);
 
     EXPECT_EQ(c.Say(QStringLiteral("set_kappa 7 0998")), (L{QStringLiteral("SET KAPPA"), QStringLiteral("OK")}));
-    EXPECT_EQ(main->State().Machine.LineKappa, before.LineKappa);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.LineKappa, before.LineKappa);
     EXPECT_TRUE(dir.Exists(cfg));
 
     EXPECT_EQ(c.Say(QStringLiteral("set_kappa 2 0998")), (L{QStringLiteral("SET KAPPA"), QStringLiteral("OK")}));
-    EXPECT_EQ(main->State().Machine.LineKappa[2], 998);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.LineKappa[2], 998);
     EXPECT_EQ(c.Say(QStringLiteral("req_kappa")).value(1), QStringLiteral("1000  998 1000 1000 "));
     TMachineConfig read;
     QString error;
@@ -347,7 +351,7 @@ TEST_F(RemoteCommands, SetKappaStoresAWholeNumberAndSavesTheMachineConfiguration
     // The string for the unit carries the new factor and keeps its suffix.
     QString string = before.MachineConfigString;
     string.replace(8 + 24 + 4, 4, QStringLiteral("0998"));
-    EXPECT_EQ(main->State().Machine.MachineConfigString, string);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.MachineConfigString, string);
     EXPECT_TRUE(sim.Lines().empty());
     EXPECT_TRUE(messages.Entries().empty());
 
@@ -393,7 +397,7 @@ TEST_F(RemoteCommands, SetConfigStoresEveryFieldOnlyWhenEveryFieldIsGood)
     EXPECT_EQ(c.Say(QStringLiteral("set_cfg=") + fields + QStringLiteral("7")),
               (L{QStringLiteral("SET_CFG"), QStringLiteral("OK")}));
     EXPECT_EQ(ConfigReply(c).toStdString(), (QStringLiteral("CFG=") + fields + QStringLiteral("1")).toStdString());
-    const TMachineConfig& m = main->State().Machine;
+    const TMachineConfig& m = TMainTestAccess::State(*main).Machine;
     EXPECT_EQ(m.LineCount, 3);
     EXPECT_EQ(m.ExitCount, 9);
     EXPECT_EQ(m.CupsPerLine, 250);
@@ -448,15 +452,15 @@ TEST_F(RemoteCommands, ReloadSendsTheRunningProgramAgainOnlyWhenItCanBeLoaded)
           QStringLiteral("test_osc 1300")})
         EXPECT_EQ(c.Say(line), L{QStringLiteral("ERRORE")}) << line.toStdString();
     EXPECT_EQ(ConfigReply(c), shown);
-    EXPECT_EQ(main->State().Machine.LineKappa[1], 1000);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.LineKappa[1], 1000);
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::None);
     Ticks(1);
     ASSERT_TRUE(sim.WaitForLines(1, 5000));
     EXPECT_EQ(sim.Lines().front().substr(0, 3), "F07");
-    main->SetSendMode(SendMode::None);
+    TMainTestAccess::SetSendMode(*main, SendMode::None);
 
     // A program number the store does not hold: nothing goes out.
-    main->SetCurrentProgramNumber(9999);
+    TMainTestAccess::SetCurrentProgramNumber(*main, 9999);
     EXPECT_EQ(c.Say(QStringLiteral("reload")), (L{QStringLiteral("RELOAD OK"), QStringLiteral("OK")}));
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     EXPECT_EQ(LogTexts().last(), QStringLiteral("Ricarico remoto: programma 9999 non caricato, non trasmesso"));
@@ -471,10 +475,10 @@ TEST_F(RemoteCommands, ReloadWhileARemoteTestHoldsThePortIsRefusedAndGoesOnceItE
         SCOPED_TRACE(start.toStdString());
         ASSERT_EQ(c.Say(start).last(), QStringLiteral("OK"));
         ASSERT_NE(main->Remote().RemoteMode, RemoteTest::None);
-        const QString memo = main->Memo1->toPlainText();
+        const QString memo = Control<QTextEdit>(*main, "Memo1")->toPlainText();
         EXPECT_EQ(c.Say(QStringLiteral("reload")), L{QStringLiteral("ERRORE")});
         EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
-        EXPECT_EQ(main->Memo1->toPlainText(), memo);
+        EXPECT_EQ(Control<QTextEdit>(*main, "Memo1")->toPlainText(), memo);
         ASSERT_EQ(c.Say(QStringLiteral("stop")).last(), QStringLiteral("OK"));
         ASSERT_EQ(main->Remote().RemoteMode, RemoteTest::None);
 
@@ -504,7 +508,7 @@ TEST_F(RemoteCommands, ResetMakesTheLoopIdentifyAndInitialiseTheUnitAgain)
     EXPECT_TRUE(main->Link().ControlUnitOn);
     ASSERT_TRUE(PumpUntil([&] { return Count("Z") == 1; }));
     EXPECT_EQ(Count(">0"), 1u);
-    EXPECT_EQ(sim.ConfigString(), main->State().Machine.MachineConfigString.toStdString());
+    EXPECT_EQ(sim.ConfigString(), TMainTestAccess::State(*main).Machine.MachineConfigString.toStdString());
 }
 
 // Boxes that let the test act while one is open, as the operator's screen lets remote lines in.
@@ -528,10 +532,11 @@ TEST_F(RemoteCommands, WhileAnEndOfLotRunsTheConfigurationIsNotChanged)
     L during;
     boxes.OnError = [&] { during = c.Say(QStringLiteral("set_kappa 1 0999")); };
     sim.SetSilent(true);
-    main->Partita1Click();  // the final totals do not come: its box is open while the line arrives
+    main->Item(QStringLiteral("Partita1"))
+        ->trigger();  // the final totals do not come: its box is open while the line arrives
     sim.SetSilent(false);
     EXPECT_EQ(during, L{QStringLiteral("ERRORE")});
-    EXPECT_EQ(main->State().Machine.LineKappa[1], 1000);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.LineKappa[1], 1000);
     EXPECT_EQ(c.Say(QStringLiteral("set_kappa 1 0999")), (L{QStringLiteral("SET KAPPA"), QStringLiteral("OK")}));
 }
 

@@ -1,6 +1,8 @@
 // The remote-control server through a real TCP client on 127.0.0.1: login, reception of lines,
 // the replies of the commands that only read, connection events, socket errors and the port.
+#include "FormControl.h"
 #include "RemoteFixture.h"
+#include "TMainTestAccess.h"
 
 #include <QTextEdit>
 #include <sys/socket.h>
@@ -14,7 +16,7 @@ class RemoteServer : public RemoteFixture {};
 TEST_F(RemoteServer, LoginTakesTheWholeIdentificationLineAndLogsOnlyTheAddress)
 {
     StartServer();
-    main->Memo1->setPlainText(QStringLiteral("riga di prima"));
+    Control<QTextEdit>(*main, "Memo1")->setPlainText(QStringLiteral("riga di prima"));
     RemoteClient* c = &Connect();
     const L refused{QStringLiteral("accesso da remoto non autorizzato")};
     int onThisConnection = 0;
@@ -29,10 +31,10 @@ TEST_F(RemoteServer, LoginTakesTheWholeIdentificationLineAndLogsOnlyTheAddress)
         EXPECT_EQ(SayRefused(*c, wrong), refused) << wrong.toStdString();
         ++onThisConnection;
     }
-    EXPECT_FALSE(main->Memo1->isVisibleTo(main.get()));
+    EXPECT_FALSE(Control<QTextEdit>(*main, "Memo1")->isVisibleTo(main.get()));
     EXPECT_EQ(c->Say(kRemoteId), L{QStringLiteral("accesso da remoto autorizzato")});
-    EXPECT_TRUE(main->Memo1->isVisibleTo(main.get()));
-    EXPECT_EQ(main->Memo1->toPlainText(), QStringLiteral("Login from Remote"));
+    EXPECT_TRUE(Control<QTextEdit>(*main, "Memo1")->isVisibleTo(main.get()));
+    EXPECT_EQ(Control<QTextEdit>(*main, "Memo1")->toPlainText(), QStringLiteral("Login from Remote"));
     // Logged in, the identification line is a command like any other.
     EXPECT_EQ(c->Say(kRemoteId), L{QStringLiteral("Unknown command..")});
 
@@ -41,7 +43,7 @@ TEST_F(RemoteServer, LoginTakesTheWholeIdentificationLineAndLogsOnlyTheAddress)
     EXPECT_EQ(log.count(QStringLiteral("Login remoto non autorizzato da 127.0.0.1")), 1);
     EXPECT_EQ(log.count(QStringLiteral("Login remoto da 127.0.0.1")), 1);
     EXPECT_FALSE(File(QStringLiteral("qz8_6l.log")).contains("OrvaneRemote"));
-    EXPECT_FALSE(main->Memo1->toPlainText().contains(QStringLiteral("OrvaneRemote")));
+    EXPECT_FALSE(Control<QTextEdit>(*main, "Memo1")->toPlainText().contains(QStringLiteral("OrvaneRemote")));
     EXPECT_TRUE(messages.Entries().empty());
 }
 
@@ -110,7 +112,7 @@ TEST_F(RemoteServer, PrintShowsTheTextAsItCameAndExitLogsOut)
     EXPECT_EQ(c.Say(QStringLiteral("printer")), L{QStringLiteral("OK")});
     EXPECT_EQ(MemoLast(), QStringLiteral("r"));
     EXPECT_EQ(c.Say(QStringLiteral("exit")), L{QStringLiteral("OK")});
-    EXPECT_FALSE(main->Memo1->isVisibleTo(main.get()));
+    EXPECT_FALSE(Control<QTextEdit>(*main, "Memo1")->isVisibleTo(main.get()));
     EXPECT_EQ(SayRefused(c, QStringLiteral("status")), L{QStringLiteral("accesso da remoto non autorizzato")});
     EXPECT_EQ(c.Say(kRemoteId), L{QStringLiteral("accesso da remoto autorizzato")});
 }
@@ -168,16 +170,16 @@ TEST_F(RemoteServer, ConnectionsLogInEachByItselfAndADisconnectEndsOnlyItsLogin)
     RemoteClient& third = LoggedIn();
     third.Socket().disconnectFromHost();
     ASSERT_TRUE(PumpUntil([&] { return main->Remote().Connections.size() == 2; }));
-    EXPECT_FALSE(main->Memo1->isVisibleTo(main.get()));
+    EXPECT_FALSE(Control<QTextEdit>(*main, "Memo1")->isVisibleTo(main.get()));
     for (const QString& line : LogTexts())
         EXPECT_FALSE(line.startsWith(QStringLiteral("socket error"))) << line.toStdString();
     // One that resets it has failed: an error while receiving.
-    main->Memo1->show();
+    Control<QTextEdit>(*main, "Memo1")->show();
     second.Reset();
     ASSERT_TRUE(PumpUntil([&] { return main->Remote().Connections.size() == 1; }));
     EXPECT_EQ(LogTexts().last(), QStringLiteral("socket error rx : 104"));
-    EXPECT_TRUE(main->Memo1->toPlainText().endsWith(QStringLiteral("Socket error ricezione")));
-    EXPECT_FALSE(main->Memo1->isVisibleTo(main.get()));
+    EXPECT_TRUE(Control<QTextEdit>(*main, "Memo1")->toPlainText().endsWith(QStringLiteral("Socket error ricezione")));
+    EXPECT_FALSE(Control<QTextEdit>(*main, "Memo1")->isVisibleTo(main.get()));
     EXPECT_EQ(first.Say(QStringLiteral("rundir")).last(), QStringLiteral("OK"));
 }
 
@@ -204,14 +206,14 @@ TEST_F(RemoteServer, SocketErrorsFollowTheirTableAndEndTheRemoteTest)
     };
     for (const Case& k : cases) {
         // A remote cell test is in progress (the unit off: it is only recorded).
-        main->SetControlUnitOn(false);
+        TMainTestAccess::SetControlUnitOn(*main, false);
         ASSERT_EQ(c.Say(QStringLiteral("test_celle")).last(), QStringLiteral("OK"));
         ASSERT_EQ(main->Remote().RemoteMode, RemoteTest::CellTest);
-        main->Memo1->setPlainText(QStringLiteral("prima"));
+        Control<QTextEdit>(*main, "Memo1")->setPlainText(QStringLiteral("prima"));
         int code = k.log.section(QLatin1Char(' '), -1).toInt();
         QTcpSocket* socket = k.event == TMain::SocketErrorEvent::Accept ? nullptr
                                                                         : main->Remote().Connections.front().Socket;
-        main->ServerSocket1ClientError(socket, k.event, code);
+        TMainTestAccess::ServerSocket1ClientError(*main, socket, k.event, code);
         EXPECT_EQ(code, 0);
         EXPECT_EQ(MemoLast(), k.memo.isEmpty() ? QStringLiteral("prima") : k.memo);
         EXPECT_EQ(LogTexts().last(), k.log);
@@ -223,7 +225,8 @@ TEST_F(RemoteServer, SocketErrorsFollowTheirTableAndEndTheRemoteTest)
     ASSERT_EQ(c.Say(kRemoteId).last(), QStringLiteral("accesso da remoto autorizzato"));
     ASSERT_EQ(c.Say(QStringLiteral("test_celle")).last(), QStringLiteral("OK"));
     int code = 111;
-    main->ServerSocket1ClientError(main->Remote().Connections.front().Socket, TMain::SocketErrorEvent::Connect, code);
+    TMainTestAccess::ServerSocket1ClientError(*main, main->Remote().Connections.front().Socket,
+                                              TMain::SocketErrorEvent::Connect, code);
     EXPECT_EQ(code, 111);
     EXPECT_EQ(main->Remote().RemoteMode, RemoteTest::CellTest);
     EXPECT_TRUE(messages.Entries().empty());
@@ -236,8 +239,8 @@ TEST_F(RemoteServer, TheServerFollowsTheConfigurationAndAPortInUseIsALogLine)
     const quint16 port = Port();
     // Switched off by the configuration: no listening, no connection.
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nserver-on=no\r\n"));
-    main->LoadConfig();
-    EXPECT_FALSE(main->ServerSocket1->isListening());
+    TMainTestAccess::LoadConfig(*main);
+    EXPECT_FALSE(Control<QTcpServer>(*main, "ServerSocket1")->isListening());
     EXPECT_TRUE(c.WaitDisconnected());
     EXPECT_TRUE(main->Remote().Connections.empty());
 
@@ -246,20 +249,20 @@ TEST_F(RemoteServer, TheServerFollowsTheConfigurationAndAPortInUseIsALogLine)
     ASSERT_TRUE(other.listen(QHostAddress::Any, port));
     qputenv("ORVANE_REMOTE_PORT", QByteArray::number(port));
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), "[custom]\r\nserver-on=Si\r\n"));
-    main->LoadConfig();
-    EXPECT_FALSE(main->ServerSocket1->isListening());
+    TMainTestAccess::LoadConfig(*main);
+    EXPECT_FALSE(Control<QTcpServer>(*main, "ServerSocket1")->isListening());
     EXPECT_TRUE(
         LogTexts().last().startsWith(QStringLiteral("Server remoto non attivo: porta %1 non disponibile").arg(port)));
     other.close();
-    main->LoadConfig();
-    EXPECT_TRUE(main->ServerSocket1->isListening());
+    TMainTestAccess::LoadConfig(*main);
+    EXPECT_TRUE(Control<QTcpServer>(*main, "ServerSocket1")->isListening());
     EXPECT_EQ(Port(), port);
 
     // A port that is not a number opens nothing.
-    main->SetServerActive(false);
+    TMainTestAccess::SetServerActive(*main, false);
     qputenv("ORVANE_REMOTE_PORT", "telnet");
-    main->LoadConfig();
-    EXPECT_FALSE(main->ServerSocket1->isListening());
+    TMainTestAccess::LoadConfig(*main);
+    EXPECT_FALSE(Control<QTcpServer>(*main, "ServerSocket1")->isListening());
     EXPECT_EQ(LogTexts().last(),
               QStringLiteral("Server remoto non attivo: porta non valida in ORVANE_REMOTE_PORT: telnet"));
     NextPoll();

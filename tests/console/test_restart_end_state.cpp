@@ -11,7 +11,7 @@ protected:
     void Restart(bool clean)
     {
         if (clean)
-            main->FineClick();
+            main->Item(QStringLiteral("Fine"))->trigger();
         NewConsole();
         Start();
     }

@@ -2,6 +2,7 @@
 // anomalous cups as the unit's status reply gives them.
 #include "ConsoleFixture.h"
 #include "FormControl.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 
 #include <QLabel>
@@ -20,14 +21,14 @@ TEST_F(ConsoleFixture, TheBoardTypeShowsTheCupNumberAndNeverTheAnomalousCups)
         SCOPED_TRACE(c.type);
         sim.SetType(c.type);
         sim.SetRotation(0);
-        main->IdentifyBoardAgain();
+        TMainTestAccess::IdentifyBoardAgain(*main);
         NextPoll();
         ASSERT_TRUE(main->Link().BoardIdentified);
-        for (QWidget* w : {static_cast<QWidget*>(Control<QLabel>(main->Frame11, "Label54")),
-                           static_cast<QWidget*>(Control<QLineEdit>(main->Frame11, "numtazza"))})
+        for (QWidget* w : {static_cast<QWidget*>(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label54")),
+                           static_cast<QWidget*>(Control<QLineEdit>(Control<TFrame1>(*main, "Frame11"), "numtazza"))})
             EXPECT_EQ(w->isHidden(), !c.cupNumber) << w->objectName().toStdString();
-        for (QWidget* w : {static_cast<QWidget*>(Control<QLabel>(main->Frame11, "Label55")),
-                           static_cast<QWidget*>(Control<QLineEdit>(main->Frame11, "tazzebad"))})
+        for (QWidget* w : {static_cast<QWidget*>(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Label55")),
+                           static_cast<QWidget*>(Control<QLineEdit>(Control<TFrame1>(*main, "Frame11"), "tazzebad"))})
             EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
     }
 }
@@ -41,14 +42,14 @@ TEST_F(ConsoleFixture, TheCupFieldsShowTheStatusReplysTexts)
     machine.badCups = 45;
     sim.SetMachine(machine);
     NextPoll();
-    EXPECT_EQ(Control<QLineEdit>(main->Frame11, "numtazza")->text(), QStringLiteral("123"));
-    EXPECT_EQ(Control<QLineEdit>(main->Frame11, "tazzebad")->text(), QStringLiteral("0045"));
+    EXPECT_EQ(Control<QLineEdit>(Control<TFrame1>(*main, "Frame11"), "numtazza")->text(), QStringLiteral("123"));
+    EXPECT_EQ(Control<QLineEdit>(Control<TFrame1>(*main, "Frame11"), "tazzebad")->text(), QStringLiteral("0045"));
     machine.cup = 7;
     machine.badCups = 1203;
     sim.SetMachine(machine);
     NextPoll();
-    EXPECT_EQ(Control<QLineEdit>(main->Frame11, "numtazza")->text(), QStringLiteral("007"));
-    EXPECT_EQ(Control<QLineEdit>(main->Frame11, "tazzebad")->text(), QStringLiteral("1203"));
+    EXPECT_EQ(Control<QLineEdit>(Control<TFrame1>(*main, "Frame11"), "numtazza")->text(), QStringLiteral("007"));
+    EXPECT_EQ(Control<QLineEdit>(Control<TFrame1>(*main, "Frame11"), "tazzebad")->text(), QStringLiteral("1203"));
 }
 
 }  // namespace

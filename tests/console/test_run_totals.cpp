@@ -4,6 +4,7 @@
 #include "ConsoleFixture.h"
 #include "FormControl.h"
 #include "SimClock.h"
+#include "TMainTestAccess.h"
 #include "console/RunTotals.h"
 #include "console/TFrame1.h"
 #include "platform/NumberText.h"
@@ -204,22 +205,23 @@ TEST_F(TotalsRead, LargeCountersWithAMultiplierShowInKilograms)
     sim.SetMachine(m);
     Start();
     NextPoll();
-    main->State().Program = Program(" 80", "100", {"01", "02"});
+    TMainTestAccess::State(*main).Program = Program(" 80", "100", {"01", "02"});
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 50; });
     std::array<long, 15> totals{};
     totals[0] = 99999999;
     totals[1] = 40000000;
     sim.SetTotals(totals);
-    main->Totali1Click();
+    main->Item(QStringLiteral("Totali1"))->trigger();
     EXPECT_EQ(main->Figures().RunGradeTotals[1], 4999999950LL);
     EXPECT_EQ(main->Figures().RunGradeTotals[2], 2000000000LL);
     EXPECT_EQ(main->Figures().RunWorkedTotal, 6999999950LL);
     EXPECT_EQ(main->Figures().RunGrandTotal, 6999999950LL);
     EXPECT_EQ(main->Figures().ExitWeights[1], 49999999);
-    EXPECT_EQ(S(Control<QLabel>(main->Frame11, "TotC1")->text()), "5000000.0");  // 49999999.5 tenths to the even
-    EXPECT_EQ(S(Control<QLabel>(main->Frame11, "Totale")->text()), "7000000.0");
-    EXPECT_EQ(S(Control<QLabel>(main->Frame11, "TotP1")->text()), "71.43");
-    EXPECT_EQ(S(Control<QLabel>(main->Frame11, "LavoratoP")->text()), "100.00");
+    EXPECT_EQ(S(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "TotC1")->text()),
+              "5000000.0");  // 49999999.5 tenths to the even
+    EXPECT_EQ(S(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Totale")->text()), "7000000.0");
+    EXPECT_EQ(S(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "TotP1")->text()), "71.43");
+    EXPECT_EQ(S(Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "LavoratoP")->text()), "100.00");
 }
 
 }  // namespace

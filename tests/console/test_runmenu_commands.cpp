@@ -1,6 +1,7 @@
 // The run menu's grade check and the reset of the control unit.
 #include "ConsoleFixture.h"
 #include "FormControl.h"
+#include "TMainTestAccess.h"
 #include "platform/ModalForm.h"
 #include "setup/TContrCal.h"
 
@@ -20,13 +21,13 @@ protected:
 
 TEST_F(RunMenuCommands, GradeCheckWithTheUnitOffOnlySaysSo)
 {
-    main->SetControlUnitOn(false);
+    TMainTestAccess::SetControlUnitOn(*main, false);
     int shown = 0;
     SetModalHandler([&](QDialog&) {
         ++shown;
         return int(QDialog::Rejected);
     });
-    main->Controllo1Click();
+    main->Item(QStringLiteral("Controllo1"))->trigger();
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               (std::vector<QString>{QStringLiteral("La centralina è spenta, accenderla per favore!")}));
@@ -34,15 +35,15 @@ TEST_F(RunMenuCommands, GradeCheckWithTheUnitOffOnlySaysSo)
 
 TEST_F(RunMenuCommands, GradeCheckFlagsTheExitsOfTheFirstFourSlotsOfGradesOneToTwelve)
 {
-    main->SetControlUnitOn(true);
-    TProgramRecord& p = main->State().Program;
+    TMainTestAccess::SetControlUnitOn(*main, true);
+    TProgramRecord& p = TMainTestAccess::State(*main).Program;
     for (auto& grade : p.GradeExits)
         grade.fill(QStringLiteral("00"));
     p.GradeExits[3][1] = QStringLiteral("07");
     p.GradeExits[3][5] = QStringLiteral("09");
     p.GradeExits[12][4] = QStringLiteral("02");
     p.GradeExits[14][1] = QStringLiteral("11");
-    main->State().Machine.ExitCount = 30;
+    TMainTestAccess::State(*main).Machine.ExitCount = 30;
     TContrCal& check = *forms->ContrCal;
     Control<QSpinBox>(check, QStringLiteral("UpDown_Cal"))->setValue(5);
     bool shown = false;
@@ -50,7 +51,7 @@ TEST_F(RunMenuCommands, GradeCheckFlagsTheExitsOfTheFirstFourSlotsOfGradesOneToT
         shown = &form == &check;
         return int(QDialog::Rejected);
     });
-    main->Controllo1Click();
+    main->Item(QStringLiteral("Controllo1"))->trigger();
     EXPECT_TRUE(shown);
     for (int e = 1; e <= 16; ++e)
         EXPECT_EQ(check.ExitInUse(e), e == 7 || e == 2) << "exit " << e;
@@ -64,9 +65,9 @@ TEST_F(RunMenuCommands, GradeCheckFlagsTheExitsOfTheFirstFourSlotsOfGradesOneToT
 
 TEST_F(RunMenuCommands, ResetAnsweredNoDoesNothingAndYesAsksForAFreshInitialisation)
 {
-    main->SetControlUnitOn(true);
-    main->SetCurrentProgramNumber(3);
-    main->ResetCentralina1Click();
+    TMainTestAccess::SetControlUnitOn(*main, true);
+    TMainTestAccess::SetCurrentProgramNumber(*main, 3);
+    main->Item(QStringLiteral("ResetCentralina1"))->trigger();
     EXPECT_EQ(messages.Texts(MessageKind::Confirmation),
               (std::vector<QString>{
                   QStringLiteral("Verificare che la macchina sia vuota, premere Yes per eseguire il Reset.")}));
@@ -76,7 +77,7 @@ TEST_F(RunMenuCommands, ResetAnsweredNoDoesNothingAndYesAsksForAFreshInitialisat
 
     sim.ClearLog();
     messages.AnswerNext(true);
-    main->ResetCentralina1Click();
+    main->Item(QStringLiteral("ResetCentralina1"))->trigger();
     EXPECT_EQ(LogTexts().count(QStringLiteral("Reset da operatore")), 1);
     EXPECT_FALSE(main->Link().ControlUnitOn);
     EXPECT_TRUE(main->Link().BoardInitPending);

@@ -3,6 +3,7 @@
 // end of lot.
 #include "FormControl.h"
 #include "LotRoadFixture.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,7 @@ protected:
         PrepareFolder("[custom]\r\nxmoltiply=0\r\n");
         LeaveRunState(0);
         Start();
-        main->State().Machine.TotalsInGrams = inGrams;
+        TMainTestAccess::State(*main).Machine.TotalsInGrams = inGrams;
         Working(kProgram, totals);
         ASSERT_EQ(main->Link().CurrentProgramNumber, kProgram);
     }
@@ -43,9 +44,9 @@ TEST_F(RunStateGrams, ClosingInEveryDisplayModeKeepsTheGrams)
     for (const int inGrams : {1, 0}) {
         SCOPED_TRACE(inGrams ? "grams" : "kilograms");
         Running(inGrams, kTotals);
-        const QString shown = Control<QLabel>(main->Frame11, "TotC1")->text();
+        const QString shown = Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "TotC1")->text();
         ASSERT_EQ(shown.contains(QLatin1Char('.')), inGrams == 0) << shown.toStdString();
-        main->FineClick();
+        main->Item(QStringLiteral("Fine"))->trigger();
         const QList<QByteArray> run = RunStateLines();
         ASSERT_EQ(run.size(), 21);
         for (int g = 1; g <= 12; ++g)

@@ -1,5 +1,6 @@
 #include "ConfigFixture.h"
 #include "FormControl.h"
+#include "TMainTestAccess.h"
 
 #include "platform/IniFile.h"
 
@@ -27,8 +28,8 @@ protected:
 TEST_F(SaveConfig, FullFileKeepsEveryOtherByte)
 {
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"), Data("full.ini")));
-    main.LoadConfig();
-    ASSERT_TRUE(main.SaveConfig());
+    TMainTestAccess::LoadConfig(main);
+    ASSERT_TRUE(TMainTestAccess::SaveConfig(main));
     QByteArray saved = Ini();
     const QRegularExpression sealed(QStringLiteral("passw=\\{sb1\\}[A-Za-z0-9+/=]+\r\n"));
     const QString text = QString::fromLatin1(saved);
@@ -42,7 +43,7 @@ TEST_F(SaveConfig, FullFileKeepsEveryOtherByte)
     ASSERT_EQ(::stat(QFile::encodeName(dir.File(QStringLiteral("qz8l.key"))).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EditSettings(main, [&](TMainSettings& s) { s.MySqlPassword.clear(); });
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EXPECT_EQ(main.Settings().MySqlPassword, QStringLiteral("segreto"));
     EXPECT_FALSE(dir.Read(QStringLiteral("qz8_6l.log")).contains("segreto"));
 }
@@ -66,7 +67,7 @@ TEST_F(SaveConfig, LimitsOfTheEncoderKeys)
             s.PointGest = c.pointGest;
             s.MagnetDuration = c.magnetDuration;
         });
-        ASSERT_TRUE(main.SaveConfig());
+        ASSERT_TRUE(TMainTestAccess::SaveConfig(main));
         EXPECT_EQ(Raw("delay tara"), QByteArray(c.delay)) << c.tareDelay;
         EXPECT_EQ(Raw("distanza fc"), QByteArray(c.fc)) << c.fcDistance;
         EXPECT_EQ(Raw("point gest"), QByteArray(c.gest)) << c.pointGest;
@@ -76,7 +77,7 @@ TEST_F(SaveConfig, LimitsOfTheEncoderKeys)
         s.TareDelay = -1;  // a negative value leaves the key's text alone
         s.MagnetDuration = -4;
     });
-    ASSERT_TRUE(main.SaveConfig());
+    ASSERT_TRUE(TMainTestAccess::SaveConfig(main));
     EXPECT_EQ(Raw("delay tara"), QByteArray("255"));
     EXPECT_EQ(Raw("durata magneti"), QByteArray(" 50"));
 }
@@ -101,11 +102,11 @@ TEST_F(SaveConfig, TareKeys)
             s.TareIncremental = c.incremental;
             s.TareIncStep = c.step;
         });
-        ASSERT_TRUE(main.SaveConfig());
+        ASSERT_TRUE(TMainTestAccess::SaveConfig(main));
         EXPECT_EQ(Value("custom", "taratazza"), QLatin1String(c.taratazza));
         EXPECT_EQ(Value("custom", "tarainc"), QLatin1String(c.tarainc));
         EXPECT_EQ(Value("custom", "lev_dtara"), QLatin1String(c.lev));
-        main.LoadConfig();
+        TMainTestAccess::LoadConfig(main);
         EXPECT_EQ(Control<QComboBox>(installazione, "tiptara")->currentIndex(), c.entry);
     }
 }
@@ -132,9 +133,9 @@ TEST_F(SaveConfig, FontStyleListRoundTrip)
             s.ProgramParams.PrintFont.setUnderline(c.underline);
             s.ProgramParams.PrintFont.setStrikeOut(c.strikeOut);
         });
-        ASSERT_TRUE(main.SaveConfig());
+        ASSERT_TRUE(TMainTestAccess::SaveConfig(main));
         EXPECT_EQ(Value("print", "font_set"), QLatin1String(c.written));
-        main.LoadConfig();
+        TMainTestAccess::LoadConfig(main);
         EXPECT_EQ(main.Settings().ProgramParams.PrintFont.family(), QStringLiteral("Courier New"));
         EXPECT_EQ(main.Settings().ProgramParams.PrintFont.pointSize(), 11);
         EXPECT_EQ(main.Settings().ProgramParams.PrintFont.bold(), c.boldBack) << c.written;
@@ -168,14 +169,14 @@ TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
     });
     newProgram.xpos[24] = 17;
     newProgram.lpos[7] = 70;
-    ASSERT_TRUE(main.SaveConfig());
+    ASSERT_TRUE(TMainTestAccess::SaveConfig(main));
     EXPECT_EQ(Value("mysql", "passw"), QString());  // empty stays empty
 
     TMain other;
-    other.Forms = main.Forms;
-    other.State().ProgramDir = main.State().ProgramDir;  // the same program folder
-    other.State().DataDir = main.State().DataDir;
-    other.LoadConfig();
+    TMainTestAccess::Forms(other) = TMainTestAccess::Forms(main);
+    TMainTestAccess::State(other).ProgramDir = TMainTestAccess::State(main).ProgramDir;  // the same program folder
+    TMainTestAccess::State(other).DataDir = TMainTestAccess::State(main).DataDir;
+    TMainTestAccess::LoadConfig(other);
     EXPECT_EQ(other.Settings().EncoderDirection, 1);
     EXPECT_TRUE(other.Settings().MagnetThreeStep);
     EXPECT_TRUE(other.Settings().ProducersInMySQL);
@@ -185,7 +186,7 @@ TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
     EXPECT_EQ(other.Settings().MySqlUser, QStringLiteral("u"));
     EXPECT_EQ(other.Settings().LotTableName + other.Settings().ProgramTableName + other.Settings().ProducerTableName,
               QStringLiteral("lpr"));
-    EXPECT_EQ(other.State().TraceabilityDir, QStringLiteral("C:\\tr"));
+    EXPECT_EQ(TMainTestAccess::State(other).TraceabilityDir, QStringLiteral("C:\\tr"));
     EXPECT_EQ(other.Settings().ProgramParams.BarcodeDir, QStringLiteral("C:\\bar"));
     EXPECT_EQ(other.Settings().ProgramParams.SecondTraceDir, QStringLiteral("C:\\vk"));
     EXPECT_EQ(other.Settings().ProgramParams.AutoRefreshMinutes, 59);
@@ -203,7 +204,7 @@ TEST_F(SaveConfig, NeverWritesTheKeysItDoesNotOwn)
         s.ShowHourlyProduction = true;
         s.WeightMultiplier = 9;
     });
-    ASSERT_TRUE(main.SaveConfig());
+    ASSERT_TRUE(TMainTestAccess::SaveConfig(main));
     EXPECT_TRUE(Ini().startsWith("[custom]\r\nprod-oraria=NO\r\ncopyrigth=c\r\nserver-on=si\r\nxmoltiply=3\r\n"
                                  "barcode_thr=0\r\nip-tracc=h\r\n"));
     EXPECT_TRUE(Ini().contains("[password]\r\ninstallazione=P\r\n[correct]\r\ncal1=1\r\n["));
@@ -212,8 +213,8 @@ TEST_F(SaveConfig, NeverWritesTheKeysItDoesNotOwn)
 
 TEST_F(SaveConfig, WithoutQz8lIniWritesQz8IniInTheSystemFolder)
 {
-    main.LoadConfig();
-    ASSERT_TRUE(main.SaveConfig());
+    TMainTestAccess::LoadConfig(main);
+    ASSERT_TRUE(TMainTestAccess::SaveConfig(main));
     EXPECT_FALSE(dir.Exists(QStringLiteral("qz8l.ini")));
     const IniFile system(IniFile::SystemFolder() + QStringLiteral("/qz8.ini"));
     EXPECT_TRUE(system.FileName().startsWith(home.Path()));
@@ -224,9 +225,9 @@ TEST_F(SaveConfig, WithoutQz8lIniWritesQz8IniInTheSystemFolder)
 TEST_F(SaveConfig, UnwritableFileShowsTheErrorAndChangesNothing)
 {
     ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("qz8l.ini")));
-    main.LoadConfig();
+    TMainTestAccess::LoadConfig(main);
     EditSettings(main, [&](TMainSettings& s) { s.MySqlUser = QStringLiteral("changed"); });
-    EXPECT_FALSE(main.SaveConfig());
+    EXPECT_FALSE(TMainTestAccess::SaveConfig(main));
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Unable to write to ") + IniPath()});
     EXPECT_EQ(main.Settings().MySqlUser, QStringLiteral("changed"));

@@ -2,6 +2,7 @@
 // table's headings over their columns, the band above the table no taller than its contents.
 #include "ConsoleFixture.h"
 #include "FormControl.h"
+#include "TMainTestAccess.h"
 #include "console/TFrame1.h"
 
 #include <QApplication>
@@ -20,11 +21,11 @@ protected:
     // The longest texts each panel shows, and a full grade table.
     void FillTheScreen()
     {
-        main->SetStatusText(0, QStringLiteral("99 - WWWWWWWWWWWWWWW"));
-        main->SetStatusText(1, QStringLiteral("99,9 tz/s"));
-        main->SetStatusText(2, QStringLiteral("set Encoder antiorario"));
-        main->SetStatusText(3, QStringLiteral("2 - Attesa Encoder"));
-        TFrame1* f = main->Frame11;
+        TMainTestAccess::SetStatusText(*main, 0, QStringLiteral("99 - WWWWWWWWWWWWWWW"));
+        TMainTestAccess::SetStatusText(*main, 1, QStringLiteral("99,9 tz/s"));
+        TMainTestAccess::SetStatusText(*main, 2, QStringLiteral("set Encoder antiorario"));
+        TMainTestAccess::SetStatusText(*main, 3, QStringLiteral("2 - Attesa Encoder"));
+        TFrame1* f = Control<TFrame1>(*main, "Frame11");
         for (int g = 1; g <= 15; ++g) {
             Control<QLabel>(f, QStringLiteral("NomeCal%1").arg(g))->setText(QStringLiteral("WWWWWWWWWW"));
             Control<QLabel>(f, QStringLiteral("PesoCal%1").arg(g))->setText(QStringLiteral("0800-1000"));
@@ -46,8 +47,10 @@ protected:
         // ORVANE_SCREENSHOT=file.png keeps a picture of the screen and of the run menu to look at.
         if (const QByteArray shot = qgetenv("ORVANE_SCREENSHOT"); !shot.isEmpty()) {
             main->grab().save(QString::fromLocal8Bit(shot));
-            main->Lavorazione->resize(main->Lavorazione->sizeHint());
-            main->Lavorazione->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral(".menu.png"));
+            Control<QMenu>(*main, "Lavorazione")->resize(Control<QMenu>(*main, "Lavorazione")->sizeHint());
+            Control<QMenu>(*main, "Lavorazione")
+                ->grab()
+                .save(QString::fromLocal8Bit(shot) + QStringLiteral(".menu.png"));
         }
     }
 };
@@ -90,7 +93,7 @@ TEST_F(ScreenLayout, HeadingsStandOverTheirFigures)
 {
     Start();
     FillTheScreen();
-    TFrame1* f = main->Frame11;
+    TFrame1* f = Control<TFrame1>(*main, "Frame11");
     const struct {
         const char* heading;
         QLabel* figure;
@@ -127,7 +130,7 @@ TEST_F(ScreenLayout, WithNoProgramTheHeadingsStandApart)
     main->resize(1024, 768);
     main->show();
     QApplication::processEvents();
-    TFrame1* f = main->Frame11;
+    TFrame1* f = Control<TFrame1>(*main, "Frame11");
     std::vector<std::pair<int, int>> spans;
     for (int c = 1; c <= 6; ++c) {
         const QLabel* heading = f->findChild<QLabel*>(QStringLiteral("Heading%1").arg(c));
@@ -148,9 +151,9 @@ TEST_F(ScreenLayout, TheBandAboveTheTableTakesOnlyItsRoom)
     Start();
     QPixmap logo(120, 60);
     logo.fill(Qt::darkGreen);
-    Control<QLabel>(main->Frame11, "Logo2")->setPixmap(logo);
+    Control<QLabel>(Control<TFrame1>(*main, "Frame11"), "Logo2")->setPixmap(logo);
     FillTheScreen();
-    TFrame1* f = main->Frame11;
+    TFrame1* f = Control<TFrame1>(*main, "Frame11");
     for (QLabel* l : {Control<QLabel>(f, "Logo2"), Control<QLabel>(f, "LavorPrec")})
         EXPECT_LE(l->height(), l->sizeHint().height()) << l->objectName().toStdString();
     const int bandBottom = Control<QLabel>(f, "Logo2")->mapTo(f, QPoint(0, Control<QLabel>(f, "Logo2")->height())).y();
@@ -166,7 +169,7 @@ TEST_F(ScreenLayout, ALongProgramNameEndsInAnEllipsisWithoutMovingTheOtherPanels
     FillTheScreen();
     const int speedLeft = main->StatusPanel(1)->x();
     const QString name = QStringLiteral("12 - ") + QString(79, QLatin1Char('W'));
-    main->SetStatusText(0, name);
+    TMainTestAccess::SetStatusText(*main, 0, name);
     QApplication::processEvents();
     EXPECT_EQ(main->StatusPanel(0)->text(), name);
     EXPECT_EQ(main->StatusPanel(1)->x(), speedLeft);
@@ -194,12 +197,12 @@ TEST_F(ScreenLayout, FunctionKeysAreShortcutsOfTheirItemsAndReachTheirCommands)
     // With the run menu disabled (the unit off) F8 still asks whether to zero the totals, once.
     Start();
     main->show();
-    ASSERT_FALSE(main->Lavorazione->menuAction()->isEnabled());
+    ASSERT_FALSE(Control<QMenu>(*main, "Lavorazione")->menuAction()->isEnabled());
     QTest::keyClick(main.get(), Qt::Key_F8);
     EXPECT_EQ(messages.Texts(MessageKind::Confirmation),
               std::vector<QString>{QStringLiteral("I totali verranno azzerati, vuoi continuare ?")});
     // And with it enabled, once as well.
-    main->Lavorazione->menuAction()->setEnabled(true);
+    Control<QMenu>(*main, "Lavorazione")->menuAction()->setEnabled(true);
     QTest::keyClick(main.get(), Qt::Key_F8);
     EXPECT_EQ(messages.Count(MessageKind::Confirmation), 2);
     main->hide();

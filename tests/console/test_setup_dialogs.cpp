@@ -1,6 +1,7 @@
 // The set-up dialogs from the console's menus: what their Salva changes, and what reaches the unit.
 #include "ConsoleFixture.h"
 #include "FormControl.h"
+#include "TMainTestAccess.h"
 #include "platform/IniFile.h"
 #include "platform/ModalForm.h"
 #include "setup/TCalibCorret.h"
@@ -114,7 +115,7 @@ TEST_F(SetupDialogs, ASalvaThatChangesNothingKeepsAStoredMagnetDurationOf100)
 {
     ASSERT_TRUE(dir.Write(QStringLiteral("qz8l.ini"),
                           "[password]\r\ninstallazione=Servizio\r\n[encoder]\r\ndurata magneti=100\r\n"));
-    main->LoadConfig();
+    TMainTestAccess::LoadConfig(*main);
     ASSERT_EQ(main->Settings().MagnetDuration, 100);
     TInstallazione& form = *forms->Installazione;
     messages.AnswerNext(true);
@@ -188,7 +189,7 @@ TEST_F(SetupDialogs, ProgramParametersStoreTheFlagsAndTheUnit)
     Trigger("Programma2");
     EXPECT_EQ(File(QStringLiteral("c31.cfg")).mid(12, 5), QByteArray("0SSSN"));
     EXPECT_EQ(IniValue("custom", "autorefresh"), QStringLiteral("1"));
-    EXPECT_EQ(main->State().Machine.TotalsInGrams, 0);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.TotalsInGrams, 0);
 }
 
 TEST_F(SetupDialogs, CompanyCostsPlantMapAndCorrectionFlagsWriteTheirFiles)

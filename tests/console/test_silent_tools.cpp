@@ -5,6 +5,7 @@
 #include "SimClock.h"
 #include "SimLink.h"
 #include "SwitchableClock.h"
+#include "TMainTestAccess.h"
 #include "UnitOnFixture.h"
 #include "platform/ModalForm.h"
 #include "setup/TCalibrazione_Linee.h"
@@ -48,7 +49,7 @@ TEST_F(SilentTools, CellTestGoesOnTickingAndClosesOnEscapeWhenTheUnitFallsSilent
         sim.ClearLog();
         sim.SetSilent(true);
         for (int tick = 0; tick < 5; ++tick) {
-            main->Timer1Timer();
+            TMainTestAccess::Timer1Timer(*main);
             QCoreApplication::processEvents();
         }
         EXPECT_EQ(SettledBytes(sim), "Q");
@@ -56,7 +57,7 @@ TEST_F(SilentTools, CellTestGoesOnTickingAndClosesOnEscapeWhenTheUnitFallsSilent
         closedByEscape = dialog.result() == QDialog::Rejected;
         return dialog.result();
     });
-    main->ControlloCELLE1Click();
+    main->Item(QStringLiteral("ControlloCELLE1"))->trigger();
     SetModalHandler({});
     EXPECT_TRUE(closedByEscape);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
@@ -83,7 +84,7 @@ TEST_F(SilentTools, CellTestOnASilentUnitTriesAgainAfterEachTimeOut)
         EXPECT_TRUE(TickUntil([&] { return messages.Count(MessageKind::Beep) >= 2; }));
         return int(QDialog::Rejected);
     });
-    main->ControlloCELLE1Click();
+    main->Item(QStringLiteral("ControlloCELLE1"))->trigger();
     SetModalHandler({});
     const std::string sent = SettledBytes(sim);
     EXPECT_EQ(sent.substr(0, 4), "Q\rQ\r") << sent;
@@ -113,12 +114,12 @@ TEST_F(SilentTools, CupCountIdleReadsFitTheirTimeOutOnASilentLine)
         PressEscape(dialog);
         return dialog.result();
     });
-    main->ConteggioTazze1Click();
+    main->Item(QStringLiteral("ConteggioTazze1"))->trigger();
     SetModalHandler({});
     // The count is stopped; nothing is stored.
     EXPECT_EQ(SettledBytes(sim), "y100\r\x1b\r");
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-    EXPECT_EQ(main->State().Machine.CupsPerLine, 100);
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.CupsPerLine, 100);
 }
 
 // The tools whose procedure reports through a reader: started with the unit answering, then the unit
@@ -132,11 +133,11 @@ TEST_F(SilentTools, ProcedureToolsCloseOnEscapeWhenTheUnitFallsSilent)
         std::function<QPushButton*()> start;
     };
     const std::vector<Case> cases = {
-        {"oscilloscope", [&] { main->Oscilloscopio1Click(); },
+        {"oscilloscope", [&] { main->Item(QStringLiteral("Oscilloscopio1"))->trigger(); },
          [&] { return Control<QPushButton>(*forms->TestOscilloscopio, QStringLiteral("Capture")); }},
-        {"empty cups", [&] { main->ControlloTazze1Click(); },
+        {"empty cups", [&] { main->Item(QStringLiteral("ControlloTazze1"))->trigger(); },
          [&] { return Control<QPushButton>(*forms->TestTazzeVuote, "Button1"); }},
-        {"line calibration", [&] { main->Calibrazione1Click(); },
+        {"line calibration", [&] { main->Item(QStringLiteral("Calibrazione1"))->trigger(); },
          [&] { return Control<QPushButton>(*forms->Calibrazione_Linee, "Button1"); }},
     };
     for (const Case& c : cases) {
@@ -156,7 +157,7 @@ TEST_F(SilentTools, ProcedureToolsCloseOnEscapeWhenTheUnitFallsSilent)
             started = SettledBytes(sim);
             sim.SetSilent(true);
             for (int tick = 0; tick < 3; ++tick)
-                main->Timer1Timer();
+                TMainTestAccess::Timer1Timer(*main);
             PressEscape(dialog);
             closedByEscape = dialog.result() == QDialog::Rejected;
             return dialog.result();
@@ -214,7 +215,7 @@ TEST_F(SilentTools, CupCountStartThatDoesNotCompleteKeepsTheDialogAnswering)
             closedByEscape = dialog.result() == QDialog::Rejected;
             return dialog.result();
         });
-        main->ConteggioTazze1Click();
+        main->Item(QStringLiteral("ConteggioTazze1"))->trigger();
         SetModalHandler({});
         EXPECT_TRUE(closedByEscape);
         EXPECT_FALSE(form.Starting());
@@ -245,7 +246,7 @@ TEST_F(SilentTools, CupCountStartOnASilentLineFailsAfterFiveAttempts)
         EXPECT_FALSE(form.Counting());
         return int(QDialog::Rejected);
     });
-    main->ConteggioTazze1Click();
+    main->Item(QStringLiteral("ConteggioTazze1"))->trigger();
     SetModalHandler({});
     EXPECT_EQ(SettledBytes(sim), "y\ry\ry\ry\ry\r");
     EXPECT_EQ(messages.Texts(MessageKind::Error),
@@ -269,14 +270,14 @@ TEST_F(SilentTools, PollingToolsAnswerAtOnceOnceTheUnitIsOff)
     const std::vector<Case> cases = {
         {"magnet test",
          true,
-         [&] { main->TestMagneti1Click(); },
+         [&] { main->Item(QStringLiteral("TestMagneti1"))->trigger(); },
          {[&] { Control<QPushButton>(*forms->TestMagneti, QStringLiteral("Button1"))->click(); },
           [&] { Control<QPushButton>(*forms->TestMagneti, QStringLiteral("Button2"))->click(); }},
          {"U", "U", "U", "U", "U"},
          QStringLiteral("Il comando U non è andato a buon fine")},
         {"grade check",
          false,
-         [&] { main->Controllo1Click(); },
+         [&] { main->Item(QStringLiteral("Controllo1"))->trigger(); },
          {[&] { Control<QPushButton>(*forms->ContrCal, QStringLiteral("Button1"))->click(); }},
          {"I"},
          QStringLiteral("Il comando I non è andato a buon fine")},
@@ -311,7 +312,7 @@ TEST_F(SilentTools, PollingToolsAnswerAtOnceOnceTheUnitIsOff)
             for (const auto& press : c.presses)
                 timed(press);
             for (int tick = 0; tick < 12; ++tick)
-                timed([&] { main->Timer1Timer(); });
+                timed([&] { TMainTestAccess::Timer1Timer(*main); });
             closing = Clock::Now();
             PressEscape(dialog);
             return dialog.result();

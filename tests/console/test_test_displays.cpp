@@ -3,6 +3,7 @@
 #include "FormControl.h"
 #include "SimClock.h"
 #include "SimLink.h"
+#include "TMainTestAccess.h"
 #include "UnitOnFixture.h"
 #include "platform/ModalForm.h"
 #include "setup/TCalibrazione_Linee.h"
@@ -26,24 +27,23 @@ class TestDisplays : public UnitOnFixture {};
 
 TEST_F(TestDisplays, UnitOffShowsTheBoxAndKeepsPolling)
 {
-    main->SetControlUnitOn(false);
+    TMainTestAccess::SetControlUnitOn(*main, false);
     bool shown = false;
     SetModalHandler([&](QDialog&) {
         shown = true;
         return int(QDialog::Rejected);
     });
     const QString off = QStringLiteral("La centralina è spenta, accenderla per favore!");
-    for (auto handler :
-         {&TMain::ControlloCELLE1Click, &TMain::Memorizzato1Click, &TMain::Encoder1Click, &TMain::Controllo1Click}) {
+    for (const char* item : {"ControlloCELLE1", "Memorizzato1", "Encoder1", "Controllo1"}) {
         messages.Clear();
-        (main.get()->*handler)();
+        main->Item(QString::fromLatin1(item))->trigger();
         EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{off});
         EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     }
-    for (auto handler : {&TMain::Calibrazione1Click, &TMain::TestMagneti1Click, &TMain::ControlloTazze1Click}) {
+    for (const char* item : {"Calibrazione1", "TestMagneti1", "ControlloTazze1"}) {
         messages.Clear();
         messages.AnswerNext(true);
-        (main.get()->*handler)();
+        main->Item(QString::fromLatin1(item))->trigger();
         EXPECT_EQ(messages.Texts(MessageKind::Error), std::vector<QString>{off});
         EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     }
@@ -59,15 +59,15 @@ TEST_F(TestDisplays, CellTestShowsScaledCellsAndNoPollWhileOpen)
     EditSettings(*main, [](TMainSettings& s) { s.WeightMultiplier = 2; });
     sim.Procedures().SetCells({12, 300, 7, 4444, 0, 9});
     SetModalHandler([&](QDialog& form) {
-        EXPECT_EQ(&form, main->Forms.TestCelle);
+        EXPECT_EQ(&form, TMainTestAccess::Forms(*main).TestCelle);
         EXPECT_EQ(main->Link().LoopMode, LoopMode::CellTest);
         Ticks(15);
-        EXPECT_EQ(main->Forms.TestCelle->CellText(1), QStringLiteral("0024"));
-        EXPECT_EQ(main->Forms.TestCelle->CellText(4), QStringLiteral("8888"));
-        EXPECT_EQ(main->Forms.TestCelle->CellText(6), QStringLiteral("0018"));
+        EXPECT_EQ(TMainTestAccess::Forms(*main).TestCelle->CellText(1), QStringLiteral("0024"));
+        EXPECT_EQ(TMainTestAccess::Forms(*main).TestCelle->CellText(4), QStringLiteral("8888"));
+        EXPECT_EQ(TMainTestAccess::Forms(*main).TestCelle->CellText(6), QStringLiteral("0018"));
         return int(QDialog::Rejected);
     });
-    main->ControlloCELLE1Click();
+    main->Item(QStringLiteral("ControlloCELLE1"))->trigger();
     EXPECT_EQ(Count("A"), 0u);
     EXPECT_EQ(Count("Q"), 15u);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
@@ -81,7 +81,7 @@ TEST_F(TestDisplays, StoredTestShowsTaresAndLinesThenStops)
     sim.Procedures().SetCellTares({12, 0, 7, 300, 0, 44});
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::StoredTest);
-        TTestMem& form = *main->Forms.TestMem;
+        TTestMem& form = *TMainTestAccess::Forms(*main).TestMem;
         EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Tara1"))->text(), QStringLiteral("  60"));
         sim.Procedures().EmitFrames(6);
         const QString f = QString::fromStdString(sim.Procedures().Frame('S', "", 6));
@@ -89,7 +89,7 @@ TEST_F(TestDisplays, StoredTestShowsTaresAndLinesThenStops)
         EXPECT_TRUE(TickUntil([&] { return form.NetText(6) == net; })) << net.toStdString();
         return int(QDialog::Rejected);
     });
-    main->Memorizzato1Click();
+    main->Item(QStringLiteral("Memorizzato1"))->trigger();
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     EXPECT_EQ(SettledBytes(sim), "R\rS\r\x1b\r");
     for (const auto& e : messages.Entries())
@@ -105,13 +105,13 @@ TEST_F(TestDisplays, FailedStoredAndEncoderStartsShowNoForm)
     });
     SimClock clock(sim);
     sim.SetSilent(true);
-    main->Memorizzato1Click();
+    main->Item(QStringLiteral("Memorizzato1"))->trigger();
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     const std::vector<QString> errors = messages.Texts(MessageKind::Error);
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back(), QStringLiteral("Termine Memorizzato non accettato!"));
     messages.Clear();
-    main->Encoder1Click();
+    main->Item(QStringLiteral("Encoder1"))->trigger();
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(main->UnitLink()->ReaderRunning());
@@ -120,12 +120,12 @@ TEST_F(TestDisplays, FailedStoredAndEncoderStartsShowNoForm)
 TEST_F(TestDisplays, LineCalibrationRunStoresAndSendsTheUnitsKappa)
 {
     EditSettings(*main, [](TMainSettings& s) { s.WeightMultiplier = 2; });
-    main->Forms.Calibrazione_Linee->WeightStep = 2;
-    main->State().Machine.LineKappa = {0, 1000, 1000, 1000, 1000, 1000, 1000};
+    TMainTestAccess::Forms(*main).Calibrazione_Linee->WeightStep = 2;
+    TMainTestAccess::State(*main).Machine.LineKappa = {0, 1000, 1000, 1000, 1000, 1000, 1000};
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::LineCalibration);
-        TCalibrazione_Linee& form = *main->Forms.Calibrazione_Linee;
+        TCalibrazione_Linee& form = *TMainTestAccess::Forms(*main).Calibrazione_Linee;
         EXPECT_EQ(Control<QLineEdit>(form, "Kappa1")->text(), QStringLiteral("1000"));
         Control<QLineEdit>(form, "PesoCamp")->setText(QStringLiteral("205"));
         QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
@@ -142,10 +142,10 @@ TEST_F(TestDisplays, LineCalibrationRunStoresAndSendsTheUnitsKappa)
         QTest::mouseClick(Control<QPushButton>(form, "Button2"), Qt::LeftButton);
         return int(QDialog::Accepted);
     });
-    main->Calibrazione1Click();
+    main->Item(QStringLiteral("Calibrazione1"))->trigger();
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-    const auto& stored = main->State().Machine.LineKappa;
-    const TCalibrazione_Linee& form = *main->Forms.Calibrazione_Linee;
+    const auto& stored = TMainTestAccess::State(*main).Machine.LineKappa;
+    const TCalibrazione_Linee& form = *TMainTestAccess::Forms(*main).Calibrazione_Linee;
     for (size_t i = 1; i <= 6; ++i)
         EXPECT_EQ(stored[i], Control<QLineEdit>(form, QStringLiteral("Kappa%1").arg(i))->text().trimmed().toInt()) << i;
     EXPECT_EQ(main->Link().KappaString, TCalibrazione_Linee::KappaString(stored));
@@ -159,25 +159,26 @@ TEST_F(TestDisplays, LineCalibrationRunStoresAndSendsTheUnitsKappa)
 
 TEST_F(TestDisplays, LineCalibrationClosedRestoresTheKappa)
 {
-    main->State().Machine.LineKappa = {0, 1000, 950, 1020, 1000, 1000, 1000};
+    TMainTestAccess::State(*main).Machine.LineKappa = {0, 1000, 950, 1020, 1000, 1000, 1000};
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {
-        Control<QPushButton>(*main->Forms.Calibrazione_Linee, "BitBtn1")->click();
+        Control<QPushButton>(*TMainTestAccess::Forms(*main).Calibrazione_Linee, "BitBtn1")->click();
         return int(QDialog::Rejected);
     });
-    main->Calibrazione1Click();
-    EXPECT_EQ(main->State().Machine.LineKappa, (std::array<int, 7>{0, 1000, 950, 1020, 1000, 1000, 1000}));
+    main->Item(QStringLiteral("Calibrazione1"))->trigger();
+    EXPECT_EQ(TMainTestAccess::State(*main).Machine.LineKappa,
+              (std::array<int, 7>{0, 1000, 950, 1020, 1000, 1000, 1000}));
     EXPECT_FALSE(main->Link().KappaSendPending);
 }
 
 TEST_F(TestDisplays, EmptyCupTestShowsReportsAndEndsWithEsc)
 {
     EditSettings(*main, [](TMainSettings& s) { s.WeightMultiplier = 5; });
-    main->Forms.TestTazzeVuote->WeightStep = 5;
+    TMainTestAccess::Forms(*main).TestTazzeVuote->WeightStep = 5;
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::EmptyCupTest);
-        TTestTazzeVuote& form = *main->Forms.TestTazzeVuote;
+        TTestTazzeVuote& form = *TMainTestAccess::Forms(*main).TestTazzeVuote;
         EXPECT_EQ(Control<QLineEdit>(form, "LimiteGr")->text(), QStringLiteral("50"));
         QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
         EXPECT_TRUE(UnitRuns('N'));
@@ -190,7 +191,7 @@ TEST_F(TestDisplays, EmptyCupTestShowsReportsAndEndsWithEsc)
                   f.mid(6, 1) + QStringLiteral("%1").arg(f.mid(7).toInt() * 5, 4, 10, QLatin1Char('0')));
         return int(QDialog::Rejected);
     });
-    main->ControlloTazze1Click();
+    main->Item(QStringLiteral("ControlloTazze1"))->trigger();
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     EXPECT_EQ(SettledBytes(sim), "N010\r\x1b");
     const QStringList log = LogTexts();
@@ -203,11 +204,12 @@ TEST_F(TestDisplays, MagnetTestEndsWithU000AndKeepsPolling)
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
-        Control<QSpinBox>(main->Forms.TestMagneti, QStringLiteral("UpDown1"))->setValue(7);
-        QTest::mouseClick(Control<QPushButton>(main->Forms.TestMagneti, QStringLiteral("Button1")), Qt::LeftButton);
+        Control<QSpinBox>(TMainTestAccess::Forms(*main).TestMagneti, QStringLiteral("UpDown1"))->setValue(7);
+        QTest::mouseClick(Control<QPushButton>(TMainTestAccess::Forms(*main).TestMagneti, QStringLiteral("Button1")),
+                          Qt::LeftButton);
         return int(QDialog::Rejected);
     });
-    main->TestMagneti1Click();
+    main->Item(QStringLiteral("TestMagneti1"))->trigger();
     ASSERT_TRUE(sim.WaitForLines(3, 5000));
     EXPECT_EQ(sim.Lines(), (std::vector<std::string>{"U000", "U107", "U000"}));
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("fine test magneti")));
@@ -215,9 +217,9 @@ TEST_F(TestDisplays, MagnetTestEndsWithU000AndKeepsPolling)
 
 TEST_F(TestDisplays, GradeCheckOpensWithItsDefaults)
 {
-    main->State().Program.GradeExits[5][2] = QStringLiteral("03");
+    TMainTestAccess::State(*main).Program.GradeExits[5][2] = QStringLiteral("03");
     SetModalHandler([&](QDialog&) {
-        TContrCal& form = *main->Forms.ContrCal;
+        TContrCal& form = *TMainTestAccess::Forms(*main).ContrCal;
         EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Cal"))->text(), QStringLiteral(" 1"));
         EXPECT_EQ(Control<QLabel>(form, QStringLiteral("Num_Pezzi"))->text(), QStringLiteral("  10"));
         EXPECT_TRUE(form.ExitInUse(3));
@@ -225,7 +227,7 @@ TEST_F(TestDisplays, GradeCheckOpensWithItsDefaults)
         QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
         return int(QDialog::Rejected);
     });
-    main->Controllo1Click();
+    main->Item(QStringLiteral("Controllo1"))->trigger();
     ASSERT_TRUE(sim.WaitForLines(1, 5000));
     EXPECT_EQ(sim.Lines(), (std::vector<std::string>{"I01010010"}));
     EXPECT_EQ(messages.Texts(MessageKind::Information), std::vector<QString>{QStringLiteral("Messaggio inviato!")});

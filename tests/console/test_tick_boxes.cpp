@@ -5,6 +5,7 @@
 #include "FileSizeLimit.h"
 #include "LotRoadFixture.h"
 #include "NobodyAtThePc.h"
+#include "TMainTestAccess.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -22,7 +23,7 @@ protected:
         PrepareFolder("[custom]\r\nxmoltiply=0\r\n");
         StoreLots(3);
         Start();
-        main->State().Machine.PrintLotAtEnd = 0;
+        TMainTestAccess::State(*main).Machine.PrintLotAtEnd = 0;
         Working(kProgram, {42, 7});
         ASSERT_EQ(main->Link().CurrentProgramNumber, kProgram);
         ASSERT_EQ(File(QStringLiteral("bolle.dat")).size(), 3 * kShort);

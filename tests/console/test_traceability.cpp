@@ -4,6 +4,7 @@
 #include "ConsoleFixture.h"
 #include "EditSettings.h"
 #include "LotRoadFixture.h"
+#include "TMainTestAccess.h"
 #include "link/tPolling.h"
 #include "platform/Clock.h"
 #include "setup/TParProg.h"
@@ -89,7 +90,7 @@ protected:
     void StartRun()
     {
         Start();
-        main->State().Machine.ExitCount = 10;
+        TMainTestAccess::State(*main).Machine.ExitCount = 10;
         EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoUpdateMinutes = 0; });
     }
     // The exits' totals since the last zeroing, as the totals read gives them.
@@ -102,7 +103,7 @@ protected:
             f.ExitNames[size_t(e)] = QString::fromLatin1(name);
         }
         f.ShownProgramName = QStringLiteral("MELE");
-        main->SetFigures(f);
+        TMainTestAccess::SetFigures(*main, f);
     }
     // A code arrives in the barcode folder and the run screen shows it.
     void Barcode(const QByteArray& code)
@@ -112,7 +113,7 @@ protected:
             archive = std::make_unique<TempDir>();
             main->BarcodeThread()->RequestEnd();
             main->BarcodeThread()->wait();
-            main->ReplaceBarcodeThread(std::make_unique<tPolling>(source->Path(), archive->Path()));
+            TMainTestAccess::ReplaceBarcodeThread(*main, std::make_unique<tPolling>(source->Path(), archive->Path()));
         }
         const int before = main->BarcodeThread()->CountP();
         ASSERT_TRUE(source->Write(QStringLiteral("%1.p").arg(before), code + "\r\n"));
@@ -125,7 +126,7 @@ protected:
     void RecordAt(double day)
     {
         clock.Freeze(day);
-        main->Tracciabilita1Click();
+        main->Item(QStringLiteral("Tracciabilita1"))->trigger();
         clock.Run();
     }
     QStringList LogFrom(const QString& prefix) const
@@ -187,7 +188,7 @@ TEST_F(Traceability, ARunGivesItsRecordsByteForByteInBothFolders)
     EXPECT_EQ(LogFrom(QStringLiteral("traccia:")).last(), QStringLiteral("traccia: dati calibri scritti nr calib.1"));
 
     // Rows 11 and 12 of ten exits are emptied; the export skips them.
-    const TTraceRecord& trace = main->State().Trace;
+    const TTraceRecord& trace = TMainTestAccess::State(*main).Trace;
     for (size_t r : {11u, 12u}) {
         EXPECT_EQ(trace.TraceExitNumbers[r], QStringLiteral("0"));
         EXPECT_EQ(trace.TraceExitWeights[r], QStringLiteral("0"));
@@ -263,8 +264,8 @@ protected:
         m.program = 5;
         sim.SetMachine(m);
         StartRun();
-        main->SetCurrentProgramNumber(5);
-        main->State().Machine.ArchivingEnabled = 0;
+        TMainTestAccess::SetCurrentProgramNumber(*main, 5);
+        TMainTestAccess::State(*main).Machine.ArchivingEnabled = 0;
     }
     size_t Records() const
     {
@@ -314,7 +315,7 @@ TEST_F(TraceabilityLoop, AZeroingResetsTheBaselines)
     EXPECT_EQ(main->Figures().TraceBasePieces[2], 50);
 
     messages.AnswerNext(true);
-    main->Start1Click();
+    main->Item(QStringLiteral("Start1"))->trigger();
     ASSERT_EQ(Count("V1"), 1u);
     for (size_t e = 1; e <= 16; ++e) {
         EXPECT_EQ(main->Figures().TraceBaseWeights[e], 0) << e;
@@ -334,12 +335,12 @@ TEST_F(TraceabilityEndOfLot, AnEndOfLotResetsTheBaselines)
     PrepareFolder("[custom]\r\nxmoltiply=0\r\ntracciabilitadir=" + dir.File(QStringLiteral("tracc")).toUtf8() + "\r\n");
     Start();
     Working(kProgram, {4200, 0, 300});
-    main->State().Machine.ExitCount = 4;
+    TMainTestAccess::State(*main).Machine.ExitCount = 4;
     RunFigures f = main->Figures();
     f.ExitWeights[1] = 4200;
     f.ExitPieces[1] = 42;
-    main->SetFigures(f);
-    main->Tracciabilita1Click();
+    TMainTestAccess::SetFigures(*main, f);
+    main->Item(QStringLiteral("Tracciabilita1"))->trigger();
     ASSERT_EQ(main->Figures().TraceBaseWeights[1], 4200);
     EndOfLot();
     ASSERT_FALSE(main->EndOfLot().AutoEndOfLot);
@@ -373,12 +374,12 @@ TEST_F(TraceabilityFromTheUnit, TheExitsThatReceivedWeightAreWrittenWithTheirGra
         PrepareFolder("[custom]\r\nxmoltiply=0\r\ntracciabilitadir=" + first.toUtf8() +
                       "\r\ntrdir_vk=" + second.toUtf8() + "\r\n");
         Start();
-        main->State().Machine.ExitCount = 4;
+        TMainTestAccess::State(*main).Machine.ExitCount = 4;
         EditSettings(*main, [&](TMainSettings& s) { s.ProgramParams.AutoUpdateMinutes = c.automatic ? 1 : 0; });
         // The program is shown before any weight is counted; then exits 1 and 2 receive weight.
         Working(kProgram, {});
         sim.AddTotals({4200, 300});
-        main->Totali1Click();
+        main->Item(QStringLiteral("Totali1"))->trigger();
         if (c.automatic) {
             for (int poll = 0; poll < 100 && FilesOf(first).isEmpty(); ++poll)
                 NextPoll();

@@ -4,6 +4,7 @@
 #include "FormControl.h"
 #include "SimClock.h"
 #include "SortingProgram.h"
+#include "TMainTestAccess.h"
 #include "platform/ListBox.h"
 #include "programs/TListaProgrammi.h"
 #include "storage/ProgramsFile.h"
@@ -23,11 +24,11 @@ protected:
     {
         TProgramRecord p;
         FillSortingProgram(p, QStringLiteral("P%1").arg(n), base);
-        const TProgramRecord kept = main->State().Program;
-        main->State().Program = p;
+        const TProgramRecord kept = TMainTestAccess::State(*main).Program;
+        TMainTestAccess::State(*main).Program = p;
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(main->State(), n, &error)) << error.toStdString();
-        main->State().Program = kept;
+        ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), n, &error)) << error.toStdString();
+        TMainTestAccess::State(*main).Program = kept;
     }
     // qz7.tmp of a console left with lot 0 of the program running, with these grade totals.
     void RunState(int program, const QStringList& totals)
@@ -69,7 +70,7 @@ TEST_F(TransferFaults, FailedLinesAreReportedOnceAndTheTransferGoesOnToThePreloa
     Store(7, 80);
     RunState(7, {QStringLiteral("1000"), QStringLiteral("2000")});
     StartIn(2);
-    main->StartLot(0);
+    TMainTestAccess::StartLot(*main, 0);
     ASSERT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
     sim.DropEchoAt(4, 5);  // every attempt at the F line fails
     Ticks(2);              // F, then the tick without a line
@@ -109,15 +110,15 @@ TEST_F(TransferFaults, RunStateProgramRemovedWithCancellaSendsNothingAndIsToldOn
     Store(7, 80);
     RunState(7, {QStringLiteral("1000")});
     StartIn(1);
-    ASSERT_EQ(main->State().Run.RunProgramNumber, 7);
+    ASSERT_EQ(TMainTestAccess::State(*main).Run.RunProgramNumber, 7);
     // Cancella of program 7 from the picker (rows: 3, 7).
     QTimer::singleShot(0, main.get(), [this] {
         ListBox* list = Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(1).center());
     });
-    main->Cancella1Click();
-    ASSERT_FALSE(LoadProgramFromFile(main->State(), 7));
-    main->LoadProgram(3);  // the current program is another one
+    main->Item(QStringLiteral("Cancella1"))->trigger();
+    ASSERT_FALSE(LoadProgramFromFile(TMainTestAccess::State(*main), 7));
+    TMainTestAccess::LoadProgram(*main, 3);  // the current program is another one
 
     sim.SetState(4);  // working without a program: the loop starts the run state's lot
     for (int poll = 0; poll < 4; ++poll)
@@ -134,10 +135,10 @@ TEST_F(TransferFaults, LotWhoseProgramCannotBeLoadedSendsNothingAndIsToldOnce)
 {
     Store(3, 100);
     StartIn(2);
-    main->LoadProgram(3);
-    main->State().Lot.LotProgramCode = QStringLiteral("07");
+    TMainTestAccess::LoadProgram(*main, 3);
+    TMainTestAccess::State(*main).Lot.LotProgramCode = QStringLiteral("07");
     for (int i = 0; i < 3; ++i) {
-        main->StartLot(0);  // qz7.tmp is missing: the current lot stays
+        TMainTestAccess::StartLot(*main, 0);  // qz7.tmp is missing: the current lot stays
         EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     }
     ASSERT_EQ(Errors().size(), 1u);
@@ -151,8 +152,8 @@ TEST_F(TransferFaults, ProgramChosenThatCannotBeLoadedIsNotSentUnderItsNumber)
 {
     Store(3, 100);
     StartIn(2);
-    main->LoadProgram(3);
-    main->SendProgram(8);
+    TMainTestAccess::LoadProgram(*main, 3);
+    TMainTestAccess::SendProgram(*main, 8);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     EXPECT_EQ(Errors(),
               std::vector<QString>{QStringLiteral("Il programma 8 non si può caricare: non è stato trasmesso!")});
@@ -164,26 +165,26 @@ TEST_F(TransferFaults, ProgramThatCannotBeBuiltIsToldOnce)
 {
     Store(7, 80);
     // 1200 units do not fit the three digits of the F line with a multiplier.
-    ASSERT_TRUE(LoadProgramFromFile(main->State(), 7));
-    main->State().Program.GradeWeights[15] = 1200;
+    ASSERT_TRUE(LoadProgramFromFile(TMainTestAccess::State(*main), 7));
+    TMainTestAccess::State(*main).Program.GradeWeights[15] = 1200;
     QString error;
-    ASSERT_TRUE(SaveProgramToFile(main->State(), 7, &error));
+    ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), 7, &error));
     RunState(7, {});
     StartIn(2);
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
     for (int i = 0; i < 3; ++i) {
-        main->StartLot(0);
+        TMainTestAccess::StartLot(*main, 0);
         EXPECT_EQ(main->Transfer().SendMode, SendMode::None);
     }
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(Errors()[0].contains(QStringLiteral("PesoCalMax15")));
     // Once the program can be built again the lot goes out, and a later fault is told anew.
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 0; });
-    main->StartLot(0);
+    TMainTestAccess::StartLot(*main, 0);
     EXPECT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
-    main->SetSendMode(SendMode::None);
+    TMainTestAccess::SetSendMode(*main, SendMode::None);
     EditSettings(*main, [&](TMainSettings& s) { s.WeightMultiplier = 10; });
-    main->StartLot(0);
+    TMainTestAccess::StartLot(*main, 0);
     EXPECT_EQ(Errors().size(), 2u);
 }
 
@@ -193,7 +194,7 @@ TEST_F(TransferFaults, PreloadTotalsTheUnitCannotTakeAreNotSentAndToldOnce)
     RunState(7, {QStringLiteral("1000"), QStringLiteral("12x45"), QStringLiteral("123456789"), QStringLiteral("-5"),
                  QStringLiteral("    2500"), QString(), QStringLiteral("99999999")});
     StartIn(2);
-    main->StartLot(0);
+    TMainTestAccess::StartLot(*main, 0);
     ASSERT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
     EXPECT_TRUE(main->Transfer().PreloadCmds[2].isEmpty());
     EXPECT_TRUE(main->Transfer().PreloadCmds[3].isEmpty());
@@ -210,7 +211,7 @@ TEST_F(TransferFaults, PreloadTotalsTheUnitCannotTakeAreNotSentAndToldOnce)
     EXPECT_EQ(preloads, (Lines{"V8C0100001000", "V8C0500002500", "V8C0600000000", "V8C0799999999", "V8C0800000000",
                                "V8C0900000000", "V8C1000000000", "V8C1100000000", "V8C1200000000"}));
     // A second start of the same lot does not tell it again.
-    main->StartLot(0);
+    TMainTestAccess::StartLot(*main, 0);
     EXPECT_EQ(Errors().size(), 1u);
 }
 
@@ -220,7 +221,7 @@ TEST_F(TransferFaults, HandWrittenProgramGoesOutWithItsExitsAndPackagingWidenedO
                           "[lista]\r\nprog4=MANO\r\n[prog4]\r\npeso_cal1=80\r\npeso_cal2=100\r\n"
                           "uscite_cal1=5,12\r\npeso_conf1=5000\r\ntipo_conf1=P\r\nnum_conf2=5\r\ntipo_conf2=N\r\n"));
     StartIn(2);
-    main->SendProgram(4);
+    TMainTestAccess::SendProgram(*main, 4);
     ASSERT_EQ(main->Transfer().SendMode, SendMode::Program);
     Ticks(33);
     ASSERT_TRUE(sim.WaitForLines(31, 5000));

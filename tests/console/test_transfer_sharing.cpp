@@ -7,6 +7,7 @@
 #include "LineMarker.h"
 #include "SortingProgram.h"
 #include "SwitchableClock.h"
+#include "TMainTestAccess.h"
 #include "platform/ModalForm.h"
 #include "setup/TTestMem.h"
 #include "setup/TTrasfView.h"
@@ -45,11 +46,11 @@ protected:
     {
         TProgramRecord p;
         FillSortingProgram(p, QStringLiteral("P7"));
-        const TProgramRecord kept = main->State().Program;
-        main->State().Program = p;
+        const TProgramRecord kept = TMainTestAccess::State(*main).Program;
+        TMainTestAccess::State(*main).Program = p;
         QString error;
-        ASSERT_TRUE(SaveProgramToFile(main->State(), 7, &error)) << error.toStdString();
-        main->State().Program = kept;
+        ASSERT_TRUE(SaveProgramToFile(TMainTestAccess::State(*main), 7, &error)) << error.toStdString();
+        TMainTestAccess::State(*main).Program = kept;
     }
     // qz7.tmp of lot 0 of program 7, grade k holding 1000 k grams.
     void StoreRunState()
@@ -80,7 +81,7 @@ protected:
         ASSERT_TRUE(main->Link().ControlUnitOn);
         sim.ClearLog();
         messages.Clear();
-        main->StartLot(0);
+        TMainTestAccess::StartLot(*main, 0);
         ASSERT_EQ(main->Transfer().SendMode, SendMode::ProgramThenPreloads);
         Ticks(5);
         ASSERT_TRUE(sim.WaitForLines(4, 5000));
@@ -140,12 +141,12 @@ TEST_F(TransferSharing, StoredTestOpenedDuringATransferHoldsItAtItsNextLine)
     StartLotAndSendFiveTicks();
     bool shown = false;
     SetModalHandler([&](QDialog& form) {
-        shown = &form == main->Forms.TestMem;
+        shown = &form == TMainTestAccess::Forms(*main).TestMem;
         EXPECT_EQ(main->Link().LoopMode, LoopMode::StoredTest);
         Ticks(20);  // the loop runs on while the test is open
         return int(QDialog::Rejected);
     });
-    main->Memorizzato1Click();
+    main->Item(QStringLiteral("Memorizzato1"))->trigger();
     SetModalHandler({});
     EXPECT_TRUE(shown);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
@@ -177,23 +178,24 @@ TEST_F(TransferSharing, TareTableReadDuringATransferGetsItsReply)
     StartOnWaitingUnit();
     sim.ClearLog();
     messages.Clear();
-    main->SendProgram(7);
+    TMainTestAccess::SendProgram(*main, 7);
     Ticks(3);  // F, the tick without a line, G1
     ASSERT_TRUE(sim.WaitForLines(2, 5000));
     bool tableShown = false;
     SetModalHandler([&](QDialog& form) {
-        if (&form == main->Forms.TrasfView) {
+        if (&form == TMainTestAccess::Forms(*main).TrasfView) {
             // The loop's timer fires while the reply comes in; then the dialog collects it.
             Ticks(5);
             return form.exec();
         }
-        tableShown = &form == main->Forms.tabtara;
+        tableShown = &form == TMainTestAccess::Forms(*main).tabtara;
         return int(QDialog::Rejected);
     });
-    main->TabellaTara1Click();
+    TMainTestAccess::TabellaTara1Click(*main);
     SetModalHandler({});
     ASSERT_TRUE(tableShown);
-    const QTableWidget* grid = Control<QTableWidget>(main->Forms.tabtara, QStringLiteral("StringGrid1"));
+    const QTableWidget* grid = Control<QTableWidget>(TMainTestAccess::Forms(*main).tabtara,
+                                                     QStringLiteral("StringGrid1"));
     for (int line = 1; line <= 6; ++line)
         EXPECT_EQ(grid->item(0, line)->text(), QString::fromStdString(TareTableSim::Tare(1, line)));
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
@@ -324,7 +326,7 @@ TEST_F(TransferSharing, LineFactorsWaitWhileTheUnitIsOff)
     clock.SetFactor(1);
     ASSERT_FALSE(main->Link().ControlUnitOn);
     const QString kappa = QStringLiteral("100010001000100010001000");
-    main->QueueKappaValues(kappa);
+    TMainTestAccess::QueueKappaValues(*main, kappa);
     Ticks(3);
     Settle();
     for (const std::string& l : sim.Lines())

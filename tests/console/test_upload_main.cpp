@@ -105,7 +105,7 @@ TEST_F(ConsoleUpload, TheMenuCommandUploadsWithoutAsking)
 {
     Start({QStringLiteral("-o")});
     sim.BootLoader().Enter();
-    main->uploadfirmwareClick();
+    main->Item(QStringLiteral("uploadfirmware"))->trigger();
     EXPECT_TRUE(messages.Texts(MessageKind::Confirmation).empty());
     EXPECT_EQ(sim.BootLoader().Memory(), image->Programmed(kBase));
     ASSERT_TRUE(main->UnitLink());
@@ -122,7 +122,7 @@ TEST_F(ConsoleUpload, ALinkThatCannotBeReopenedIsSaid)
         ::setenv("ORVANE_COM1", QFile::encodeName(home.File(QStringLiteral("gone"))).constData(), 1);
         return int(QDialog::Rejected);
     });
-    main->uploadfirmwareClick();
+    main->Item(QStringLiteral("uploadfirmware"))->trigger();
     EXPECT_TRUE(linkWasTaken);
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Com non disponibile nel computer, il programma terminera!")});

@@ -2,6 +2,7 @@
 // throwaway MariaDB, through the whole console and through the conversion alone.
 #include "FormControl.h"
 #include "MySqlLotsFixture.h"
+#include "TMainTestAccess.h"
 #include "lots/LotConversion.h"
 #include "lots/TNewBolla.h"
 #include "lots/TNewProduttore.h"
@@ -141,10 +142,10 @@ TEST_P(Conversion, OneRowPerRecordWithTheSameTotalsAndEachProducerAddedOnce)
               "");
     const QByteArray file = dir.Read(QStringLiteral("bolle.dat"));
     StartConsole();
-    ASSERT_EQ(main->State().LongLotRecords, Long());
+    ASSERT_EQ(TMainTestAccess::State(*main).LongLotRecords, Long());
 
     for (int pass = 1; pass <= 2; ++pass) {
-        main->ConvertLotArchiveToDatabase();
+        TMainTestAccess::ConvertLotArchiveToDatabase(*main);
         EXPECT_EQ(messages.Entries().size(), 0u) << pass;
         EXPECT_EQ(Rows(), kCount + 1) << pass;
         for (int n = 1; n <= kCount; ++n) {
@@ -186,7 +187,7 @@ TEST_P(Conversion, OneRowPerRecordWithTheSameTotalsAndEachProducerAddedOnce)
     EXPECT_EQ(Control<QDateEdit>(form, "DataBolla")->date(), QDate(2025, 6, 15));
     EXPECT_EQ(Control<QTimeEdit>(form, "TimeBolla")->time(), QTime(7, 1));
     EXPECT_EQ(S(Control<QLineEdit>(form, "TotalePart")->text()), "12");
-    EXPECT_EQ(main->State().Lot.GradeTotals[13], 0);
+    EXPECT_EQ(TMainTestAccess::State(*main).Lot.GradeTotals[13], 0);
     // The producer form as the last added producer left it: 5 was shown for NEW1, 6 for Q'X.
     EXPECT_EQ(S(forms->NewProduttore->Producer().Number), "6");
     EXPECT_EQ(S(forms->NewProduttore->Producer().Code), "Q'X");
@@ -200,7 +201,7 @@ TEST_P(Conversion, ARecordThatDoesNotReadStopsTheConversionThereAndSaysSo)
     WriteFixture(dir.Path(), Long());
     Patch(dir.Path(), Long(), 3, LotRecordLayout::GradeTotal(4, Long()), "12a45678");
     StartConsole();
-    main->ConvertLotArchiveToDatabase();
+    TMainTestAccess::ConvertLotArchiveToDatabase(*main);
     EXPECT_EQ(Rows(), 2);
     EXPECT_NE(S(Value(2, QStringLiteral("codice_bolla"))), "<none>");
     EXPECT_EQ(S(Value(3, QStringLiteral("codice_bolla"))), "<none>");
@@ -218,7 +219,7 @@ TEST_P(Conversion, ADatabaseThatRefusesALotHalfWayKeepsNothingAndSaysSo)
                                             "MESSAGE_TEXT = 'disco pieno'; END IF"))),
               "");
     StartConsole();
-    main->ConvertLotArchiveToDatabase();
+    TMainTestAccess::ConvertLotArchiveToDatabase(*main);
     EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(Producers(), 4);
     ASSERT_EQ(messages.Texts(MessageKind::Error).size(), 1u);
@@ -229,7 +230,7 @@ TEST_P(Conversion, ADatabaseThatRefusesALotHalfWayKeepsNothingAndSaysSo)
     QSqlQuery drop(Db());
     ASSERT_TRUE(drop.exec(QStringLiteral("DROP TRIGGER refuse_lot_4")));
     messages.Clear();
-    main->ConvertLotArchiveToDatabase();
+    TMainTestAccess::ConvertLotArchiveToDatabase(*main);
     EXPECT_EQ(messages.Entries().size(), 0u);
     EXPECT_EQ(Rows(), kCount);
 }
@@ -324,14 +325,14 @@ TEST_F(EmptyingTables, EachTableIsEmptiedOnlyWhenAskedAndAllowed)
     EXPECT_EQ(messages.Count(MessageKind::Confirmation), 0);
 
     // The lots table: refused while a resumed lot is pending, then asked; No keeps it.
-    main->SetResumeLot(true, 1);
+    TMainTestAccess::SetResumeLot(*main, true, 1);
     messages.Clear();
     messages.AnswerNext(true);
     Trigger("AzzeramentoBolle1");
     EXPECT_EQ(messages.Texts(MessageKind::Information),
               (std::vector<QString>{QStringLiteral("Cancellazione non possibile, Bolla precedente in corso.")}));
     EXPECT_EQ(Count("bolle"), 2);
-    main->SetResumeLot(false, 0);
+    TMainTestAccess::SetResumeLot(*main, false, 0);
     messages.Clear();
     messages.AnswerNext(false);
     Trigger("AzzeramentoBolle1");
@@ -360,7 +361,7 @@ TEST_F(EmptyingTables, EachTableIsEmptiedOnlyWhenAskedAndAllowed)
                               QStringLiteral("Cancellare archivio Produttori? non sarà possibile recuperarlo.")}));
     EXPECT_EQ(Count("produttori"), 0);
     EXPECT_EQ(Count("programmi"), 2);
-    EXPECT_EQ(main->State().Producers.ProducerCount, 0);
+    EXPECT_EQ(TMainTestAccess::State(*main).Producers.ProducerCount, 0);
 
     messages.Clear();
     messages.AnswerNext(true);

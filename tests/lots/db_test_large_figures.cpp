@@ -4,6 +4,7 @@
 #include "FormControl.h"
 #include "MySqlLotsFixture.h"
 #include "PdfText.h"
+#include "TMainTestAccess.h"
 #include "lots/TListaBolle.h"
 #include "lots/TNewBolla.h"
 #include "platform/ListBox.h"
@@ -31,7 +32,7 @@ protected:
     {
         SetModalHandler([this, n](QDialog& form) {
             if (&form == forms->ListaBolle.get()) {
-                const TLotList& l = main->State().Lots;
+                const TLotList& l = TMainTestAccess::State(*main).Lots;
                 Control<ListBox>(*forms->ListaBolle, "ListaBox")
                     ->setCurrentRow(int(l.LotNumbers.mid(1, l.LotCount).indexOf(QString::number(n))));
                 return int(QDialog::Accepted);
@@ -82,23 +83,23 @@ TEST_F(LargeFigures, EveryRoadCarriesTheWholeFigure)
         SCOPED_TRACE(c.road);
         ++lot;
         const QString figure = QString::number(c.grams);
-        main->State().Machine.TotalsInGrams = c.inGrams ? 1 : 0;
+        TMainTestAccess::State(*main).Machine.TotalsInGrams = c.inGrams ? 1 : 0;
         forms->NewBolla->SetUnitLabels(c.inGrams);
         messages.Clear();
         QFile::remove(pdf);
 
         if (c.counter > 0) {
-            main->State().Machine.PrintLotAtEnd = 1;
+            TMainTestAccess::State(*main).Machine.PrintLotAtEnd = 1;
             Working(kProgram, {});
             sim.AddTotals({c.counter});
             EndOfLot();
             EXPECT_EQ(sim.Totals()[0], 0);  // stored, then zeroed
         } else {
             AnswerListAndForm(lot);
-            main->Modifica2Click();
+            main->Item(QStringLiteral("Modifica2"))->trigger();
             EXPECT_EQ(S(Grams(lot, "totcalscarto")), S(figure));
             AnswerListAndForm(lot);
-            main->Stampa2Click();
+            main->Item(QStringLiteral("Stampa2"))->trigger();
         }
         EXPECT_TRUE(messages.Texts(MessageKind::Error).empty()) << S(messages.Texts(MessageKind::Error).front());
         EXPECT_EQ(S(Grams(lot, "totcal1")), S(figure));

@@ -2,6 +2,7 @@
 // loop: the lot picked, early or late, is the one the commands edit and delete.
 #include "FormControl.h"
 #include "MySqlLotsFixture.h"
+#include "TMainTestAccess.h"
 #include "lots/LotListFill.h"
 #include "lots/TListaBolle.h"
 #include "lots/TNewBolla.h"
@@ -72,7 +73,7 @@ TEST_F(LotListWindow, EditOfALotPickedAtTheEndOfALongList)
         code = Control<QLineEdit>(*forms->NewBolla, "Numero")->text();
         return int(QDialog::Rejected);
     });
-    main->Modifica2Click();
+    main->Item(QStringLiteral("Modifica2"))->trigger();
     EXPECT_EQ(shownRows, LotListFill::SliceRows);
     EXPECT_EQ(S(caption), "Modifica Bolla N:" + std::to_string(2 * (kLots - 1)));
     EXPECT_EQ(S(code), "L" + std::to_string(2 * (kLots - 1)));
@@ -89,7 +90,7 @@ TEST_F(LotListWindow, DeleteOfALotPickedBeforeTheListIsFull)
         return int(QDialog::Accepted);
     });
     messages.AnswerNext(true);
-    main->Cancella2Click();
+    TMainTestAccess::Cancella2Click(*main);
     // Lot 22 is row 10; the question named it, and only it is gone.
     ASSERT_EQ(messages.Count(MessageKind::Confirmation), 1);
     EXPECT_TRUE(messages.Texts(MessageKind::Confirmation)[0].startsWith(QStringLiteral("Cancellare la bolla N: 22 ?")));

@@ -2,6 +2,7 @@
 // throwaway MariaDB, through the whole console.
 #include "FormControl.h"
 #include "MySqlLotsFixture.h"
+#include "TMainTestAccess.h"
 #include "lots/TListaBolle.h"
 #include "lots/TNewBolla.h"
 #include "lots/TNewProduttore.h"
@@ -57,7 +58,7 @@ protected:
     // The lot numbers the lot list holds now.
     QStringList Listed()
     {
-        const TLotList& l = main->State().Lots;
+        const TLotList& l = TMainTestAccess::State(*main).Lots;
         return l.LotNumbers.mid(1, l.LotCount);
     }
     // The row of the lot list that shows lot n.
@@ -72,7 +73,7 @@ TEST_F(LotMenuTable, NewLotTakesTheFirstFreeNumberAndCancelStoresNothing)
         caption = form.windowTitle();
         return int(QDialog::Rejected);
     });
-    main->Nuova1Click();
+    main->Item(QStringLiteral("Nuova1"))->trigger();
     EXPECT_EQ(S(caption), "Nuova Bolla N:  5");
     EXPECT_EQ(Rows(), 7);
 
@@ -81,7 +82,7 @@ TEST_F(LotMenuTable, NewLotTakesTheFirstFreeNumberAndCancelStoresNothing)
         Control<QLineEdit>(*forms->NewBolla, "Numero")->setText(QStringLiteral("NUOVO"));
         return int(QDialog::Accepted);
     });
-    main->Nuova1Click();
+    main->Item(QStringLiteral("Nuova1"))->trigger();
     EXPECT_EQ(S(caption), "Nuova Bolla N:  5");
     EXPECT_EQ(S(Value(5, "codice_bolla")), "NUOVO");
     EXPECT_EQ(Rows(), 8);
@@ -107,7 +108,7 @@ TEST_F(LotMenuTable, EditStoresThePickedLotUnderItsOwnNumber)
         Control<QLineEdit>(*forms->NewBolla, "Numero")->setText(QStringLiteral("B-MOD"));
         return int(QDialog::Accepted);
     });
-    main->Modifica2Click();
+    main->Item(QStringLiteral("Modifica2"))->trigger();
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(S(seen[1]), "Modifica Bolla N:2");
     EXPECT_EQ(S(Value(2, "codice_bolla")), "B-MOD");
@@ -123,13 +124,13 @@ TEST_F(LotMenuTable, DeleteAsksNamingTheLotAndRemovesOnlyIt)
         return int(QDialog::Accepted);
     });
     // Answered No: nothing leaves the table.
-    main->Cancella2Click();
+    TMainTestAccess::Cancella2Click(*main);
     ASSERT_EQ(messages.Texts(MessageKind::Confirmation).size(), 1u);
     EXPECT_TRUE(messages.Texts(MessageKind::Confirmation)[0].startsWith(QStringLiteral("Cancellare la bolla N: 3 ?")));
     EXPECT_EQ(Rows(), 7);
 
     messages.AnswerNext(true);
-    main->Cancella2Click();
+    TMainTestAccess::Cancella2Click(*main);
     EXPECT_EQ(Rows(), 6);
     EXPECT_EQ(S(Value(3, "codice_bolla")), "<none>");
     for (int n : {1, 2, 4, 6, 7, 8})
@@ -137,31 +138,31 @@ TEST_F(LotMenuTable, DeleteAsksNamingTheLotAndRemovesOnlyIt)
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
 
     // The freed number is offered again.
-    EXPECT_EQ(main->NextFreeLotNumber(), 3);
+    EXPECT_EQ(TMainTestAccess::NextFreeLotNumber(*main), 3);
 }
 
 TEST_F(LotMenuTable, DeletingTheResumedLotStoresItsEndAsANewLot)
 {
-    main->SetResumeLot(true, 4);
+    TMainTestAccess::SetResumeLot(*main, true, 4);
     SetModalHandler([&](QDialog&) {
         Control<ListBox>(List(), "ListaBox")->setCurrentRow(RowOf(4));
         return int(QDialog::Accepted);
     });
     messages.AnswerNext(true);
-    main->Cancella2Click();
+    TMainTestAccess::Cancella2Click(*main);
     EXPECT_EQ(S(Value(4, "codice_bolla")), "<none>");
     // Number 4 is free again and goes to the next new lot; the resumed lot may not end over it.
     EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
     EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 0);
 
     // Deleting another lot leaves the resumed lot's number alone.
-    main->SetResumeLot(true, 6);
+    TMainTestAccess::SetResumeLot(*main, true, 6);
     SetModalHandler([&](QDialog&) {
         Control<ListBox>(List(), "ListaBox")->setCurrentRow(RowOf(2));
         return int(QDialog::Accepted);
     });
     messages.AnswerNext(true);
-    main->Cancella2Click();
+    TMainTestAccess::Cancella2Click(*main);
     EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 6);
 }
 
@@ -192,13 +193,14 @@ TEST_F(LotMenuTable, FiltersAloneAndTogether)
         {"' OR 1=1 --", "", wide, to, {}},
     };
     for (const Case& c : cases) {
-        main->FillLotListFiltered(QString::fromUtf8(c.producer), QString::fromLatin1(c.program), c.ini, c.fin);
+        TMainTestAccess::FillLotListFiltered(*main, QString::fromUtf8(c.producer), QString::fromLatin1(c.program),
+                                             c.ini, c.fin);
         EXPECT_EQ(Listed(), c.lots) << c.producer << " / " << c.program;
         EXPECT_EQ(Control<ListBox>(List(), "ListaBox")->count(), c.lots.size());
         EXPECT_EQ(S(Control<QLineEdit>(List(), "NumMax")->text()), S(PadLeft(QString::number(c.lots.size()), 4)));
     }
     // Every row of the filtered list has the filtered head.
-    main->FillLotListFiltered(QStringLiteral("P2"), QString(), wide, to);
+    TMainTestAccess::FillLotListFiltered(*main, QStringLiteral("P2"), QString(), wide, to);
     ASSERT_EQ(Control<ListBox>(List(), "ListaBox")->count(), 1);
     EXPECT_TRUE(Control<ListBox>(List(), "ListaBox")->text(0).startsWith(QStringLiteral("   2 ")));
     // No statement changed anything.
@@ -231,7 +233,7 @@ TEST_F(LotMenuTable, FiltersChosenInTheListAndClearedAgain)
         EXPECT_EQ(Control<QComboBox>(List(), "Prodlist")->currentIndex(), -1);
         return int(QDialog::Rejected);
     });
-    main->Modifica2Click();
+    main->Item(QStringLiteral("Modifica2"))->trigger();
 }
 
 TEST_F(LotMenuTable, NewProducerIsAppendedAndShownInTheLotForm)
@@ -245,14 +247,14 @@ TEST_F(LotMenuTable, NewProducerIsAppendedAndShownInTheLotForm)
         Control<QLineEdit>(*forms->NewProduttore, "nome_prod")->setText(QStringLiteral("GIALLI"));
         return int(QDialog::Accepted);
     });
-    main->Nuovo2Click();
+    main->Item(QStringLiteral("Nuovo2"))->trigger();
     EXPECT_EQ(S(caption), "Nuovo Produttore N:  5");
     EXPECT_EQ(Producers(), 5);
     EXPECT_EQ(S(Producer(QStringLiteral("SELECT nome_prod FROM produttori WHERE cod_prod = 'P9'"))), "GIALLI");
-    main->FillProducerComboLot();
+    TMainTestAccess::FillProducerComboLot(*main);
     EXPECT_GE(Control<QComboBox>(*forms->NewBolla, "Produttori")->findText(QStringLiteral("(P9) GIALLI")), 0);
-    main->FillProducerList();
-    EXPECT_EQ(main->State().Producers.ProducerCount, 5);
+    TMainTestAccess::FillProducerList(*main);
+    EXPECT_EQ(TMainTestAccess::State(*main).Producers.ProducerCount, 5);
 
     // A code that is taken is emptied on leaving the edit; saved anyway it writes over nothing.
     SetModalHandler([&](QDialog&) {
@@ -264,7 +266,7 @@ TEST_F(LotMenuTable, NewProducerIsAppendedAndShownInTheLotForm)
         return int(QDialog::Accepted);
     });
     messages.Clear();
-    main->Nuovo2Click();
+    main->Item(QStringLiteral("Nuovo2"))->trigger();
     EXPECT_EQ(messages.Texts(MessageKind::Information),
               (std::vector<QString>{QStringLiteral("Codice produttore gia esistente, reinserire il codice!"),
                                     QStringLiteral("Codice produttore gia esistente, reinserire il codice!")}));
@@ -284,7 +286,7 @@ TEST_F(LotMenuTable, EditedProducerKeepsItsOwnCodeAndRow)
             edit(*forms->NewProduttore);
             return int(QDialog::Accepted);
         });
-        main->Modifica3Click();
+        main->Item(QStringLiteral("Modifica3"))->trigger();
     };
     // Its own code, entered and left unchanged, stays.
     pickAndEdit(1, [&](TNewProduttore& f) {
@@ -329,7 +331,7 @@ TEST_F(LotMenuTable, ProducerOfALotIsKeptAndAnUnusedOneDeleted)
             Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"))->setCurrentRow(row);
             return int(QDialog::Accepted);
         });
-        main->cancella3Click();
+        main->Item(QStringLiteral("cancella3"))->trigger();
     };
     pick(0);  // P1, named by lots
     EXPECT_EQ(
@@ -339,8 +341,8 @@ TEST_F(LotMenuTable, ProducerOfALotIsKeptAndAnUnusedOneDeleted)
     pick(2);  // P3, named by no lot
     EXPECT_EQ(Producers(), 3);
     EXPECT_EQ(S(Producer(QStringLiteral("SELECT COUNT(*) FROM produttori WHERE cod_prod = 'P3'"))), "0");
-    main->FillProducerList();
-    EXPECT_EQ(main->State().Producers.ProducerCount, 3);
+    TMainTestAccess::FillProducerList(*main);
+    EXPECT_EQ(TMainTestAccess::State(*main).Producers.ProducerCount, 3);
     EXPECT_EQ(Control<QComboBox>(List(), "Prodlist")->count(), 3);
 }
 
@@ -351,34 +353,34 @@ TEST_F(LotMenuTable, TheLotsCursorHoldsOneRowAtMostAndEachCommandFindsItsRows)
     EXPECT_EQ(*lots.CountRows(), 7);
     // The lot list: every lot, in number order.
     SetModalHandler([](QDialog&) { return int(QDialog::Rejected); });
-    main->Modifica2Click();
+    main->Item(QStringLiteral("Modifica2"))->trigger();
     SetModalHandler({});
     EXPECT_EQ(Listed(), (QStringList{"1", "2", "3", "4", "6", "7", "8"}));
-    EXPECT_EQ(main->NextFreeLotNumber(), 5);
+    EXPECT_EQ(TMainTestAccess::NextFreeLotNumber(*main), 5);
     // A lot loaded and stored again: the cursor holds that row alone.
-    main->LoadLot(6);
+    TMainTestAccess::LoadLot(*main, 6);
     EXPECT_EQ(S(Control<QLineEdit>(*forms->NewBolla, "Numero")->text()), "E");
     EXPECT_EQ(lots.RecordCount(), 1);
     forms->NewBolla->RecalcLot();
-    EXPECT_TRUE(main->SaveLot(9));
+    EXPECT_TRUE(TMainTestAccess::SaveLot(*main, 9));
     EXPECT_EQ(lots.RecordCount(), 1);
     EXPECT_EQ(S(Producer(QStringLiteral("SELECT codice_bolla FROM bolle WHERE num_bolla = 9"))), "E");
-    EXPECT_EQ(main->NextFreeLotNumber(), 5);
+    EXPECT_EQ(TMainTestAccess::NextFreeLotNumber(*main), 5);
     // Programs named by lots, in either form of the number, found over every row.
     bool failed = true;
-    EXPECT_TRUE(main->ProgramUsedByLots(7, &failed));
-    EXPECT_TRUE(main->ProgramUsedByLots(3, &failed));
-    EXPECT_FALSE(main->ProgramUsedByLots(4, &failed));
+    EXPECT_TRUE(TMainTestAccess::ProgramUsedByLots(*main, 7, &failed));
+    EXPECT_TRUE(TMainTestAccess::ProgramUsedByLots(*main, 3, &failed));
+    EXPECT_FALSE(TMainTestAccess::ProgramUsedByLots(*main, 4, &failed));
     EXPECT_FALSE(failed);
     // A producer named by a lot in other letter case is in use.
     QSqlQuery update(Db());
     ASSERT_TRUE(update.exec(QStringLiteral("UPDATE bolle SET cod_prod = 'p3' WHERE num_bolla = 8")));
-    main->FillProducerList();
+    TMainTestAccess::FillProducerList(*main);
     SetModalHandler([this](QDialog&) {
         Control<ListBox>(*forms->ListaProgrammi, QStringLiteral("ListaBox"))->setCurrentRow(2);  // P3
         return int(QDialog::Accepted);
     });
-    main->cancella3Click();
+    main->Item(QStringLiteral("cancella3"))->trigger();
     SetModalHandler({});
     EXPECT_EQ(
         messages.Texts(MessageKind::Error),

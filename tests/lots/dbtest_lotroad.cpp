@@ -2,6 +2,7 @@
 // pseudo-terminal and the throwaway MariaDB.
 #include "FormControl.h"
 #include "MySqlLotsFixture.h"
+#include "TMainTestAccess.h"
 #include "lots/TModDati.h"
 #include "platform/Dataset.h"
 #include "platform/ListBox.h"
@@ -64,17 +65,17 @@ TEST_F(LotRoadTable, AutomaticEndStoresANewRowUnderTheFirstFreeNumber)
     EXPECT_EQ(S(Value(3, "nomcal2")), "C2");
     EXPECT_EQ(S(Value(3, "totpartita")), "0");
     EXPECT_EQ(sim.Totals()[0], 0);
-    EXPECT_EQ(main->State().Lots.LotCount, 4);
+    EXPECT_EQ(TMainTestAccess::State(*main).Lots.LotCount, 4);
 }
 
 TEST_F(LotRoadTable, ResumeAfterRestartPreloadsTheRowAndStoresItAgain)
 {
     Prepare(QStringLiteral("(1, 'A', '2007-03-05 10:00:00', '03', 'P1', 1, 1, 0), "
                            "(2, 'L2', '2007-03-05 11:00:00', '03', 'P2', 1230, 4560, 88)"));
-    main->State().Run.RunLotNumber = 2;
-    main->State().Run.RunProgramNumber = kProgram;
-    ASSERT_TRUE(SaveRunState(main->State()));
-    main->State().Run = TRunState{};
+    TMainTestAccess::State(*main).Run.RunLotNumber = 2;
+    TMainTestAccess::State(*main).Run.RunProgramNumber = kProgram;
+    ASSERT_TRUE(SaveRunState(TMainTestAccess::State(*main)));
+    TMainTestAccess::State(*main).Run = TRunState{};
     Start();
     ASSERT_TRUE(main->EndOfLot().ResumeLotPending);
 
@@ -113,7 +114,7 @@ TEST_F(LotRoadTable, ResumeCommandPicksTheLotFromTheTable)
         Control<ListBox>(picker, QStringLiteral("ListaBox"))->setCurrentRow(1);
         return int(QDialog::Accepted);
     });
-    main->Riprende1Click();
+    main->Item(QStringLiteral("Riprende1"))->trigger();
     SetModalHandler({});
     EXPECT_EQ(main->EndOfLot().ResumeLotNumber, 9);
     EXPECT_TRUE(main->EndOfLot().ResumeLotPending);
