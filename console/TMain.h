@@ -459,6 +459,8 @@ private:
     // A link, not yet open, on the port at the speed of the board in use.
     std::unique_ptr<cQZ98> NewUnitLink(int port) const;
     void ClearLotHeader();
+    // The running lot's header, cut as the Dati Bolla edits keep it, and shown in them.
+    void SetRunHeader(const TLotRecord& header);
     void OpenUnitLink();
     void LoadProgramAndLotLists();
     // The run state of the last session: its lot is resumed, its zeroing still owed.

@@ -6,7 +6,6 @@
 #include "link/cQZ98.h"
 #include "link/tPolling.h"
 #include "lots/LotFigures.h"
-#include "lots/TModDati.h"
 #include "lots/TNewBolla.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -280,7 +279,7 @@ std::optional<int> TMain::StoreEndedLot()
     // Beyond the end of bolle.dat by more than one record, it would leave a hole of zeros: a new lot.
     if (!settings_.LotsInMySQL && resumed > records + 1)
         resumed = 0;
-    TLotRecord header = Forms.ModDati->Header();
+    TLotRecord header = endOfLot_.RunHeader;
     // With no header typed or loaded, the lot keeps the one it was stored or left with.
     if (!HasHeader(header)) {
         const bool recorded = resumed > 0 && (settings_.LotsInMySQL || resumed <= records);
@@ -346,7 +345,7 @@ void TMain::LeaveStoredLot(bool automatic)
     // zeroing: a restart from here neither stores this lot again nor resumes it.
     endOfLot_.ResumeLotPending = false;
     endOfLot_.ResumeLotNumber = 0;
-    Forms.ModDati->ClearHeader();
+    SetRunHeader(TLotRecord{});
     SaveRunStateAfterLot(automatic ? QStringLiteral("v1") : QStringLiteral("V1"), false);
 }
 

@@ -6,7 +6,6 @@
 #include "lots/CostReport.h"
 #include "lots/LotFigures.h"
 #include "lots/LotReport.h"
-#include "lots/TModDati.h"
 #include "lots/TNewBolla.h"
 #include "platform/Messages.h"
 #include "platform/PrinterCanvas.h"
@@ -106,7 +105,7 @@ void TMain::Stampa3Click()
     form.SetUnitLabels(grams);
     ShowRunTotalsInLotForm(grams ? LotFigures::GramsText : LotFigures::KilogramText);
     form.SetLotDateTime(QDateTime::currentDateTime());
-    const TLotRecord header = Forms.ModDati->Header();
+    const TLotRecord& header = endOfLot_.RunHeader;
     st.Lot.LotProducerCode = header.LotProducerCode;
     st.Lot.LotProducerName = header.LotProducerName;
     st.Lot.LotNote = header.LotNote;

@@ -2,6 +2,7 @@
 // the sampling print and the program sheet, printed to PDF and read back.
 #include "FileSizeLimit.h"
 #include "FormControl.h"
+#include "LotDataDialog.h"
 #include "LotRoadFixture.h"
 #include "PdfText.h"
 #include "console/TFrame1.h"
@@ -97,8 +98,7 @@ TEST_F(PrintedReports, NoPrinterAtTheEndOfLotPrintsNothingAndSaysNothing)
 TEST_F(PrintedReports, SamplingPrintAboveAMillionGramsPrintsGramsUnderNumberNone)
 {
     StartWorking({1234567, 20000});
-    Control<QLineEdit>(*main->Forms.ModDati, "Numero")->setText(QStringLiteral("B77"));
-    Control<QLineEdit>(*main->Forms.ModDati, "Descrizione")->setText(QStringLiteral("Verdi Mario"));
+    TypeLotData(*main, {{"Numero", QStringLiteral("B77")}, {"Descrizione", QStringLiteral("Verdi Mario")}});
     main->Item(QStringLiteral("Stampa3"))->trigger();
     ASSERT_TRUE(QFile::exists(pdf));
     const QStringList lines = PdfText::Lines(pdf);
