@@ -6,6 +6,7 @@
 #include "link/cQZ98.h"
 #include "link/tPolling.h"
 #include "lots/LotFigures.h"
+#include "lots/LotReport.h"
 #include "lots/TNewBolla.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -232,7 +233,7 @@ void TMain::DropEndOfLot()
     endOfLot_.AutoEndRetryPolls = 0;
 }
 
-void TMain::ShowRunTotalsInLotForm(QString (*weight)(qint64))
+LotFigures::Shown TMain::ShowRunTotalsInLotForm(QString (*weight)(qint64))
 {
     LotFigures::Shown shown;
     const GradeTableTexts table = Frame11->Figures();
@@ -248,6 +249,7 @@ void TMain::ShowRunTotalsInLotForm(QString (*weight)(qint64))
     shown.NonPesatoP = table.SortingPercent;
     shown.Totale = weight(figures_.RunGrandTotal);
     Forms.NewBolla->ShowFigures(shown);
+    return shown;
 }
 
 void TMain::FillLotForm()
@@ -354,7 +356,9 @@ void TMain::PrintEndedLot(int number)
     TNewBolla* lotForm = Forms.NewBolla;
     for (int g = 1; g <= 15 && Forms.CalibCorret; ++g)
         lotForm->SetGradeCorrection(g, settings_.GradeCorrection[size_t(g)]);
-    PrintLotReport(number, QStringLiteral("LAVORAZIONE"));
+    // The unit's totals, the run display's percentages and the grand total with the bench rejects,
+    // as the lot form was filled, under the unit label the form was left with.
+    PrintLotReport(number, QStringLiteral("LAVORAZIONE"), lotForm->ShownReportFigures());
 }
 
 void TMain::ZeroTotalsAfterLot()

@@ -123,7 +123,7 @@ TEST_F(PrintedReports, StoredLotPrintsItsOwnProducerNameNotTheOneTheFormShows)
     main->State().Lot.LotProducerName = QStringLiteral("Produttore Cessato");
     Control<QLineEdit>(*main->Forms.NewBolla, "NomeProd")->setText(QStringLiteral("Primo Produttore"));
     PrinterCanvas::SetDialogHook([](QPrinter&) { return true; });
-    main->PrintLotReport(8, QStringLiteral("LAVORAZIONE"));
+    main->PrintLotReport(8, QStringLiteral("LAVORAZIONE"), main->Forms.NewBolla->ShownReportFigures());
     const QStringList lines = PdfText::Lines(pdf);
     EXPECT_TRUE(Has(lines, QStringLiteral("Descrizione : Produttore Cessato")));
     EXPECT_TRUE(Has(lines, QStringLiteral("Codice : P999")));
@@ -170,7 +170,8 @@ TEST_F(PrintedReports, APrinterThatFailsOnThePageIsToldInABox)
         std::function<void()> print;
     } cases[] = {
         {"sampling print", [&] { main->Item(QStringLiteral("Stampa3"))->trigger(); }},
-        {"lot report", [&] { main->PrintLotReport(8, QStringLiteral("LAVORAZIONE")); }},
+        {"lot report",
+         [&] { main->PrintLotReport(8, QStringLiteral("LAVORAZIONE"), main->Forms.NewBolla->ShownReportFigures()); }},
         {"cost report", [&] { main->Stampacosti1Click(); }},
         {"program sheet",
          [&] {
