@@ -31,6 +31,10 @@ class TNewProgram;
 class TNewBolla;
 class LotStore;
 struct TSharedState;
+struct LotReportFigures;
+namespace LotFigures {
+struct Shown;
+}
 
 class TMain : public QMainWindow {
     Q_OBJECT
@@ -223,9 +227,9 @@ private:
     bool CountStoredLots();
     int NextFreeLotNumber();
     bool SaveLot(int number);
-    // The printed lot report from the lot form, the program editor, the current lot and the cost texts;
+    // The printed lot report from the current lot, its figures, the program editor and the cost texts;
     // without withProgram the program's name and grade columns are left blank.
-    void PrintLotReport(int number, const QString& title, bool withProgram = true);
+    void PrintLotReport(int number, const QString& title, const LotReportFigures& figures, bool withProgram = true);
     // Lavorazione > Stampa (the sampling print), Stampa costi and its report; Programmi > Stampa.
     void Stampa3Click();
     void Stampacosti1Click();
@@ -408,8 +412,8 @@ private:
     // The lot's program code and its final totals into the lot form.
     void FillLotForm();
     // The unit's totals into the lot form's weights, each as weight writes its grams, with the
-    // run display's percentages.
-    void ShowRunTotalsInLotForm(QString (*weight)(qint64));
+    // run display's percentages; the texts shown.
+    LotFigures::Shown ShowRunTotalsInLotForm(QString (*weight)(qint64));
     // Stores the lot when archiving is on: its number, 0 with archiving off, nothing when it was not stored.
     std::optional<int> StoreEndedLot();
     // The ended lot as lot number: the lot form's header, date and declared weight with the unit's
@@ -455,6 +459,8 @@ private:
     // A link, not yet open, on the port at the speed of the board in use.
     std::unique_ptr<cQZ98> NewUnitLink(int port) const;
     void ClearLotHeader();
+    // The running lot's header, cut as the Dati Bolla edits keep it, and shown in them.
+    void SetRunHeader(const TLotRecord& header);
     void OpenUnitLink();
     void LoadProgramAndLotLists();
     // The run state of the last session: its lot is resumed, its zeroing still owed.

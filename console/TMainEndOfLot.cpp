@@ -6,7 +6,7 @@
 #include "link/cQZ98.h"
 #include "link/tPolling.h"
 #include "lots/LotFigures.h"
-#include "lots/TModDati.h"
+#include "lots/LotReport.h"
 #include "lots/TNewBolla.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -233,7 +233,7 @@ void TMain::DropEndOfLot()
     endOfLot_.AutoEndRetryPolls = 0;
 }
 
-void TMain::ShowRunTotalsInLotForm(QString (*weight)(qint64))
+LotFigures::Shown TMain::ShowRunTotalsInLotForm(QString (*weight)(qint64))
 {
     LotFigures::Shown shown;
     const GradeTableTexts table = Frame11->Figures();
@@ -249,6 +249,7 @@ void TMain::ShowRunTotalsInLotForm(QString (*weight)(qint64))
     shown.NonPesatoP = table.SortingPercent;
     shown.Totale = weight(figures_.RunGrandTotal);
     Forms.NewBolla->ShowFigures(shown);
+    return shown;
 }
 
 void TMain::FillLotForm()
@@ -280,7 +281,7 @@ std::optional<int> TMain::StoreEndedLot()
     // Beyond the end of bolle.dat by more than one record, it would leave a hole of zeros: a new lot.
     if (!settings_.LotsInMySQL && resumed > records + 1)
         resumed = 0;
-    TLotRecord header = Forms.ModDati->Header();
+    TLotRecord header = endOfLot_.RunHeader;
     // With no header typed or loaded, the lot keeps the one it was stored or left with.
     if (!HasHeader(header)) {
         const bool recorded = resumed > 0 && (settings_.LotsInMySQL || resumed <= records);
@@ -346,7 +347,7 @@ void TMain::LeaveStoredLot(bool automatic)
     // zeroing: a restart from here neither stores this lot again nor resumes it.
     endOfLot_.ResumeLotPending = false;
     endOfLot_.ResumeLotNumber = 0;
-    Forms.ModDati->ClearHeader();
+    SetRunHeader(TLotRecord{});
     SaveRunStateAfterLot(automatic ? QStringLiteral("v1") : QStringLiteral("V1"), false);
 }
 
@@ -355,7 +356,9 @@ void TMain::PrintEndedLot(int number)
     TNewBolla* lotForm = Forms.NewBolla;
     for (int g = 1; g <= 15 && Forms.CalibCorret; ++g)
         lotForm->SetGradeCorrection(g, settings_.GradeCorrection[size_t(g)]);
-    PrintLotReport(number, QStringLiteral("LAVORAZIONE"));
+    // The unit's totals, the run display's percentages and the grand total with the bench rejects,
+    // as the lot form was filled, under the unit label the form was left with.
+    PrintLotReport(number, QStringLiteral("LAVORAZIONE"), lotForm->ShownReportFigures());
 }
 
 void TMain::ZeroTotalsAfterLot()

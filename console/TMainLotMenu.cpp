@@ -4,6 +4,7 @@
 
 #include "console/StateFiles.h"
 #include "lots/LotListFill.h"
+#include "lots/LotReport.h"
 #include "lots/TListaBolle.h"
 #include "lots/TNewBolla.h"
 #include "lots/TNewProduttore.h"
@@ -246,7 +247,13 @@ void TMain::Stampa2Click()
     figures_.CostTextLire.clear();
     figures_.CostTextEuro.clear();
     figures_.ProductionText.clear();
-    PrintLotReport(n, QStringLiteral("LAVORAZIONE"));
+    // The figures recomputed on the stored lot with the corrections the form's boxes were left with;
+    // the texts the recomputation leaves alone, and the date and time, as the form shows them.
+    LotReportFigures figures = form.ShownReportFigures();
+    const LotFigures::Recalculated r = LotFigures::Recalc(State().Lot, form.RecalcOptions());
+    figures.Figures = LotFigures::ShownAfter(r, figures.Figures);
+    figures.UnitLabel = LotFigures::UnitLabel(r.UnitInGrams);
+    PrintLotReport(n, QStringLiteral("LAVORAZIONE"), figures);
 }
 
 // --- producers ---

@@ -229,9 +229,16 @@ void TMain::Dati1Click()
 {
     TModDati& data = *Forms.ModDati;
     FillProducerComboData();
+    data.ShowHeader(endOfLot_.RunHeader);
     data.FormActivate();
-    if (ShowModal(data) != QDialog::Accepted)
-        data.ShowHeader(data.HeaderAtActivation());
+    // Not confirmed: the header as the dialog kept it when it became active.
+    SetRunHeader(ShowModal(data) == QDialog::Accepted ? data.Header() : data.HeaderAtActivation());
+}
+
+void TMain::SetRunHeader(const TLotRecord& header)
+{
+    endOfLot_.RunHeader = TModDati::FitHeader(header);
+    Forms.ModDati->ShowHeader(endOfLot_.RunHeader);
 }
 
 void TMain::Riprende1Click()

@@ -6,7 +6,6 @@
 #include "lots/CostReport.h"
 #include "lots/LotFigures.h"
 #include "lots/LotReport.h"
-#include "lots/TModDati.h"
 #include "lots/TNewBolla.h"
 #include "platform/Messages.h"
 #include "platform/PrinterCanvas.h"
@@ -39,15 +38,14 @@ void TellPrinterError(const PrinterCanvas& canvas)
 
 }  // namespace
 
-void TMain::PrintLotReport(int number, const QString& title, bool withProgram)
+void TMain::PrintLotReport(int number, const QString& title, const LotReportFigures& figures, bool withProgram)
 {
-    const TNewBolla& form = *Forms.NewBolla;
     const TSharedState& s = State();
     const TProgramTexts program = ProgramTexts(s.Program, settings_.WeightMultiplier);
     LotReportData d;
     d.CompanyLines = s.Company.CompanyLines;
-    d.Date = form.LotDate();
-    d.Time = form.LotTime();
+    d.Date = figures.Date;
+    d.Time = figures.Time;
     d.LotCode = s.Lot.LotCode;
     d.ProducerCode = s.Lot.LotProducerCode;
     d.ProducerName = s.Lot.LotProducerName;
@@ -57,8 +55,8 @@ void TMain::PrintLotReport(int number, const QString& title, bool withProgram)
         d.ProgramName = program.Name;
     d.PrintGramWeights = withProgram && s.Machine.PrintGramWeights == 1;
     d.TotalsInGrams = s.Machine.TotalsInGrams == 1;
-    d.UnitLabel = form.UnitLabel();
-    const LotFigures::Shown shown = form.ShownFigures();
+    d.UnitLabel = figures.UnitLabel;
+    const LotFigures::Shown& shown = figures.Figures;
     for (size_t k = 1; k <= 15; ++k) {
         if (withProgram) {
             d.GradeNames[k] = program.GradeNames[k];
@@ -104,14 +102,19 @@ void TMain::Stampa3Click()
     // display shows kilograms above 1,000,000 g.
     const bool grams = st.Machine.TotalsInGrams == 1;
     form.SetUnitLabels(grams);
-    ShowRunTotalsInLotForm(grams ? LotFigures::GramsText : LotFigures::KilogramText);
-    form.SetLotDateTime(QDateTime::currentDateTime());
-    const TLotRecord header = Forms.ModDati->Header();
+    LotReportFigures figures;
+    figures.Figures = ShowRunTotalsInLotForm(grams ? LotFigures::GramsText : LotFigures::KilogramText);
+    figures.UnitLabel = LotFigures::UnitLabel(grams);
+    const QDateTime now = QDateTime::currentDateTime();
+    form.SetLotDateTime(now);
+    figures.Date = now.date();
+    figures.Time = now.time();
+    const TLotRecord& header = endOfLot_.RunHeader;
     st.Lot.LotProducerCode = header.LotProducerCode;
     st.Lot.LotProducerName = header.LotProducerName;
     st.Lot.LotNote = header.LotNote;
     st.Lot.LotCode = header.LotCode;
-    PrintLotReport(0, QStringLiteral("CAMPIONATURA"), programKnown);
+    PrintLotReport(0, QStringLiteral("CAMPIONATURA"), figures, programKnown);
     figures_.CostTextTitle.clear();
     figures_.CostTextLire.clear();
     figures_.CostTextEuro.clear();

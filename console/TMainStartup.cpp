@@ -8,7 +8,6 @@
 #include "link/tPolling.h"
 #include "lots/LotStore.h"
 #include "lots/ProducerTable.h"
-#include "lots/TModDati.h"
 #include "lots/TNewBolla.h"
 #include "platform/Clock.h"
 #include "platform/Dataset.h"
@@ -186,7 +185,7 @@ void TMain::LoadCosts()
 
 void TMain::ClearLotHeader()
 {
-    Forms.ModDati->ClearHeader();
+    SetRunHeader(TLotRecord{});
 }
 
 void TMain::OpenUnitLink()
@@ -382,7 +381,7 @@ void TMain::FineClick()
                                                                                   : link_.CurrentProgramNumber;
         lot.LotProgramCode = PadLeft(QString::number(program), 4);
         run.RunProgramNumber = program;
-        const TLotRecord header = Forms.ModDati->Header();
+        const TLotRecord& header = endOfLot_.RunHeader;
         lot.LotProducerCode = header.LotProducerCode;
         lot.LotProducerName = header.LotProducerName;
         lot.LotCode = header.LotCode;

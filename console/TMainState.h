@@ -161,6 +161,8 @@ struct EndOfLotState {
     // The run state as start-up read it, or as the end of a lot last wrote it.
     bool RunStateRead = false;
     TLotRecord RunStateLot;
+    // The running lot's header as Dati Bolla keeps it: lot code, producer code and name, note.
+    TLotRecord RunHeader;
 };
 
 // The periodic totals and traceability reads, and the barcode reader's queues and watch.

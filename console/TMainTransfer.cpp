@@ -7,7 +7,6 @@
 #include "console/TFrame1.h"
 #include "link/cQZ98.h"
 #include "lots/LotStore.h"
-#include "lots/TModDati.h"
 #include "platform/ListBox.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
@@ -240,7 +239,7 @@ void TMain::StartLot(int lotNumber)
             refused << QString::number(k);
         }
     }
-    Forms.ModDati->ShowHeader(lot);
+    SetRunHeader(lot);
     endOfLot_.ResumeLotNumber = lotNumber;
 
     // Only the lot's own program is sent: with another program in the editor its bounds would go

@@ -137,6 +137,32 @@ Recalculated Recalc(const TLotRecord& lot, const RecalcOptions& options)
     return r;
 }
 
+Shown ShownAfter(const Recalculated& r, const Shown& before)
+{
+    Shown s = before;
+    const auto take = [](QString& text, const std::optional<QString>& recalculated) {
+        if (recalculated)
+            text = *recalculated;
+    };
+    for (size_t k = 1; k <= 15; ++k) {
+        take(s.Totals[k], r.Totals[k]);
+        take(s.Percents[k], r.Percents[k]);
+    }
+    take(s.Lavorato, r.Lavorato);
+    take(s.LavoratoP, r.LavoratoP);
+    take(s.Pesato, r.Pesato);
+    take(s.PesatoP, r.PesatoP);
+    take(s.NonPesato, r.NonPesato);
+    take(s.NonPesatoP, r.NonPesatoP);
+    take(s.Totale, r.Totale);
+    return s;
+}
+
+QString UnitLabel(bool inGrams)
+{
+    return inGrams ? QStringLiteral("gr") : QStringLiteral("Kg");
+}
+
 qint64 Scale(qint64 value, const Share& share)
 {
     if (share.Zero())

@@ -63,4 +63,10 @@ std::optional<qint64> KilogramsToGramsRounded(const QString& text);
 // The texts of the lot's figures, their percentages and their unit, with the corrections asked for.
 Recalculated Recalc(const TLotRecord& lot, const RecalcOptions& options);
 
+// The texts shown after the recalculation: its texts, and those it leaves alone as they were.
+Shown ShownAfter(const Recalculated& r, const Shown& before);
+
+// The unit label of the figures' texts: "gr" or "Kg".
+QString UnitLabel(bool inGrams);
+
 }  // namespace LotFigures

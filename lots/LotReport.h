@@ -1,5 +1,7 @@
 #pragma once
 // The printed lot report: one lot's header, its program's grade rows, its totals and costs.
+#include "lots/LotFigures.h"
+
 #include <QDate>
 #include <QFont>
 #include <QString>
@@ -31,6 +33,14 @@ struct LotReportData {
     std::array<QString, 16> Percents;               // [1..15]
     QString Lavorato, LavoratoP, Pesato, PesatoP, NonPesato, NonPesatoP, Totale;
     QString HourlyProduction, CostLabel, CostLire, CostEuro;
+};
+
+// The lot's figures as the report prints them, the unit they are in and the lot's date and time.
+struct LotReportFigures {
+    LotFigures::Shown Figures;
+    QString UnitLabel;  // "gr" or "Kg"
+    QDate Date;
+    QTime Time;
 };
 
 // The texts of the progress the report shows while it prints.

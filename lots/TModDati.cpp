@@ -10,16 +10,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+// The edits' declared maximum lengths; each keeps one character less.
+constexpr int kNumeroLength = 7;
+constexpr int kCodiceLength = 7;
+constexpr int kDescrizioneLength = 21;
+constexpr int kNoteLength = 31;
+
+}  // namespace
+
 TModDati::TModDati(const TProducerList& producers, QWidget* parent) : QDialog(parent), producers_(producers)
 {
     setObjectName(QStringLiteral("ModDati"));
     setWindowTitle(QStringLiteral("Dati Bolla"));
     auto* form = new QFormLayout(this);
-    ui_.Numero = LimitedEdit(this, QStringLiteral("Numero"), 7);
-    ui_.Codice = LimitedEdit(this, QStringLiteral("Codice"), 7);
-    ui_.Descrizione = LimitedEdit(this, QStringLiteral("Descrizione"), 21);
+    ui_.Numero = LimitedEdit(this, QStringLiteral("Numero"), kNumeroLength);
+    ui_.Codice = LimitedEdit(this, QStringLiteral("Codice"), kCodiceLength);
+    ui_.Descrizione = LimitedEdit(this, QStringLiteral("Descrizione"), kDescrizioneLength);
     ui_.produttori = NamedControl<QComboBox>(this, QStringLiteral("produttori"));
-    ui_.Note = LimitedEdit(this, QStringLiteral("Note"), 31);
+    ui_.Note = LimitedEdit(this, QStringLiteral("Note"), kNoteLength);
     ui_.Button1 = CaptionedControl<QPushButton>(this, QStringLiteral("Button1"), QStringLiteral("&Salva"));
     connect(ui_.Button1, &QPushButton::clicked, this, &QDialog::accept);
     // Only the operator's choice runs the handler; a row selected from code does not.
@@ -42,18 +52,22 @@ TLotRecord TModDati::Header() const
     return header;
 }
 
+TLotRecord TModDati::FitHeader(const TLotRecord& header)
+{
+    TLotRecord fitted;
+    fitted.LotCode = header.LotCode.left(kNumeroLength - 1);
+    fitted.LotProducerCode = header.LotProducerCode.left(kCodiceLength - 1);
+    fitted.LotProducerName = header.LotProducerName.left(kDescrizioneLength - 1);
+    fitted.LotNote = header.LotNote.left(kNoteLength - 1);
+    return fitted;
+}
+
 void TModDati::ShowHeader(const TLotRecord& header)
 {
     ui_.Codice->setText(header.LotProducerCode);
     ui_.Descrizione->setText(header.LotProducerName);
     ui_.Note->setText(header.LotNote);
     ui_.Numero->setText(header.LotCode);
-}
-
-void TModDati::ClearHeader()
-{
-    for (QLineEdit* e : {ui_.Codice, ui_.Descrizione, ui_.Numero, ui_.Note})
-        e->clear();
 }
 
 TLotRecord TModDati::HeaderAtActivation() const

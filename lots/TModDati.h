@@ -18,9 +18,11 @@ public:
 
     // The header the edits hold: lot code, producer code and name, note; the other fields empty.
     TLotRecord Header() const;
+    // The header's lot code, producer code and name and note as the edits keep them (6, 6, 20 and
+    // 30 characters); the other fields empty.
+    static TLotRecord FitHeader(const TLotRecord& header);
     // The four edits from the header's lot code, producer code and name and note.
     void ShowHeader(const TLotRecord& header);
-    void ClearHeader();
     // The header as it was when the dialog last became active.
     TLotRecord HeaderAtActivation() const;
     // The producer combo from the producers table; emptied without one.

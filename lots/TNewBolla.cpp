@@ -247,7 +247,7 @@ bool TNewBolla::eventFilter(QObject* watched, QEvent* event)
 void TNewBolla::SetUnitLabels(bool grams)
 {
     for (QLabel* l : ui_.UnitLabels)
-        l->setText(grams ? QStringLiteral("gr") : QStringLiteral("Kg"));
+        l->setText(LotFigures::UnitLabel(grams));
 }
 
 void TNewBolla::SetLotDateTime(const QDateTime& when)
@@ -609,6 +609,11 @@ void TNewBolla::ShowFigures(const LotFigures::Shown& f)
     ui_.NonPesato->setText(f.NonPesato);
     ui_.NonPesatoP->setText(f.NonPesatoP);
     ui_.Totale->setText(f.Totale);
+}
+
+LotReportFigures TNewBolla::ShownReportFigures() const
+{
+    return {ShownFigures(), UnitLabel(), LotDate(), LotTime()};
 }
 
 QString TNewBolla::UnitLabel() const

@@ -2,6 +2,7 @@
 // Lot form "Nuova Bolla": the lot header and the lot's weight distribution, recomputed from the
 // current lot's figures with the optional declared-weight and bench-reject corrections.
 #include "lots/LotFigures.h"
+#include "lots/LotReport.h"
 #include "storage/SharedState.h"
 
 #include <QDialog>
@@ -84,6 +85,8 @@ public:
     void ShowFigures(const LotFigures::Shown& figures);
     // The unit the totals are shown in: "gr" or "Kg".
     QString UnitLabel() const;
+    // The figures, their unit and the lot's date and time as the form shows them.
+    LotReportFigures ShownReportFigures() const;
 
     void SetUnitLabels(bool grams);
     void SetLotDateTime(const QDateTime& when);
@@ -91,6 +94,8 @@ public:
     QString NoteText() const;
     void SetNoteText(const QString& text);
 
+    // What the form's boxes, declared weight and grade corrections ask of a recalculation.
+    LotFigures::RecalcOptions RecalcOptions() const;
     // Every figure, percentage and unit label of the form from the current lot's figures; true
     // only when the bench-reject correction could not be applied (its box is then cleared).
     bool RecalcLot();

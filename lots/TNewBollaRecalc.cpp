@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-bool TNewBolla::RecalcLot()
+LotFigures::RecalcOptions TNewBolla::RecalcOptions() const
 {
     LotFigures::RecalcOptions options;
     options.InGrams = state_.Machine.TotalsInGrams == 1;
@@ -17,7 +17,12 @@ bool TNewBolla::RecalcLot()
     options.DeclaredBox = ui_.Corr->isChecked();
     options.BenchBox = ui_.Pes->isChecked();
     options.GradeCorrection = gradeCorrection_;
-    const LotFigures::Recalculated r = LotFigures::Recalc(state_.Lot, options);
+    return options;
+}
+
+bool TNewBolla::RecalcLot()
+{
+    const LotFigures::Recalculated r = LotFigures::Recalc(state_.Lot, RecalcOptions());
     SetUnitLabels(r.UnitInGrams);
     const auto show = [](auto* control, const std::optional<QString>& text) {
         if (text)

@@ -3,6 +3,7 @@
 // console stores keeps its previous contents whole, and the operator is told in an error box.
 #include "FileSizeLimit.h"
 #include "FormControl.h"
+#include "LotDataDialog.h"
 #include "LotRoadFixture.h"
 #include "ProgramEditorControls.h"
 #include "TMainTestAccess.h"
@@ -109,8 +110,7 @@ TEST_F(FaultWrites, EveryStoredFileKeepsItsPreviousContentsWhenItsWriteFails)
          QString()},
         {"qz7.tmp",
          [&] {
-             Control<QLineEdit>(*forms->ModDati, "Note")
-                 ->setText(QStringLiteral("una nota lunga abbastanza da non starci"));
+             TypeLotData(*main, {{"Note", QStringLiteral("una nota lunga abbastanza da non starci")}});
              main->Item(QStringLiteral("Fine"))->trigger();
              return messages.Texts(MessageKind::Error).empty();
          },

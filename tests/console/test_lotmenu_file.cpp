@@ -166,6 +166,62 @@ TEST_F(LotMenuFile, PrintNamesTheProducerTheRecordHolds)
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);
 }
 
+TEST_F(LotMenuFile, PrintWithItsCorrectionsPrintsTheFiguresTheLotFormShows)
+{
+    TLotRecord lot;
+    lot.LotProgramCode = QStringLiteral(" 3");
+    lot.LotCode = QStringLiteral("L1");
+    lot.LotDeclaredWeight = QStringLiteral("88");
+    for (int k = 1; k <= 15; ++k)
+        lot.GradeTotals[size_t(k)] = 0;
+    lot.GradeTotals[1] = 400;
+    lot.GradeTotals[2] = 1234;
+    lot.LotBenchRejects = 40;
+    lot.LotSortingRejects = 80;
+    TMainTestAccess::State(*main).Lot = lot;
+    ASSERT_TRUE(WriteLotRecord(TMainTestAccess::State(*main), 1));
+    TMainSettings settings = main->Settings();
+    settings.GradeCorrection[1] = true;
+    TMainTestAccess::SetSettings(*main, settings);
+    TempDir out;
+    const QString menu = out.File(QStringLiteral("menu.pdf"));
+    const QString form = out.File(QStringLiteral("form.pdf"));
+    const struct {
+        const char* name;
+        bool part;
+        bool scart;
+        int inGrams;
+    } cases[] = {{"plain grams", false, false, 1}, {"plain kilograms", false, false, 0},
+                 {"partita", true, false, 1},      {"scarto", false, true, 1},
+                 {"both", true, true, 0},          {"plain after both", false, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMainTestAccess::State(*main).Machine.TotalsInGrams = c.inGrams;
+        SetModalHandler([&](QDialog& dialog) {
+            if (&dialog != forms->ListaBolle.get())
+                return int(QDialog::Rejected);
+            Control<QCheckBox>(dialog, "Part")->setChecked(c.part);
+            Control<QCheckBox>(dialog, "Scart")->setChecked(c.scart);
+            Control<ListBox>(dialog, "ListaBox")->setCurrentRow(0);
+            return int(QDialog::Accepted);
+        });
+        {
+            PdfText::PrintTo printTo(menu);
+            main->Item(QStringLiteral("Stampa2"))->trigger();
+        }
+        SetModalHandler({});
+        // The same lot printed from the texts the lot form was left with.
+        {
+            PdfText::PrintTo printTo(form);
+            TMainTestAccess::PrintLotReport(*main, 1, QStringLiteral("LAVORAZIONE"),
+                                            forms->NewBolla->ShownReportFigures());
+        }
+        ASSERT_TRUE(PdfText::Lines(menu).contains(QStringLiteral("Registrazione n. : 1")));
+        EXPECT_EQ(S(PdfText::Layout(menu)), S(PdfText::Layout(form)));
+    }
+    EXPECT_EQ(messages.Count(MessageKind::Error), 0);
+}
+
 TEST_F(LotMenuFile, PrintShowsItsOwnTextsWhileTheListIsOpenAndPutsThemBack)
 {
     TListaBolle& list = *forms->ListaBolle;

@@ -3,6 +3,7 @@
 // end of lot, an abrupt stop between its steps followed by a restart, and the run state kept by a
 // Fine before the unit has worked.
 #include "FormControl.h"
+#include "LotDataDialog.h"
 #include "LotRoadFixture.h"
 #include "TMainTestAccess.h"
 #include "console/TFrame1.h"
@@ -243,7 +244,7 @@ TEST_F(LotRoadFaults, OperatorsEndOfLotWithBothAnswersToTheZeroing)
         SCOPED_TRACE(yes ? "Yes" : "No");
         Fresh();
         RunningLot({42, 7});
-        Control<QLineEdit>(*forms->ModDati, "Numero")->setText(QStringLiteral("L8"));
+        TypeLotData(*main, {{"Numero", QStringLiteral("L8")}});
         sim.ClearLog();
         messages.AnswerNext(yes);
         PressF9();

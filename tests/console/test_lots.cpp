@@ -2,9 +2,11 @@
 // in bolle.dat, the resume after a restart with its preloads, the resumed lot kept apart from the
 // other lots, the failures that must leave the unit's totals alone, the resume and lot-data commands.
 #include "FormControl.h"
+#include "LotDataDialog.h"
 #include "LotRoadFixture.h"
 #include "TMainTestAccess.h"
 #include "console/TFrame1.h"
+#include "lots/TListaBolle.h"
 #include "lots/TModDati.h"
 #include "lots/TNewBolla.h"
 #include "platform/ListBox.h"
@@ -55,10 +57,10 @@ protected:
     static long Total(const QByteArray& record, int k) { return record.mid(83 + 8 * (k - 1), 8).trimmed().toLong(); }
     void Header(const char* code, const char* producer, const char* name)
     {
-        Control<QLineEdit>(*forms->ModDati, "Numero")->setText(QString::fromLatin1(code));
-        Control<QLineEdit>(*forms->ModDati, "Codice")->setText(QString::fromLatin1(producer));
-        Control<QLineEdit>(*forms->ModDati, "Descrizione")->setText(QString::fromLatin1(name));
-        Control<QLineEdit>(*forms->ModDati, "Note")->setText(QStringLiteral("bio"));
+        TypeLotData(*main, {{"Numero", QString::fromLatin1(code)},
+                            {"Codice", QString::fromLatin1(producer)},
+                            {"Descrizione", QString::fromLatin1(name)},
+                            {"Note", QStringLiteral("bio")}});
     }
 };
 
@@ -342,6 +344,34 @@ TEST_F(LotRoad, NewLotFormIsClearedAndShowsProgramOne)
     EXPECT_FALSE(TMainTestAccess::State(*main).Lot.GradeTotals[1].has_value());
     // Program 1 does not exist: the bands stay those of the program loaded last, times 2.
     EXPECT_EQ(S(Control<QLabel>(form, "PesoCal1")->text()), "0160-0180");
+}
+
+TEST_F(LotRoad, TypedHeaderOutlivesAStoredLotOpenedDuringTheRun)
+{
+    Prepare(0);
+    QFile::remove(dir.File(QStringLiteral("bolle.dat")));
+    StoreLots(2);
+    Start();
+    Working(kProgram, {});
+    sim.AddTotals({40});
+    Header("L7", "P9", "Verdi");
+    // Lotti > Modifica opens stored lot 1 into the current lot, and is cancelled.
+    SetModalHandler([this](QDialog& form) {
+        if (&form != forms->ListaBolle.get())
+            return int(QDialog::Rejected);
+        Control<ListBox>(*forms->ListaBolle, QStringLiteral("ListaBox"))->setCurrentRow(0);
+        return int(QDialog::Accepted);
+    });
+    main->Item(QStringLiteral("Modifica2"))->trigger();
+    SetModalHandler({});
+    ASSERT_EQ(S(TMainTestAccess::State(*main).Lot.LotCode.trimmed()), "L1");
+
+    EndOfLot();
+    const QByteArray r = Record(Lots(), 3);
+    EXPECT_EQ(r.mid(23, 10), QByteArray("L7    P9  "));
+    EXPECT_EQ(r.mid(33, 5), QByteArray("Verdi"));
+    EXPECT_EQ(Total(r, 1), 40);
+    EXPECT_TRUE(main->EndOfLot().RunHeader.LotCode.isEmpty());
 }
 
 TEST_F(LotRoad, LotDataDialogKeepsItsHeaderWhenCancelled)

@@ -2,6 +2,7 @@
 // the sampling print and the program sheet, printed to PDF and read back.
 #include "FileSizeLimit.h"
 #include "FormControl.h"
+#include "LotDataDialog.h"
 #include "LotRoadFixture.h"
 #include "PdfText.h"
 #include "TMainTestAccess.h"
@@ -98,8 +99,7 @@ TEST_F(PrintedReports, NoPrinterAtTheEndOfLotPrintsNothingAndSaysNothing)
 TEST_F(PrintedReports, SamplingPrintAboveAMillionGramsPrintsGramsUnderNumberNone)
 {
     StartWorking({1234567, 20000});
-    Control<QLineEdit>(*TMainTestAccess::Forms(*main).ModDati, "Numero")->setText(QStringLiteral("B77"));
-    Control<QLineEdit>(*TMainTestAccess::Forms(*main).ModDati, "Descrizione")->setText(QStringLiteral("Verdi Mario"));
+    TypeLotData(*main, {{"Numero", QStringLiteral("B77")}, {"Descrizione", QStringLiteral("Verdi Mario")}});
     main->Item(QStringLiteral("Stampa3"))->trigger();
     ASSERT_TRUE(QFile::exists(pdf));
     const QStringList lines = PdfText::Lines(pdf);
@@ -125,7 +125,8 @@ TEST_F(PrintedReports, StoredLotPrintsItsOwnProducerNameNotTheOneTheFormShows)
     Control<QLineEdit>(*TMainTestAccess::Forms(*main).NewBolla, "NomeProd")
         ->setText(QStringLiteral("Primo Produttore"));
     PrinterCanvas::SetDialogHook([](QPrinter&) { return true; });
-    TMainTestAccess::PrintLotReport(*main, 8, QStringLiteral("LAVORAZIONE"));
+    TMainTestAccess::PrintLotReport(*main, 8, QStringLiteral("LAVORAZIONE"),
+                                    TMainTestAccess::Forms(*main).NewBolla->ShownReportFigures());
     const QStringList lines = PdfText::Lines(pdf);
     EXPECT_TRUE(Has(lines, QStringLiteral("Descrizione : Produttore Cessato")));
     EXPECT_TRUE(Has(lines, QStringLiteral("Codice : P999")));
@@ -172,7 +173,11 @@ TEST_F(PrintedReports, APrinterThatFailsOnThePageIsToldInABox)
         std::function<void()> print;
     } cases[] = {
         {"sampling print", [&] { main->Item(QStringLiteral("Stampa3"))->trigger(); }},
-        {"lot report", [&] { TMainTestAccess::PrintLotReport(*main, 8, QStringLiteral("LAVORAZIONE")); }},
+        {"lot report",
+         [&] {
+             TMainTestAccess::PrintLotReport(*main, 8, QStringLiteral("LAVORAZIONE"),
+                                             TMainTestAccess::Forms(*main).NewBolla->ShownReportFigures());
+         }},
         {"cost report", [&] { main->Item(QStringLiteral("Stampacosti1"))->trigger(); }},
         {"program sheet",
          [&] {

@@ -1,6 +1,7 @@
 // The road of a lot with the lots in the table bolle: the whole console, the simulated unit on a
 // pseudo-terminal and the throwaway MariaDB.
 #include "FormControl.h"
+#include "LotDataDialog.h"
 #include "MySqlLotsFixture.h"
 #include "TMainTestAccess.h"
 #include "lots/TModDati.h"
@@ -49,8 +50,7 @@ TEST_F(LotRoadTable, AutomaticEndStoresANewRowUnderTheFirstFreeNumber)
     totals[0] = 1000300;  // the display turns to kilograms: "1000.3"
     Working(kProgram, {});
     sim.AddTotals(totals);
-    Control<QLineEdit>(*forms->ModDati, "Numero")->setText(QStringLiteral("L7"));
-    Control<QLineEdit>(*forms->ModDati, "Codice")->setText(QStringLiteral("P9"));
+    TypeLotData(*main, {{"Numero", QStringLiteral("L7")}, {"Codice", QStringLiteral("P9")}});
 
     EXPECT_EQ(EndOfLot(), (Lines{"A", "v2", "v1", "v2"}));
     EXPECT_EQ(messages.Count(MessageKind::Error), 0);

@@ -2,6 +2,7 @@
 // and the program's bands.
 #include "FormControl.h"
 #include "lots/LotFigures.h"
+#include "lots/LotReport.h"
 #include "lots/TNewBolla.h"
 #include "storage/SharedState.h"
 
@@ -177,6 +178,91 @@ TEST_F(LotForm, BoxesClearThemselvesWithoutAFigure)
     EXPECT_TRUE(Control<QCheckBox>(form, "Corr")->isChecked());
     EXPECT_EQ(S(T(1)), "400");
     EXPECT_EQ(S(Unit()), "gr");
+}
+
+TEST_F(LotForm, RecalculationOnTheRecordGivesTheTextsTheFormShows)
+{
+    // Boxes as the stored-lot print sets them, in both units, on lots with and without rejects:
+    // the record's recalculation with the form's options gives every text it sets as the form
+    // shows it, and its unit; the texts it leaves alone are the form's.
+    struct Case {
+        const char* name;
+        int inGrams;
+        bool partita;
+        bool scarto;
+        bool rejects;
+        const char* declared;
+    };
+    const Case cases[] = {
+        {"plain grams", 1, false, false, true, "88"},     {"plain kilograms", 0, false, false, true, "88"},
+        {"no rejects", 1, false, false, false, "88"},     {"scarto", 1, false, true, true, "88"},
+        {"partita grams", 1, true, false, true, "88"},    {"both kilograms", 0, true, true, true, "88"},
+        {"partita of nothing", 1, true, true, true, "0"}, {"scarto that cannot apply", 1, false, true, true, "88"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestState().Machine.TotalsInGrams = c.inGrams;
+        SampleLot();
+        if (!c.rejects) {
+            TestState().Lot.LotBenchRejects.reset();
+            TestState().Lot.LotSortingRejects.reset();
+        }
+        form.SetGradeCorrection(1, std::string(c.name) != "scarto that cannot apply");
+        Control<QLineEdit>(form, "TotalePart")->setText(QString::fromLatin1(c.declared));
+        Control<QLineEdit>(form, "Pesato")->setText(QStringLiteral("left"));
+        Control<QLineEdit>(form, "NonPesato")->setText(QStringLiteral("alone"));
+        form.SetCorrections(c.partita, c.scarto);
+        form.RecalcLot();
+        const LotReportFigures shown = form.ShownReportFigures();
+        const LotFigures::Recalculated r = LotFigures::Recalc(TestState().Lot, form.RecalcOptions());
+        const LotFigures::Shown recalculated = LotFigures::ShownAfter(r, shown.Figures);
+        for (size_t k = 1; k <= 15; ++k) {
+            EXPECT_EQ(S(recalculated.Totals[k]), S(shown.Figures.Totals[k])) << k;
+            EXPECT_EQ(S(recalculated.Percents[k]), S(shown.Figures.Percents[k])) << k;
+            EXPECT_TRUE(r.Totals[k].has_value());
+        }
+        const std::pair<QString, QString> texts[] = {
+            {recalculated.Lavorato, shown.Figures.Lavorato},   {recalculated.LavoratoP, shown.Figures.LavoratoP},
+            {recalculated.Pesato, shown.Figures.Pesato},       {recalculated.PesatoP, shown.Figures.PesatoP},
+            {recalculated.NonPesato, shown.Figures.NonPesato}, {recalculated.NonPesatoP, shown.Figures.NonPesatoP},
+            {recalculated.Totale, shown.Figures.Totale}};
+        for (const auto& [mine, theirs] : texts) {
+            EXPECT_EQ(S(mine), S(theirs));
+        }
+        EXPECT_EQ(S(LotFigures::UnitLabel(r.UnitInGrams)), S(shown.UnitLabel));
+        EXPECT_EQ(S(shown.UnitLabel), S(Unit()));
+        if (!c.rejects) {
+            EXPECT_EQ(S(shown.Figures.Pesato), "left");
+        }
+        form.SetCorrections(false, false);
+    }
+}
+
+TEST(LotFigures, ShownAfterKeepsOnlyTheTextsTheRecalculationLeavesAlone)
+{
+    LotFigures::Shown before;
+    for (size_t k = 1; k <= 15; ++k) {
+        before.Totals[k] = QStringLiteral("t%1").arg(k);
+        before.Percents[k] = QStringLiteral("p%1").arg(k);
+    }
+    before.Lavorato = QStringLiteral("L");
+    before.NonPesato = QStringLiteral("N");
+    before.Totale = QStringLiteral("T");
+    LotFigures::Recalculated r;
+    r.Totals[3] = QStringLiteral("  30");
+    r.Percents[15] = QStringLiteral("1.00");
+    r.Lavorato = QString();
+    r.Totale = QStringLiteral("  99");
+    const LotFigures::Shown after = LotFigures::ShownAfter(r, before);
+    EXPECT_EQ(S(after.Totals[3]), "  30");
+    EXPECT_EQ(S(after.Totals[2]), "t2");
+    EXPECT_EQ(S(after.Percents[15]), "1.00");
+    EXPECT_EQ(S(after.Percents[3]), "p3");
+    EXPECT_EQ(S(after.Lavorato), "");  // an empty text is a text given
+    EXPECT_EQ(S(after.NonPesato), "N");
+    EXPECT_EQ(S(after.Totale), "  99");
+    EXPECT_EQ(S(LotFigures::UnitLabel(true)), "gr");
+    EXPECT_EQ(S(LotFigures::UnitLabel(false)), "Kg");
 }
 
 TEST_F(LotForm, KilogramEditsReadBackOnlyWhatTheOperatorChanged)

@@ -57,4 +57,38 @@ TEST(ModDati, ActivationKeepsACopyOfTheFourEdits)
     EXPECT_EQ(saved.LotNote, QStringLiteral("bio"));
 }
 
+TEST(ModDati, FitHeaderCutsAsTheEditsKeep)
+{
+    TModDati form{TestState().Producers};
+    const QString longText = QStringLiteral("àèìòù") + QString(40, QLatin1Char('x'));
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {{"empty", QString()},
+                 {"short", QStringLiteral("ab")},
+                 {"six", QStringLiteral("abcdef")},
+                 {"twenty", QString(20, QLatin1Char('y'))},
+                 {"long", longText}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLotRecord header;
+        header.LotCode = c.text;
+        header.LotProducerCode = c.text;
+        header.LotProducerName = c.text;
+        header.LotNote = c.text;
+        header.LotProgramCode = QStringLiteral(" 3");
+        form.ShowHeader(header);
+        const TLotRecord shown = form.Header();
+        const TLotRecord fitted = TModDati::FitHeader(header);
+        EXPECT_EQ(fitted.LotCode, shown.LotCode);
+        EXPECT_EQ(fitted.LotProducerCode, shown.LotProducerCode);
+        EXPECT_EQ(fitted.LotProducerName, shown.LotProducerName);
+        EXPECT_EQ(fitted.LotNote, shown.LotNote);
+        EXPECT_TRUE(fitted.LotProgramCode.isEmpty());
+    }
+    TLotRecord note;
+    note.LotNote = longText;
+    EXPECT_EQ(TModDati::FitHeader(note).LotNote, longText.left(30));
+}
+
 }  // namespace
