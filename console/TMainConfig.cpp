@@ -188,8 +188,8 @@ void TMain::LoadConfig()
     settings_.WeightMultiplier = WholeNumberKey(ini, kCustom, QStringLiteral("xmoltiply"), 0);
     newProgram.ApplyWeightMultiplier(settings_.WeightMultiplier);
     Forms.NewBolla->SetWeightMultiplier(settings_.WeightMultiplier > 0 ? settings_.WeightMultiplier : 1);
-    Forms.Calibrazione_Linee->WeightStep = settings_.WeightMultiplier;
-    Forms.TestTazzeVuote->WeightStep = settings_.WeightMultiplier;
+    Forms.Calibrazione_Linee->SetWeightStep(settings_.WeightMultiplier);
+    Forms.TestTazzeVuote->SetWeightStep(settings_.WeightMultiplier);
 
     settings_.TareIncStep = WholeNumberKey(ini, kCustom, QStringLiteral("lev_dtara"), 1);
     if (settings_.TareIncStep < 1 || settings_.TareIncStep > 6)

@@ -146,8 +146,8 @@ TEST_F(LoadConfig, MinimalFileWithWeightMultiplierAndIncrementalTare)
     EXPECT_EQ(main.Settings().WeightMultiplier, 10);
     EXPECT_EQ(TNewProgramTestAccess::WeightStep(newProgram), 10);
     EXPECT_EQ(newBolla.WeightMultiplier(), 10);
-    EXPECT_EQ(calibrazioneLinee.WeightStep, 10);
-    EXPECT_EQ(testTazzeVuote.WeightStep, 10);
+    EXPECT_EQ(calibrazioneLinee.WeightStep(), 10);
+    EXPECT_EQ(testTazzeVuote.WeightStep(), 10);
     EXPECT_EQ(VisibleTraceControls(), 16);  // the barcode warning starts hidden
     EXPECT_TRUE(main.Settings().TarePerCup);
     EXPECT_TRUE(main.Settings().TareIncremental);
@@ -273,8 +273,8 @@ TEST_F(LoadConfig, WeightMultiplierCopies)
     for (const char* value : {"0", "-2"}) {
         Load(QByteArray("[custom]\nxmoltiply=") + value + "\n");
         EXPECT_EQ(newBolla.WeightMultiplier(), 1) << value;
-        EXPECT_EQ(calibrazioneLinee.WeightStep, QByteArray(value).toInt());
-        EXPECT_EQ(testTazzeVuote.WeightStep, QByteArray(value).toInt());
+        EXPECT_EQ(calibrazioneLinee.WeightStep(), QByteArray(value).toInt());
+        EXPECT_EQ(testTazzeVuote.WeightStep(), QByteArray(value).toInt());
         EXPECT_EQ(MinEdit(newProgram, 1)->maxLength(), 4);
     }
     Load("[custom]\nxmoltiply=1\n");
