@@ -188,8 +188,8 @@ void TMain::LoadConfig()
     settings_.WeightMultiplier = WholeNumberKey(ini, kCustom, QStringLiteral("xmoltiply"), 0);
     newProgram.ApplyWeightMultiplier(settings_.WeightMultiplier);
     Forms.NewBolla->SetWeightMultiplier(settings_.WeightMultiplier > 0 ? settings_.WeightMultiplier : 1);
-    Forms.Calibrazione_Linee->WeightStep = settings_.WeightMultiplier;
-    Forms.TestTazzeVuote->WeightStep = settings_.WeightMultiplier;
+    Forms.Calibrazione_Linee->SetWeightStep(settings_.WeightMultiplier);
+    Forms.TestTazzeVuote->SetWeightStep(settings_.WeightMultiplier);
 
     settings_.TareIncStep = WholeNumberKey(ini, kCustom, QStringLiteral("lev_dtara"), 1);
     if (settings_.TareIncStep < 1 || settings_.TareIncStep > 6)
@@ -215,15 +215,17 @@ void TMain::LoadConfig()
     Ping2->SetTarget(settings_.BarcodeReaderAddress);
 
     std::array<TExitCorners, 25> corners;
+    TExitRectangles exits = newProgram.ExitRectangles();
     for (int k = 1; k <= 24; ++k) {
         const MapDefault def = MapDefaults(k);
-        newProgram.ypos[k] = ini.ReadInteger(kMappa, MapKey("ypos", k), def.ypos);
-        newProgram.yposf[k] = ini.ReadInteger(kMappa, MapKey("yposf", k), def.yposf);
-        newProgram.xpos[k] = ini.ReadInteger(kMappa, MapKey("xpos", k), 0);
-        newProgram.xposf[k] = ini.ReadInteger(kMappa, MapKey("xposf", k), 800);
-        newProgram.lpos[k] = ini.ReadInteger(kMappa, MapKey("lpos", k), def.lpos);
-        corners[k] = {newProgram.xpos[k], newProgram.ypos[k], newProgram.xposf[k], newProgram.yposf[k]};
+        exits.ypos[k] = ini.ReadInteger(kMappa, MapKey("ypos", k), def.ypos);
+        exits.yposf[k] = ini.ReadInteger(kMappa, MapKey("yposf", k), def.yposf);
+        exits.xpos[k] = ini.ReadInteger(kMappa, MapKey("xpos", k), 0);
+        exits.xposf[k] = ini.ReadInteger(kMappa, MapKey("xposf", k), 800);
+        exits.lpos[k] = ini.ReadInteger(kMappa, MapKey("lpos", k), def.lpos);
+        corners[k] = {exits.xpos[k], exits.ypos[k], exits.xposf[k], exits.yposf[k]};
     }
+    newProgram.SetExitRectangles(exits);
     Forms.calimgplani->ShowExitCorners(corners);
 
     settings_.LotsInMySQL = ini.ReadBool(kMysql, QStringLiteral("enabled"), false);
@@ -311,12 +313,13 @@ bool TMain::SaveConfig()
     ini.WriteString(kPrint, QStringLiteral("font_set"), StyleList(params.PrintFont));
     ini.WriteInteger(kCustom, QStringLiteral("autorefresh"), params.AutoRefreshMinutes);
     ini.WriteInteger(kCustom, QStringLiteral("autoupdate"), params.AutoUpdateMinutes);
+    const TExitRectangles& exits = newProgram.ExitRectangles();
     for (int k = 1; k <= 24; ++k) {
-        ini.WriteInteger(kMappa, MapKey("ypos", k), newProgram.ypos[k]);
-        ini.WriteInteger(kMappa, MapKey("yposf", k), newProgram.yposf[k]);
-        ini.WriteInteger(kMappa, MapKey("xpos", k), newProgram.xpos[k]);
-        ini.WriteInteger(kMappa, MapKey("xposf", k), newProgram.xposf[k]);
-        ini.WriteInteger(kMappa, MapKey("lpos", k), newProgram.lpos[k]);
+        ini.WriteInteger(kMappa, MapKey("ypos", k), exits.ypos[k]);
+        ini.WriteInteger(kMappa, MapKey("yposf", k), exits.yposf[k]);
+        ini.WriteInteger(kMappa, MapKey("xpos", k), exits.xpos[k]);
+        ini.WriteInteger(kMappa, MapKey("xposf", k), exits.xposf[k]);
+        ini.WriteInteger(kMappa, MapKey("lpos", k), exits.lpos[k]);
     }
     ini.WriteBool(kMysql, QStringLiteral("enabled"), settings_.LotsInMySQL);
     ini.WriteBool(kMysql, QStringLiteral("enabledprd"), settings_.ProducersInMySQL);

@@ -30,16 +30,15 @@ void TMain::BootLoaderPrompt()
         return;
     // Once declined, the question comes back after the unit has answered a poll again, or after a
     // pause while it stays in its boot loader.
-    if (form->PromptDeclined && !Link().ControlUnitOn && Clock::Now() - form->PromptDeclinedAt < kPromptAgainDays)
+    if (!Link().ControlUnitOn && form->PromptDeclinedWithin(Clock::Now(), kPromptAgainDays))
         return;
-    form->PromptDeclined = false;
+    form->ClearPromptDeclined();
     AddLog(QStringLiteral("Boot loader della centralina in attesa di firmware\r\n"));
     const QString image = QDir::toNativeSeparators(FirmwareImagePath());
     if (!Messages().YesNo(QStringLiteral("La centralina è in attesa di un nuovo firmware.\n"
                                          "Caricare il firmware dal file %1?")
                               .arg(image))) {
-        form->PromptDeclined = true;
-        form->PromptDeclinedAt = Clock::Now();
+        form->DeclinePrompt(Clock::Now());
         return;
     }
     uploadfirmwareClick();
@@ -56,9 +55,8 @@ void TMain::uploadfirmwareClick()
         unitLink_.reset();
     }
     const int port = State().Machine.ControlPortIndex;
-    form->FileName = FirmwareImagePath();
-    form->ComNumber = port;
-    AddLog(QStringLiteral("Caricamento firmware da ") + QDir::toNativeSeparators(form->FileName) +
+    form->Prepare(FirmwareImagePath(), port);
+    AddLog(QStringLiteral("Caricamento firmware da ") + QDir::toNativeSeparators(form->FileName()) +
            QStringLiteral("\r\n"));
     ShowModal(*form);
     AddLog(form->Completed()

@@ -287,7 +287,7 @@ bool TMain::SaveProducer(const QString& code)
     if (!producers)
         return false;
     TNewProduttore& form = *Forms.NewProduttore;
-    const QString own = form.OwnCode;
+    const QString own = form.OwnCode();
     const ProducerRecord producer = form.Producer();
     QString typed = producer.Code;
     // An edited producer whose code edit was emptied keeps its own code.
@@ -354,11 +354,11 @@ void TMain::Modifica3Click()
     TNewProduttore& form = *Forms.NewProduttore;
     form.setWindowTitle(QStringLiteral("Modifica produttore Cod: ") + code);
     LoadProducer(code);
-    form.OwnCode = code;
+    form.SetOwnCode(code);
     form.CodeExists = [this](const QString& c) { return FindProducerName(c); };
     if (ShowModal(form) == QDialog::Accepted)
         SaveProducer(form.Producer().Code);
-    form.OwnCode.clear();
+    form.SetOwnCode(QString());
 }
 
 void TMain::Nuovo2Click()

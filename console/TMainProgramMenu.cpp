@@ -53,7 +53,7 @@ int TMain::NewProgramNumber()
 bool TMain::ShowEditor()
 {
     TNewProgram& editor = *Forms.NewProgram;
-    editor.NameRequired = !settings_.ProgramsInMySQL;
+    editor.SetNameRequired(!settings_.ProgramsInMySQL);
     return ShowModal(editor) == QDialog::Accepted;
 }
 

@@ -95,13 +95,15 @@ void TMain::CalibrazionePianta1Click()
     if (!plan.Execute())
         return;
     TNewProgram& editor = *Forms.NewProgram;
+    TExitRectangles exits = editor.ExitRectangles();
     for (int k = 1; k <= 24; ++k) {
         const TExitCorners& c = plan.ExitCorners()[size_t(k)];
-        editor.ypos[size_t(k)] = c.Top;
-        editor.yposf[size_t(k)] = c.Bottom;
-        editor.xpos[size_t(k)] = c.Left;
-        editor.xposf[size_t(k)] = c.Right;
+        exits.ypos[size_t(k)] = c.Top;
+        exits.yposf[size_t(k)] = c.Bottom;
+        exits.xpos[size_t(k)] = c.Left;
+        exits.xposf[size_t(k)] = c.Right;
     }
+    editor.SetExitRectangles(exits);
     SaveConfig();
 }
 

@@ -97,7 +97,7 @@ void TMain::Calibrazione1Click()
     std::array<int, 7>& kappa = State().Machine.LineKappa;
     const std::array<int, 7> kept = kappa;
     form.FillKappa(kappa);
-    form.UnitLinkRef = &unitLink_;
+    form.SetUnitLink(&unitLink_);
     SetLoopMode(LoopMode::LineCalibration);
     if (ShowModal(form) == QDialog::Accepted) {
         // The values stored are the values sent: a text that is not a Kappa keeps the line's own.
@@ -147,12 +147,12 @@ void TMain::ControlloTazze1Click()
         return;
     TTestTazzeVuote& form = *Forms.TestTazzeVuote;
     SetLoopMode(LoopMode::EmptyCupTest);
-    form.Running = 0;
-    form.UnitLinkRef = &unitLink_;
+    form.SetRunning(0);
+    form.SetUnitLink(&unitLink_);
     form.ResetLimit(settings_.WeightMultiplier > 0 ? QString::number(settings_.WeightMultiplier * 10)
                                                    : QStringLiteral("010"));
     ShowModal(form);
-    form.Running = 0;
+    form.SetRunning(0);
     if (UnitLink())
         UnitLink()->StopEmptyCups();
     SetLoopMode(LoopMode::Poll);
@@ -277,7 +277,7 @@ void TMain::TestDisplayTick()
         break;
     }
     case LoopMode::EmptyCupTest:
-        if (Forms.TestTazzeVuote && Forms.TestTazzeVuote->Running > 0) {
+        if (Forms.TestTazzeVuote && Forms.TestTazzeVuote->Running() > 0) {
             if (const auto record = unit->GetEmptyCupsRecord())
                 Forms.TestTazzeVuote->ShowEmptyCupRecord(*record, multiplier);
         }

@@ -52,7 +52,7 @@ Tupload_firmware::~Tupload_firmware()
 void Tupload_firmware::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && !BootThread)
+    if (!event->spontaneous() && !bootThread_)
         FormShow();
 }
 
@@ -70,43 +70,43 @@ void Tupload_firmware::FormShow()
     closing_ = false;
     ui_.ProgressBar1->setValue(0);
     ui_.Firmware->setText(QStringLiteral("--"));
-    BootThread = std::make_unique<comQz8>();
-    BootThread->ComNumber = ComNumber;
-    BootThread->start();
-    BootThread->LoadImage(FileName);
-    RunPending = 1;
+    bootThread_ = std::make_unique<comQz8>();
+    bootThread_->ComNumber = comNumber_;
+    bootThread_->start();
+    bootThread_->LoadImage(fileName_);
+    runPending_ = 1;
     ui_.Timer1->start();
-    BootThread->StartProgramming();
+    bootThread_->StartProgramming();
 }
 
 void Tupload_firmware::Timer1Timer()
 {
-    if (!BootThread || closing_)
+    if (!bootThread_ || closing_)
         return;
     QString reply;
-    BootThread->GetReply(reply);
+    bootThread_->GetReply(reply);
     while (reply.endsWith(QLatin1Char('\r')) || reply.endsWith(QLatin1Char('\n')))
         reply.chop(1);
     if (!reply.isEmpty())
         ui_.Firmware->setText(reply);
-    const qint32 length = BootThread->ImageLength();
+    const qint32 length = bootThread_->ImageLength();
     if (length <= 0) {
         ReportNothingToProgram();
         return;
     }
-    if (BootThread->ProgramRequest()) {
-        const qint64 done = qint64(BootThread->GetCurrentAddress()) - BootThread->StartAddress();
+    if (bootThread_->ProgramRequest()) {
+        const qint64 done = qint64(bootThread_->GetCurrentAddress()) - bootThread_->StartAddress();
         ui_.ProgressBar1->setValue(int(std::min<qint64>(100, done * 100 / length)));
         return;
     }
-    if (RunPending != 1)
+    if (runPending_ != 1)
         return;
-    RunPending = 0;
+    runPending_ = 0;
     closing_ = true;
     ui_.Timer1->stop();
-    const comQz8::Failure failure = BootThread->ProgrammingFailure();
+    const comQz8::Failure failure = bootThread_->ProgrammingFailure();
     if (failure != comQz8::Failure::None) {
-        const QString at = comQz8::HexText(BootThread->GetCurrentAddress() - comQz8::kLineBytes, 6);
+        const QString at = comQz8::HexText(bootThread_->GetCurrentAddress() - comQz8::kLineBytes, 6);
         Messages().Beep();
         Messages().Error(failure == comQz8::Failure::NoAnswer
                              ? QStringLiteral("Il boot loader della centralina non risponde: caricamento interrotto "
@@ -119,7 +119,7 @@ void Tupload_firmware::Timer1Timer()
         return;
     }
     ui_.ProgressBar1->setValue(100);
-    if (!BootThread->RunImage()) {
+    if (!bootThread_->RunImage()) {
         Messages().Beep();
         Messages().Error(QStringLiteral("La centralina non ha confermato l'avvio del nuovo firmware"));
         reject();
@@ -134,12 +134,12 @@ void Tupload_firmware::ReportNothingToProgram()
     if (reported_)
         return;
     reported_ = true;
-    const QString name = QDir::toNativeSeparators(FileName);
+    const QString name = QDir::toNativeSeparators(fileName_);
     QString text;
-    if (!BootThread->HasPort() && BootThread->BodyEnded()) {
-        text = QStringLiteral("Porta COM%1 non disponibile per il caricamento del firmware").arg(ComNumber);
+    if (!bootThread_->HasPort() && bootThread_->BodyEnded()) {
+        text = QStringLiteral("Porta COM%1 non disponibile per il caricamento del firmware").arg(comNumber_);
     } else {
-        switch (BootThread->LoadError()) {
+        switch (bootThread_->LoadError()) {
         case TMotorola::LoadError::Missing:
             text = QStringLiteral("Il file del firmware %1 non esiste").arg(name);
             break;
@@ -153,7 +153,7 @@ void Tupload_firmware::ReportNothingToProgram()
             text = QStringLiteral("Il file del firmware %1 non è valido (riga %2): nessun dato è stato inviato "
                                   "alla centralina")
                        .arg(name)
-                       .arg(BootThread->LoadErrorLine());
+                       .arg(bootThread_->LoadErrorLine());
             break;
         }
     }
@@ -163,10 +163,10 @@ void Tupload_firmware::ReportNothingToProgram()
 void Tupload_firmware::FormClose()
 {
     ui_.Timer1->stop();
-    if (!BootThread)
+    if (!bootThread_)
         return;
-    BootThread->RequestEnd();
-    BootThread->wait();  // the exchange in progress is bounded in time
-    rejected_ = BootThread->RejectedLines();
-    BootThread.reset();
+    bootThread_->RequestEnd();
+    bootThread_->wait();  // the exchange in progress is bounded in time
+    rejected_ = bootThread_->RejectedLines();
+    bootThread_.reset();
 }

@@ -17,18 +17,32 @@ public:
     explicit Tupload_firmware(QWidget* parent = nullptr);
     ~Tupload_firmware() override;
 
-    QString FileName;
-    qint32 ComNumber = 0;
-    quint8 RunPending = 0;
-    std::unique_ptr<comQz8> BootThread;
+    // The image file and the port of the next showing.
+    void Prepare(const QString& fileName, qint32 port)
+    {
+        fileName_ = fileName;
+        comNumber_ = port;
+    }
+    const QString& FileName() const { return fileName_; }
+    // The boot-loader dialogue thread is running.
+    bool DialogueRunning() const { return bootThread_ != nullptr; }
 
     // The new firmware was programmed and started in the last showing.
     bool Completed() const { return completed_; }
     // Lines the boot loader refused with "?" in the last showing.
     int RejectedLines() const { return rejected_; }
     // The operator declined the upload that the boot loader's prompt offered.
-    bool PromptDeclined = false;
-    double PromptDeclinedAt = 0;  // Clock::Now() of the answer
+    void DeclinePrompt(double at)
+    {
+        promptDeclined_ = true;
+        promptDeclinedAt_ = at;
+    }
+    void ClearPromptDeclined() { promptDeclined_ = false; }
+    // Declined, and less than `pause` before `now` (Clock::Now() values).
+    bool PromptDeclinedWithin(double now, double pause) const
+    {
+        return promptDeclined_ && now - promptDeclinedAt_ < pause;
+    }
 
     void FormShow();
     void Timer1Timer();
@@ -52,6 +66,12 @@ private:
         QTimer* Timer1 = nullptr;
     };
     Controls ui_;
+    QString fileName_;
+    qint32 comNumber_ = 0;
+    quint8 runPending_ = 0;
+    std::unique_ptr<comQz8> bootThread_;
+    bool promptDeclined_ = false;
+    double promptDeclinedAt_ = 0;
     bool completed_ = false;
     int rejected_ = 0;
     bool reported_ = false;

@@ -38,7 +38,7 @@ bool TNewProduttore::eventFilter(QObject* watched, QEvent* event)
 void TNewProduttore::Cod_ProdExit()
 {
     const QString code = ui_.Cod_Prod->text();
-    if (!OwnCode.isEmpty() && code.compare(OwnCode, Qt::CaseInsensitive) == 0)
+    if (!ownCode_.isEmpty() && code.compare(ownCode_, Qt::CaseInsensitive) == 0)
         return;
     if (CodeExists && CodeExists(code)) {
         ui_.Cod_Prod->clear();
@@ -63,5 +63,5 @@ void TNewProduttore::Clear()
     ui_.nome_prod->clear();
     ui_.num_prod->clear();
     ui_.Cod_Prod->clear();
-    OwnCode.clear();
+    ownCode_.clear();
 }

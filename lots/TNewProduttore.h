@@ -29,7 +29,8 @@ public:
     std::function<bool(const QString&)> CodeExists;
     // The code of the producer the form edits; empty for a new producer. That code is the
     // producer's own and does not count as taken.
-    QString OwnCode;
+    void SetOwnCode(const QString& code) { ownCode_ = code; }
+    const QString& OwnCode() const { return ownCode_; }
 
     // The code edit has lost the focus: a code another producer has is emptied, with a box.
     void Cod_ProdExit();
@@ -45,4 +46,5 @@ private:
         QPushButton* Button1 = nullptr;
     };
     Controls ui_;
+    QString ownCode_;
 };

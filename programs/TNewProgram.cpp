@@ -423,7 +423,7 @@ void TNewProgram::showEvent(QShowEvent* event)
 
 void TNewProgram::Button1Click()
 {
-    if (NameRequired && ui_.NomeProgramma->text().trimmed().isEmpty()) {
+    if (nameRequired_ && ui_.NomeProgramma->text().trimmed().isEmpty()) {
         Messages().Error(QStringLiteral("Il programma deve avere un nome!"));
         ui_.NomeProgramma->setFocus();
         return;
@@ -540,7 +540,7 @@ void TNewProgram::SetPlantPicture(const QPixmap& picture)
 int TNewProgram::ExitAt(int px, int py) const
 {
     for (size_t k = 1; k <= 24; ++k)
-        if (ypos[k] < py && py < yposf[k] && xpos[k] < px && px < xposf[k])
+        if (exits_.ypos[k] < py && py < exits_.yposf[k] && exits_.xpos[k] < px && px < exits_.xposf[k])
             return int(k);
     return 24;
 }

@@ -17,6 +17,15 @@ class QPixmap;
 class QPushButton;
 class QTabWidget;
 
+// Exit rectangles on the plant picture, in bitmap pixels, entries 1..24 used.
+struct TExitRectangles {
+    std::array<int, 33> ypos{};
+    std::array<int, 33> yposf{};
+    std::array<int, 33> xpos{};
+    std::array<int, 33> xposf{};
+    std::array<int, 33> lpos{};
+};
+
 class TNewProgram : public QDialog {
     Q_OBJECT
 public:
@@ -29,14 +38,10 @@ public:
     static constexpr const char* kExitMime = "application/x-orvane-exit";
 
     // --- fields ---
-    // Exit rectangles on the plant picture, in bitmap pixels, entries 1..24 used.
-    std::array<int, 33> ypos{};
-    std::array<int, 33> yposf{};
-    std::array<int, 33> xpos{};
-    std::array<int, 33> xposf{};
-    std::array<int, 33> lpos{};
+    const TExitRectangles& ExitRectangles() const { return exits_; }
+    void SetExitRectangles(const TExitRectangles& exits) { exits_ = exits; }
     // Set by the caller while the store cannot list a program without a name: "Salva" then asks for one.
-    bool NameRequired = false;
+    void SetNameRequired(bool required) { nameRequired_ = required; }
 
     // Component name of exit cell (grade, slot 1..16), in its design spelling.
     static QString ExitCellName(int grade, int slot);
@@ -96,6 +101,9 @@ protected:
 
 private:
     friend class TNewProgramTestAccess;
+
+    TExitRectangles exits_;
+    bool nameRequired_ = false;
 
     // Rounding step of the bound edits; 0 or less means no rounding.
     int WeightStep = 0;

@@ -142,23 +142,23 @@ void TCalibrazione_Linee::Button1Click()
     if (!typed)
         return;
     int weight = *typed;
-    if (WeightStep > 1) {
-        weight = weight / WeightStep * WeightStep;
+    if (weightStep_ > 1) {
+        weight = weight / weightStep_ * weightStep_;
         ui_.PesoCamp->setText(Width4(weight));
     }
     if (weight < 150 || weight > 4999)
         return;
-    if (!UnitLinkRef || !*UnitLinkRef)
+    if (!unitLinkRef_ || !*unitLinkRef_)
         return;
     // A start that failed has shown the link's message; the form stays idle.
-    if ((*UnitLinkRef)->StartLineCalibration(SpacesToZeros(Width4(weight))))
+    if ((*unitLinkRef_)->StartLineCalibration(SpacesToZeros(Width4(weight))))
         SetRunning(true);
 }
 
 void TCalibrazione_Linee::Button2Click()
 {
-    if (ui_.Animate1->Active() && UnitLinkRef && *UnitLinkRef)
-        (*UnitLinkRef)->StopLineCalibration();
+    if (ui_.Animate1->Active() && unitLinkRef_ && *unitLinkRef_)
+        (*unitLinkRef_)->StopLineCalibration();
     SetRunning(false);
 }
 

@@ -35,7 +35,7 @@ class TCalibrazione_Linee : public QDialog {
 public:
     explicit TCalibrazione_Linee(QWidget* parent = nullptr);
 
-    // "Inizia": the sample weight rounded down to WeightStep, 150 to 4999 g, "P" + four digits.
+    // "Inizia": the sample weight rounded down to WeightStep(), 150 to 4999 g, "P" + four digits.
     void Button1Click();
     // "Fine", and closing the window: ESC when a procedure runs, then every control enabled.
     void Button2Click();
@@ -62,9 +62,10 @@ public:
     void SetSampleWeight(const QString& grams);
 
     // The main window's link holder, read at each use.
-    std::unique_ptr<cQZ98>* UnitLinkRef = nullptr;
+    void SetUnitLink(std::unique_ptr<cQZ98>* link) { unitLinkRef_ = link; }
     // The sample weight is brought down to a multiple of this step.
-    int WeightStep = 0;
+    void SetWeightStep(int step) { weightStep_ = step; }
+    int WeightStep() const { return weightStep_; }
 
 protected:
     void done(int result) override;
@@ -83,6 +84,8 @@ private:
         std::array<QPushButton*, 5> BitBtn{};  // BitBtn1..BitBtn4
     };
     Controls ui_;
+    std::unique_ptr<cQZ98>* unitLinkRef_ = nullptr;
+    int weightStep_ = 0;
 
     void SetRunning(bool running);
     void Shift(int delta, bool up);

@@ -73,30 +73,30 @@ TTestTazzeVuote::TTestTazzeVuote(QWidget* parent) : QDialog(parent)
 
 void TTestTazzeVuote::UpDown1Click()
 {
-    const int value = WeightStep > 0 ? ui_.UpDown1->value() * WeightStep : ui_.UpDown1->value();
+    const int value = weightStep_ > 0 ? ui_.UpDown1->value() * weightStep_ : ui_.UpDown1->value();
     ui_.LimiteGr->setText(PadZeros(QString::number(value), 3));
 }
 
 void TTestTazzeVuote::Button1Click()
 {
-    if (!UnitLinkRef || !*UnitLinkRef)
+    if (!unitLinkRef_ || !*unitLinkRef_)
         return;
-    if (Running > 0) {
-        Running = 0;
-        (*UnitLinkRef)->StopEmptyCups();
+    if (running_ > 0) {
+        running_ = 0;
+        (*unitLinkRef_)->StopEmptyCups();
     }
     QString limit = ui_.LimiteGr->text();
-    (*UnitLinkRef)->Delay(kRestartPause);
-    if (WeightStep > 0) {
+    (*unitLinkRef_)->Delay(kRestartPause);
+    if (weightStep_ > 0) {
         // A limit that is not a number starts nothing.
         const auto grams = WholeNumber(limit.trimmed());
         if (!grams)
             return;
-        limit = PadZeros(QString::number(*grams / WeightStep), 3);
+        limit = PadZeros(QString::number(*grams / weightStep_), 3);
     }
     // A start that failed has shown the link's message and leaves the check not running.
-    if ((*UnitLinkRef)->StartEmptyCups(limit))
-        Running = 1;
+    if ((*unitLinkRef_)->StartEmptyCups(limit))
+        running_ = 1;
 }
 
 void TTestTazzeVuote::ShowEmptyCupRecord(const rcCOntrolloTazzeVuote& record, int weightMultiplier)

@@ -18,22 +18,24 @@ class TTestTazzeVuote : public QDialog {
 public:
     explicit TTestTazzeVuote(QWidget* parent = nullptr);
 
-    // LimiteGr := the up-down position in grams (times WeightStep above 0), at least three digits.
+    // LimiteGr := the up-down position in grams (times WeightStep() above 0), at least three digits.
     void UpDown1Click();
     // "Inizio": ends a check that runs, waits 0.432 s, then "N" + the limit in unit steps.
     void Button1Click();
-    // One report as the loop takes it (only while Running): line '1' to '6' gets its cup number
+    // One report as the loop takes it (only while Running()): line '1' to '6' gets its cup number
     // and value, the value's digits scaled above multiplier 1 behind its sign.
     void ShowEmptyCupRecord(const rcCOntrolloTazzeVuote& record, int weightMultiplier);
     // Before showing: the up-down at 10, then limitText in LimiteGr.
     void ResetLimit(const QString& limitText);
 
     // The main window's link holder, read at each use.
-    std::unique_ptr<cQZ98>* UnitLinkRef = nullptr;
+    void SetUnitLink(std::unique_ptr<cQZ98>* link) { unitLinkRef_ = link; }
     // 1 once a check has been started, 0 otherwise; the loop shows reports only above 0.
-    int Running = 0;
+    int Running() const { return running_; }
+    void SetRunning(int running) { running_ = running; }
     // Grams per control-unit weight step; 0 or less means no scaling.
-    int WeightStep = 0;
+    void SetWeightStep(int step) { weightStep_ = step; }
+    int WeightStep() const { return weightStep_; }
 
 private:
     struct Controls {
@@ -45,4 +47,7 @@ private:
         std::array<QLabel*, 7> Valore{};  // Valore1..Valore6
     };
     Controls ui_;
+    std::unique_ptr<cQZ98>* unitLinkRef_ = nullptr;
+    int running_ = 0;
+    int weightStep_ = 0;
 };

@@ -26,12 +26,12 @@ TEST_F(ConfigFaults, IntegerAndBooleanKeysTakeTheirDefaultForWhatIsNotAWholeNumb
          "[mysql]\nenabled=1abc\nenabledprd=yes\nenabledprg= 2\n"
          "[correct]\ncal1=1x\ncal2=abc\ncal3=-1\n"
          "[encoder]\ndelay tara=12abc\ndistanza fc=abc\n");
-    EXPECT_EQ(newProgram.ypos[1], 36);
-    EXPECT_EQ(newProgram.yposf[1], 62);
-    EXPECT_EQ(newProgram.xpos[1], 7);
-    EXPECT_EQ(newProgram.xposf[1], 640);
-    EXPECT_EQ(newProgram.lpos[1], 12);
-    EXPECT_EQ(newProgram.ypos[2], -4);
+    EXPECT_EQ(newProgram.ExitRectangles().ypos[1], 36);
+    EXPECT_EQ(newProgram.ExitRectangles().yposf[1], 62);
+    EXPECT_EQ(newProgram.ExitRectangles().xpos[1], 7);
+    EXPECT_EQ(newProgram.ExitRectangles().xposf[1], 640);
+    EXPECT_EQ(newProgram.ExitRectangles().lpos[1], 12);
+    EXPECT_EQ(newProgram.ExitRectangles().ypos[2], -4);
     EXPECT_EQ(calimgplani.ExitCorners()[1].Top, 36);
     EXPECT_EQ(calimgplani.ExitCorners()[1].Right, 640);
     EXPECT_FALSE(main.Settings().LotsInMySQL);
@@ -54,7 +54,7 @@ TEST_F(ConfigFaults, AByteOrderMarkAndLoneCarriageReturnsAreRead)
     EXPECT_EQ(main.Settings().WeightMultiplier, 10);
     EXPECT_FALSE(main.Settings().ShowHourlyProduction);
     EXPECT_EQ(main.Settings().MagnetDuration, 7);
-    EXPECT_EQ(newProgram.ypos[1], 40);
+    EXPECT_EQ(newProgram.ExitRectangles().ypos[1], 40);
     EXPECT_TRUE(messages.Entries().empty());
     EXPECT_TRUE(dir.Read(QStringLiteral("qz8_6l.log")).isEmpty());  // no key was taken for a non-number
 }

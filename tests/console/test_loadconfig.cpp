@@ -95,14 +95,14 @@ TEST_F(LoadConfig, WithoutAnyFileEveryKeyTakesItsDefault)
         EXPECT_FALSE(main.Settings().GradeCorrection[g]);
 
     // The plant map: exits 1 to 12 stacked, 13 to 24 empty, 800 pixels wide.
-    EXPECT_EQ(newProgram.ypos[1], 36);
-    EXPECT_EQ(newProgram.yposf[5], 171);
-    EXPECT_EQ(newProgram.yposf[12], 552);
-    EXPECT_EQ(newProgram.lpos[1], 12);
-    EXPECT_EQ(newProgram.lpos[13], 99);
-    EXPECT_EQ(newProgram.lpos[14], 0);
-    EXPECT_EQ(newProgram.ypos[24], 553);
-    EXPECT_EQ(newProgram.xposf[24], 800);
+    EXPECT_EQ(newProgram.ExitRectangles().ypos[1], 36);
+    EXPECT_EQ(newProgram.ExitRectangles().yposf[5], 171);
+    EXPECT_EQ(newProgram.ExitRectangles().yposf[12], 552);
+    EXPECT_EQ(newProgram.ExitRectangles().lpos[1], 12);
+    EXPECT_EQ(newProgram.ExitRectangles().lpos[13], 99);
+    EXPECT_EQ(newProgram.ExitRectangles().lpos[14], 0);
+    EXPECT_EQ(newProgram.ExitRectangles().ypos[24], 553);
+    EXPECT_EQ(newProgram.ExitRectangles().xposf[24], 800);
     EXPECT_EQ(calimgplani.ExitCorners()[12].Bottom, 552);
     EXPECT_EQ(Control<QLineEdit>(calimgplani, "xfin1")->text(), QStringLiteral("800"));
     EXPECT_EQ(Control<QLineEdit>(calimgplani, "yini13")->text(), QStringLiteral("553"));
@@ -146,8 +146,8 @@ TEST_F(LoadConfig, MinimalFileWithWeightMultiplierAndIncrementalTare)
     EXPECT_EQ(main.Settings().WeightMultiplier, 10);
     EXPECT_EQ(TNewProgramTestAccess::WeightStep(newProgram), 10);
     EXPECT_EQ(newBolla.WeightMultiplier(), 10);
-    EXPECT_EQ(calibrazioneLinee.WeightStep, 10);
-    EXPECT_EQ(testTazzeVuote.WeightStep, 10);
+    EXPECT_EQ(calibrazioneLinee.WeightStep(), 10);
+    EXPECT_EQ(testTazzeVuote.WeightStep(), 10);
     EXPECT_EQ(VisibleTraceControls(), 16);  // the barcode warning starts hidden
     EXPECT_TRUE(main.Settings().TarePerCup);
     EXPECT_TRUE(main.Settings().TareIncremental);
@@ -194,13 +194,13 @@ TEST_F(LoadConfig, FullFile)
     EXPECT_EQ(main.Settings().ProgramParams.AutoRefreshMinutes, 5);
     EXPECT_EQ(main.Settings().ProgramParams.AutoUpdateMinutes, 7);
     EXPECT_EQ(main.Settings().BarcodeReaderAddress, QStringLiteral("10.0.0.9"));
-    EXPECT_EQ(newProgram.ypos[1], 10);
-    EXPECT_EQ(newProgram.yposf[1], 20);
-    EXPECT_EQ(newProgram.xpos[1], 30);
-    EXPECT_EQ(newProgram.xposf[1], 40);
-    EXPECT_EQ(newProgram.lpos[1], 5);
-    EXPECT_EQ(newProgram.lpos[24], 6);
-    EXPECT_EQ(newProgram.ypos[2], 63);  // missing: default
+    EXPECT_EQ(newProgram.ExitRectangles().ypos[1], 10);
+    EXPECT_EQ(newProgram.ExitRectangles().yposf[1], 20);
+    EXPECT_EQ(newProgram.ExitRectangles().xpos[1], 30);
+    EXPECT_EQ(newProgram.ExitRectangles().xposf[1], 40);
+    EXPECT_EQ(newProgram.ExitRectangles().lpos[1], 5);
+    EXPECT_EQ(newProgram.ExitRectangles().lpos[24], 6);
+    EXPECT_EQ(newProgram.ExitRectangles().ypos[2], 63);  // missing: default
     const TExitCorners& c24 = calimgplani.ExitCorners()[24];
     EXPECT_EQ(QList<int>({c24.Left, c24.Top, c24.Right, c24.Bottom}), QList<int>({300, 100, 400, 200}));
     EXPECT_EQ(Control<QLineEdit>(calimgplani, "yfin24")->text(), QStringLiteral("200"));
@@ -273,8 +273,8 @@ TEST_F(LoadConfig, WeightMultiplierCopies)
     for (const char* value : {"0", "-2"}) {
         Load(QByteArray("[custom]\nxmoltiply=") + value + "\n");
         EXPECT_EQ(newBolla.WeightMultiplier(), 1) << value;
-        EXPECT_EQ(calibrazioneLinee.WeightStep, QByteArray(value).toInt());
-        EXPECT_EQ(testTazzeVuote.WeightStep, QByteArray(value).toInt());
+        EXPECT_EQ(calibrazioneLinee.WeightStep(), QByteArray(value).toInt());
+        EXPECT_EQ(testTazzeVuote.WeightStep(), QByteArray(value).toInt());
         EXPECT_EQ(MinEdit(newProgram, 1)->maxLength(), 4);
     }
     Load("[custom]\nxmoltiply=1\n");

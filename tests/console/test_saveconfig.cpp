@@ -167,8 +167,10 @@ TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
         s.ProgramParams.AutoRefreshMinutes = 59;
         s.ProgramParams.AutoUpdateMinutes = 3;
     });
-    newProgram.xpos[24] = 17;
-    newProgram.lpos[7] = 70;
+    TExitRectangles exits = newProgram.ExitRectangles();
+    exits.xpos[24] = 17;
+    exits.lpos[7] = 70;
+    newProgram.SetExitRectangles(exits);
     ASSERT_TRUE(TMainTestAccess::SaveConfig(main));
     EXPECT_EQ(Value("mysql", "passw"), QString());  // empty stays empty
 
@@ -192,7 +194,7 @@ TEST_F(SaveConfig, ValuesComeBackToTheirOwnFields)
     EXPECT_EQ(other.Settings().ProgramParams.AutoRefreshMinutes, 59);
     EXPECT_EQ(other.Settings().ProgramParams.AutoUpdateMinutes, 3);
     EXPECT_EQ(calimgplani.ExitCorners()[24].Left, 17);
-    EXPECT_EQ(newProgram.lpos[7], 70);
+    EXPECT_EQ(newProgram.ExitRectangles().lpos[7], 70);
 }
 
 TEST_F(SaveConfig, NeverWritesTheKeysItDoesNotOwn)

@@ -120,7 +120,7 @@ TEST_F(TestDisplays, FailedStoredAndEncoderStartsShowNoForm)
 TEST_F(TestDisplays, LineCalibrationRunStoresAndSendsTheUnitsKappa)
 {
     EditSettings(*main, [](TMainSettings& s) { s.WeightMultiplier = 2; });
-    TMainTestAccess::Forms(*main).Calibrazione_Linee->WeightStep = 2;
+    TMainTestAccess::Forms(*main).Calibrazione_Linee->SetWeightStep(2);
     TMainTestAccess::State(*main).Machine.LineKappa = {0, 1000, 1000, 1000, 1000, 1000, 1000};
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {
@@ -174,7 +174,7 @@ TEST_F(TestDisplays, LineCalibrationClosedRestoresTheKappa)
 TEST_F(TestDisplays, EmptyCupTestShowsReportsAndEndsWithEsc)
 {
     EditSettings(*main, [](TMainSettings& s) { s.WeightMultiplier = 5; });
-    TMainTestAccess::Forms(*main).TestTazzeVuote->WeightStep = 5;
+    TMainTestAccess::Forms(*main).TestTazzeVuote->SetWeightStep(5);
     messages.AnswerNext(true);
     SetModalHandler([&](QDialog&) {
         EXPECT_EQ(main->Link().LoopMode, LoopMode::EmptyCupTest);

@@ -25,8 +25,7 @@ protected:
     {
         SimLinkTest::SetUp();
         sim.BootLoader().Enter();
-        form.FileName = dir.File(QStringLiteral("qz8.mot"));
-        form.ComNumber = 1;
+        form.Prepare(dir.File(QStringLiteral("qz8.mot")), 1);
         QObject::connect(Control<QProgressBar>(form, "ProgressBar1"), &QProgressBar::valueChanged,
                          [this](int v) { progress.push_back(v); });
     }
@@ -58,7 +57,7 @@ TEST_F(UploadFormTest, ProgramsTheImageAndClosesItselfOnceTheFirmwareRuns)
     sim.BootLoader().SetBytesPerSecond(400);  // each line outlasts a tick of the form's timer
     EXPECT_EQ(Show(), QDialog::Accepted);
     EXPECT_TRUE(form.Completed());
-    EXPECT_FALSE(form.BootThread);
+    EXPECT_FALSE(form.DialogueRunning());
     EXPECT_EQ(Control<QLabel>(form, "Firmware")->text(), QStringLiteral("QZ8 BOOT 2.1"));
     EXPECT_EQ(Control<QProgressBar>(form, "ProgressBar1")->value(), 100);
     for (int v : progress)
@@ -76,11 +75,11 @@ TEST_F(UploadFormTest, AMissingImageIsReportedAndTheFormWaitsForTheOperator)
               }),
               QDialog::Rejected);
     EXPECT_EQ(messages.Texts(MessageKind::Error),
-              std::vector<QString>{QStringLiteral("Il file del firmware %1 non esiste").arg(form.FileName)});
+              std::vector<QString>{QStringLiteral("Il file del firmware %1 non esiste").arg(form.FileName())});
     EXPECT_EQ(Control<QLabel>(form, "Firmware")->text(), QStringLiteral("K 3.04"));
     EXPECT_EQ(Control<QProgressBar>(form, "ProgressBar1")->value(), 0);
     EXPECT_FALSE(form.Completed());
-    EXPECT_FALSE(form.BootThread);
+    EXPECT_FALSE(form.DialogueRunning());
     EXPECT_EQ(sim.BootLoader().Lines(), std::vector<std::string>{"Q"});
 }
 
@@ -92,7 +91,7 @@ TEST_F(UploadFormTest, ARefusedImageSendsNothing)
     EXPECT_EQ(
         messages.Texts(MessageKind::Error).front(),
         QStringLiteral("Il file del firmware %1 non è valido (riga 1): nessun dato è stato inviato alla centralina")
-            .arg(form.FileName));
+            .arg(form.FileName()));
     EXPECT_EQ(sim.BootLoader().Lines(), std::vector<std::string>{"Q"});
 }
 
@@ -103,7 +102,7 @@ TEST_F(UploadFormTest, ASilentBootLoaderEndsTheUploadWithAMessage)
     sim.BootLoader().StopAnsweringAfter(2);
     EXPECT_EQ(Show(), QDialog::Rejected);
     EXPECT_FALSE(form.Completed());
-    EXPECT_FALSE(form.BootThread);
+    EXPECT_FALSE(form.DialogueRunning());
     ASSERT_EQ(messages.Count(MessageKind::Error), 1);
     EXPECT_TRUE(messages.Texts(MessageKind::Error)
                     .front()
@@ -114,7 +113,7 @@ TEST_F(UploadFormTest, ASilentBootLoaderEndsTheUploadWithAMessage)
 
 TEST_F(UploadFormTest, NoPortLeavesTheFormWaiting)
 {
-    form.ComNumber = 0;
+    form.Prepare(form.FileName(), 0);
     EXPECT_EQ(Show([&] { return messages.Count(MessageKind::Error) > 0; }), QDialog::Rejected);
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Porta COM0 non disponibile per il caricamento del firmware")});

@@ -47,12 +47,14 @@ protected:
     {
         // Exits 1 to 12 are horizontal bands one below the other; 13 to 24 have no height.
         const int tops[14] = {0, 36, 63, 90, 116, 143, 170, 196, 223, 250, 276, 303, 335, 552};
+        TExitRectangles exits = editor.ExitRectangles();
         for (size_t k = 1; k <= 24; ++k) {
-            editor.xpos[k] = 0;
-            editor.xposf[k] = 800;
-            editor.ypos[k] = k <= 12 ? tops[k] : 0;
-            editor.yposf[k] = k <= 12 ? tops[k + 1] : 0;
+            exits.xpos[k] = 0;
+            exits.xposf[k] = 800;
+            exits.ypos[k] = k <= 12 ? tops[k] : 0;
+            exits.yposf[k] = k <= 12 ? tops[k + 1] : 0;
         }
+        editor.SetExitRectangles(exits);
     }
 
     RecordingMessages messages;
@@ -159,7 +161,7 @@ TEST_F(Editor, SalvaFillsMissingBoundsAndClosesWithOk)
 
 TEST_F(Editor, SalvaAsksForANameWhereTheStoreNeedsOne)
 {
-    editor.NameRequired = true;
+    editor.SetNameRequired(true);
     QTimer::singleShot(0, &editor, [this] {
         QTest::mouseClick(SaveButton(editor), Qt::LeftButton);
         EXPECT_TRUE(editor.isVisible());

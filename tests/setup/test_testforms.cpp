@@ -125,16 +125,16 @@ TEST_F(TestFormsTest, EmptyCupsLimitTextAndStartCommand)
         SCOPED_TRACE(c.shown);
         sim.ClearLog();
         TTestTazzeVuote form;
-        form.WeightStep = c.step;
-        form.UnitLinkRef = &link;
-        form.Running = 0;
+        form.SetWeightStep(c.step);
+        form.SetUnitLink(&link);
+        form.SetRunning(0);
         Control<QSpinBox>(form, "UpDown1")->setValue(10);
         Control<QLineEdit>(form, "LimiteGr")->setText(QString::fromLatin1(c.menuText));
         if (c.position)
             Control<QSpinBox>(form, "UpDown1")->setValue(c.position);
         EXPECT_EQ(Control<QLineEdit>(form, "LimiteGr")->text(), QString::fromLatin1(c.shown));
         QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
-        EXPECT_EQ(form.Running, 1);
+        EXPECT_EQ(form.Running(), 1);
         ASSERT_TRUE(Running('N'));
         link->StopEmptyCups();
         EXPECT_EQ(Settled(), std::string(c.sent) + "\r" + kESC);
@@ -152,7 +152,7 @@ TEST_F(TestFormsTest, EmptyCupsReportsShownPerLineAndRestartSendsEscFirst)
                              "positivo che in negativo saranno attivate sull'uscita 1"));
     EXPECT_EQ(Control<QLabel>(form, "NTazza1")->text(), QStringLiteral("000"));
     EXPECT_EQ(Control<QLabel>(form, "Valore6")->text(), QStringLiteral("000"));
-    form.UnitLinkRef = &link;
+    form.SetUnitLink(&link);
     Control<QLineEdit>(form, "LimiteGr")->setText(QStringLiteral("010"));
     QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
     ASSERT_TRUE(Running('N'));
@@ -201,11 +201,11 @@ TEST_F(TestFormsTest, EmptyCupsFailedStartLeavesTheFormNotRunning)
 {
     SimClock clock(sim);
     TTestTazzeVuote form;
-    form.UnitLinkRef = &link;
+    form.SetUnitLink(&link);
     Control<QLineEdit>(form, "LimiteGr")->setText(QStringLiteral("010"));
     sim.SetSilent(true);
     QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
-    EXPECT_EQ(form.Running, 0);
+    EXPECT_EQ(form.Running(), 0);
     EXPECT_FALSE(link->ReaderRunning());
     EXPECT_EQ(
         messages.Texts(MessageKind::Error),
@@ -262,8 +262,8 @@ TEST_F(TestFormsTest, LineCalibrationSampleWeightRangeAndRounding)
         SCOPED_TRACE(c.typed);
         sim.ClearLog();
         TCalibrazione_Linee form;
-        form.UnitLinkRef = &link;
-        form.WeightStep = c.step;
+        form.SetUnitLink(&link);
+        form.SetWeightStep(c.step);
         Control<QLineEdit>(form, "PesoCamp")->setText(QString::fromLatin1(c.typed));
         QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
         EXPECT_EQ(Control<QLineEdit>(form, "PesoCamp")->text(), QString::fromLatin1(c.shown));
@@ -282,7 +282,7 @@ TEST_F(TestFormsTest, LineCalibrationSampleWeightRangeAndRounding)
 TEST_F(TestFormsTest, LineCalibrationRunShowsRecordsAndFineSendsEsc)
 {
     TCalibrazione_Linee form;
-    form.UnitLinkRef = &link;
+    form.SetUnitLink(&link);
     form.FillKappa({0, 1000, 950, 1020, 1000, 1000, 1000});
     EXPECT_EQ(Control<QLineEdit>(form, "Kappa2")->text(), QStringLiteral(" 950"));
     Control<QLineEdit>(form, "PesoCamp")->setText(QStringLiteral("200"));
@@ -347,7 +347,7 @@ TEST_F(TestFormsTest, LineCalibrationRecordsThatShowNothing)
 TEST_F(TestFormsTest, LineCalibrationClosingDuringARunSendsEsc)
 {
     TCalibrazione_Linee form;
-    form.UnitLinkRef = &link;
+    form.SetUnitLink(&link);
     Control<QLineEdit>(form, "PesoCamp")->setText(QStringLiteral("1000"));
     QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
     ASSERT_TRUE(Running('P'));
@@ -369,7 +369,7 @@ TEST_F(TestFormsTest, LineCalibrationFailedStartLeavesTheFormIdle)
 {
     SimClock clock(sim);
     TCalibrazione_Linee form;
-    form.UnitLinkRef = &link;
+    form.SetUnitLink(&link);
     Control<QLineEdit>(form, "PesoCamp")->setText(QStringLiteral("200"));
     sim.SetSilent(true);
     QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
