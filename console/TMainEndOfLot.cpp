@@ -258,7 +258,10 @@ void TMain::FillLotForm()
     TNewBolla* lotForm = Forms.NewBolla;
     // The weights go to the lot form from the unit's totals in grams, never from the display,
     // whose kilograms have one decimal only.
-    ShowRunTotalsInLotForm(State().Machine.TotalsInGrams == 1 ? LotFigures::GramsText : KilogramText);
+    const bool grams = State().Machine.TotalsInGrams == 1;
+    LotReportFigures& ended = endOfLot_.EndedLotFigures;
+    ended.Figures = ShowRunTotalsInLotForm(grams ? LotFigures::GramsText : KilogramText);
+    ended.UnitLabel = LotFigures::UnitLabel(grams);
     // The running program's grade names go with the lot, not those the form showed last.
     std::array<QString, 16> names;
     for (int g = 1; g <= 15; ++g)
@@ -266,6 +269,8 @@ void TMain::FillLotForm()
     lotForm->ShowGradeNames(names);
     const QDateTime now = QDateTime::currentDateTime();
     lotForm->SetLotDateTime(now);
+    ended.Date = now.date();
+    ended.Time = now.time();
     lotForm->SetDeclaredWeight(QStringLiteral("       0"));
 }
 
@@ -357,8 +362,8 @@ void TMain::PrintEndedLot(int number)
     for (int g = 1; g <= 15 && Forms.CalibCorret; ++g)
         lotForm->SetGradeCorrection(g, settings_.GradeCorrection[size_t(g)]);
     // The unit's totals, the run display's percentages and the grand total with the bench rejects,
-    // as the lot form was filled, under the unit label the form was left with.
-    PrintLotReport(number, QStringLiteral("LAVORAZIONE"), lotForm->ShownReportFigures());
+    // as the lot form was filled, in the unit of the machine setting.
+    PrintLotReport(number, QStringLiteral("LAVORAZIONE"), endOfLot_.EndedLotFigures);
 }
 
 void TMain::ZeroTotalsAfterLot()

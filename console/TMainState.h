@@ -5,6 +5,7 @@
 // held beside them. The members keep the original names.
 #include "console/RemoteGuard.h"
 #include "link/Global.h"
+#include "lots/LotReport.h"
 #include "setup/TInstallSettings.h"
 #include "setup/TProgramParams.h"
 #include "storage/TLotRecord.h"
@@ -163,6 +164,8 @@ struct EndOfLotState {
     TLotRecord RunStateLot;
     // The running lot's header as Dati Bolla keeps it: lot code, producer code and name, note.
     TLotRecord RunHeader;
+    // The ended lot's figures as the lot form was filled with them, their unit and the end's moment.
+    LotReportFigures EndedLotFigures;
 };
 
 // The periodic totals and traceability reads, and the barcode reader's queues and watch.

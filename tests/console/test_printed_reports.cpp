@@ -5,8 +5,10 @@
 #include "LotDataDialog.h"
 #include "LotRoadFixture.h"
 #include "PdfText.h"
+#include "StoreCalls.h"
 #include "TMainTestAccess.h"
 #include "console/TFrame1.h"
+#include "lots/TListaBolle.h"
 #include "lots/TModDati.h"
 #include "lots/TNewBolla.h"
 #include "platform/PrinterCanvas.h"
@@ -14,7 +16,9 @@
 #include "platform/ListBox.h"
 #include "platform/ModalForm.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -65,6 +69,77 @@ TEST_F(PrintedReports, AutomaticEndOfLotPrintsTheStoredLotWithoutADialog)
     EXPECT_TRUE(Has(lines, QStringLiteral("15 C15")));
     EXPECT_EQ(PdfText::Pages(pdf), 1);
     EXPECT_EQ(PdfText::OverlappingLines(PdfText::Words(pdf)), QStringList());
+}
+
+TEST_F(PrintedReports, EndOfLotAfterAnotherLotsPrintPrintsTheRunsFiguresInGrams)
+{
+    StartWorking({1500, 2500});
+    TSharedState& state = TMainTestAccess::State(*main);
+    const TLotRecord running = state.Lot;
+    TLotRecord other;
+    other.LotProgramCode = QStringLiteral(" 3");
+    other.LotCode = QStringLiteral("ALTRO");
+    other.LotDeclaredWeight = QStringLiteral("88");
+    for (int k = 1; k <= 15; ++k)
+        other.GradeTotals[size_t(k)] = 0;
+    other.GradeTotals[1] = 777000;
+    other.GradeTotals[2] = 123000;
+    other.LotBenchRejects = 0;
+    other.LotSortingRejects = 5000;
+    state.Lot = other;
+    ASSERT_TRUE(WriteLotRecord(state, 1));
+    state.Lot = running;
+    // Lotti > Stampa of the other lot with its declared weight: the lot form is left with its
+    // kilograms, their unit and its own date and time.
+    const TMainForms& forms = TMainTestAccess::Forms(*main);
+    SetModalHandler([&](QDialog& dialog) {
+        if (&dialog != forms.ListaBolle)
+            return int(QDialog::Rejected);
+        Control<QCheckBox>(dialog, "Part")->setChecked(true);
+        Control<ListBox>(dialog, "ListaBox")->setCurrentRow(0);
+        return int(QDialog::Accepted);
+    });
+    main->Item(QStringLiteral("Stampa2"))->trigger();
+    SetModalHandler({});
+    const QStringList printed = PdfText::Lines(pdf);
+    ASSERT_TRUE(Has(printed, QStringLiteral("Registrazione n. : 1"))) << printed.join(QLatin1Char(10)).toStdString();
+    ASSERT_EQ(Control<QLabel>(*forms.NewBolla, "Label24")->text(), QStringLiteral("Kg"));
+    ASSERT_TRUE(QFile::remove(pdf));
+
+    EndOfLot();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QStringList lines = PdfText::Lines(pdf);
+    const std::string all = lines.join(QLatin1Char(10)).toStdString();
+    EXPECT_TRUE(Has(lines, QStringLiteral("-> LAVORAZIONE <-"))) << all;
+    EXPECT_TRUE(Has(lines, QStringLiteral("Registrazione n. : 2"))) << all;
+    EXPECT_TRUE(Has(lines, QStringLiteral("2500 gr 62.50 %"))) << all;
+    EXPECT_TRUE(Has(lines, QStringLiteral("1500 gr 37.50 %"))) << all;
+    EXPECT_TRUE(Has(lines, QStringLiteral("TOTALE : 4000 gr"))) << all;
+    EXPECT_FALSE(lines.join(QLatin1Char(10)).contains(QStringLiteral("Kg"))) << all;
+    EXPECT_FALSE(lines.join(QLatin1Char(10)).contains(QStringLiteral("777"))) << all;
+    EXPECT_FALSE(Has(lines, QStringLiteral("ALTRO"))) << all;
+}
+
+TEST_F(PrintedReports, EndOfLotInGramsPrintsGramsWhenTheLotFormWasLeftShowingKilograms)
+{
+    StartWorking({1500, 2500});
+    // A sampling print in kilograms leaves the lot form's unit at "Kg"; the machine setting then
+    // turns to grams without the form told, as a configuration reload leaves it.
+    TSharedState& state = TMainTestAccess::State(*main);
+    state.Machine.TotalsInGrams = 0;
+    main->Item(QStringLiteral("Stampa3"))->trigger();
+    ASSERT_EQ(Control<QLabel>(*TMainTestAccess::Forms(*main).NewBolla, "Label24")->text(), QStringLiteral("Kg"));
+    ASSERT_TRUE(QFile::remove(pdf));
+    state.Machine.TotalsInGrams = 1;
+    EndOfLot();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QStringList lines = PdfText::Lines(pdf);
+    const std::string all = lines.join(QLatin1Char(10)).toStdString();
+    EXPECT_TRUE(Has(lines, QStringLiteral("-> LAVORAZIONE <-"))) << all;
+    EXPECT_TRUE(Has(lines, QStringLiteral("2500 gr 62.50 %"))) << all;
+    EXPECT_TRUE(Has(lines, QStringLiteral("1500 gr 37.50 %"))) << all;
+    EXPECT_TRUE(Has(lines, QStringLiteral("TOTALE : 4000 gr"))) << all;
+    EXPECT_FALSE(Has(lines, QStringLiteral(" kg"))) << all;
 }
 
 TEST_F(PrintedReports, ProgramMenuLeftWithoutSavingLeavesTheLotReportsProgramAsLoaded)
