@@ -9,6 +9,7 @@
 #include "link/cQZ98.h"
 #include "platform/Clock.h"
 #include "storage/SharedState.h"
+#include "tests/support/cQZ98TestAccess.h"
 
 #include <QTcpServer>
 #include <QTimer>
@@ -78,13 +79,13 @@ void BM_SilentEchoWaitCpu(benchmark::State& state)
         const long s0 = VoluntarySwitches();
         const auto w0 = Steady::now();
         if (byteReads) {
-            link.Port->Write("A");
+            cQZ98TestAccess::Port(link).Write("A");
             const double deadline = Clock::Now() + cQZ98::kEcho * Clock::kLinkUnit;
             while (Clock::Now() <= deadline) {
                 QByteArray b;
-                link.Port->Read(b, 1);
+                cQZ98TestAccess::Port(link).Read(b, 1);
             }
-            link.Port->Write("\r");
+            cQZ98TestAccess::Port(link).Write("\r");
         } else {
             link.SendCommand(QStringLiteral("A\r"), 0);
         }

@@ -148,11 +148,11 @@ void TMain::PollStatus()
         return;
     }
     TransferUnitAnswers();
-    if (!UnitLink()->StateWellFormed) {
+    if (!UnitLink()->StateWellFormed()) {
         // A damaged reply says nothing about the machine: this poll is ignored, logged once
         // until a good reply comes.
         if (!link_.BadStatusLogged) {
-            const rcStateMachine& s = UnitLink()->State;
+            const rcStateMachine& s = UnitLink()->StateReply();
             QString fields = s.State + s.Program + s.Speed + s.Flag + s.Cup + s.BadCups;
             fields.replace(QLatin1Char('\r'), QStringLiteral("<CR>"));
             LogLine(QStringLiteral("Stato centralina non valido, ignorato: ") + fields);
@@ -166,7 +166,7 @@ void TMain::PollStatus()
 
 void TMain::UnansweredPoll()
 {
-    if (UnitLink()->LastStatusReply.contains(QLatin1String("$>"))) {
+    if (UnitLink()->LastStatusReply().contains(QLatin1String("$>"))) {
         BoxesWait upload;  // the firmware upload is a dialog of its own
         BootLoaderPrompt();
         if (!UnitLink())

@@ -46,7 +46,7 @@ bool TMain::ReadTotals()
             read = UnitLink()->RequestTotals(cQZ98::kOperatorTotals, QStringLiteral("2"));
             UnitLink()->GetTotals(totals);
         }
-        const bool shaped = endOfLot_.AutoEndOfLot ? UnitLink()->Totals2WellFormed : UnitLink()->TotalsWellFormed;
+        const bool shaped = endOfLot_.AutoEndOfLot ? UnitLink()->Totals2WellFormed() : UnitLink()->TotalsWellFormed();
         if (read && !shaped) {
             // A damaged reply is no reading: the figures stay as they were.
             AddLog(QStringLiteral("Totali: risposta non valida della centralina\r\n"));

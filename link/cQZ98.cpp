@@ -16,7 +16,7 @@ double DeadlineAfter(quint16 count)
 }
 }  // namespace
 
-cQZ98::cQZ98(quint8 portNumber, int baudRate) : Port(std::make_unique<cPort>(portNumber, baudRate))
+cQZ98::cQZ98(quint8 portNumber, int baudRate) : port_(std::make_unique<cPort>(portNumber, baudRate))
 {
 }
 
@@ -28,26 +28,26 @@ cQZ98::~cQZ98()
 bool cQZ98::Open()
 {
     lastOpen_ = Clock::Now();
-    return Port && Port->Open();
+    return port_ && port_->Open();
 }
 
 bool cQZ98::ReopenLostPort()
 {
-    if (!Port || Port->IsUsable() || Port->PortNumber() == 0 || ReaderRunning())
+    if (!port_ || port_->IsUsable() || port_->PortNumber() == 0 || ReaderRunning())
         return false;
     const double now = Clock::Now();
     const double second = 1.0 / Clock::kSecondsPerDay;
     if (lastOpen_ > 0 && now >= lastOpen_ && now - lastOpen_ < second)
         return false;
-    Port->Close();
+    port_->Close();
     return Open();
 }
 
 void cQZ98::Close()
 {
     EndReaders();
-    if (Port)
-        Port->Close();
+    if (port_)
+        port_->Close();
 }
 
 void cQZ98::Delay(quint16 count)
@@ -79,10 +79,10 @@ bool cQZ98::AwaitEcho(char c, quint16 wait)
     // The wait sleeps in poll() on the port and wakes only for a byte (or at its deadline).
     const double deadline = DeadlineAfter(wait);
     while (Clock::Now() <= deadline) {
-        if (!Port->WaitReadable(Clock::SecondsToSleep(deadline)))
+        if (!port_->WaitReadable(Clock::SecondsToSleep(deadline)))
             continue;
         QByteArray b;
-        if (Port->Read(b, 1) && b.at(0) == c)
+        if (port_->Read(b, 1) && b.at(0) == c)
             return true;
     }
     return false;
@@ -104,7 +104,7 @@ bool cQZ98::Send(const QString& text, int echoMode, bool stopWhenSilent, bool* n
         int stop = n + 1;  // 1-based position at which the pass ended
         for (int i = 0; i < n; ++i) {
             const char c = bytes[i];
-            if (!Port->Write(QByteArray(1, c)))
+            if (!port_->Write(QByteArray(1, c)))
                 return false;  // the port cannot be written: retrying changes nothing
             if (c == kCR) {
                 if (echoMode == 1) {
@@ -113,7 +113,7 @@ bool cQZ98::Send(const QString& text, int echoMode, bool stopWhenSilent, bool* n
                     const double deadline = DeadlineAfter(kEcho);
                     while (Clock::Now() <= deadline) {
                         QByteArray chunk;
-                        Port->Read(chunk, n + 5);
+                        port_->Read(chunk, n + 5);
                         echo += chunk;
                         if (echo == bytes) {
                             ok = true;
@@ -121,7 +121,7 @@ bool cQZ98::Send(const QString& text, int echoMode, bool stopWhenSilent, bool* n
                         }
                     }
                     if (!ok) {
-                        Port->Write(QByteArray(1, kCR));
+                        port_->Write(QByteArray(1, kCR));
                         ++attempt;
                     }
                 }
@@ -133,7 +133,7 @@ bool cQZ98::Send(const QString& text, int echoMode, bool stopWhenSilent, bool* n
                 // briefly for its echo.
                 const bool wasSilent = i == 0 && unitSilent_;
                 if (!AwaitEcho(c, wasSilent ? kSilentEcho : kEcho)) {
-                    Port->Write(QByteArray(1, kCR));
+                    port_->Write(QByteArray(1, kCR));
                     if (i == 0) {
                         if (attempt == 1 && noEcho)
                             *noEcho = true;
@@ -167,12 +167,12 @@ bool cQZ98::CollectReply(QByteArray& reply, quint16 timeout)
     const double deadline = DeadlineAfter(timeout);
     while (Clock::Now() <= deadline) {
         QByteArray chunk;
-        Port->Read(chunk, cPort::kBufferSize);
+        port_->Read(chunk, cPort::kBufferSize);
         reply += chunk;
         if (!reply.isEmpty() && reply.endsWith(kCR))
             return true;
         // A device that went away sends nothing more: the wait ends here, not at its deadline.
-        if (!Port->IsUsable())
+        if (!port_->IsUsable())
             return false;
     }
     return false;
@@ -252,20 +252,20 @@ bool cQZ98::ReadState(quint16 timeout)
     const bool silent = unitSilent_;
     bool noEcho = false;
     if (!Send(QStringLiteral("A\r"), 0, true, &noEcho)) {
-        LastStatusReply.clear();
+        lastStatusReply_.clear();
         return false;
     }
     if (noEcho && silent) {
-        LastStatusReply.clear();
+        lastStatusReply_.clear();
         return false;
     }
     Delay(kPause);
     QByteArray bytes;
     if (!CollectReply(bytes, timeout)) {
-        LastStatusReply = Ansi::Decode(bytes);
+        lastStatusReply_ = Ansi::Decode(bytes);
         return false;
     }
-    StateWellFormed = ParseState(Ansi::Decode(bytes), State);
+    stateWellFormed_ = ParseState(Ansi::Decode(bytes), state_);
     return true;
 }
 
@@ -278,13 +278,13 @@ bool cQZ98::ReadVersion(quint16 timeout)
         Messages().Beep();
         return false;
     }
-    VersionReply = reply;
+    versionReply_ = reply;
     return true;
 }
 
 void cQZ98::GetVersion(QString& out) const
 {
-    out = VersionReply.isEmpty() ? QString() : VersionReply.left(VersionReply.size() - 1);
+    out = versionReply_.isEmpty() ? QString() : versionReply_.left(versionReply_.size() - 1);
 }
 
 bool cQZ98::ReadTwoStep(const QString& first, const QString& second, quint16 timeout, QString& reply)
@@ -298,14 +298,14 @@ bool cQZ98::ReadTwoStep(const QString& first, const QString& second, quint16 tim
         return false;
     unseen = unseen_;
     if (!unseen)
-        Port->Read(chunk, cPort::kBufferSize);
+        port_->Read(chunk, cPort::kBufferSize);
     bytes += chunk;
     if (!SendCommand(second, 0))
         return false;
     unseen = unseen || unseen_;
     chunk.clear();
     if (!unseen)
-        Port->Read(chunk, cPort::kBufferSize);
+        port_->Read(chunk, cPort::kBufferSize);
     bytes += chunk;
     if (!SendCommand(QString(QChar(kCR)), 0))
         return false;
@@ -324,21 +324,21 @@ bool cQZ98::ReadType(quint16 timeout)
         Fail(QStringLiteral("Il comando di type non ha ricevuto una risposta corretta"));
         return false;
     }
-    TypeReply = reply;
+    typeReply_ = reply;
     return true;
 }
 
 qint32 cQZ98::GetType() const
 {
-    if (TypeReply.isEmpty() || TypeReply.at(0).unicode() <= 48 || TypeReply.size() < 2)
+    if (typeReply_.isEmpty() || typeReply_.at(0).unicode() <= 48 || typeReply_.size() < 2)
         return 0;
-    return qint32(TypeReply.at(1).unicode()) - 48 + 1;
+    return qint32(typeReply_.at(1).unicode()) - 48 + 1;
 }
 
 void cQZ98::ApplyRotationReply(const QString& reply)
 {
     // The character just before the final CR: '0' anticlockwise, anything else clockwise.
-    Rotation = (reply.size() >= 2 && reply.at(reply.size() - 2) == QLatin1Char('0')) ? 0 : 1;
+    rotation_ = (reply.size() >= 2 && reply.at(reply.size() - 2) == QLatin1Char('0')) ? 0 : 1;
 }
 
 bool cQZ98::ReadRotation(quint16 timeout)
@@ -414,7 +414,7 @@ bool cQZ98::RequestTotals(quint16 timeout, const QString& argument)
         Fail(QStringLiteral("Il comando V non ha ricevuto una risposta corretta"));
         return false;
     }
-    TotalsWellFormed = ParseTotals(reply, Totals);
+    totalsWellFormed_ = ParseTotals(reply, totals_);
     return true;
 }
 
@@ -429,7 +429,7 @@ bool cQZ98::RequestTotals2(quint16 timeout, const QString& argument)
         Fail(QStringLiteral("Il comando V non ha ricevuto una risposta corretta"));
         return false;
     }
-    Totals2WellFormed = ParseTotals(reply, Totals2);
+    totals2WellFormed_ = ParseTotals(reply, totals2_);
     return true;
 }
 

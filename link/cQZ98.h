@@ -70,21 +70,21 @@ public:
     void AppendTraceLog(const QString& text);
 
     bool ReadState(quint16 timeout);
-    void GetState(rcStateMachine& out) const { out = State; }
+    void GetState(rcStateMachine& out) const { out = state_; }
     bool ReadVersion(quint16 timeout);
     void GetVersion(QString& out) const;
-    bool HasVersion() const { return !VersionReply.isEmpty(); }
+    bool HasVersion() const { return !versionReply_.isEmpty(); }
     bool ReadType(quint16 timeout);
     qint32 GetType() const;
     bool ReadRotation(quint16 timeout);
-    qint32 GetRotation() const { return Rotation; }
+    qint32 GetRotation() const { return rotation_; }
     bool SetRotation(quint16 timeout, qint32 direction);
     bool SetTareDelay(quint16 timeout, qint32 tareDelay, qint32 fcDistance, qint32 thirdValue);
     bool SetMagnetType(quint16 timeout, qint32 mode);
     bool RequestTotals(quint16 timeout, const QString& argument);
-    void GetTotals(rcRichiestaTotali& out) const { out = Totals; }
+    void GetTotals(rcRichiestaTotali& out) const { out = totals_; }
     bool RequestTotals2(quint16 timeout, const QString& argument);
-    void GetTotals2(rcRichiestaTotali& out) const { out = Totals2; }
+    void GetTotals2(rcRichiestaTotali& out) const { out = totals2_; }
     bool SetTotalsCounter(quint16 timeout, const QString& data);
     // The same as a transfer line (SendLine): a line that gets no echo at all shows nothing.
     LineResult SetTotalsCounterLine(const QString& data);
@@ -123,14 +123,14 @@ public:
     bool StartStoredTest(quint16 timeout);
     bool StopStoredTest();
     void GetStoredLine(qint32 line, rcTestMemorizzato& out) const;
-    // "T" CR and its first frame (kept in Encoder).
+    // "T" CR and its first frame (kept as EncoderReply()).
     bool StartEncoderTest(quint16 timeout);
     bool StopEncoderTest();
     void GetEncoderValues(rcTestEncoder& out) const;
     // "Q" CR (cell values) or "R" CR (cell tares); a reply of six 4-character fields and its CR
-    // fills Cells. A reply of any other length beeps, leaves Cells as it was and gives false.
+    // fills CellsReply(). A reply of any other length beeps, leaves it as it was and gives false.
     bool RequestCells(const QString& command, quint16 timeout);
-    void GetCells(rcTestCelle& out) const { out = Cells; }
+    void GetCells(rcTestCelle& out) const { out = cellValues_; }
     // The same request taken in steps, for the main loop's cell test: each call goes on with it for
     // about `step` link units (one short read more at most) and comes back, the request's own waits
     // (each echo, the reply's time-out) running on across calls. A call after a finished request
@@ -163,32 +163,48 @@ public:
     QString ReadCupCountLine(quint16 timeout);
     bool ReaderRunning() const;
 
-    std::unique_ptr<cPort> Port;
-    rcStateMachine State;
-    rcTestCelle Cells;
-    rcTestMemorizzato StoredTest;
-    rcTestEncoder Encoder;
-    rcRichiestaTotali Totals;
-    rcRichiestaTotali Totals2;
-    QString VersionReply;
-    QString TypeReply;
-    qint32 Rotation = 0;
-    QString LastStatusReply;
+    // The last replies as parsed; each record keeps its last fill.
+    const rcStateMachine& StateReply() const { return state_; }
+    const rcTestCelle& CellsReply() const { return cellValues_; }
+    const rcTestMemorizzato& StoredTestReply() const { return storedTest_; }
+    const rcTestEncoder& EncoderReply() const { return encoder_; }
+    const rcRichiestaTotali& TotalsReply() const { return totals_; }
+    const rcRichiestaTotali& Totals2Reply() const { return totals2_; }
+    const QString& VersionReply() const { return versionReply_; }
+    const QString& TypeReply() const { return typeReply_; }
+    const QString& LastStatusReply() const { return lastStatusReply_; }
     // Whether the last complete status, totals ("V") and totals ("v") replies had their shape; a
     // reply without it fills its record all the same.
-    bool StateWellFormed = false;
-    bool TotalsWellFormed = false;
-    bool Totals2WellFormed = false;
+    bool StateWellFormed() const { return stateWellFormed_; }
+    bool TotalsWellFormed() const { return totalsWellFormed_; }
+    bool Totals2WellFormed() const { return totals2WellFormed_; }
+
+private:
+    friend class cQZ98TestAccess;
+
+    std::unique_ptr<cPort> port_;
+    rcStateMachine state_;
+    rcTestCelle cellValues_;
+    rcTestMemorizzato storedTest_;
+    rcTestEncoder encoder_;
+    rcRichiestaTotali totals_;
+    rcRichiestaTotali totals2_;
+    QString versionReply_;
+    QString typeReply_;
+    qint32 rotation_ = 0;
+    QString lastStatusReply_;
+    bool stateWellFormed_ = false;
+    bool totalsWellFormed_ = false;
+    bool totals2WellFormed_ = false;
 
     // The readers of the running procedures; each empty while its procedure is not running. They
     // are touched only by the thread that runs the link's commands.
-    std::unique_ptr<tTracciaGrafica> TraceThread;
-    std::unique_ptr<tControlloTazzeVuote> EmptyCupsThread;
-    std::unique_ptr<tCalibrazioneLinee> CalibrationThread;
-    std::unique_ptr<tTestMemorizzato> StoredTestThread;
-    std::unique_ptr<tTestEncoder> EncoderThread;
+    std::unique_ptr<tTracciaGrafica> traceThread_;
+    std::unique_ptr<tControlloTazzeVuote> emptyCupsThread_;
+    std::unique_ptr<tCalibrazioneLinee> calibrationThread_;
+    std::unique_ptr<tTestMemorizzato> storedTestThread_;
+    std::unique_ptr<tTestEncoder> encoderThread_;
 
-private:
     // The framing of SendCommand. stopWhenSilent: a command whose first character gets no echo at
     // all in the first attempt ends there. *noEcho (when given) tells whether that happened.
     bool Send(const QString& text, int echoMode, bool stopWhenSilent, bool* noEcho);
@@ -207,6 +223,8 @@ private:
     void Fail(const QString& text);
     // Ends and releases every reader, sending nothing.
     void EndReaders();
+    // A procedure's stop: ESC or ESC CR, each character's echo awaited only briefly.
+    bool SendStop(const QString& text);
 
     // A command taken in steps: the text with its CR, the next character to be echoed, the wait in
     // progress (0 while the next character is still to be written), the reply so far.

@@ -36,16 +36,18 @@ int ReadSizeBefore(double deadline)
 // and a unit that has gone silent must not hold the window for the 4.32 s of a command's echo.
 constexpr quint16 kStopEcho = 40;
 
+}  // namespace
+
 // A stop, ESC or ESC CR, framed as every command (each character's echo awaited, the CR's not),
 // but with the short echo wait above. A command of one or two characters is never repeated: an
 // echo that does not come ends it with the cancelling CR, and it still counts as sent. False only
 // when a reader runs or the port cannot be written.
-bool SendStop(cQZ98& link, const QString& text)
+bool cQZ98::SendStop(const QString& text)
 {
-    if (link.ReaderRunning())
+    if (ReaderRunning())
         return false;
     for (const char c : Ansi::Encode(text)) {
-        if (!link.Port->Write(QByteArray(1, c)))
+        if (!port_->Write(QByteArray(1, c)))
             return false;
         if (c == kCR)
             return true;
@@ -53,32 +55,31 @@ bool SendStop(cQZ98& link, const QString& text)
         const double deadline = DeadlineAfter(kStopEcho);
         while (!echoed && Clock::Now() <= deadline) {
             QByteArray b;
-            echoed = link.Port->Read(b, 1) && b.at(0) == c;
+            echoed = port_->Read(b, 1) && b.at(0) == c;
         }
         if (!echoed) {
-            link.Port->Write(QByteArray(1, kCR));
+            port_->Write(QByteArray(1, kCR));
             return true;
         }
     }
     return true;
 }
-}  // namespace
 
 bool cQZ98::ReaderRunning() const
 {
-    return (TraceThread && TraceThread->Started()) || (EmptyCupsThread && EmptyCupsThread->Started()) ||
-           (CalibrationThread && CalibrationThread->Started()) || (StoredTestThread && StoredTestThread->Started()) ||
-           (EncoderThread && EncoderThread->Started());
+    return (traceThread_ && traceThread_->Started()) || (emptyCupsThread_ && emptyCupsThread_->Started()) ||
+           (calibrationThread_ && calibrationThread_->Started()) ||
+           (storedTestThread_ && storedTestThread_->Started()) || (encoderThread_ && encoderThread_->Started());
 }
 
 void cQZ98::EndReaders()
 {
     // Each release asks its body to end and waits for it.
-    TraceThread.reset();
-    EmptyCupsThread.reset();
-    CalibrationThread.reset();
-    StoredTestThread.reset();
-    EncoderThread.reset();
+    traceThread_.reset();
+    emptyCupsThread_.reset();
+    calibrationThread_.reset();
+    storedTestThread_.reset();
+    encoderThread_.reset();
 }
 
 // The echo is awaited for 4.32 s; while the unit is taken to be off its first byte only for 26 ms.
@@ -88,14 +89,14 @@ bool cQZ98::SendWholeLine(const QByteArray& line, QByteArray& after)
     if (ReaderRunning())
         return false;
     for (const char c : line)
-        if (!Port->Write(QByteArray(1, c)))
+        if (!port_->Write(QByteArray(1, c)))
             return false;
     QByteArray echo;
     const double deadline = DeadlineAfter(kEcho);
     const double firstByte = unitSilent_ ? DeadlineAfter(kSilentEcho) : deadline;
     while (Clock::Now() <= (echo.isEmpty() ? firstByte : deadline)) {
         QByteArray chunk;
-        Port->Read(chunk, int(line.size()) + 5);
+        port_->Read(chunk, int(line.size()) + 5);
         echo += chunk;
         // A stray byte before the echo is dropped, as the other commands' echo waits drop it.
         const qsizetype at = echo.indexOf(line);
@@ -104,10 +105,10 @@ bool cQZ98::SendWholeLine(const QByteArray& line, QByteArray& after)
             unitSilent_ = false;
             return true;
         }
-        if (!Port->IsUsable())
+        if (!port_->IsUsable())
             return false;
     }
-    Port->Write(QByteArray(1, kCR));
+    port_->Write(QByteArray(1, kCR));
     if (echo.isEmpty())
         unitSilent_ = true;
     return false;
@@ -120,28 +121,28 @@ bool cQZ98::StartTrace(const QString& argument)
         Fail(QStringLiteral("Il comando di traccia grafica non è stato inviato correttamente"));
         return false;
     }
-    TraceThread = std::make_unique<tTracciaGrafica>(*Port);
+    traceThread_ = std::make_unique<tTracciaGrafica>(*port_);
     // Frames that came with the echo are the reader's first.
-    TraceThread->Feed(after);
-    TraceThread->Begin();
+    traceThread_->Feed(after);
+    traceThread_->Begin();
     return true;
 }
 
 bool cQZ98::StopTrace()
 {
-    const bool present = TraceThread != nullptr;
-    TraceThread.reset();
-    if (!SendStop(*this, QString(kESC)) && present)
+    const bool present = traceThread_ != nullptr;
+    traceThread_.reset();
+    if (!SendStop(QString(kESC)) && present)
         Messages().Error(QStringLiteral("Termina Oscilloscopio non eseguito..."));
     return present;
 }
 
 std::unique_ptr<rcTracciaGrafica> cQZ98::GetTraceRecord()
 {
-    if (!TraceThread)
+    if (!traceThread_)
         return nullptr;
     QString raw;
-    std::unique_ptr<rcTracciaGrafica> record = TraceThread->PopRecord(&raw);
+    std::unique_ptr<rcTracciaGrafica> record = traceThread_->PopRecord(&raw);
     if (record)
         AppendTraceLog(raw);
     return record;
@@ -155,27 +156,27 @@ bool cQZ98::StartEmptyCups(const QString& argument)
         return false;
     }
     // Made before the send; one left unstarted by an earlier failed send is replaced.
-    EmptyCupsThread = std::make_unique<tControlloTazzeVuote>(*Port);
+    emptyCupsThread_ = std::make_unique<tControlloTazzeVuote>(*port_);
     if (!SendCommand(Line(QStringLiteral("N") + argument), 0)) {
         Fail(failed);
         return false;
     }
-    EmptyCupsThread->Begin();
+    emptyCupsThread_->Begin();
     return true;
 }
 
 void cQZ98::StopEmptyCups()
 {
-    if (!EmptyCupsThread)
+    if (!emptyCupsThread_)
         return;
-    EmptyCupsThread.reset();
-    if (!SendStop(*this, QString(kESC)))
+    emptyCupsThread_.reset();
+    if (!SendStop(QString(kESC)))
         Messages().Error(QStringLiteral("Il comando di termina tazze vuote non eseguito"));
 }
 
 std::unique_ptr<rcCOntrolloTazzeVuote> cQZ98::GetEmptyCupsRecord()
 {
-    return EmptyCupsThread ? EmptyCupsThread->PopRecord() : nullptr;
+    return emptyCupsThread_ ? emptyCupsThread_->PopRecord() : nullptr;
 }
 
 bool cQZ98::StartLineCalibration(const QString& argument)
@@ -184,23 +185,23 @@ bool cQZ98::StartLineCalibration(const QString& argument)
         Fail(QStringLiteral("Il comando di calibrazione linee non è stato inviato correttamente"));
         return false;
     }
-    CalibrationThread = std::make_unique<tCalibrazioneLinee>(*Port);
-    CalibrationThread->Begin();
+    calibrationThread_ = std::make_unique<tCalibrazioneLinee>(*port_);
+    calibrationThread_->Begin();
     return true;
 }
 
 void cQZ98::StopLineCalibration()
 {
-    if (!CalibrationThread)
+    if (!calibrationThread_)
         return;
-    CalibrationThread.reset();
-    if (!SendStop(*this, QString(kESC)))
+    calibrationThread_.reset();
+    if (!SendStop(QString(kESC)))
         Messages().Error(QStringLiteral("Il comando di termina calibrazione linee non è stato inviato correttamente"));
 }
 
 std::unique_ptr<rcCalibrazioneLinee> cQZ98::GetCalibrationRecord()
 {
-    return CalibrationThread ? CalibrationThread->PopRecord() : nullptr;
+    return calibrationThread_ ? calibrationThread_->PopRecord() : nullptr;
 }
 
 bool cQZ98::StartStoredTest(quint16 timeout)
@@ -215,24 +216,24 @@ bool cQZ98::StartStoredTest(quint16 timeout)
         Fail(QStringLiteral("Il comando S non ha ricevuto una risposta corretta"));
         return false;
     }
-    StoredTestThread = std::make_unique<tTestMemorizzato>(*Port);
-    StoredTestThread->Begin();
+    storedTestThread_ = std::make_unique<tTestMemorizzato>(*port_);
+    storedTestThread_->Begin();
     return true;
 }
 
 bool cQZ98::StopStoredTest()
 {
-    if (!StoredTestThread)
+    if (!storedTestThread_)
         return false;
-    StoredTestThread.reset();
-    SendStop(*this, QString(kESC) + QChar(kCR));
+    storedTestThread_.reset();
+    SendStop(QString(kESC) + QChar(kCR));
     return true;
 }
 
 void cQZ98::GetStoredLine(qint32 line, rcTestMemorizzato& out) const
 {
-    if (StoredTestThread)
-        StoredTestThread->GetLine(line, out);
+    if (storedTestThread_)
+        storedTestThread_->GetLine(line, out);
     else
         tTestMemorizzato::EmptyLine(line, out);
 }
@@ -250,7 +251,7 @@ bool cQZ98::StartEncoderTest(quint16 timeout)
     const double deadline = Clock::Now() + timeout * Clock::kLinkUnit;
     while (!unseen_ && !complete && Clock::Now() <= deadline) {
         QByteArray chunk;
-        Port->Read(chunk, cPort::kBufferSize);
+        port_->Read(chunk, cPort::kBufferSize);
         reply += chunk;
         complete = reply.contains('T') && reply.endsWith(kCR);
     }
@@ -259,25 +260,25 @@ bool cQZ98::StartEncoderTest(quint16 timeout)
              QChar(kCR));
         return false;
     }
-    tTestEncoder::ParseFrame(reply.sliced(reply.indexOf('T')), Encoder);
-    EncoderThread = std::make_unique<tTestEncoder>(*Port);
-    EncoderThread->Begin();
+    tTestEncoder::ParseFrame(reply.sliced(reply.indexOf('T')), encoder_);
+    encoderThread_ = std::make_unique<tTestEncoder>(*port_);
+    encoderThread_->Begin();
     return true;
 }
 
 bool cQZ98::StopEncoderTest()
 {
-    if (!EncoderThread)
+    if (!encoderThread_)
         return false;
-    EncoderThread.reset();
-    SendStop(*this, QString(kESC));
+    encoderThread_.reset();
+    SendStop(QString(kESC));
     return true;
 }
 
 void cQZ98::GetEncoderValues(rcTestEncoder& out) const
 {
-    if (EncoderThread)
-        EncoderThread->GetValues(out);
+    if (encoderThread_)
+        encoderThread_->GetValues(out);
     else
         tTestEncoder::EmptyValues(out);
 }
@@ -294,7 +295,7 @@ bool cQZ98::RequestCells(const QString& command, quint16 timeout)
         Messages().Beep();
         return false;
     }
-    if (!ParseCells(reply, Cells)) {
+    if (!ParseCells(reply, cellValues_)) {
         Messages().Beep();
         return false;
     }
@@ -312,7 +313,7 @@ cQZ98::StepResult cQZ98::StepEcho(SteppedCommand& c, double stepEnd, const QStri
         const qsizetype n = c.text.size();
         const char ch = c.text.at(c.next);
         if (c.deadline == 0) {
-            if (!Port->Write(QByteArray(1, ch)))
+            if (!port_->Write(QByteArray(1, ch)))
                 return failure();
             if (ch == kCR)
                 return StepResult::Replied;
@@ -323,7 +324,7 @@ cQZ98::StepResult cQZ98::StepEcho(SteppedCommand& c, double stepEnd, const QStri
             if (Clock::Now() > stepEnd)
                 return StepResult::Waiting;
             QByteArray b;
-            echoed = Port->Read(b, 1) && b.at(0) == ch;
+            echoed = port_->Read(b, 1) && b.at(0) == ch;
         }
         if (echoed) {
             unitSilent_ = false;
@@ -332,7 +333,7 @@ cQZ98::StepResult cQZ98::StepEcho(SteppedCommand& c, double stepEnd, const QStri
             continue;
         }
         // No echo: the CR that cancels the command; repeated only when two characters or more follow.
-        Port->Write(QByteArray(1, kCR));
+        port_->Write(QByteArray(1, kCR));
         if (c.next == 0)
             unitSilent_ = true;
         if (c.next + 1 >= n - 1)
@@ -380,10 +381,10 @@ cQZ98::StepResult cQZ98::StepCells(const QString& command, quint16 timeout, quin
         if (Clock::Now() > stepEnd)
             return StepResult::Waiting;
         QByteArray chunk;
-        Port->Read(chunk, std::min(kCellReplySize, ReadSizeBefore(stepEnd)));
+        port_->Read(chunk, std::min(kCellReplySize, ReadSizeBefore(stepEnd)));
         cells_.reply += chunk;
         if (cells_.reply.endsWith(kCR)) {
-            const bool parsed = ParseCells(cells_.reply, Cells);
+            const bool parsed = ParseCells(cells_.reply, cellValues_);
             cells_ = SteppedCommand();
             if (!parsed) {
                 Messages().Beep();
@@ -391,7 +392,7 @@ cQZ98::StepResult cQZ98::StepCells(const QString& command, quint16 timeout, quin
             }
             return StepResult::Replied;
         }
-        if (!Port->IsUsable())
+        if (!port_->IsUsable())
             break;
     }
     cells_ = SteppedCommand();
@@ -403,7 +404,7 @@ void cQZ98::CancelCells()
 {
     // A character written and its command not yet ended: the unit is told to drop it.
     if (cells_.phase == SteppedCommand::Phase::Echo)
-        Port->Write(QByteArray(1, kCR));
+        port_->Write(QByteArray(1, kCR));
     cells_ = SteppedCommand();
 }
 
@@ -429,9 +430,9 @@ bool cQZ98::StartCupCount(qint32 count, quint16 timeout)
     const double deadline = Clock::Now() + timeout * Clock::kLinkUnit;
     while (Clock::Now() <= deadline) {
         QByteArray b;
-        if (Port->Read(b, 1) && !b.isEmpty() && b.at(0) == kCR)
+        if (port_->Read(b, 1) && !b.isEmpty() && b.at(0) == kCR)
             return true;
-        if (!Port->IsUsable())
+        if (!port_->IsUsable())
             break;
     }
     Fail(QStringLiteral("Il comando y non ha ricevuto una risposta corretta"));
@@ -470,11 +471,11 @@ cQZ98::StepResult cQZ98::StepCupCountStart(qint32 count, quint16 timeout, quint1
         if (Clock::Now() > stepEnd)
             return StepResult::Waiting;
         QByteArray b;
-        if (Port->Read(b, 1) && b.at(0) == kCR) {
+        if (port_->Read(b, 1) && b.at(0) == kCR) {
             cupStart_ = SteppedCommand();
             return StepResult::Replied;
         }
-        if (!Port->IsUsable())
+        if (!port_->IsUsable())
             break;
     }
     cupStart_ = SteppedCommand();
@@ -487,14 +488,14 @@ void cQZ98::CancelCupCountStart()
     const SteppedCommand::Phase phase = cupStart_.phase;
     cupStart_ = SteppedCommand();
     if (phase == SteppedCommand::Phase::Echo)
-        Port->Write(QByteArray(1, kCR));
+        port_->Write(QByteArray(1, kCR));
     else if (phase != SteppedCommand::Phase::Idle)
         StopCupCount();
 }
 
 bool cQZ98::StopCupCount()
 {
-    SendStop(*this, Line(QString(kESC)));
+    SendStop(Line(QString(kESC)));
     cupCountPending_.clear();
     return true;
 }
@@ -504,9 +505,9 @@ QString cQZ98::ReadCupCountLine(quint16 timeout)
     const double deadline = DeadlineAfter(timeout);
     while (!cupCountPending_.contains(kCR) && Clock::Now() <= deadline) {
         QByteArray chunk;
-        Port->Read(chunk, ReadSizeBefore(deadline));
+        port_->Read(chunk, ReadSizeBefore(deadline));
         cupCountPending_ += chunk;
-        if (!Port->IsUsable())
+        if (!port_->IsUsable())
             break;
     }
     const qsizetype end = cupCountPending_.indexOf(kCR);
@@ -534,9 +535,9 @@ void cQZ98::ReadReply(quint16 timeout, QString& out)
     const double deadline = DeadlineAfter(timeout);
     while (Clock::Now() <= deadline) {
         QByteArray chunk;
-        Port->Read(chunk, ReadSizeBefore(deadline));
+        port_->Read(chunk, ReadSizeBefore(deadline));
         bytes += chunk;
-        if (bytes.endsWith(kCR) || !Port->IsUsable())
+        if (bytes.endsWith(kCR) || !port_->IsUsable())
             break;
     }
     out = Ansi::Decode(bytes);

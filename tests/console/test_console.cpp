@@ -3,6 +3,7 @@
 #include "LineMarker.h"
 #include "ScaledClock.h"
 #include "TMainTestAccess.h"
+#include "cQZ98TestAccess.h"
 #include "console/TFrame1.h"
 
 #include <QDir>
@@ -233,14 +234,14 @@ TEST_F(ConsoleFixture, OldBoardSwitch)
     Start({QStringLiteral("-o")});
     EXPECT_TRUE(main->Settings().OldBoardMode);
     EXPECT_FALSE(main->Item(QStringLiteral("TabellaTara1"))->isEnabled());
-    EXPECT_EQ(main->UnitLink()->Port->BaudRate(), 9600);
+    EXPECT_EQ(cQZ98TestAccess::Port(*main->UnitLink()).BaudRate(), 9600);
 }
 
 TEST_F(ConsoleFixture, OldBoardSwitchOnlyAsFirstExactParameter)
 {
     Start({QStringLiteral("-O"), QStringLiteral("-o")});
     EXPECT_FALSE(main->Settings().OldBoardMode);
-    EXPECT_EQ(main->UnitLink()->Port->BaudRate(), 19200);
+    EXPECT_EQ(cQZ98TestAccess::Port(*main->UnitLink()).BaudRate(), 19200);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "SwitchableClock.h"
 #include "TMainTestAccess.h"
 #include "UnitOnFixture.h"
+#include "cQZ98TestAccess.h"
 #include "platform/ModalForm.h"
 #include "setup/TCalibrazione_Linee.h"
 #include "setup/TConteggioTaz.h"
@@ -108,7 +109,7 @@ TEST_F(SilentTools, CupCountIdleReadsFitTheirTimeOutOnASilentLine)
             form.ApplicationEvents1Idle();
             if (!main->UnitLink())
                 return QDialog::Rejected;
-            EXPECT_LE(main->UnitLink()->Port->LastReadCount(), 7);
+            EXPECT_LE(cQZ98TestAccess::Port(*main->UnitLink()).LastReadCount(), 7);
         }
         EXPECT_EQ(Control<QLineEdit>(form, QStringLiteral("Edit1"))->text(), QStringLiteral("000"));
         PressEscape(dialog);

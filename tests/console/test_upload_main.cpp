@@ -3,6 +3,7 @@
 #include "../link/SrecImage.h"
 #include "AdvancedClock.h"
 #include "ConsoleFixture.h"
+#include "cQZ98TestAccess.h"
 #include "console/TMainState.h"
 #include "console/Tupload_firmware.h"
 #include "platform/ModalForm.h"
@@ -58,7 +59,7 @@ TEST_F(ConsoleUpload, ThePromptAsksFirstThenUploadsAndGivesTheLinkBack)
     EXPECT_EQ(sim.BootLoader().RunAddress(), std::optional<std::uint32_t>(kBase));
     EXPECT_TRUE(forms->upload_firmware->Completed());
     ASSERT_TRUE(main->UnitLink());
-    EXPECT_EQ(main->UnitLink()->Port->BaudRate(), 19200);
+    EXPECT_EQ(cQZ98TestAccess::Port(*main->UnitLink()).BaudRate(), 19200);
     EXPECT_EQ(main->Link().LoopMode, LoopMode::Poll);
     EXPECT_TRUE(messages.Texts(MessageKind::Error).empty());
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("Boot loader della centralina in attesa di firmware")));
@@ -109,7 +110,7 @@ TEST_F(ConsoleUpload, TheMenuCommandUploadsWithoutAsking)
     EXPECT_TRUE(messages.Texts(MessageKind::Confirmation).empty());
     EXPECT_EQ(sim.BootLoader().Memory(), image->Programmed(kBase));
     ASSERT_TRUE(main->UnitLink());
-    EXPECT_EQ(main->UnitLink()->Port->BaudRate(), 9600);
+    EXPECT_EQ(cQZ98TestAccess::Port(*main->UnitLink()).BaudRate(), 9600);
 }
 
 TEST_F(ConsoleUpload, ALinkThatCannotBeReopenedIsSaid)

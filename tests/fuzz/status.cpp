@@ -1,4 +1,5 @@
 // The status reply ("A"), and the version and type replies the link keeps.
+#include "../support/cQZ98TestAccess.h"
 #include "FuzzSupport.h"
 #include "link/cQZ98.h"
 #include "platform/Ansi.h"
@@ -20,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     cQZ98 link(0, 19200);
-    link.TypeReply = reply;
+    cQZ98TestAccess::TypeReply(link) = reply;
     link.GetType();
-    link.VersionReply = reply;
+    cQZ98TestAccess::VersionReply(link) = reply;
     QString version;
     link.GetVersion(version);
     if (!reply.isEmpty() && version.size() != reply.size() - 1)

@@ -260,7 +260,7 @@ TEST_F(BootLoaderTest, PollsAreAnsweredAgainAfterTheUpload)
         cQZ98 link(1, 19200);
         ASSERT_TRUE(link.Open());
         EXPECT_FALSE(link.ReadState(cQZ98::kShortReply));
-        EXPECT_TRUE(link.LastStatusReply.contains(QStringLiteral("$>")));
+        EXPECT_TRUE(link.LastStatusReply().contains(QStringLiteral("$>")));
         link.Close();
     }
     comQz8 thread;
@@ -269,8 +269,8 @@ TEST_F(BootLoaderTest, PollsAreAnsweredAgainAfterTheUpload)
     ASSERT_TRUE(link.Open());
     sim.SetState(1);
     EXPECT_TRUE(link.ReadState(cQZ98::kShortReply));
-    EXPECT_TRUE(link.StateWellFormed);
-    EXPECT_EQ(link.State.State, QStringLiteral("1"));
+    EXPECT_TRUE(link.StateWellFormed());
+    EXPECT_EQ(link.StateReply().State, QStringLiteral("1"));
 }
 
 TEST(HexTextTest, PadsUpperCaseDigits)

@@ -2,6 +2,7 @@
 #include "PortMarker.h"
 #include "ScaledClock.h"
 #include "SwitchableClock.h"
+#include "cQZ98TestAccess.h"
 #include "link/cQZ98.h"
 #include "platform/Clock.h"
 
@@ -51,9 +52,9 @@ TEST_F(CommandTest, StatusLineIsParsedByPosition)
     // A reply of CR alone is complete: the state is the CR, the rest empty.
     sim.SetStatusLine("");
     ASSERT_TRUE(link->ReadState(cQZ98::kShortReply));
-    EXPECT_EQ(link->State.State, QStringLiteral("\r"));
-    EXPECT_TRUE(link->State.Program.isEmpty());
-    EXPECT_TRUE(link->State.Fc[0].isEmpty());
+    EXPECT_EQ(link->StateReply().State, QStringLiteral("\r"));
+    EXPECT_TRUE(link->StateReply().Program.isEmpty());
+    EXPECT_TRUE(link->StateReply().Fc[0].isEmpty());
     EXPECT_EQ(sim.Lines(), std::vector<std::string>(4, "A"));
     EXPECT_TRUE(messages.Entries().empty());
 }
@@ -68,7 +69,7 @@ TEST_F(CommandTest, VersionRequest)
 
     sim.SetVersion("QZ98 V3.21");
     ASSERT_TRUE(link->ReadVersion(cQZ98::kShortReply));
-    EXPECT_EQ(link->VersionReply, QStringLiteral("QZ98 V3.21\r"));
+    EXPECT_EQ(link->VersionReply(), QStringLiteral("QZ98 V3.21\r"));
     link->GetVersion(version);
     EXPECT_EQ(version, QStringLiteral("QZ98 V3.21"));
     EXPECT_TRUE(link->HasVersion());
@@ -80,7 +81,7 @@ TEST_F(CommandTest, VersionRequest)
     EXPECT_FALSE(link->ReadVersion(cQZ98::kShortReply));
     EXPECT_EQ(messages.Count(MessageKind::Beep), 1);
     EXPECT_TRUE(Errors().empty());
-    EXPECT_EQ(link->VersionReply, QStringLiteral("QZ98 V3.21\r"));
+    EXPECT_EQ(link->VersionReply(), QStringLiteral("QZ98 V3.21\r"));
 }
 
 TEST_F(CommandTest, BoardType)
@@ -90,14 +91,14 @@ TEST_F(CommandTest, BoardType)
         qint32 type;
     } cases[] = {{"", 0}, {"0\r", 0}, {"09\r", 0}, {"10\r", 1}, {"13\r", 4}, {"1\r", 13 - 48 + 1}, {"\r", 0}};
     for (const Case& c : cases) {
-        link->TypeReply = c.reply;
+        cQZ98TestAccess::TypeReply(*link) = c.reply;
         EXPECT_EQ(link->GetType(), c.type) << c.reply.toStdString();
     }
 
     sim.SetType("12");
     clock.SetFactor(0.1);
     ASSERT_TRUE(link->ReadType(cQZ98::kShortReply));
-    EXPECT_EQ(link->TypeReply, QStringLiteral("12\r"));
+    EXPECT_EQ(link->TypeReply(), QStringLiteral("12\r"));
     EXPECT_EQ(link->GetType(), 3);
     // Three commands of their own: ">", "1" and CR reach the unit as one line.
     EXPECT_EQ(sim.Raw(), ">1\r");
@@ -123,8 +124,8 @@ TEST_F(CommandTest, SilentUnitIdentificationFailures)
 {
     ScaledClock fast(20);  // a silent unit: every wait is meant to run out
     sim.SetSilent(true);
-    link->TypeReply = QStringLiteral("13\r");
-    link->Rotation = 1;
+    cQZ98TestAccess::TypeReply(*link) = QStringLiteral("13\r");
+    cQZ98TestAccess::Rotation(*link) = 1;
     EXPECT_FALSE(link->ReadType(cQZ98::kShortReply));
     EXPECT_FALSE(link->ReadRotation(cQZ98::kShortReply));
     EXPECT_FALSE(link->SetRotation(cQZ98::kShortReply, 0));
@@ -133,13 +134,13 @@ TEST_F(CommandTest, SilentUnitIdentificationFailures)
                             QStringLiteral("Il comando di rotazione non ha ricevuto una risposta corretta"),
                             QStringLiteral("Il comando di Set rotazione non è stato trasmesso correttamente")}));
     EXPECT_EQ(messages.Count(MessageKind::Beep), 3);
-    EXPECT_EQ(link->TypeReply, QStringLiteral("13\r"));
-    EXPECT_EQ(link->Rotation, 1);
+    EXPECT_EQ(link->TypeReply(), QStringLiteral("13\r"));
+    EXPECT_EQ(link->GetRotation(), 1);
     // Each single character gets a cancelling CR; the CR of the request goes without an echo wait.
     // The first ">" without any echo takes the unit to be off: "-0" CR, which has two characters
     // behind its first, is not repeated.
     EXPECT_TRUE(link->UnitSilent());
-    EXPECT_EQ(SettledRaw(*link->Port, sim), ">\r1\r\r-\r2\r\r-\r");
+    EXPECT_EQ(SettledRaw(cQZ98TestAccess::Port(*link), sim), ">\r1\r\r-\r2\r\r-\r");
 }
 
 TEST_F(CommandTest, TareDelayFields)
@@ -208,14 +209,14 @@ TEST_F(CommandTest, TotalsFailuresKeepTheRecord)
     // Both letters report their missing reply with the same text.
     EXPECT_EQ(Errors(), std::vector<QString>(2, QStringLiteral("Il comando V non ha ricevuto una risposta corretta")));
     EXPECT_EQ(messages.Count(MessageKind::Beep), 2);
-    EXPECT_EQ(link->Totals.Totali[1], QStringLiteral("00000007"));
+    EXPECT_EQ(link->TotalsReply().Totali[1], QStringLiteral("00000007"));
 }
 
 TEST_F(CommandTest, SendFailureTexts)
 {
     ScaledClock fast(50);   // every wait is for a first character that is never echoed
     sim.DropEchoAt(1, -1);  // no first-character echo, ever
-    link->Totals.Totali[1] = QStringLiteral("keep");
+    cQZ98TestAccess::Totals(*link).Totali[1] = QStringLiteral("keep");
     EXPECT_FALSE(link->RequestTotals(cQZ98::kOperatorTotals, QStringLiteral("2")));
     EXPECT_FALSE(link->RequestTotals2(cQZ98::kAutoTotals, QStringLiteral("2")));
     EXPECT_FALSE(link->SetTotalsCounter(0, QStringLiteral("8C0100001234")));
@@ -233,7 +234,7 @@ TEST_F(CommandTest, SendFailureTexts)
                             QStringLiteral("Il comando di Set Tipo Magneti non è stato trasmesso correttamente"),
                             QStringLiteral("Il comando di Set Delay Tara non è stato trasmesso correttamente"),
                             QStringLiteral("Il comando C non è andato a buon fine")}));
-    EXPECT_EQ(link->Totals.Totali[1], QStringLiteral("keep"));
+    EXPECT_EQ(link->TotalsReply().Totali[1], QStringLiteral("keep"));
 }
 
 TEST_F(CommandTest, PreloadAndKappaBlanksBecomeZeros)

@@ -3,6 +3,7 @@
 // once the device is back the link reopens it and the same command goes through.
 #include "AdvancedClock.h"
 #include "LostPortTest.h"
+#include "cQZ98TestAccess.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -82,7 +83,7 @@ TEST_F(DeviceGone, CommandCutByTheDeviceVanishingEndsAndWorksOnceTheDeviceIsBack
         EXPECT_EQ(messages.Texts(MessageKind::Error), told);
         EXPECT_GE(messages.Count(MessageKind::Beep), int(told.size()));
         EXPECT_FALSE(link->ReadState(500));
-        EXPECT_FALSE(link->Port->IsUsable());
+        EXPECT_FALSE(cQZ98TestAccess::Port(*link).IsUsable());
 
         // The device comes back under the same name: reopened on the next try, the command works.
         ASSERT_TRUE(sim.Start());

@@ -3,6 +3,7 @@
 #include "ScaledClock.h"
 #include "SimClock.h"
 #include "SwitchableClock.h"
+#include "cQZ98TestAccess.h"
 #include "link/cQZ98.h"
 #include "platform/Clock.h"
 
@@ -21,7 +22,7 @@ class FramingTest : public OpenLinkTest {
 protected:
     // The bytes the unit received: everything the link wrote before a marker sent after them.
     // drainEcho: the unit echoes the marker, and the echo is read back before the link reads again.
-    std::string Settled(bool drainEcho = false) { return SettledRaw(*link->Port, sim, drainEcho); }
+    std::string Settled(bool drainEcho = false) { return SettledRaw(cQZ98TestAccess::Port(*link), sim, drainEcho); }
 };
 
 // Real time: the echo wait of a silent unit is 4.32 s, and the status poll is never repeated.
@@ -73,13 +74,13 @@ TEST_F(FramingTest, PollsOfAnUnansweredUnitWaitOnlyBrieflyForTheEcho)
         const double t0 = Clock::Now();
         EXPECT_FALSE(link->ReadState(cQZ98::kShortReply));
         EXPECT_LT((Clock::Now() - t0) * Clock::kSecondsPerDay, 0.1);
-        EXPECT_TRUE(link->LastStatusReply.isEmpty());
+        EXPECT_TRUE(link->LastStatusReply().isEmpty());
     }
     sim.SetSilent(false);
     sim.SetStatusLine("40512300170002");
     EXPECT_TRUE(link->ReadState(cQZ98::kShortReply));
     EXPECT_FALSE(link->UnitSilent());
-    EXPECT_EQ(link->State.Program, QStringLiteral("05"));
+    EXPECT_EQ(link->StateReply().Program, QStringLiteral("05"));
     clock.SetFactor(1);
     EXPECT_EQ(Settled(), "A\rA\rA\rA\rA\r");
 }
@@ -155,8 +156,8 @@ TEST_F(FramingTest, StrayBytesBeforeTheEchoAreDropped)
     sim.SetStatusLine("40512300170002");
     sim.StrayBeforeEcho("x\r9");
     ASSERT_TRUE(link->ReadState(cQZ98::kShortReply));
-    EXPECT_EQ(link->State.State, QStringLiteral("4"));
-    EXPECT_EQ(link->State.Program, QStringLiteral("05"));
+    EXPECT_EQ(link->StateReply().State, QStringLiteral("4"));
+    EXPECT_EQ(link->StateReply().Program, QStringLiteral("05"));
     EXPECT_EQ(sim.Lines(), std::vector<std::string>{"A"});
 }
 
@@ -213,7 +214,7 @@ TEST_F(FramingTest, SplitReplyIsJoinedAndReplyWithoutFinalCrFails)
     sim.SetStatusLine("40512300170002");
     sim.SplitNextReply(6, 100);
     ASSERT_TRUE(link->ReadState(cQZ98::kShortReply));
-    EXPECT_EQ(link->State.BadCups, QStringLiteral("0002"));
+    EXPECT_EQ(link->StateReply().BadCups, QStringLiteral("0002"));
 
     // The CR never comes: the poll fails silently and keeps what it collected. It gives up after
     // its pause and 432 ms of reply wait, before 800 ms have passed: a CR 800 ms late misses it.
@@ -224,8 +225,8 @@ TEST_F(FramingTest, SplitReplyIsJoinedAndReplyWithoutFinalCrFails)
     const double end = Clock::Now();
     EXPECT_GE(end - t0, (cQZ98::kPause + cQZ98::kShortReply) * Clock::kLinkUnit);
     EXPECT_LT(end - lineAt, 800e-3 / Clock::kSecondsPerDay);
-    EXPECT_EQ(link->LastStatusReply, QStringLiteral("1000000000000X"));
-    EXPECT_EQ(link->State.State, QStringLiteral("4"));  // the last good state is kept
+    EXPECT_EQ(link->LastStatusReply(), QStringLiteral("1000000000000X"));
+    EXPECT_EQ(link->StateReply().State, QStringLiteral("4"));  // the last good state is kept
     EXPECT_TRUE(messages.Entries().empty());
 
     // A CR that comes 800 ms late is within the 4.32 s of the totals (at the real rate).
@@ -244,7 +245,7 @@ TEST_F(FramingTest, ReplyCountsOnlyWhenCrIsTheLastByte)
         return std::nullopt;
     });
     EXPECT_FALSE(link->ReadState(cQZ98::kShortReply));
-    EXPECT_EQ(link->LastStatusReply, QStringLiteral("40512300170002\rXY"));
+    EXPECT_EQ(link->LastStatusReply(), QStringLiteral("40512300170002\rXY"));
 }
 
 TEST_F(FramingTest, DelayEndsOnTimeAcrossMidnight)

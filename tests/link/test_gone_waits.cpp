@@ -1,6 +1,7 @@
 // Waits for the unit's bytes end as soon as the serial device is gone, not at their deadline: the
 // tare table's transfer and drain and the cup count would otherwise hold the window for a minute.
 #include "LostPortTest.h"
+#include "cQZ98TestAccess.h"
 
 #include <chrono>
 #include <functional>
@@ -58,7 +59,7 @@ TEST_F(GoneWaits, ReadsOfAVanishedDeviceEndAtOnce)
     QString line = QStringLiteral("stale");
     EXPECT_TRUE(EndsSoon([&] { line = link->ReadCupCountLine(kLongest); }));
     EXPECT_TRUE(line.isEmpty());
-    EXPECT_FALSE(link->Port->IsUsable());
+    EXPECT_FALSE(cQZ98TestAccess::Port(*link).IsUsable());
 }
 
 TEST_F(GoneWaits, CupCountStartCutByTheDeviceVanishingFailsWithItsText)

@@ -4,6 +4,7 @@
 #include "LostPortTest.h"
 #include "RecordingMessages.h"
 #include "TempDir.h"
+#include "cQZ98TestAccess.h"
 #include "link/cQZ98.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
@@ -88,8 +89,8 @@ TEST_F(LostPortTest, CommandsThatCannotBeWrittenFailWithTheirTexts)
     ASSERT_TRUE(link->ReadState(500));
     Unplug();
     ExpectEveryCommandFails(*link, messages, "unplugged device");
-    EXPECT_FALSE(link->Port->IsUsable());
-    EXPECT_TRUE(link->LastStatusReply.isEmpty());
+    EXPECT_FALSE(cQZ98TestAccess::Port(*link).IsUsable());
+    EXPECT_TRUE(link->LastStatusReply().isEmpty());
 }
 
 TEST_F(LostPortTest, ReadsOnAClosedOrVanishedDeviceDoNotSpin)
@@ -101,7 +102,7 @@ TEST_F(LostPortTest, ReadsOnAClosedOrVanishedDeviceDoNotSpin)
 
     // A caller that reads until its deadline, as the reply collection does: each read waits out its
     // 2 + 50 ms, so a fifth of a second holds a handful of reads, not thousands.
-    for (cPort* port : {link->Port.get(), &closed}) {
+    for (cPort* port : {&cQZ98TestAccess::Port(*link), &closed}) {
         QByteArray text = "stale";
         int reads = 0;
         const double until = Clock::MonotonicSeconds() + 0.2;
@@ -130,18 +131,18 @@ TEST_F(LostPortTest, TheDeviceComingBackIsReopenedAtMostOnceASecond)
 
     Unplug();
     EXPECT_FALSE(link->ReadState(500));
-    EXPECT_FALSE(link->Port->IsUsable());
+    EXPECT_FALSE(cQZ98TestAccess::Port(*link).IsUsable());
     clock.Skip(1.0);
     EXPECT_FALSE(link->ReopenLostPort());  // tried: nothing at the path
-    EXPECT_FALSE(link->Port->IsOpen());
+    EXPECT_FALSE(cQZ98TestAccess::Port(*link).IsOpen());
 
     ASSERT_TRUE(sim.Start());
     ASSERT_TRUE(Plug());
     EXPECT_FALSE(link->ReopenLostPort());  // not a second since the last try
-    EXPECT_FALSE(link->Port->IsOpen());
+    EXPECT_FALSE(cQZ98TestAccess::Port(*link).IsOpen());
     clock.Skip(1.0);
     EXPECT_TRUE(link->ReopenLostPort());
-    EXPECT_TRUE(link->Port->IsUsable());
+    EXPECT_TRUE(cQZ98TestAccess::Port(*link).IsUsable());
     sim.ClearLog();
     EXPECT_TRUE(link->ReadState(500));
     EXPECT_EQ(sim.Lines(), std::vector<std::string>{"A"});
@@ -160,7 +161,7 @@ TEST_F(LostPortTest, PortZeroNeverOpens)
     EXPECT_FALSE(none.Open());
     clock.Skip(10.0);
     EXPECT_FALSE(none.ReopenLostPort());
-    EXPECT_FALSE(none.Port->IsOpen());
+    EXPECT_FALSE(cQZ98TestAccess::Port(none).IsOpen());
     EXPECT_FALSE(none.ReadState(500));
     ::unsetenv("ORVANE_COM0");
     // The terminal was never taken: COM 1 still opens it.

@@ -3,6 +3,7 @@
 #include "ProcedureLinkTest.h"
 #include "SimClock.h"
 #include "TempDir.h"
+#include "cQZ98TestAccess.h"
 #include "link/cQZ98.h"
 #include "platform/Clock.h"
 
@@ -26,7 +27,7 @@ TEST_F(ProcedureTest, TraceStartRecordsAndStop)
 
     ASSERT_TRUE(link->StartTrace(QStringLiteral("3050")));
     EXPECT_EQ(sim.Raw(), "O3050\r");  // written at once, its whole echo awaited once
-    ASSERT_TRUE(link->TraceThread && link->ReaderRunning());
+    ASSERT_TRUE(cQZ98TestAccess::TraceThread(*link) && link->ReaderRunning());
     ASSERT_TRUE(Running('O'));
     EXPECT_EQ(procedures().Argument(), "3050");
 
@@ -49,7 +50,7 @@ TEST_F(ProcedureTest, TraceStartRecordsAndStop)
     EXPECT_EQ(dir.Read(QStringLiteral("oscilloscopio.log")), logged);
 
     EXPECT_TRUE(link->StopTrace());
-    EXPECT_FALSE(link->TraceThread);
+    EXPECT_FALSE(cQZ98TestAccess::TraceThread(*link));
     EXPECT_FALSE(link->GetTraceRecord());
     EXPECT_EQ(procedures().Running(), 0);
     // ESC alone: its echo was read by the stop, not by a reader (a lost echo would add a CR).
@@ -77,7 +78,7 @@ TEST_F(ProcedureTest, EmptyCupsAndLineCalibration)
         EXPECT_EQ(r->Valore.size(), 4);
     }
     link->StopEmptyCups();
-    EXPECT_FALSE(link->EmptyCupsThread);
+    EXPECT_FALSE(cQZ98TestAccess::EmptyCupsThread(*link));
     EXPECT_FALSE(link->GetEmptyCupsRecord());
     EXPECT_EQ(Settled(), "N050\r" + kESC);
     link->StopEmptyCups();  // no reader: nothing sent
@@ -97,7 +98,7 @@ TEST_F(ProcedureTest, EmptyCupsAndLineCalibration)
         EXPECT_EQ(r->Peso, f.mid(10, 4));
     }
     link->StopLineCalibration();
-    EXPECT_FALSE(link->CalibrationThread);
+    EXPECT_FALSE(cQZ98TestAccess::CalibrationThread(*link));
     EXPECT_FALSE(link->GetCalibrationRecord());
     EXPECT_EQ(Settled(), "P1000\r" + kESC);
     link->StopLineCalibration();
@@ -113,7 +114,7 @@ TEST_F(ProcedureTest, StoredTestAndEncoderTest)
     EXPECT_EQ(line.Netto, QStringLiteral("   0"));
 
     ASSERT_TRUE(link->StartStoredTest(cQZ98::kStoredTestReply));
-    ASSERT_TRUE(link->StoredTestThread);
+    ASSERT_TRUE(cQZ98TestAccess::StoredTestThread(*link));
     ASSERT_TRUE(Running('S'));
     procedures().EmitFrames(6);  // one frame for each line
     for (int i = 1; i <= 6; ++i) {
@@ -129,7 +130,7 @@ TEST_F(ProcedureTest, StoredTestAndEncoderTest)
         EXPECT_EQ(line.Tara, want(6));
     }
     EXPECT_TRUE(link->StopStoredTest());
-    EXPECT_FALSE(link->StoredTestThread);
+    EXPECT_FALSE(cQZ98TestAccess::StoredTestThread(*link));
     EXPECT_EQ(Settled(), "S\r" + kESC + "\r");
     EXPECT_FALSE(link->StopStoredTest());  // no reader: nothing sent
     EXPECT_EQ(Settled(), "S\r" + kESC + "\r");
@@ -139,7 +140,7 @@ TEST_F(ProcedureTest, StoredTestAndEncoderTest)
     ASSERT_TRUE(Running('T'));
     // The first frame is the start's reply: kept by the link, not shown by the getter.
     const QString first = Frame('T', "", 0);
-    EXPECT_EQ(link->Encoder.Valore, QStringLiteral("%1").arg(first.mid(4, 4).toInt(), 4));
+    EXPECT_EQ(link->EncoderReply().Valore, QStringLiteral("%1").arg(first.mid(4, 4).toInt(), 4));
     rcTestEncoder v;
     link->GetEncoderValues(v);
     EXPECT_EQ(v.NGiro, QStringLiteral("   0"));
@@ -156,7 +157,7 @@ TEST_F(ProcedureTest, StoredTestAndEncoderTest)
     for (int e = 0; e < 5; ++e)
         EXPECT_EQ(errors[e], QStringLiteral("%1").arg(f.mid(8 + 4 * e, 4).toInt(), 4)) << e;
     EXPECT_TRUE(link->StopEncoderTest());
-    EXPECT_FALSE(link->EncoderThread);
+    EXPECT_FALSE(cQZ98TestAccess::EncoderThread(*link));
     link->GetEncoderValues(v);
     EXPECT_EQ(v.NGiro, QStringLiteral("   0"));
     EXPECT_EQ(Settled(), "T\r" + kESC);
@@ -269,7 +270,8 @@ TEST_F(ProcedureTest, OneReaderOwnsThePort)
     EXPECT_FALSE(link->StopEncoderTest());
     EXPECT_FALSE(link->StopTrace());  // would send ESC without a reader of its own: refused too
     EXPECT_EQ(Settled(), before);
-    EXPECT_FALSE(link->TraceThread || link->EncoderThread || link->EmptyCupsThread || link->CalibrationThread);
+    EXPECT_FALSE(cQZ98TestAccess::TraceThread(*link) || cQZ98TestAccess::EncoderThread(*link) ||
+                 cQZ98TestAccess::EmptyCupsThread(*link) || cQZ98TestAccess::CalibrationThread(*link));
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               (std::vector<QString>{
                   QStringLiteral("Il comando di traccia grafica non è stato inviato correttamente"),
@@ -280,7 +282,7 @@ TEST_F(ProcedureTest, OneReaderOwnsThePort)
                   QStringLiteral("Il comando Q non è andato a buon fine"),
                   QStringLiteral("Il comando U non è andato a buon fine"),
               }));
-    EXPECT_TRUE(link->StoredTestThread && link->ReaderRunning());
+    EXPECT_TRUE(cQZ98TestAccess::StoredTestThread(*link) && link->ReaderRunning());
 
     EXPECT_TRUE(link->StopStoredTest());
     EXPECT_EQ(Settled(), before + kESC + "\r");
@@ -294,16 +296,16 @@ TEST_F(ProcedureTest, FailedStartsLeaveNoReaderRunning)
 
     // Five attempts at "N050" CR: the reader made before the send stays, never started.
     EXPECT_FALSE(link->StartEmptyCups(QStringLiteral("050")));
-    ASSERT_TRUE(link->EmptyCupsThread);
-    EXPECT_FALSE(link->EmptyCupsThread->Started());
+    ASSERT_TRUE(cQZ98TestAccess::EmptyCupsThread(*link));
+    EXPECT_FALSE(cQZ98TestAccess::EmptyCupsThread(*link)->Started());
     EXPECT_FALSE(link->ReaderRunning());
     EXPECT_FALSE(link->StartLineCalibration(QStringLiteral("1000")));
-    EXPECT_FALSE(link->CalibrationThread);
+    EXPECT_FALSE(cQZ98TestAccess::CalibrationThread(*link));
     // "S" CR and "T" CR go out; no reply comes.
     EXPECT_FALSE(link->StartStoredTest(50));
-    EXPECT_FALSE(link->StoredTestThread);
+    EXPECT_FALSE(cQZ98TestAccess::StoredTestThread(*link));
     EXPECT_FALSE(link->StartEncoderTest(50));
-    EXPECT_FALSE(link->EncoderThread);
+    EXPECT_FALSE(cQZ98TestAccess::EncoderThread(*link));
     EXPECT_FALSE(link->ReaderRunning());
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               (std::vector<QString>{
@@ -318,13 +320,13 @@ TEST_F(ProcedureTest, FailedStartsLeaveNoReaderRunning)
     sim.SetSilent(false);
     sim.ClearLog();
     link->StopEmptyCups();
-    EXPECT_FALSE(link->EmptyCupsThread);
+    EXPECT_FALSE(cQZ98TestAccess::EmptyCupsThread(*link));
     EXPECT_EQ(Settled(), kESC);
 
     // A port that cannot be written: the trace start fails and makes no reader.
-    link->Port->Close();
+    cQZ98TestAccess::Port(*link).Close();
     EXPECT_FALSE(link->StartTrace(QStringLiteral("1000")));
-    EXPECT_FALSE(link->TraceThread);
+    EXPECT_FALSE(cQZ98TestAccess::TraceThread(*link));
     EXPECT_EQ(messages.Texts(MessageKind::Error).back(),
               QStringLiteral("Il comando di traccia grafica non è stato inviato correttamente"));
 }
@@ -337,7 +339,7 @@ TEST_F(ProcedureTest, EncoderReplyWithoutItsLetter)
         return std::nullopt;
     });
     EXPECT_FALSE(link->StartEncoderTest(50));
-    EXPECT_FALSE(link->EncoderThread);
+    EXPECT_FALSE(cQZ98TestAccess::EncoderThread(*link));
     EXPECT_EQ(messages.Texts(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Il comando T non ha ricevuto una risposta corretta=\r0070012\r\r")});
 }
@@ -349,10 +351,10 @@ TEST_F(ProcedureTest, PortLostUnderAReader)
     ASSERT_TRUE(link->StartTrace(QStringLiteral("1300")));
     ASSERT_TRUE(Running('O'));
     sim.Unplug();
-    EXPECT_TRUE(WaitUntil([&] { return !link->Port->IsUsable(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !cQZ98TestAccess::Port(*link).IsUsable(); }));
     EXPECT_FALSE(link->ReopenLostPort());
     EXPECT_TRUE(link->StopTrace());
-    EXPECT_FALSE(link->TraceThread);
+    EXPECT_FALSE(cQZ98TestAccess::TraceThread(*link));
     EXPECT_EQ(messages.Entries(), (std::vector<RecordingMessages::Entry>{
                                       {MessageKind::Error, QStringLiteral("Termina Oscilloscopio non eseguito...")}}));
     ASSERT_TRUE(sim.Start());
@@ -364,7 +366,7 @@ TEST_F(ProcedureTest, CloseEndsTheReaders)
     ASSERT_TRUE(link->StartTrace(QStringLiteral("2000")));
     ASSERT_TRUE(Running('O'));
     link->Close();
-    EXPECT_FALSE(link->TraceThread);
+    EXPECT_FALSE(cQZ98TestAccess::TraceThread(*link));
     EXPECT_FALSE(link->ReaderRunning());
     EXPECT_EQ(Settled(), "O2000\r");
 

@@ -26,7 +26,7 @@ TEST_F(ReplyShape, StatusReplyWithNonDigitsWhereNumbersBelongIsFlagged)
         SCOPED_TRACE(c.line);
         sim.SetStatusLine(c.line);
         ASSERT_TRUE(link->ReadState(cQZ98::kShortReply));
-        EXPECT_EQ(link->StateWellFormed, c.shaped);
+        EXPECT_EQ(link->StateWellFormed(), c.shaped);
     }
 }
 
@@ -55,11 +55,11 @@ TEST_F(ReplyShape, TotalsReplyNeedsFifteenEightDigitTotalsAndTheCr)
             return std::nullopt;
         });
         ASSERT_TRUE(link->RequestTotals(cQZ98::kOperatorTotals, QStringLiteral("2")));
-        EXPECT_EQ(link->TotalsWellFormed, c.shaped);
+        EXPECT_EQ(link->TotalsWellFormed(), c.shaped);
         ASSERT_TRUE(link->RequestTotals2(cQZ98::kAutoTotals, QStringLiteral("2")));
-        EXPECT_EQ(link->Totals2WellFormed, c.shaped);
+        EXPECT_EQ(link->Totals2WellFormed(), c.shaped);
     }
-    EXPECT_EQ(link->Totals.Totali[1], QStringLiteral("\r"));  // the damaged reply still fills by position
+    EXPECT_EQ(link->TotalsReply().Totali[1], QStringLiteral("\r"));  // the damaged reply still fills by position
     EXPECT_TRUE(messages.Entries().empty());
 }
 

@@ -5,6 +5,7 @@
 #include "ProcedureLinkTest.h"
 #include "SimClock.h"
 #include "SwitchableClock.h"
+#include "cQZ98TestAccess.h"
 #include "link/cQZ98.h"
 
 #include <functional>
@@ -28,7 +29,7 @@ TEST_F(SilentLineTest, TraceStartWithoutItsEchoFails)
     SimClock clock(sim);
     sim.SetSilent(true);
     EXPECT_FALSE(link->StartTrace(QStringLiteral("1300")));
-    EXPECT_FALSE(link->TraceThread);
+    EXPECT_FALSE(cQZ98TestAccess::TraceThread(*link));
     EXPECT_FALSE(link->ReaderRunning());
     // The line, then the CR that cancels it.
     EXPECT_EQ(Settled(), "O1300\r\r");
@@ -44,7 +45,7 @@ TEST_F(SilentLineTest, TraceStartWithoutItsEchoFails)
     messages.Clear();
     sim.WrongEchoAt(3);
     EXPECT_FALSE(link->StartTrace(QStringLiteral("1300")));
-    EXPECT_FALSE(link->TraceThread);
+    EXPECT_FALSE(cQZ98TestAccess::TraceThread(*link));
     EXPECT_EQ(Settled(), "O1300\r\r");
     EXPECT_EQ(messages.Count(MessageKind::Error), 1);
 }
@@ -89,7 +90,7 @@ TEST_F(SilentLineTest, TraceStartKeepsTheFramesThatFollowItsEcho)
         messages.Clear();
         c.fault();
         ASSERT_TRUE(link->StartTrace(QStringLiteral("3050")));
-        ASSERT_TRUE(link->TraceThread && link->ReaderRunning());
+        ASSERT_TRUE(cQZ98TestAccess::TraceThread(*link) && link->ReaderRunning());
         for (const std::string& frame : c.frames) {
             std::unique_ptr<rcTracciaGrafica> r = Next([&] { return link->GetTraceRecord(); });
             ASSERT_TRUE(r);
@@ -122,7 +123,7 @@ TEST_F(SilentLineTest, SteppedCellRequest)
     sim.SetSilent(true);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(link->StepCells(QStringLiteral("Q"), cQZ98::kCellReply, 10), cQZ98::StepResult::Waiting);
-        EXPECT_LE(link->Port->LastReadCount(), 25);
+        EXPECT_LE(cQZ98TestAccess::Port(*link).LastReadCount(), 25);
     }
     EXPECT_EQ(Settled(), "Q");
     link->CancelCells();
@@ -242,11 +243,11 @@ TEST_F(SilentLineTest, ShortReadsFitTheirTimeOut)
     QString reply;
     link->ReadReply(10, reply);
     EXPECT_TRUE(reply.isEmpty());
-    EXPECT_LE(link->Port->LastReadCount(), 7);
+    EXPECT_LE(cQZ98TestAccess::Port(*link).LastReadCount(), 7);
     link->ReadReply(1, reply);
-    EXPECT_EQ(link->Port->LastReadCount(), 1);
+    EXPECT_EQ(cQZ98TestAccess::Port(*link).LastReadCount(), 1);
     EXPECT_TRUE(link->ReadCupCountLine(10).isEmpty());
-    EXPECT_LE(link->Port->LastReadCount(), 7);
+    EXPECT_LE(cQZ98TestAccess::Port(*link).LastReadCount(), 7);
 
     // Bytes already waiting are taken whole however small the reads: a 600-character line.
     sim.SetSilent(false);
@@ -290,8 +291,8 @@ TEST_F(SilentLineTest, StopsOnASilentLine)
         const std::string started = Settled();
         sim.SetSilent(true);
         if (link->ReaderRunning()) {
-            EXPECT_TRUE(WaitUntil([&] { return link->Port->LastReadCount() > 1; }));
-            EXPECT_LE(link->Port->LastReadCount(), 60);
+            EXPECT_TRUE(WaitUntil([&] { return cQZ98TestAccess::Port(*link).LastReadCount() > 1; }));
+            EXPECT_LE(cQZ98TestAccess::Port(*link).LastReadCount(), 60);
         }
         c.stop();
         EXPECT_FALSE(link->ReaderRunning());

@@ -6,6 +6,7 @@
 #include "RecordingShell.h"
 #include "SimLink.h"
 #include "TempDir.h"
+#include "cQZ98TestAccess.h"
 #include "link/Global.h"
 #include "link/cQZ98.h"
 #include "platform/Clock.h"
@@ -357,7 +358,7 @@ TEST_F(OscilloscopeLink, CaptureStartsWithTheLineAndThresholdAndStopsWithEsc)
     QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Capture")), Qt::LeftButton);
     EXPECT_EQ(form.Running(), 0);
     EXPECT_EQ(Control<QPushButton>(form, QStringLiteral("Capture"))->text(), QStringLiteral("Cattura"));
-    EXPECT_FALSE(link->TraceThread);
+    EXPECT_FALSE(cQZ98TestAccess::TraceThread(*link));
     EXPECT_EQ(SettledBytes(sim), "O2300\r" + kESC);
     EXPECT_TRUE(messages.Entries().empty());
 
@@ -384,7 +385,7 @@ TEST_F(OscilloscopeLink, AFailedStartLeavesTheFormIdleAndAStopWithoutTraceIsTold
     OscilloscopeProbe::SetWindow(form, 1, 100);
     NumberedSamples(form);
     form.DrawTrace(0);
-    link->Port->Close();
+    cQZ98TestAccess::Port(*link).Close();
     QTest::mouseClick(Control<QPushButton>(form, QStringLiteral("Capture")), Qt::LeftButton);
     EXPECT_EQ(form.Running(), 0);
     EXPECT_EQ(Control<QPushButton>(form, QStringLiteral("Capture"))->text(), QStringLiteral("Cattura"));

@@ -3,6 +3,7 @@
 #include "FormControl.h"
 #include "ProcedureLinkTest.h"
 #include "SimClock.h"
+#include "cQZ98TestAccess.h"
 #include "link/Global.h"
 #include "link/cQZ98.h"
 #include "platform/Clock.h"
@@ -316,7 +317,7 @@ TEST_F(TestFormsTest, LineCalibrationRunShowsRecordsAndFineSendsEsc)
     }
 
     QTest::mouseClick(Control<QPushButton>(form, "Button2"), Qt::LeftButton);
-    EXPECT_FALSE(link->CalibrationThread);
+    EXPECT_FALSE(cQZ98TestAccess::CalibrationThread(*link));
     EXPECT_EQ(Settled(), "P0200\r" + kESC);
     EXPECT_FALSE(Control<TAnimate>(form, "Animate1")->Active());
     EXPECT_TRUE(Control<QPushButton>(form, "Button3")->isEnabled());
@@ -353,7 +354,7 @@ TEST_F(TestFormsTest, LineCalibrationClosingDuringARunSendsEsc)
     ASSERT_TRUE(Running('P'));
     form.reject();
     EXPECT_EQ(form.result(), QDialog::Rejected);
-    EXPECT_FALSE(link->CalibrationThread);
+    EXPECT_FALSE(cQZ98TestAccess::CalibrationThread(*link));
     EXPECT_EQ(Settled(), "P1000\r" + kESC);
     EXPECT_FALSE(Control<TAnimate>(form, "Animate1")->Active());
     EXPECT_TRUE(Control<QPushButton>(form, "Button3")->isEnabled());
