@@ -409,16 +409,19 @@ private:
     void KeepCostTexts();
     // No program known: the end is dropped, not retried.
     void DropEndOfLot();
-    // The lot's program code and its final totals into the lot form.
-    void FillLotForm();
+    // The lot's program code and its final totals into the lot form; the date and time it shows.
+    QDateTime FillLotForm();
     // The unit's totals into the lot form's weights, each as weight writes its grams, with the
     // run display's percentages; the texts shown.
     LotFigures::Shown ShowRunTotalsInLotForm(QString (*weight)(qint64));
-    // Stores the lot when archiving is on: its number, 0 with archiving off, nothing when it was not stored.
-    std::optional<int> StoreEndedLot();
-    // The ended lot as lot number: the lot form's header, date and declared weight with the unit's
-    // totals in grams; false after an error box.
-    bool SaveEndedLot(int number);
+    // Stores the lot ended at when, if archiving is on: its number, 0 with archiving off, nothing when
+    // it was not stored.
+    std::optional<int> StoreEndedLot(const QDateTime& when);
+    // The ended lot: the running program, header, declared weight and date and time given, with the
+    // unit's totals in grams.
+    TLotRecord EndedLotRecord(const TLotRecord& header, const QString& declaredWeight, const QDateTime& when) const;
+    // lot as lot number, with the run display's grade names; false after an error box.
+    bool SaveEndedLot(int number, const TLotRecord& lot);
     // The end could not complete: logged, told (once for a pending automatic end), retried when automatic.
     void EndOfLotNotCompleted(bool automatic, const QString& logText, const QString& message, const QString& why);
     void FinalTotalsNotRead(bool automatic);

@@ -5,6 +5,7 @@
 #include "console/TFrame1.h"
 #include "link/cQZ98.h"
 #include "link/tPolling.h"
+#include "lots/EndedLotRecord.h"
 #include "lots/LotFigures.h"
 #include "lots/LotReport.h"
 #include "lots/TNewBolla.h"
@@ -40,6 +41,9 @@ bool SaveRunStateWith(const TSharedState& state, const TLotRecord& lot)
     ShowFileError(error);
     return saved;
 }
+
+// The declared weight of a lot that was not stored before.
+const QString kNoDeclaredWeight = QStringLiteral("       0");
 
 bool HasHeader(const TLotRecord& lot)
 {
@@ -157,8 +161,8 @@ void TMain::Partita1Click()
         DropEndOfLot();
         return;
     }
-    FillLotForm();
-    const std::optional<int> stored = StoreEndedLot();
+    const QDateTime ended = FillLotForm();
+    const std::optional<int> stored = StoreEndedLot(ended);
     if (!stored) {
         LotNotStored(automatic);
         return;
@@ -252,7 +256,7 @@ LotFigures::Shown TMain::ShowRunTotalsInLotForm(QString (*weight)(qint64))
     return shown;
 }
 
-void TMain::FillLotForm()
+QDateTime TMain::FillLotForm()
 {
     State().Lot.LotProgramCode = PadLeft(QString::number(link_.CurrentProgramNumber), 2);
     TNewBolla* lotForm = Forms.NewBolla;
@@ -271,10 +275,21 @@ void TMain::FillLotForm()
     lotForm->SetLotDateTime(now);
     ended.Date = now.date();
     ended.Time = now.time();
-    lotForm->SetDeclaredWeight(QStringLiteral("       0"));
+    lotForm->SetDeclaredWeight(kNoDeclaredWeight);
+    return now;
 }
 
-std::optional<int> TMain::StoreEndedLot()
+TLotRecord TMain::EndedLotRecord(const TLotRecord& header, const QString& declaredWeight, const QDateTime& when) const
+{
+    EndedLotFigures figures;
+    figures.GradeTotals = figures_.RunGradeTotals;
+    figures.Worked = figures_.RunWorkedTotal;
+    figures.BenchRejects = figures_.RunBenchRejects;
+    figures.SortingRejects = figures_.RunSortingRejects;
+    return ::EndedLotRecord(link_.CurrentProgramNumber, header, declaredWeight, when, figures);
+}
+
+std::optional<int> TMain::StoreEndedLot(const QDateTime& when)
 {
     if (State().Machine.ArchivingEnabled != 1)
         return 0;
@@ -295,16 +310,19 @@ std::optional<int> TMain::StoreEndedLot()
         else if (endOfLot_.RunStateRead)
             header = endOfLot_.RunStateLot;
     }
+    // The form shows the ended lot; the record is built from the same values.
     lotForm->ShowHeader(header);
     int n = 0;
     bool stored = false;
     if (resumed > 0) {
         n = resumed;
         // A resumed lot keeps the declared weight it was stored with.
-        const QString declared = StoredDeclaredWeight(n);
-        if (!declared.isEmpty())
+        QString declared = StoredDeclaredWeight(n);
+        if (declared.isEmpty())
+            declared = kNoDeclaredWeight;
+        else
             lotForm->SetDeclaredWeight(declared);
-        stored = SaveEndedLot(n);
+        stored = SaveEndedLot(n, EndedLotRecord(header, declared, when));
     } else {
         // The table is asked for its count and its numbers only, never for the whole list.
         if (settings_.LotsInMySQL)
@@ -315,7 +333,7 @@ std::optional<int> TMain::StoreEndedLot()
         // Only bolle.dat: in a shared table another station may take the number while this one is down.
         if (n > 0 && !settings_.LotsInMySQL)
             NameLotInRunState(n, header);
-        stored = n > 0 && SaveEndedLot(n);
+        stored = n > 0 && SaveEndedLot(n, EndedLotRecord(header, kNoDeclaredWeight, when));
         if (stored)
             ++State().Lots.LotCount;
     }

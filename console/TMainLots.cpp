@@ -3,6 +3,7 @@
 #include "console/TMain.h"
 
 #include "console/StateFiles.h"
+#include "console/TFrame1.h"
 #include "lots/LotListFill.h"
 #include "lots/LotStore.h"
 #include "lots/ProducerTable.h"
@@ -177,19 +178,16 @@ bool TMain::SaveLot(int number)
     return true;
 }
 
-bool TMain::SaveEndedLot(int number)
+bool TMain::SaveEndedLot(int number, const TLotRecord& lot)
 {
-    TNewBolla& form = *Forms.NewBolla;
-    TLotRecord& lot = State().Lot;
-    if (!form.TakeLot(lot, settings_.LotsInMySQL))
+    State().Lot = lot;
+    // The table takes a declared weight that is a whole number only; the figures always are.
+    if (settings_.LotsInMySQL && !LotStore::TableDeclaredWeight(lot.LotDeclaredWeight))
         return false;
-    // The figures are the unit's totals, in grams.
-    for (size_t g = 1; g <= 15; ++g)
-        lot.GradeTotals[g] = figures_.RunGradeTotals[g];
-    lot.LotWorked = figures_.RunWorkedTotal;
-    lot.LotBenchRejects = figures_.RunBenchRejects;
-    lot.LotSortingRejects = figures_.RunSortingRejects;
-    if (!StoreOf(*this, State()).SaveLot(number, lot, form.GradeNames()))
+    std::array<QString, 16> names;
+    for (int g = 1; g <= 15; ++g)
+        names[size_t(g)] = Frame11->GradeName(g);
+    if (!StoreOf(*this, State()).SaveLot(number, lot, names))
         return false;
     RememberLotRecord(number);
     return true;

@@ -83,7 +83,7 @@ TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), st
 
     auto* lotBox = new QGroupBox(QStringLiteral("Bolla"), this);
     auto* lotRow = new QHBoxLayout(lotBox);
-    ui_.Numero = LimitedEdit(lotBox, QStringLiteral("Numero"), 7);
+    ui_.Numero = LimitedEdit(lotBox, QStringLiteral("Numero"), kNumeroLength);
     ui_.Numero->setFixedWidth(ui_.Numero->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWW")) + 12);
     ui_.DataBolla = NamedControl<QDateEdit>(lotBox, QStringLiteral("DataBolla"));
     ui_.DataBolla->setCalendarPopup(true);
@@ -96,7 +96,7 @@ TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), st
     lotRow->addWidget(ui_.TimeBolla);
     header->addWidget(lotBox);
     header->addWidget(new QLabel(QStringLiteral("Tot Partita"), this));
-    ui_.TotalePart = LimitedEdit(this, QStringLiteral("TotalePart"), 9);
+    ui_.TotalePart = LimitedEdit(this, QStringLiteral("TotalePart"), kTotalePartLength);
     ui_.TotalePart->setFixedWidth(ui_.TotalePart->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
     header->addWidget(ui_.TotalePart);
     header->addWidget(new QLabel(QStringLiteral("Kg"), this));
@@ -105,9 +105,9 @@ TNewBolla::TNewBolla(TSharedState& state, QWidget* parent) : QDialog(parent), st
     auto* middle = new QHBoxLayout;
     auto* producerBox = new QGroupBox(QStringLiteral("Produttore"), this);
     auto* producerRow = new QHBoxLayout(producerBox);
-    ui_.CodProd = LimitedEdit(producerBox, QStringLiteral("CodProd"), 7);
+    ui_.CodProd = LimitedEdit(producerBox, QStringLiteral("CodProd"), kCodProdLength);
     ui_.CodProd->setFixedWidth(ui_.CodProd->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWW")) + 12);
-    ui_.NomeProd = LimitedEdit(producerBox, QStringLiteral("NomeProd"), 90);
+    ui_.NomeProd = LimitedEdit(producerBox, QStringLiteral("NomeProd"), kNomeProdLength);
     ui_.Produttori = NamedControl<QComboBox>(producerBox, QStringLiteral("Produttori"));
     producerRow->addWidget(new QLabel(QStringLiteral("Codice :"), producerBox));
     producerRow->addWidget(ui_.CodProd);
@@ -299,8 +299,8 @@ void TNewBolla::TotC1KeyPress()
 void TNewBolla::NoteChange()
 {
     const QString text = NoteText().remove(QStringLiteral("\r\n"));
-    if (text.size() > 30)
-        SetNoteText(text.left(30));
+    if (text.size() > kNoteLength)
+        SetNoteText(text.left(kNoteLength));
 }
 
 void TNewBolla::ProgrammaChange()

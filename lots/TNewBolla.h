@@ -27,6 +27,14 @@ class QTimeEdit;
 class TNewBolla : public QDialog {
     Q_OBJECT
 public:
+    // The maximum lengths of the header edits and of the declared weight's; each keeps one less.
+    static constexpr int kNumeroLength = 7;
+    static constexpr int kCodProdLength = 7;
+    static constexpr int kNomeProdLength = 90;
+    static constexpr int kTotalePartLength = 9;
+    // The note keeps this many characters on its one line.
+    static constexpr int kNoteLength = 30;
+
     // state: the program-wide state whose current lot, program, lists and machine settings the
     // form shows and edits.
     explicit TNewBolla(TSharedState& state, QWidget* parent = nullptr);
