@@ -565,18 +565,6 @@ bool Dataset::First()
     return true;
 }
 
-bool Dataset::Last()
-{
-    Begin();
-    if (!CheckActive())
-        return false;
-    DropPending();
-    current_ = int(rows_.size()) - 1;
-    eof_ = true;
-    bof_ = rows_.isEmpty();
-    return true;
-}
-
 bool Dataset::Next()
 {
     Begin();

@@ -66,7 +66,6 @@ public:
     Dataset(const Dataset&) = delete;
     Dataset& operator=(const Dataset&) = delete;
 
-    QString TableName() const { return table_; }
     // Take effect at the next Open.
     void SetExclusive(bool on) { exclusive_ = on; }
     // A read-only table refuses Edit, Append, Delete and EmptyTable.
@@ -90,7 +89,6 @@ public:
     bool Refresh();
 
     bool First();
-    bool Last();
     bool Next();
     // True on an empty table and after Next on the last row (closed: true, with the error).
     bool Eof() const;

@@ -64,10 +64,6 @@ MySqlConnection::~MySqlConnection()
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-void MySqlConnection::SetHost(const QString& host)
-{
-    host_ = host;
-}
 void MySqlConnection::SetUser(const QString& user)
 {
     user_ = user;

@@ -45,7 +45,6 @@ public:
     MySqlConnection& operator=(const MySqlConnection&) = delete;
 
     // Take effect at the next Connect.
-    void SetHost(const QString& host);
     void SetUser(const QString& user);
     void SetPassword(const QString& password);
     void SetLockWaitSeconds(int seconds);
