@@ -13,9 +13,13 @@ public:
 
     // The oldest queued record, handed to the caller; none when the queue is empty.
     std::unique_ptr<rcCalibrazioneLinee> PopRecord();
-    size_t Queued() const;
 
 private:
+    friend class tCalibrazioneLineeTestAccess;
+
+    // For tests.
+    size_t Queued() const;
+
     void HandOver(const QByteArray& frame, qsizetype cr) override;
 
     tRecordQueue<rcCalibrazioneLinee> queue_;

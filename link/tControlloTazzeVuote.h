@@ -14,9 +14,13 @@ public:
 
     // The oldest queued record, handed to the caller; none when the queue is empty.
     std::unique_ptr<rcCOntrolloTazzeVuote> PopRecord();
-    size_t Queued() const;
 
 private:
+    friend class tControlloTazzeVuoteTestAccess;
+
+    // For tests.
+    size_t Queued() const;
+
     void HandOver(const QByteArray& frame, qsizetype cr) override;
 
     tRecordQueue<rcCOntrolloTazzeVuote> queue_;

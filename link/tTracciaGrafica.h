@@ -18,9 +18,13 @@ public:
     std::unique_ptr<rcTracciaGrafica> PopRecord(QString* rawFrame = nullptr);
     // The raw text of the last frame parsed.
     QString LastFrame() const;
-    size_t Queued() const;
 
 private:
+    friend class tTracciaGraficaTestAccess;
+
+    // For tests.
+    size_t Queued() const;
+
     struct Entry {
         rcTracciaGrafica record;
         QString raw;

@@ -339,16 +339,6 @@ void FillLotListFromTable(Dataset& lots, const TProgramList& programs, TLotList&
     fill.Finish();
 }
 
-void FillLotListFilteredFromTable(Dataset& lots, const TProgramList& programs, TLotList& lotList, ListBox& list,
-                                  QLineEdit& count, const QString& producerCode, const QString& programCode,
-                                  const QDateTime& dateIni, const QDateTime& dateFin)
-{
-    LotListFill& fill = LotListFill::Of(list);
-    fill.Start([&lots] { return &lots; }, programs, lotList, count,
-               LotListFilter{producerCode, programCode, dateIni, dateFin});
-    fill.Finish();
-}
-
 void FillLotListFromFile(const LotArchiveFile& file, TLotList& lotList, ListBox& list, QLineEdit& count)
 {
     LotListFill::StopFillsInto(lotList);

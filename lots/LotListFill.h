@@ -101,13 +101,6 @@ private:
 void FillLotListFromTable(Dataset& lots, const TProgramList& programs, TLotList& lotList, ListBox& list,
                           QLineEdit& count);
 
-// The rows of the table bolle that match the filter, in table order. The lines of every row read go
-// to LotLines[1..], the numbers of the rows listed to LotNumbers[1..LotCount]. The whole list is read
-// before it returns.
-void FillLotListFilteredFromTable(Dataset& lots, const TProgramList& programs, TLotList& lotList, ListBox& list,
-                                  QLineEdit& count, const QString& producerCode, const QString& programCode,
-                                  const QDateTime& dateIni, const QDateTime& dateFin);
-
 // Every record of bolle.dat (LoadLotList: LotLines 0..LotCount-1) into the list, with the count;
 // a file that cannot be read is told in an error box.
 void FillLotListFromFile(const LotArchiveFile& file, TLotList& lotList, ListBox& list, QLineEdit& count);

@@ -27,8 +27,8 @@
 // Exclusive mode: Open takes LOCK TABLES ... WRITE for the table, kept by the connection together with
 // the other tables opened exclusively on it; Close releases it. While any table is locked the session
 // can use only the locked tables (MySQL rule): open all tables of a connection exclusively, or none, and
-// create tables before. A lock that another client holds is waited for (MySqlConnection::SetLockWaitSeconds, 1 s), then
-// Open fails.
+// create tables before. A lock that another client holds is waited for (MySqlConnection::DefaultLockWaitSeconds, 1 s),
+// then Open fails.
 //
 // Errors. Nothing is thrown. Every operation clears LastError() when it starts and returns false when it
 // fails (Locate: false also when nothing matches; Failed() tells an error from "not found"), keeping the
@@ -68,8 +68,6 @@ public:
 
     // Take effect at the next Open.
     void SetExclusive(bool on) { exclusive_ = on; }
-    // A read-only table refuses Edit, Append, Delete and EmptyTable.
-    void SetReadOnly(bool on) { readOnly_ = on; }
     // Rows on demand, for a large table reached one row at a time (takes effect at the next Open):
     // Open and Refresh read no other row than the one held, and the cursor holds at most one row,
     // the one the last Locate found or the last Post stored. Locate asks the server: on the integer
@@ -92,9 +90,7 @@ public:
     bool Next();
     // True on an empty table and after Next on the last row (closed: true, with the error).
     bool Eof() const;
-    bool Bof() const;
     int RecordCount() const;  // closed: 0, with the error
-    int RecNo() const;        // 1-based; 0 on an empty or closed table
 
     // The first row, from the first row on, whose field equals the value (converted to the field's
     // type; CaseInsensitive and PartialKey compare texts). Found: the cursor moves there and true;
@@ -109,7 +105,6 @@ public:
     bool EmptyTable();  // deletes every row (also on a closed table)
 
     DatasetField FieldByName(const QString& name);  // missing: an invalid field and the error
-    QStringList FieldNames() const;
 
     // A few fields of up to limit rows read again from the server, in key order: the rows whose key
     // is above afterKey, or from the first row without it. The rows held in memory and the cursor stay
@@ -131,6 +126,7 @@ public:
 private:
     friend class DatasetField;
     friend class MySqlConnection;
+    friend class DatasetTestAccess;
 
     struct Column {
         QString name;
@@ -150,6 +146,11 @@ private:
     void SetFieldError(const QString& text) const;
     // For MySqlConnection.
     void ConnectionGone();
+
+    // For tests.
+    bool Bof() const;
+    int RecNo() const;  // 1-based; 0 on an empty or closed table
+    QStringList FieldNames() const;
 
     void Begin() const { error_.clear(); }
     bool Fail(const QString& text) const;
@@ -183,7 +184,7 @@ private:
     QList<DbColumn> declared_;
     bool persistent_;
     bool exclusive_ = false;
-    bool readOnly_ = false;
+    bool readOnly_ = false;  // refuses Edit, Append, Delete and EmptyTable
     bool onDemand_ = false;
     bool locked_ = false;
     State state_ = State::Inactive;

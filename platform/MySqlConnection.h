@@ -47,13 +47,11 @@ public:
     // Take effect at the next Connect.
     void SetUser(const QString& user);
     void SetPassword(const QString& password);
-    void SetLockWaitSeconds(int seconds);
 
     // The values Connect uses, after the environment overrides.
     QString EffectiveHost() const;
     int EffectivePort() const;
     QString EffectiveSocket() const;
-    QString User() const { return user_; }
 
     bool Connect();
     // Closes every Dataset of the connection (their exclusive locks go with them), then the session.
@@ -76,8 +74,6 @@ public:
     // CREATE TABLE IF NOT EXISTS from a column list of the code (names checked, latin1 = Windows-1252
     // text, InnoDB). Connects first when needed. An existing table is left as it is.
     bool CreateTable(const QString& table, const QList<DbColumn>& columns);
-    // Whether the table exists in qz9 (false also on an error; LastError() tells them apart).
-    bool TableExists(const QString& table);
 
     // The server's text of an error, or the driver's when the server gave none.
     static QString ErrorText(const QSqlError& error);
@@ -93,6 +89,13 @@ public:
     void UnlockTable(const QString& table);
 
 private:
+    friend class MySqlConnectionTestAccess;
+
+    // For tests.
+    void SetLockWaitSeconds(int seconds);
+    // Whether the table exists in qz9 (false also on an error; LastError() tells them apart).
+    bool TableExists(const QString& table);
+
     bool Open(int timeoutSeconds);
     bool ApplyLocks(QString* error);
     void SetError(const QString& text) { error_ = text; }

@@ -1,4 +1,5 @@
 // The three archive tables created on the throwaway MariaDB.
+#include "MySqlConnectionTestAccess.h"
 #include "TestDb.h"
 #include "platform/Dataset.h"
 #include "platform/MySqlConnection.h"
@@ -132,7 +133,7 @@ protected:
 TEST_F(ArchiveTablesTest, CreatesTheThreeTablesWithTheirColumns)
 {
     for (const TableCase& t : kTables)
-        ASSERT_FALSE(conn_->TableExists(t.table)) << t.table.toStdString();
+        ASSERT_FALSE(MySqlConnectionTestAccess::TableExists(*conn_, t.table)) << t.table.toStdString();
     ASSERT_TRUE(CreateArchiveTables(*conn_)) << conn_->LastError().toStdString();
     for (const TableCase& t : kTables) {
         SCOPED_TRACE(t.table.toStdString());

@@ -1,4 +1,6 @@
 // The database layer (MySqlConnection, Dataset, DatasetField) against the throwaway MariaDB server.
+#include "DatasetTestAccess.h"
+#include "MySqlConnectionTestAccess.h"
 #include "RecordingMessages.h"
 #include "TestDb.h"
 #include "platform/Dataset.h"
@@ -193,9 +195,9 @@ TEST_F(DatasetTest, CreatesATableFromAColumnList)
                                   DbColumn::Integer("num_conf1"),
                                   DbColumn::Date("giorno"),
                                   DbColumn::Text("note", 0)};
-    EXPECT_FALSE(conn_->TableExists(table_));
+    EXPECT_FALSE(MySqlConnectionTestAccess::TableExists(*conn_, table_));
     ASSERT_TRUE(conn_->CreateTable(table_, cols)) << conn_->LastError().toStdString();
-    EXPECT_TRUE(conn_->TableExists(table_));
+    EXPECT_TRUE(MySqlConnectionTestAccess::TableExists(*conn_, table_));
     // Again: the table is there, nothing happens.
     EXPECT_TRUE(conn_->CreateTable(table_, cols)) << conn_->LastError().toStdString();
 
@@ -217,7 +219,7 @@ TEST_F(DatasetTest, CreatesATableFromAColumnList)
     Dataset t(*conn_, table_, cols);
     ASSERT_TRUE(t.Open()) << t.LastError().toStdString();
     EXPECT_EQ(t.RecordCount(), 0);
-    EXPECT_EQ(t.FieldNames().size(), 7);
+    EXPECT_EQ(DatasetTestAccess::FieldNames(t).size(), 7);
     EXPECT_EQ(t.FieldByName("codice_bolla").Size(), 25);
     EXPECT_EQ(t.FieldByName("totcal1").DataType(), DbType::Float);
 }
@@ -231,7 +233,7 @@ TEST_F(DatasetTest, RefusesInvalidTableAndFieldNames)
     EXPECT_TRUE(conn_->LastError().contains("Nome di campo non valido"));
     EXPECT_FALSE(conn_->CreateTable(table_, {DbColumn::Integer("a"), DbColumn::Text("A", 5)}));
     EXPECT_FALSE(conn_->CreateTable(table_, {}));
-    EXPECT_FALSE(conn_->TableExists(table_));
+    EXPECT_FALSE(MySqlConnectionTestAccess::TableExists(*conn_, table_));
 
     Dataset bad(*conn_, "produttori`; DROP TABLE x; --");
     EXPECT_FALSE(bad.Open());
@@ -310,7 +312,7 @@ TEST_F(DatasetTest, AppendWithAGivenKeyTakesItsPlaceInKeyOrder)
     ASSERT_TRUE(t.Append());
     t.FieldByName("num_bolla").SetAsString("3");
     ASSERT_TRUE(t.Post());
-    EXPECT_EQ(t.RecNo(), 3);
+    EXPECT_EQ(DatasetTestAccess::RecNo(t), 3);
     QStringList order;
     for (t.First(); !t.Eof(); t.Next())
         order << t.FieldByName("num_bolla").AsString();
@@ -330,7 +332,7 @@ TEST_F(DatasetTest, LocatesCaseInsensitivelyAfterFirst)
     ASSERT_TRUE(t.First());
     ASSERT_TRUE(t.Locate("cod_prod", "ab1", Dataset::CaseInsensitive));
     EXPECT_EQ(t.FieldByName("nome_prod").AsString(), "Rossi");  // the first match
-    EXPECT_EQ(t.RecNo(), 1);
+    EXPECT_EQ(DatasetTestAccess::RecNo(t), 1);
     EXPECT_FALSE(t.Eof());
     ASSERT_TRUE(t.Locate("cod_prod", "CD2", Dataset::CaseInsensitive));
     EXPECT_EQ(t.FieldByName("nome_prod").AsString(), "Bianchi");
@@ -422,9 +424,9 @@ TEST_F(DatasetTest, IteratesEveryRowInTableOrder)
     ASSERT_TRUE(empty.Open());
     ASSERT_TRUE(empty.First());
     EXPECT_TRUE(empty.Eof());
-    EXPECT_TRUE(empty.Bof());
+    EXPECT_TRUE(DatasetTestAccess::Bof(empty));
     EXPECT_EQ(empty.RecordCount(), 0);
-    EXPECT_EQ(empty.RecNo(), 0);
+    EXPECT_EQ(DatasetTestAccess::RecNo(empty), 0);
     empty.Close();
 
     QList<QPair<QString, QString>> rows;
@@ -440,7 +442,7 @@ TEST_F(DatasetTest, IteratesEveryRowInTableOrder)
     while (!t.Eof()) {
         ++n;
         EXPECT_EQ(t.FieldByName("cod_prod").AsInteger(), n);
-        EXPECT_EQ(t.RecNo(), n);
+        EXPECT_EQ(DatasetTestAccess::RecNo(t), n);
         t.Next();
     }
     EXPECT_EQ(n, 25);
@@ -461,7 +463,7 @@ TEST_F(DatasetTest, StoresQuotesAndSqlTextUnchanged)
     t.FieldByName("nome_prod").SetAsString(nasty);
     ASSERT_TRUE(t.Post()) << t.LastError().toStdString();
     EXPECT_EQ(t.FieldByName("nome_prod").AsString(), nasty.left(100));
-    EXPECT_TRUE(conn_->TableExists(table_));
+    EXPECT_TRUE(MySqlConnectionTestAccess::TableExists(*conn_, table_));
 
     Dataset u(*conn_, table_, kProducers);
     ASSERT_TRUE(u.Open());
@@ -575,7 +577,7 @@ TEST_F(DatasetTest, ExclusiveOpenLocksTheTableForOtherClients)
     ASSERT_TRUE(mine2.Post()) << mine2.LastError().toStdString();
 
     auto stranger = TestDb::Connection();
-    stranger->SetLockWaitSeconds(1);
+    MySqlConnectionTestAccess::SetLockWaitSeconds(*stranger, 1);
     ASSERT_TRUE(stranger->Connect());
     Dataset theirs(*stranger, table_, kProducers);
     EXPECT_FALSE(theirs.Open());
@@ -725,7 +727,7 @@ TEST_F(DatasetTest, EmptiesTheTableAndRespectsReadOnly)
 {
     MakeProducers({{"A1", "Rossi"}, {"B2", "Bianchi"}});
     Dataset t(*conn_, table_, kProducers);
-    t.SetReadOnly(true);
+    DatasetTestAccess::SetReadOnly(t, true);
     ASSERT_TRUE(t.Open());
     EXPECT_FALSE(t.CanModify());
     EXPECT_FALSE(t.Edit());
@@ -734,7 +736,7 @@ TEST_F(DatasetTest, EmptiesTheTableAndRespectsReadOnly)
     EXPECT_FALSE(t.Delete());
     EXPECT_FALSE(t.EmptyTable());
     t.Close();
-    t.SetReadOnly(false);
+    DatasetTestAccess::SetReadOnly(t, false);
     // Also on a closed table.
     ASSERT_TRUE(t.EmptyTable()) << t.LastError().toStdString();
     ASSERT_TRUE(t.Open());

@@ -6,6 +6,7 @@
 #include "link/tTestEncoder.h"
 #include "link/tTestMemorizzato.h"
 #include "link/tTracciaGrafica.h"
+#include "tTracciaGraficaTestAccess.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 0: {
         tTracciaGrafica reader(port);
         FeedPieces(reader, in);
-        Check(reader.Queued() <= tRecordQueue<int>::kLimit);
+        Check(tTracciaGraficaTestAccess::Queued(reader) <= tRecordQueue<int>::kLimit);
         QString raw;
         while (auto record = reader.PopRecord(&raw))
             Check(raw.startsWith(QLatin1Char('O')));

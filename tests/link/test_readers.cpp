@@ -5,6 +5,8 @@
 #include "link/tTestEncoder.h"
 #include "link/tTestMemorizzato.h"
 #include "link/tTracciaGrafica.h"
+#include "tCalibrazioneLineeTestAccess.h"
+#include "tTracciaGraficaTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -57,10 +59,10 @@ TEST_F(ReaderTest, EveryFrameOfAReadAndNoLetterLinesDropped)
 {
     tTracciaGrafica reader(port);
     reader.Feed("rest of a reply\r12 34\r" + TraceFrame(1) + TraceFrame(2) + "\r99\r" + TraceFrame(3).left(200));
-    EXPECT_EQ(reader.Queued(), 2u);
+    EXPECT_EQ(tTracciaGraficaTestAccess::Queued(reader), 2u);
     EXPECT_EQ(reader.Pending(), TraceFrame(3).left(200));
     reader.Feed(TraceFrame(3).mid(200));
-    ASSERT_EQ(reader.Queued(), 3u);
+    ASSERT_EQ(tTracciaGraficaTestAccess::Queued(reader), 3u);
     for (int cup = 1; cup <= 3; ++cup) {
         QString raw;
         std::unique_ptr<rcTracciaGrafica> r = reader.PopRecord(&raw);
@@ -73,7 +75,7 @@ TEST_F(ReaderTest, EveryFrameOfAReadAndNoLetterLinesDropped)
     // Complete lines that never hold the letter do not pile up.
     reader.Feed("a\rb\rc\r");
     EXPECT_TRUE(reader.Pending().isEmpty());
-    EXPECT_EQ(reader.Queued(), 0u);
+    EXPECT_EQ(tTracciaGraficaTestAccess::Queued(reader), 0u);
 }
 
 TEST_F(ReaderTest, QueueKeepsTheNewestFifty)
@@ -83,7 +85,7 @@ TEST_F(ReaderTest, QueueKeepsTheNewestFifty)
     for (int i = 1; i <= 60; ++i)
         burst += "P1" + Digits4(i) + "10000500\r";
     reader.Feed(burst);
-    ASSERT_EQ(reader.Queued(), 50u);
+    ASSERT_EQ(tCalibrazioneLineeTestAccess::Queued(reader), 50u);
     for (int i = 11; i <= 60; ++i) {
         std::unique_ptr<rcCalibrazioneLinee> r = reader.PopRecord();
         ASSERT_TRUE(r);

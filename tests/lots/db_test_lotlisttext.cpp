@@ -142,8 +142,10 @@ TEST_F(LotListText, ListShowsAndFiltersTheRowsAsTheyAreStored)
             return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         };
         TLotList filtered;
-        FillLotListFilteredFromTable(*lots, programs, filtered, list, count, QString::fromUtf8(c.producer),
-                                     QString::fromUtf8(c.program), at(c.from), at(c.to));
+        LotListFill::Of(list).Start(
+            [this] { return lots.get(); }, programs, filtered, count,
+            LotListFilter{QString::fromUtf8(c.producer), QString::fromUtf8(c.program), at(c.from), at(c.to)});
+        LotListFill::Of(list).Finish();
         std::vector<int> listed;
         for (int k = 1; k <= filtered.LotCount; ++k)
             listed.push_back(filtered.LotNumbers[k].toInt());

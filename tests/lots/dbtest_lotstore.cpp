@@ -1,5 +1,6 @@
 // The lot store, the lot list and the producers on the tables bolle and produttori of the
 // throwaway MariaDB.
+#include "DatasetTestAccess.h"
 #include "FormControl.h"
 #include "RecordingMessages.h"
 #include "TableQuery.h"
@@ -196,7 +197,7 @@ TEST_F(LotStoreTable, ReadOnlyTableStoresNothingAndSaysSo)
 {
     FillForm();
     ASSERT_TRUE(form.StoreLot(Store(), 1));
-    lots->SetReadOnly(true);
+    DatasetTestAccess::SetReadOnly(*lots, true);
     Control<QLineEdit>(form, "TotC1")->setText(QStringLiteral("555"));
     EXPECT_FALSE(form.StoreLot(Store(), 1));
     EXPECT_EQ(S(Value(1, "totcal1")), "100");
