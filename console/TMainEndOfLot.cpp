@@ -11,13 +11,11 @@
 #include "lots/TNewBolla.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "setup/TCalibCorret.h"
 #include "storage/EventLog.h"
 #include "storage/RunStateFile.h"
 #include "storage/SharedState.h"
 #include "storage/TextHelpers.h"
 
-#include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>

@@ -14,13 +14,11 @@
 #include "platform/ModalForm.h"
 #include "platform/NumberText.h"
 #include "programs/TListaProgrammi.h"
-#include "setup/TCalibCorret.h"
 #include "storage/EventLog.h"
 #include "storage/LotFile.h"
 #include "storage/SharedState.h"
 #include "storage/TextHelpers.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>

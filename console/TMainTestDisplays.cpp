@@ -19,7 +19,6 @@
 #include "storage/OscCaptureFile.h"
 #include "storage/SharedState.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>

@@ -166,7 +166,6 @@ public:
     // The last replies as parsed; each record keeps its last fill.
     const rcStateMachine& StateReply() const { return state_; }
     const rcTestCelle& CellsReply() const { return cellValues_; }
-    const rcTestMemorizzato& StoredTestReply() const { return storedTest_; }
     const rcTestEncoder& EncoderReply() const { return encoder_; }
     const rcRichiestaTotali& TotalsReply() const { return totals_; }
     const rcRichiestaTotali& Totals2Reply() const { return totals2_; }
@@ -185,7 +184,6 @@ private:
     std::unique_ptr<cPort> port_;
     rcStateMachine state_;
     rcTestCelle cellValues_;
-    rcTestMemorizzato storedTest_;
     rcTestEncoder encoder_;
     rcRichiestaTotali totals_;
     rcRichiestaTotali totals2_;
